@@ -1,0 +1,33 @@
+# Thin wrapper over CMake. Every target first installs what is missing (tools/bootstrap).
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: bootstrap configure build run test bench snapshot clean
+
+bootstrap:
+	@bash tools/bootstrap
+
+configure: bootstrap
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "No display: Lumbra needs an X11 session. Try 'make snapshot' to render its scenes to PNG files."; exit 1; fi
+	$(BUILD)/Lumbra
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/lumbra_bench
+
+snapshot: build
+	@mkdir -p snapshots
+	QT_QPA_PLATFORM=offscreen $(BUILD)/Lumbra --snapshot snapshots
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,302 @@
+#include "platform/Defaults.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isValid() != b.isValid()) return false;
+    if (!a.isValid()) return true;
+    return a == b;
+}
+
+} // namespace
+
+Defaults& Defaults::shared() {
+    static Defaults* instance = new Defaults(standardPath());
+    return *instance;
+}
+
+QString Defaults::standardPath() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty()) base = QDir::homePath() + "/.config";
+    return base + "/Lumbra/Lumbra.conf";
+}
+
+Defaults::Defaults(const QString& filePath, QObject* parent) : QObject(parent), m_path(filePath) { load(); }
+
+Defaults::~Defaults() = default;
+
+void Defaults::load() {
+    m_stored.clear();
+    if (m_path.isEmpty() || !QFileInfo::exists(m_path)) return;
+    QSettings file(m_path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        // Keep the damaged copy for the user and start from the defaults.
+        const QString aside =
+            m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss");
+        QFile::rename(m_path, aside);
+        m_loadProblem = QStringLiteral("The settings file could not be read; a copy was kept at %1").arg(aside);
+        return;
+    }
+    for (const QString& key : file.allKeys()) m_stored.insert(key, file.value(key));
+}
+
+void Defaults::persist() {
+    if (m_path.isEmpty()) return;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    {
+        QSettings file(m_path, QSettings::IniFormat);
+        file.clear();
+        for (auto it = m_stored.cbegin(); it != m_stored.cend(); ++it) file.setValue(it.key(), it.value());
+        file.sync();
+    }
+    QFile::setPermissions(m_path, kOwnerOnly);
+}
+
+void Defaults::registerDefaults(const QVariantMap& values) {
+    QHash<QString, QVariant> before;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) before.insert(it.key(), object(it.key()));
+    for (auto it = values.cbegin(); it != values.cend(); ++it) m_registered.insert(it.key(), it.value());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) emitIfChanged(it.key(), it.value());
+}
+
+QVariant Defaults::storedValue(const QString& key, bool* found) const {
+    if (m_overlayActive) {
+        auto o = m_overlay.constFind(key);
+        if (o != m_overlay.cend()) {
+            *found = true;
+            return *o;
+        }
+        if (m_overlayRemoved.contains(key)) {
+            *found = false;
+            return {};
+        }
+    }
+    auto s = m_stored.constFind(key);
+    *found = s != m_stored.cend();
+    return *found ? *s : QVariant();
+}
+
+QVariant Defaults::object(const QString& key) const {
+    bool found = false;
+    QVariant v = storedValue(key, &found);
+    if (found) return v;
+    return m_registered.value(key);
+}
+
+bool Defaults::contains(const QString& key) const { return hasStored(key) || m_registered.contains(key); }
+
+bool Defaults::hasStored(const QString& key) const {
+    bool found = false;
+    storedValue(key, &found);
+    return found;
+}
+
+bool Defaults::toBool(const QVariant& v) {
+    if (!v.isValid()) return false;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed().toLower();
+        if (s == "true" || s == "yes") return true;
+        if (s == "false" || s == "no" || s.isEmpty()) return false;
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        return ok && d != 0;
+    }
+    default:
+        if (v.canConvert<double>()) return v.toDouble() != 0;
+        return false;
+    }
+}
+
+double Defaults::toDouble(const QVariant& v) {
+    if (!v.isValid()) return 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s == "true") return 1;
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        return ok ? d : 0;
+    }
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+bool Defaults::boolValue(const QString& key) const { return toBool(object(key)); }
+
+double Defaults::doubleValue(const QString& key) const { return toDouble(object(key)); }
+
+qint64 Defaults::integer(const QString& key) const {
+    const double d = doubleValue(key);
+    if (!std::isfinite(d)) return 0;
+    return qint64(std::trunc(d));
+}
+
+std::optional<QString> Defaults::string(const QString& key) const {
+    const QVariant v = object(key);
+    if (!v.isValid()) return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return v.toString();
+    case QMetaType::QStringList:
+        return v.toStringList().join(',');
+    default:
+        return std::nullopt;
+    }
+}
+
+QString Defaults::stringOr(const QString& key, const QString& fallback) const {
+    return string(key).value_or(fallback);
+}
+
+QStringList Defaults::commaList(const QString& key) const {
+    const QVariant v = object(key);
+    if (v.typeId() == QMetaType::QStringList) {
+        QStringList out;
+        for (const QString& s : v.toStringList())
+            if (!s.isEmpty()) out << s;
+        return out;
+    }
+    return string(key).value_or(QString()).split(',', Qt::SkipEmptyParts);
+}
+
+QVariantMap Defaults::map(const QString& key) const {
+    const QVariant v = object(key);
+    if (v.typeId() == QMetaType::QVariantMap) return v.toMap();
+    if (v.typeId() == QMetaType::QVariantHash) {
+        QVariantMap out;
+        const auto h = v.toHash();
+        for (auto it = h.cbegin(); it != h.cend(); ++it) out.insert(it.key(), it.value());
+        return out;
+    }
+    return {};
+}
+
+void Defaults::emitIfChanged(const QString& key, const QVariant& before) {
+    if (!sameValue(before, object(key))) emit changed(key);
+}
+
+void Defaults::set(const QString& key, const QVariant& value) {
+    if (!value.isValid()) {
+        remove(key);
+        return;
+    }
+    const QVariant before = object(key);
+    if (m_overlayActive) {
+        m_overlay.insert(key, value);
+        m_overlayRemoved.remove(key);
+    } else {
+        const auto it = m_stored.constFind(key);
+        if (it != m_stored.cend() && sameValue(*it, value) && it->typeId() == value.typeId()) return;
+        m_stored.insert(key, value);
+        persist();
+    }
+    emitIfChanged(key, before);
+}
+
+void Defaults::remove(const QString& key) {
+    const QVariant before = object(key);
+    if (m_overlayActive) {
+        m_overlay.remove(key);
+        m_overlayRemoved.insert(key);
+    } else {
+        if (!m_stored.contains(key)) return;
+        m_stored.remove(key);
+        persist();
+    }
+    emitIfChanged(key, before);
+}
+
+QVariantMap Defaults::snapshot() const {
+    QVariantMap out = m_stored;
+    if (m_overlayActive) {
+        for (const QString& k : m_overlayRemoved) out.remove(k);
+        for (auto it = m_overlay.cbegin(); it != m_overlay.cend(); ++it) out.insert(it.key(), it.value());
+    }
+    return out;
+}
+
+void Defaults::restore(const QVariantMap& stored) {
+    const QVariantMap current = snapshot();
+    QSet<QString> keys;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) keys.insert(it.key());
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) keys.insert(it.key());
+    QHash<QString, QVariant> before;
+    for (const QString& k : keys) before.insert(k, object(k));
+    if (m_overlayActive) {
+        m_overlay = stored;
+        m_overlayRemoved.clear();
+        for (auto it = m_stored.cbegin(); it != m_stored.cend(); ++it)
+            if (!stored.contains(it.key())) m_overlayRemoved.insert(it.key());
+    } else {
+        m_stored = stored;
+        persist();
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) emitIfChanged(it.key(), it.value());
+}
+
+void Defaults::clearAllBut(const QStringList& keep) {
+    QVariantMap kept;
+    const QVariantMap current = snapshot();
+    for (const QString& k : keep) {
+        auto it = current.constFind(k);
+        if (it != current.cend()) kept.insert(k, *it);
+    }
+    restore(kept);
+}
+
+void Defaults::beginOverlay() {
+    if (m_overlayActive) return;
+    m_overlayActive = true;
+    m_overlay.clear();
+    m_overlayRemoved.clear();
+}
+
+void Defaults::endOverlay() {
+    if (!m_overlayActive) return;
+    QHash<QString, QVariant> before;
+    for (auto it = m_overlay.cbegin(); it != m_overlay.cend(); ++it) before.insert(it.key(), object(it.key()));
+    for (const QString& k : m_overlayRemoved) before.insert(k, object(k));
+    m_overlayActive = false;
+    m_overlay.clear();
+    m_overlayRemoved.clear();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) emitIfChanged(it.key(), it.value());
+}
+
+CoalescedChanges::CoalescedChanges(Defaults& defaults, QObject* parent) : QObject(parent) {
+    connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
+        m_pending.insert(key);
+        if (m_scheduled) return;
+        m_scheduled = true;
+        QTimer::singleShot(0, this, &CoalescedChanges::flush);
+    });
+}
+
+void CoalescedChanges::flush() {
+    m_scheduled = false;
+    if (m_pending.isEmpty()) return;
+    const QSet<QString> keys = std::exchange(m_pending, {});
+    emit fired(keys);
+}

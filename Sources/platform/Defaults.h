@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// The user's settings store. An INI file (mode 0600) in the XDG config folder, read once into memory:
+// every read is served from the cache, never from the file. Registered defaults live in memory only
+// and are never written. While an overlay is active, writes land in a throw-away layer above the
+// stored domain so diagnostic runs leave the user's file alone.
+//
+// Stored values come back from the file as text ("true", "3.5"); use the typed reads, which
+// accept both the in-memory and the reloaded forms.
+class Defaults : public QObject {
+    Q_OBJECT
+public:
+    // The store of this user, at $XDG_CONFIG_HOME/Lumbra/Lumbra.conf.
+    static Defaults& shared();
+    static QString standardPath();
+
+    // A store on its own file (tests, tools). An empty path keeps everything in memory.
+    explicit Defaults(const QString& filePath, QObject* parent = nullptr);
+    ~Defaults() override;
+
+    QString filePath() const { return m_path; }
+
+    // Merges values into the registered layer. Registering again with the same values is harmless.
+    void registerDefaults(const QVariantMap& values);
+    QVariantMap registeredDefaults() const { return m_registered; }
+
+    // Raw object: the stored value, else the registered one, else an invalid QVariant.
+    QVariant object(const QString& key) const;
+    // True for a stored or a registered value.
+    bool contains(const QString& key) const;
+    // True only for a value the user stored (overlay included).
+    bool hasStored(const QString& key) const;
+
+    // Typed reads with the absent rules: Bool false, number 0, text none.
+    bool boolValue(const QString& key) const;
+    double doubleValue(const QString& key) const;
+    qint64 integer(const QString& key) const;
+    std::optional<QString> string(const QString& key) const;
+    QString stringOr(const QString& key, const QString& fallback) const;
+    // Comma-separated text as a list; empty pieces are dropped, pieces are not trimmed.
+    QStringList commaList(const QString& key) const;
+    QVariantMap map(const QString& key) const;
+
+    void set(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    // The stored domain (overlay applied), and its write-back.
+    QVariantMap snapshot() const;
+    void restore(const QVariantMap& stored);
+    // Removes every stored key except those listed.
+    void clearAllBut(const QStringList& keep);
+
+    // Copy-on-write layer: from begin to end every write and remove stays in memory.
+    void beginOverlay();
+    void endOverlay();
+    bool overlayActive() const { return m_overlayActive; }
+
+    // Conversions shared with readers of raw objects.
+    static bool toBool(const QVariant& v);
+    static double toDouble(const QVariant& v);
+
+    // The last reason a file could not be read (corrupt copy kept aside), empty when none.
+    QString loadProblem() const { return m_loadProblem; }
+
+signals:
+    void changed(const QString& key);
+
+private:
+    void load();
+    void persist();
+    QVariant storedValue(const QString& key, bool* found) const;
+    void emitIfChanged(const QString& key, const QVariant& before);
+
+    QString m_path;
+    QVariantMap m_stored;     // what the file holds
+    QVariantMap m_registered; // never written
+    bool m_overlayActive = false;
+    QVariantMap m_overlay;    // overlay writes
+    QSet<QString> m_overlayRemoved;
+    QString m_loadProblem;
+};
+
+// Collects the keys of many `changed` signals in one event-loop turn and fires once.
+class CoalescedChanges : public QObject {
+    Q_OBJECT
+public:
+    explicit CoalescedChanges(Defaults& defaults, QObject* parent = nullptr);
+    // Fires at once with what is pending (tests, shut-down).
+    void flush();
+
+signals:
+    void fired(const QSet<QString>& keys);
+
+private:
+    QSet<QString> m_pending;
+    bool m_scheduled = false;
+};

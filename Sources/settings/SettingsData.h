@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/NamedColor.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariantMap>
+#include <optional>
+
+// The one declarative table of every setting: panes of sections of rows. Each keyed row names the
+// Defaults key it edits, its control and its default; registerSettingDefaults() registers them all.
+
+// The control of a row and its default. Only the fields of the row's type are meaningful.
+struct RowKind {
+    enum class Type {
+        Toggle,
+        Picker,
+        Segmented,
+        Slider,
+        Button,
+        Field,
+        Cards,
+        Shortcut,
+        Value,
+        Sound,
+        Navigate,
+        AddCard,
+        Dynamic,
+        Info,
+        Link,
+        HomePreview,
+    };
+
+    Type type = Type::Info;
+    bool on = false;              // toggle default
+    QStringList options;          // picker, segmented, cards ("Title|Subtitle")
+    QString text;                 // default option / label / placeholder / shortcut / value / sound / pane id / card id / dynamic id
+    double min = 0, max = 1;      // slider range
+    double value = 0;             // slider default
+    QString unit;                 // slider display suffix
+    std::optional<QString> statusKey; // navigate
+
+    static RowKind toggle(bool on);
+    static RowKind picker(QStringList options, QString def);
+    static RowKind segmented(QStringList options, QString def);
+    static RowKind slider(double min, double max, double def, QString unit);
+    static RowKind button(QString label);
+    static RowKind field(QString placeholder);
+    static RowKind cards(QStringList options, QString def);
+    static RowKind shortcut(QString def);
+    static RowKind valueText(QString text);
+    static RowKind sound(QString def);
+    static RowKind navigate(QString paneID, std::optional<QString> statusKey = std::nullopt);
+    static RowKind addCard(QString cardID);
+    static RowKind dynamic(QString id);
+    static RowKind info();
+    static RowKind link();
+    static RowKind homePreview();
+
+    // The value this kind registers as its key's default; an invalid QVariant for kinds that
+    // register nothing (button, field, value, navigate, addCard, dynamic, info, link, homePreview).
+    QVariant registeredDefault() const;
+    // Kinds that always carry a key.
+    bool needsKey() const;
+};
+
+struct Row {
+    QUuid id = QUuid::createUuid();
+    QString icon;
+    NamedColor color = NamedColor::Clear;
+    QString title;
+    std::optional<QString> subtitle;
+    std::optional<QString> key;
+    RowKind kind;
+};
+
+struct Section {
+    QUuid id = QUuid::createUuid();
+    std::optional<QString> title;
+    bool collapsible = false;
+    bool tiles = false;
+    QList<Row> rows;
+};
+
+struct Pane {
+    QString id;
+    QString title;
+    QString icon;
+    NamedColor color = NamedColor::Gray;
+    QString group;
+    QString subtitle;
+    QList<Section> sections;
+};
+
+// A catalogue entry: (icon, colour, title, id).
+struct CatalogItem {
+    QString icon;
+    NamedColor color;
+    QString title;
+    QString id;
+};
+
+struct SidebarGroup {
+    QString title;
+    QStringList ids;
+};
+
+// Short builders so pane files read as data. An empty subtitle or key means none.
+Row makeRow(QString icon, NamedColor color, QString title, QString subtitle, QString key, RowKind kind);
+Section makeSection(std::optional<QString> title, QList<Row> rows, bool collapsible = false, bool tiles = false);
+
+// The table and its catalogues, each built once on first use.
+const QList<Pane>& panes();
+const Pane* paneByID(const QString& id);
+const QList<SidebarGroup>& sidebarGroups();
+const QList<CatalogItem>& menuBarItems();
+const QList<CatalogItem>& tabCatalog();
+const QSet<QString>& minimalTabsOn();
+const QSet<QString>& minimalButtonsOn();
+// The shared "Restore Defaults" section (a fresh copy with new ids each call).
+Section restoreDefaults();
+// The Behavior pane's "Keyboard Shortcuts" rows.
+const QList<Row>& behaviorShortcutRows();
+
+// Generated rows (fixed rules over the catalogues).
+QList<Row> menuBarRows();
+QList<Row> tabShortcutRows();
+QList<Row> minimalTabRows();
+Row minimalButtonRow(QString icon, QString title, QString id, bool addsToFull);
+
+// The two defaults that no row gives.
+QVariantMap fixedSettingDefaults();
+// Every registered default of the table, in the registration order's first-wins rule.
+QVariantMap settingDefaultsFromTable();
+// Registers the table's defaults with the shared store (or the given one).
+void registerSettingDefaults();
+class Defaults;
+void registerSettingDefaults(Defaults& store);
+// The keys a pane's rows carry (for its "Restore Defaults" action).
+QStringList paneKeys(const Pane& pane);

@@ -1,0 +1,5 @@
+#include "settings/SettingsPanes.h"
+
+QList<Section> SettingsPanes::stocksSections() {
+    return {};
+}

@@ -133,6 +133,9 @@ Row minimalButtonRow(QString icon, QString title, QString id, bool addsToFull);
 
 // The two defaults that no row gives.
 QVariantMap fixedSettingDefaults();
+// The registered defaults of a pane list: the fixed entries, then each keyed row's default in
+// table order, the first registering row of a key winning.
+QVariantMap settingDefaultsFrom(const QList<Pane>& list);
 // Every registered default of the table, in the registration order's first-wins rule.
 QVariantMap settingDefaultsFromTable();
 // Registers the table's defaults with the shared store (or the given one).
@@ -141,3 +144,5 @@ class Defaults;
 void registerSettingDefaults(Defaults& store);
 // The keys a pane's rows carry (for its "Restore Defaults" action).
 QStringList paneKeys(const Pane& pane);
+// Removes the user's stored values of exactly those keys, so their registered defaults return.
+void restorePaneDefaults(const Pane& pane, Defaults& store);

@@ -38,4 +38,12 @@ static void BM_QSettingsRawRead(benchmark::State& state) {
 }
 BENCHMARK(BM_QSettingsRawRead);
 
+static void BM_QSettingsHeldObjectRead(benchmark::State& state) {
+    // One long-lived QSettings object: its value() still takes a lock and converts on every read.
+    QSettings s(fixture().path, QSettings::IniFormat);
+    const QString key = QStringLiteral("notificationDuration");
+    for (auto _ : state) benchmark::DoNotOptimize(s.value(key).toDouble());
+}
+BENCHMARK(BM_QSettingsHeldObjectRead);
+
 BENCHMARK_MAIN();

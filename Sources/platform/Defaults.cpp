@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,24 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
+// QSettings skips many malformed lines silently; a file we wrote never has them.
+bool looksLikeIni(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    if (QString::fromUtf8(bytes).toUtf8() != bytes) return false; // not UTF-8
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']')) return false;
+            continue;
+        }
+        if (line.indexOf('=') <= 0) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Defaults& Defaults::shared() {
@@ -33,15 +52,37 @@ QString Defaults::standardPath() {
     return base + "/Lumbra/Lumbra.conf";
 }
 
-Defaults::Defaults(const QString& filePath, QObject* parent) : QObject(parent), m_path(filePath) { load(); }
+Defaults::Defaults(const QString& filePath, QObject* parent) : QObject(parent), m_path(filePath) {
+    load();
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Defaults::sync);
+}
 
-Defaults::~Defaults() = default;
+Defaults::~Defaults() { sync(); }
+
+void Defaults::schedulePersist() {
+    if (m_path.isEmpty()) return;
+    if (!QCoreApplication::instance()) {
+        persist();
+        return;
+    }
+    if (m_dirty) return;
+    m_dirty = true;
+    QTimer::singleShot(0, this, &Defaults::sync);
+}
+
+void Defaults::sync() {
+    if (!m_dirty) return;
+    m_dirty = false;
+    persist();
+}
 
 void Defaults::load() {
     m_stored.clear();
+    ++m_generation;
     if (m_path.isEmpty() || !QFileInfo::exists(m_path)) return;
     QSettings file(m_path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
+    if (file.status() != QSettings::NoError || !looksLikeIni(m_path)) {
         // Keep the damaged copy for the user and start from the defaults.
         const QString aside =
             m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss");
@@ -137,9 +178,22 @@ double Defaults::toDouble(const QVariant& v) {
     return ok ? d : 0;
 }
 
-bool Defaults::boolValue(const QString& key) const { return toBool(object(key)); }
+const Defaults::FastEntry& Defaults::typed(const QString& key) const {
+    const auto slot = (reinterpret_cast<quintptr>(key.constData()) >> 4) % m_fast.size();
+    FastEntry& e = m_fast[slot];
+    if (e.generation == m_generation && e.key.constData() == key.constData() && e.key.size() == key.size())
+        return e;
+    const QVariant v = object(key);
+    e.key = key;
+    e.generation = m_generation;
+    e.number = toDouble(v);
+    e.flag = toBool(v);
+    return e;
+}
 
-double Defaults::doubleValue(const QString& key) const { return toDouble(object(key)); }
+bool Defaults::boolValue(const QString& key) const { return typed(key).flag; }
+
+double Defaults::doubleValue(const QString& key) const { return typed(key).number; }
 
 qint64 Defaults::integer(const QString& key) const {
     const double d = doubleValue(key);
@@ -195,6 +249,7 @@ QVariantMap Defaults::map(const QString& key) const {
 }
 
 void Defaults::emitIfChanged(const QString& key, const QVariant& before) {
+    forget(key);
     if (!sameValue(before, object(key))) emit changed(key);
 }
 
@@ -211,7 +266,7 @@ void Defaults::set(const QString& key, const QVariant& value) {
         const auto it = m_stored.constFind(key);
         if (it != m_stored.cend() && sameValue(*it, value) && it->typeId() == value.typeId()) return;
         m_stored.insert(key, value);
-        persist();
+        schedulePersist();
     }
     emitIfChanged(key, before);
 }
@@ -224,7 +279,7 @@ void Defaults::remove(const QString& key) {
     } else {
         if (!m_stored.contains(key)) return;
         m_stored.remove(key);
-        persist();
+        schedulePersist();
     }
     emitIfChanged(key, before);
 }
@@ -252,7 +307,7 @@ void Defaults::restore(const QVariantMap& stored) {
             if (!stored.contains(it.key())) m_overlayRemoved.insert(it.key());
     } else {
         m_stored = stored;
-        persist();
+        schedulePersist();
     }
     for (auto it = before.cbegin(); it != before.cend(); ++it) emitIfChanged(it.key(), it.value());
 }
@@ -269,6 +324,7 @@ void Defaults::clearAllBut(const QStringList& keep) {
 
 void Defaults::beginOverlay() {
     if (m_overlayActive) return;
+    sync();
     m_overlayActive = true;
     m_overlay.clear();
     m_overlayRemoved.clear();

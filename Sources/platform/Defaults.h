@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,10 @@ public:
     // Removes every stored key except those listed.
     void clearAllBut(const QStringList& keep);
 
+    // Writes pending changes to the file now. Writes are otherwise gathered and made once per
+    // event-loop turn, and at the latest when the store goes away or the program quits.
+    void sync();
+
     // Copy-on-write layer: from begin to end every write and remove stays in memory.
     void beginOverlay();
     void endOverlay();
@@ -80,6 +85,7 @@ signals:
 private:
     void load();
     void persist();
+    void schedulePersist();
     QVariant storedValue(const QString& key, bool* found) const;
     void emitIfChanged(const QString& key, const QVariant& before);
 
@@ -90,6 +96,21 @@ private:
     QVariantMap m_overlay;    // overlay writes
     QSet<QString> m_overlayRemoved;
     QString m_loadProblem;
+    bool m_dirty = false;
+    // Typed reads parse stored text once. Most readers pass string literals, whose data never
+    // moves, so a small table keyed by the text's address answers them without hashing; it holds
+    // a copy of each key, so an address can never be reused by other text while it is cached.
+    // Any change of any value empties it (the generation moves on).
+    struct FastEntry {
+        QString key;
+        quint64 generation = 0;
+        double number = 0;
+        bool flag = false;
+    };
+    const FastEntry& typed(const QString& key) const;
+    mutable std::array<FastEntry, 64> m_fast;
+    mutable quint64 m_generation = 1;
+    void forget(const QString&) { ++m_generation; }
 };
 
 // Collects the keys of many `changed` signals in one event-loop turn and fires once.

@@ -1,6 +1,9 @@
 #include "platform/Defaults.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,4 +20,134 @@ TEST(Defaults, AbsentRulesAndRegisteredValues) {
     EXPECT_TRUE(d.boolValue("a"));
     EXPECT_EQ(d.doubleValue("b"), 2.5);
     EXPECT_EQ(d.string("c").value(), "x");
+}
+
+namespace {
+struct TempStore {
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + "/Lumbra/Lumbra.conf"; }
+};
+} // namespace
+
+TEST(Defaults, StoredValuesSurviveAReloadAndRegisteredOnesAreNeverWritten) {
+    TempStore t;
+    {
+        Defaults d(t.path());
+        d.registerDefaults({{"registered.only", true}, {"overridden", 1.0}});
+        d.set("overridden", 2.5);
+        d.set("flag", true);
+        d.set("name", QString("Main Display"));
+        d.set("map", QVariantMap{{"Opened Home", 3}});
+    }
+    QFile f(t.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("registered.only"));
+    EXPECT_EQ(f.permissions() & 0x0077, 0) << "settings file readable by others"; // group/other bits
+
+    Defaults again(t.path());
+    EXPECT_EQ(again.doubleValue("overridden"), 2.5);
+    EXPECT_TRUE(again.boolValue("flag"));
+    EXPECT_EQ(again.string("name").value(), "Main Display");
+    EXPECT_EQ(again.map("map").value("Opened Home").toInt(), 3);
+    EXPECT_FALSE(again.contains("registered.only"));
+
+    // Removing the user's value brings the registered default back.
+    again.registerDefaults({{"overridden", 1.0}});
+    again.remove("overridden");
+    EXPECT_EQ(again.doubleValue("overridden"), 1.0);
+    EXPECT_FALSE(again.hasStored("overridden"));
+}
+
+TEST(Defaults, TypedReadsAcceptReloadedText) {
+    const struct {
+        QVariant raw;
+        bool asBool;
+        double asDouble;
+    } cases[] = {
+        {QString("true"), true, 1},  {QString("false"), false, 0}, {QString("3.5"), true, 3.5},
+        {QString("0"), false, 0},    {QString("Snappy"), false, 0}, {true, true, 1},
+        {0.0, false, 0},             {7, true, 7},
+    };
+    Defaults d(QString{});
+    for (const auto& c : cases) {
+        d.set("k", c.raw);
+        EXPECT_EQ(d.boolValue("k"), c.asBool) << c.raw.toString().toStdString();
+        EXPECT_EQ(d.doubleValue("k"), c.asDouble) << c.raw.toString().toStdString();
+    }
+    d.set("list", QString("home,,mixer, shelf"));
+    EXPECT_EQ(d.commaList("list"), (QStringList{"home", "mixer", " shelf"}));
+}
+
+TEST(Defaults, ACorruptFileIsKeptAsideAndDefaultsApply) {
+    TempStore t;
+    QDir().mkpath(QFileInfo(t.path()).absolutePath());
+    {
+        QFile f(t.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nbroken\n");
+    }
+    Defaults d(t.path());
+    d.registerDefaults({{"showOn", "Main Display"}});
+    EXPECT_FALSE(d.loadProblem().isEmpty());
+    EXPECT_EQ(d.stringOr("showOn", ""), "Main Display");
+    const QStringList aside = QDir(QFileInfo(t.path()).absolutePath()).entryList({"Lumbra.conf.corrupt-*"});
+    ASSERT_EQ(aside.size(), 1);
+    d.set("showOn", "Built-in Display"); // a fresh file is written; the bad copy stays
+    d.sync();
+    EXPECT_EQ(Defaults(t.path()).stringOr("showOn", ""), "Built-in Display");
+    EXPECT_EQ(QDir(QFileInfo(t.path()).absolutePath()).entryList({"Lumbra.conf.corrupt-*"}).size(), 1);
+}
+
+TEST(Defaults, OverlayNeverTouchesTheFile) {
+    TempStore t;
+    Defaults d(t.path());
+    d.set("kept", QString("a"));
+    d.set("removed", QString("b"));
+    d.beginOverlay();
+    d.set("kept", QString("changed"));
+    d.remove("removed");
+    d.set("new", true);
+    EXPECT_EQ(d.stringOr("kept", ""), "changed");
+    EXPECT_FALSE(d.contains("removed"));
+    EXPECT_EQ(d.snapshot().keys(), (QStringList{"kept", "new"}));
+    EXPECT_EQ(Defaults(t.path()).stringOr("kept", ""), "a");
+    d.endOverlay();
+    EXPECT_EQ(d.stringOr("kept", ""), "a");
+    EXPECT_EQ(d.stringOr("removed", ""), "b");
+    EXPECT_FALSE(d.contains("new"));
+}
+
+TEST(Defaults, SnapshotRestoreAndClearAllBut) {
+    Defaults d(QString{});
+    d.set("a", 1);
+    d.set("b", 2);
+    const QVariantMap snap = d.snapshot();
+    d.set("a", 9);
+    d.set("c", 3);
+    d.restore(snap);
+    EXPECT_EQ(d.snapshot(), snap);
+    d.clearAllBut({"b", "absent"});
+    EXPECT_EQ(d.snapshot(), (QVariantMap{{"b", 2}}));
+}
+
+TEST(Defaults, ChangedFiresOnRealChangesAndCoalescesPerTurn) {
+    Defaults d(QString{});
+    QSignalSpy spy(&d, &Defaults::changed);
+    d.set("x", 1);
+    d.set("x", 1);
+    d.remove("missing");
+    d.registerDefaults({{"y", true}});
+    d.registerDefaults({{"y", true}});
+    EXPECT_EQ(spy.count(), 2);
+
+    CoalescedChanges coalesced(d);
+    QList<QSet<QString>> fired;
+    QObject::connect(&coalesced, &CoalescedChanges::fired, [&](const QSet<QString>& keys) { fired << keys; });
+    d.set("a", 1);
+    d.set("b", 1);
+    d.set("a", 2);
+    EXPECT_TRUE(fired.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fired.size(), 1);
+    EXPECT_EQ(fired[0], (QSet<QString>{"a", "b"}));
 }

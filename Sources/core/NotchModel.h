@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/Tab.h"
+#include "platform/Clock.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+// One transient island message or level popup. Two HUDs are equal when their ids are.
+struct HUD {
+    QUuid id = QUuid::createUuid();
+    QString icon;
+    std::optional<QString> text;
+    std::optional<double> level;
+    QColor tint = Qt::white;
+    QImage image;
+    std::function<void()> action;
+
+    static HUD message(QString icon, QString text, QColor tint = Qt::white);
+    static HUD levelHUD(QString icon, double level, QColor tint = Qt::white);
+
+    bool operator==(const HUD& other) const { return id == other.id; }
+    bool operator!=(const HUD& other) const { return !(*this == other); }
+};
+
+// What the closed pill shows.
+struct Activity {
+    enum class Kind { Hud, Call, Music, Timer, Event, Rings };
+    Kind kind = Kind::Hud;
+    std::optional<HUD> hud;
+
+    static Activity ofHUD(const HUD& h) { return {Kind::Hud, h}; }
+    static Activity of(Kind k) { return {k, std::nullopt}; }
+    bool operator==(const Activity& o) const {
+        if (kind != o.kind) return false;
+        return kind != Kind::Hud || (hud && o.hud && *hud == *o.hud);
+    }
+};
+
+// The one shared, observable state of the island. Everything runs on the main thread.
+class NotchModel : public QObject {
+    Q_OBJECT
+public:
+    static NotchModel& shared();
+    // A model apart from the shared one (tests).
+    explicit NotchModel(QObject* parent = nullptr);
+
+    // The longest a HUD may stay, so a timer never overflows.
+    static constexpr double kMaxHUDSeconds = 3600;
+    // The delay before a HUD expires: a finite positive duration as given (capped), otherwise
+    // the larger of "notificationDuration" and 1 s.
+    static double hudDuration(std::optional<double> seconds);
+
+    // Published state.
+    bool isOpen() const { return m_isOpen; }
+    Tab tab() const { return m_tab; }
+    std::optional<HeaderPage> page() const { return m_page; }
+    bool pinned() const { return m_pinned; }
+    const std::optional<HUD>& hud() const { return m_hud; }
+    bool hidden() const { return m_hidden; }
+    QSizeF notch() const { return m_notch; }
+    bool hoveringPill() const { return m_hoveringPill; }
+    bool peeking() const { return m_peeking; }
+    bool showOutputs() const { return m_showOutputs; }
+    double cardHeight() const { return m_cardHeight; }
+    double contentHeight() const { return m_contentHeight; }
+
+    void setPinned(bool v);
+    void setHidden(bool v);
+    void setNotch(QSizeF v);
+    void setHoveringPill(bool v);
+    void setPeeking(bool v);
+    void setShowOutputs(bool v);
+    void setCardHeight(double v);
+    void setContentHeight(double v);
+
+    // Plain state.
+    QRectF screen() const { return m_screen; }
+    void setScreen(const QRectF& r) { m_screen = r; }
+    QDateTime lastClosed() const { return m_lastClosed; }
+    QDateTime lastMove() const { return m_lastMove; }
+    void setLastMove(const QDateTime& t) { m_lastMove = t; }
+    bool menuOpen() const { return m_menuOpen; }
+    void setMenuOpen(bool v) { m_menuOpen = v; }
+
+    // Operations.
+    void flash(const HUD& hud, std::optional<double> seconds = std::nullopt);
+    void open(std::optional<Tab> tab = std::nullopt, bool focus = false);
+    void close();
+    void select(Tab tab);
+    void show(HeaderPage page);
+    void toggleHidden();
+    void watchMenus();
+    void tick();
+    // Closes unless pinned, auto-collapse is off, or a menu or popover is open (then re-checks).
+    void closeUnlessBusy();
+    // A menu or popover of this program is open.
+    bool overlayOpen() const;
+
+    // The tab opened when none is named.
+    Tab defaultTab() const;
+
+    // The island's hit rectangle in global coordinates; set by the panel placement.
+    QRectF hitRect() const { return m_hitRect; }
+    void setHitRect(const QRectF& r) { m_hitRect = r; }
+    bool contains(const QPointF& globalPoint) const { return m_hitRect.contains(globalPoint); }
+
+    // Where the pointer is now; replaceable so tests need no real pointer.
+    std::function<QPointF()> pointerLocation;
+
+signals:
+    void isOpenChanged(bool);
+    void tabChanged(Tab);
+    void pageChanged();
+    void pinnedChanged(bool);
+    void hudChanged();
+    void hiddenChanged(bool);
+    void notchChanged(QSizeF);
+    void hoveringPillChanged(bool);
+    void peekingChanged(bool);
+    void showOutputsChanged(bool);
+    void cardHeightChanged(double);
+    void contentHeightChanged(double);
+    // Any published property changed.
+    void changed();
+
+private:
+    void setOpen(bool v);
+    void setTab(Tab t);
+    void setPage(std::optional<HeaderPage> p);
+    void setHUD(std::optional<HUD> h);
+    void refreshForTab(Tab t);
+
+    bool m_isOpen = false;
+    Tab m_tab = Tab::Home;
+    std::optional<HeaderPage> m_page;
+    bool m_pinned = false;
+    std::optional<HUD> m_hud;
+    bool m_hidden = false;
+    QSizeF m_notch{185, 32};
+    bool m_hoveringPill = false;
+    bool m_peeking = false;
+    bool m_showOutputs = false;
+    double m_cardHeight = 0;
+    double m_contentHeight = 0;
+
+    QRectF m_screen;
+    QRectF m_hitRect;
+    DelayedWorkHandle m_hudWork;
+    QDateTime m_lastClosed;
+    QDateTime m_lastMove;
+    bool m_menuOpen = false;
+    bool m_watchingMenus = false;
+};

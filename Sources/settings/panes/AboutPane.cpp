@@ -36,7 +36,7 @@ QList<Section> SettingsPanes::aboutSections() {
                         makeRow("hammer", C::Orange, "Built with", "", "",
                                 K::valueText("Qt Widgets · Qt Charts · Qt Svg · Qt Multimedia")),
                         makeRow("music.note", C::Red, "Inspired by", "", "",
-                                K::valueText("Quondel (https://github.com/quondel/quondel)")),
+                                K::valueText("Quondel")),
                     }),
     };
 }

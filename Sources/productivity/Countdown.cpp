@@ -10,29 +10,23 @@ Countdown& Countdown::shared() {
     return *instance;
 }
 
-void Countdown::setRunning(bool running) {
-    if (m_running == running) return;
-    m_running = running;
-    emit runningChanged(running);
+namespace {
+// Stores a published value and notifies only on a real change.
+template <typename T>
+void publish(Countdown* countdown, T& field, T value, void (Countdown::*changed)(T)) {
+    if (field == value) return;
+    field = value;
+    emit (countdown->*changed)(value);
 }
+} // namespace
 
-void Countdown::setRemaining(double seconds) {
-    if (m_remaining == seconds) return;
-    m_remaining = seconds;
-    emit remainingChanged(seconds);
-}
+void Countdown::setRunning(bool running) { publish(this, m_running, running, &Countdown::runningChanged); }
 
-void Countdown::setTotal(double seconds) {
-    if (m_total == seconds) return;
-    m_total = seconds;
-    emit totalChanged(seconds);
-}
+void Countdown::setRemaining(double seconds) { publish(this, m_remaining, seconds, &Countdown::remainingChanged); }
 
-void Countdown::setMode(Mode mode) {
-    if (m_mode == mode) return;
-    m_mode = mode;
-    emit modeChanged(mode);
-}
+void Countdown::setTotal(double seconds) { publish(this, m_total, seconds, &Countdown::totalChanged); }
+
+void Countdown::setMode(Mode mode) { publish(this, m_mode, mode, &Countdown::modeChanged); }
 
 void Countdown::begin(double seconds) {
     setTotal(seconds);

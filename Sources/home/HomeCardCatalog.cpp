@@ -1,7 +1,7 @@
 #include "home/HomeCardCatalog.h"
 
-const QList<HomeCard>& homeCardCatalog() {
-    static const QList<HomeCard> cards = {
+const QList<HomeCardEntry>& homeCardCatalog() {
+    static const QList<HomeCardEntry> cards = {
         {"audio", "music.note", "Now Playing", "Artwork, controls and the current track"},
         {"weather", "cloud.sun.fill", "Weather", "Conditions now and the days ahead"},
         {"battery", "battery.100percent", "Battery", "Charge, time left and power source"},

@@ -4,7 +4,7 @@
 #include <QString>
 
 // One entry of the home grid's card catalogue.
-struct HomeCard {
+struct HomeCardEntry {
     QString id;
     QString icon; // symbol name
     QString title;
@@ -12,4 +12,4 @@ struct HomeCard {
 };
 
 // The 40 known home cards, in catalogue order; built once, never changed.
-const QList<HomeCard>& homeCardCatalog();
+const QList<HomeCardEntry>& homeCardCatalog();

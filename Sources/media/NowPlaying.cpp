@@ -10,3 +10,7 @@ void NowPlaying::setPlaying(bool playing) {
     m_playing = playing;
     emit playingChanged(playing);
 }
+
+std::optional<std::pair<LyricLine, double>> NowPlaying::sung(const QDateTime&) const { return std::nullopt; }
+
+void NowPlaying::poll() {}

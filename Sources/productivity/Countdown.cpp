@@ -1,12 +1,54 @@
 #include "productivity/Countdown.h"
 
+#include "core/Usage.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+
+#include <algorithm>
+
 Countdown& Countdown::shared() {
     static Countdown* instance = new Countdown;
     return *instance;
 }
 
-void Countdown::setRunning(bool running) {
-    if (m_running == running) return;
-    m_running = running;
-    emit runningChanged(running);
+namespace {
+// Stores a published value and notifies only on a real change.
+template <typename T>
+void publish(Countdown* countdown, T& field, T value, void (Countdown::*changed)(T)) {
+    if (field == value) return;
+    field = value;
+    emit (countdown->*changed)(value);
 }
+} // namespace
+
+void Countdown::setRunning(bool running) { publish(this, m_running, running, &Countdown::runningChanged); }
+
+void Countdown::setRemaining(double seconds) { publish(this, m_remaining, seconds, &Countdown::remainingChanged); }
+
+void Countdown::setTotal(double seconds) { publish(this, m_total, seconds, &Countdown::totalChanged); }
+
+void Countdown::setMode(Mode mode) { publish(this, m_mode, mode, &Countdown::modeChanged); }
+
+void Countdown::begin(double seconds) {
+    setTotal(seconds);
+    setRemaining(seconds);
+    m_end = now().addMSecs(qint64(seconds * 1000));
+    setRunning(true);
+}
+
+void Countdown::startPomodoro() {
+    Usage::bump("Focus sessions");
+    setMode(Mode::Focus);
+    begin(Defaults::shared().doubleValue("pomodoro.focus") * 60);
+}
+
+void Countdown::tick() {
+    if (!m_running) return;
+    setRemaining(std::max(0.0, now().msecsTo(m_end) / 1000.0));
+    if (m_remaining <= 0) finish();
+}
+
+// The end sound, the island message and the next phase arrive with the timer feature; until then
+// a phase simply stops at zero.
+void Countdown::finish() { setRunning(false); }

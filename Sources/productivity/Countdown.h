@@ -1,25 +1,47 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 
-// The shared countdown (timer, focus sessions, stopwatch).
+// The shared countdown (timer, focus sessions, stopwatch), advanced by the one-second tick.
 class Countdown : public QObject {
     Q_OBJECT
 public:
+    enum class Mode { Timer, Focus, Rest };
+    Q_ENUM(Mode)
+
     static Countdown& shared();
 
     bool running() const { return m_running; }
     void setRunning(bool running);
     double remaining() const { return m_remaining; }
+    void setRemaining(double seconds);
     double total() const { return m_total; }
+    void setTotal(double seconds);
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
     // Not running, with some but not all of the time left.
     bool paused() const { return !m_running && m_remaining > 0 && m_remaining < m_total; }
 
+    // Starts a phase of that many seconds; the mode is left as it is.
+    void begin(double seconds);
+    // A focus session of "pomodoro.focus" minutes.
+    void startPomodoro();
+    // Brings the remaining time up to date and ends the phase at zero.
+    void tick();
+
 signals:
     void runningChanged(bool running);
+    void remainingChanged(double seconds);
+    void totalChanged(double seconds);
+    void modeChanged(Countdown::Mode mode);
 
 private:
+    void finish();
+
     bool m_running = false;
-    double m_remaining = 0;
-    double m_total = 0;
+    double m_remaining = 300;
+    double m_total = 300;
+    Mode m_mode = Mode::Timer;
+    QDateTime m_end;
 };

@@ -390,10 +390,10 @@ TEST(PanesOne, KnockPickersListTheirDefaultFirst) {
 }
 
 TEST(HomeCardCatalog, FortyUniqueCardsAndTheirAddRows) {
-    const QList<HomeCard>& cards = homeCardCatalog();
+    const QList<HomeCardEntry>& cards = homeCardCatalog();
     ASSERT_EQ(cards.size(), 40);
     QSet<QString> ids;
-    for (const HomeCard& c : cards) {
+    for (const HomeCardEntry& c : cards) {
         EXPECT_FALSE(c.icon.isEmpty() || c.title.isEmpty() || c.subtitle.isEmpty()) << c.id.toStdString();
         ids << c.id;
     }
@@ -411,7 +411,7 @@ TEST(HomeCardCatalog, FortyUniqueCardsAndTheirAddRows) {
     const QList<Row> rows = sectionTitled(SettingsPanes::homeSections(), "Add a Card").rows;
     ASSERT_EQ(rows.size(), 35);
     for (int i = 0; i < rows.size(); ++i) {
-        const HomeCard& c = cards.at(i + 5);
+        const HomeCardEntry& c = cards.at(i + 5);
         const Row& r = rows.at(i);
         EXPECT_EQ(r.kind.type, Type::AddCard);
         EXPECT_EQ(r.kind.text, c.id);

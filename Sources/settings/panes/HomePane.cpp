@@ -10,7 +10,7 @@ constexpr int kDefaultCardCount = 5;
 
 QList<Row> addCardRows() {
     QList<Row> rows;
-    for (const HomeCard& card : homeCardCatalog().mid(kDefaultCardCount))
+    for (const HomeCardEntry& card : homeCardCatalog().mid(kDefaultCardCount))
         rows << makeRow(card.icon, Teal, card.title, card.subtitle, "home.cards", RowKind::addCard(card.id));
     return rows;
 }

@@ -1,0 +1,13 @@
+#include "agents/AgentHook.h"
+
+AgentHook& AgentHook::shared() {
+    static AgentHook* instance = new AgentHook;
+    return *instance;
+}
+
+void AgentHook::start() {}
+
+bool AgentHook::writeScript(const QString&, QString* error) {
+    if (error) *error = QStringLiteral("The agent hook is not available yet.");
+    return false;
+}

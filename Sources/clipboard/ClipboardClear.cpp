@@ -1,0 +1,9 @@
+#include "clipboard/ClipboardClear.h"
+
+namespace ClipboardClear {
+
+void start() {}
+
+void tick() {}
+
+} // namespace ClipboardClear

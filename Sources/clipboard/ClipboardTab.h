@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// The clipboard tab: the searchable history with pins and paste. Draws nothing yet.
+class ClipboardTab : public QWidget {
+    Q_OBJECT
+public:
+    // done runs after a clip was used (the menu-bar popup closes itself with it).
+    explicit ClipboardTab(std::function<void()> done = {}, QWidget* parent = nullptr);
+
+private:
+    std::function<void()> m_done;
+};

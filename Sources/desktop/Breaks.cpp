@@ -1,0 +1,7 @@
+#include "desktop/Breaks.h"
+
+namespace Breaks {
+
+void tick() {}
+
+} // namespace Breaks

@@ -1,0 +1,7 @@
+#include "desktop/BrightnessHUD.h"
+
+namespace BrightnessHUD {
+
+void sync() {}
+
+} // namespace BrightnessHUD

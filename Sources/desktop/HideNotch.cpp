@@ -1,0 +1,7 @@
+#include "desktop/HideNotch.h"
+
+namespace HideNotch {
+
+void sync() {}
+
+} // namespace HideNotch

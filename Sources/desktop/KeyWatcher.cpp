@@ -1,0 +1,7 @@
+#include "desktop/KeyWatcher.h"
+
+namespace KeyWatcher {
+
+void sync() {}
+
+} // namespace KeyWatcher

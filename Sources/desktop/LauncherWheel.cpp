@@ -1,0 +1,11 @@
+#include "desktop/LauncherWheel.h"
+
+namespace LauncherWheel {
+
+QWidget* panel() { return nullptr; }
+
+void show() {}
+
+void hide() {}
+
+} // namespace LauncherWheel

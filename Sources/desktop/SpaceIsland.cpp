@@ -1,0 +1,7 @@
+#include "desktop/SpaceIsland.h"
+
+namespace SpaceIsland {
+
+void start() {}
+
+} // namespace SpaceIsland

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+// Window tiling by dragging a window to the snap zones under the notch. Window drags are not
+// followed yet, so the zones never show.
+class WindowDragSnap : public QObject {
+    Q_OBJECT
+public:
+    static WindowDragSnap& shared();
+
+    // A window is being dragged and the snap zones are shown.
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+    // Installs the global mouse monitors that drive the zones.
+    void start();
+
+signals:
+    void activeChanged(bool active);
+
+private:
+    bool m_active = false;
+};

@@ -1,0 +1,7 @@
+#include "desktop/WindowSnap.h"
+
+namespace WindowSnap {
+
+void snap(Zone) {}
+
+} // namespace WindowSnap

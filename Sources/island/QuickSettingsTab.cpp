@@ -1,0 +1,3 @@
+#include "island/QuickSettingsTab.h"
+
+QuickSettingsTab::QuickSettingsTab(QWidget* parent) : QWidget(parent) {}

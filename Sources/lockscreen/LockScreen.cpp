@@ -1,0 +1,7 @@
+#include "lockscreen/LockScreen.h"
+
+namespace LockScreen {
+
+void start() {}
+
+} // namespace LockScreen

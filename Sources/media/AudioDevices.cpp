@@ -1,0 +1,8 @@
+#include "media/AudioDevices.h"
+
+AudioDevices& AudioDevices::shared() {
+    static AudioDevices* instance = new AudioDevices;
+    return *instance;
+}
+
+void AudioDevices::start() {}

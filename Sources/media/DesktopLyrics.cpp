@@ -1,0 +1,7 @@
+#include "media/DesktopLyrics.h"
+
+namespace DesktopLyrics {
+
+void sync() {}
+
+} // namespace DesktopLyrics

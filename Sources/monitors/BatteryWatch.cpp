@@ -1,0 +1,7 @@
+#include "monitors/BatteryWatch.h"
+
+namespace BatteryWatch {
+
+void minute() {}
+
+} // namespace BatteryWatch

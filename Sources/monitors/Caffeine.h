@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class Defaults;
+
+// Keep-awake: holds the display awake until turned off or until a chosen time. "caffeine.on" is the
+// stored wish for an untimed keep-awake. No inhibitor backend exists yet, so starting holds nothing
+// and the model stays inactive rather than claim an effect it does not have.
+class Caffeine : public QObject {
+    Q_OBJECT
+public:
+    static Caffeine& shared();
+
+    explicit Caffeine(Defaults& defaults, QObject* parent = nullptr);
+
+    bool active() const { return m_active; }
+    // End of a timed keep-awake; none for an untimed one.
+    std::optional<QDateTime> until() const { return m_until; }
+
+    // "Inactive", "Active", or "Until " and the end time.
+    QString statusText() const;
+
+    void start(std::optional<QDateTime> until);
+    // Releases what is held, clears the end time and turns "caffeine.on" off.
+    void stop();
+    // Stops a timed keep-awake once its end has come.
+    void tick();
+    void toggle();
+
+signals:
+    void activeChanged(bool active);
+    void untilChanged();
+
+private:
+    void setActive(bool active);
+    void setUntil(std::optional<QDateTime> until);
+
+    Defaults& m_defaults;
+    bool m_active = false;
+    std::optional<QDateTime> m_until;
+};

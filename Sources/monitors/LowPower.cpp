@@ -1,0 +1,9 @@
+#include "monitors/LowPower.h"
+
+namespace LowPower {
+
+void start() {}
+
+void sync() {}
+
+} // namespace LowPower

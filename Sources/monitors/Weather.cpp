@@ -1,0 +1,8 @@
+#include "monitors/Weather.h"
+
+Weather& Weather::shared() {
+    static Weather* instance = new Weather;
+    return *instance;
+}
+
+void Weather::refresh() {}

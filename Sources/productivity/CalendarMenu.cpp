@@ -1,0 +1,10 @@
+#include "productivity/CalendarMenu.h"
+
+CalendarMenu& CalendarMenu::shared() {
+    static CalendarMenu* instance = new CalendarMenu;
+    return *instance;
+}
+
+void CalendarMenu::sync() {}
+
+void CalendarMenu::update() {}

@@ -1,0 +1,7 @@
+#include "productivity/FocusBlocker.h"
+
+namespace FocusBlocker {
+
+void start() {}
+
+} // namespace FocusBlocker

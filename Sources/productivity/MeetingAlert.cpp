@@ -1,0 +1,7 @@
+#include "productivity/MeetingAlert.h"
+
+namespace MeetingAlert {
+
+void check() {}
+
+} // namespace MeetingAlert

@@ -1,0 +1,8 @@
+#include "productivity/ShortcutsRunner.h"
+
+ShortcutsRunner& ShortcutsRunner::shared() {
+    static ShortcutsRunner* instance = new ShortcutsRunner;
+    return *instance;
+}
+
+void ShortcutsRunner::load() {}

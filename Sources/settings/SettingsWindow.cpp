@@ -1,0 +1,3 @@
+#include "settings/SettingsWindow.h"
+
+void SettingsWindow::show(std::optional<QString>) {}

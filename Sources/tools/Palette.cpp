@@ -1,0 +1,7 @@
+#include "tools/Palette.h"
+
+namespace Palette {
+
+void show() {}
+
+} // namespace Palette

@@ -1,0 +1,7 @@
+#include "trackers/ActivityOrb.h"
+
+namespace ActivityOrb {
+
+void sync() {}
+
+} // namespace ActivityOrb

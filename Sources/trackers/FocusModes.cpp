@@ -1,0 +1,8 @@
+#include "trackers/FocusModes.h"
+
+FocusModes& FocusModes::shared() {
+    static FocusModes* instance = new FocusModes;
+    return *instance;
+}
+
+void FocusModes::start() {}

@@ -1,0 +1,201 @@
+// The stand-ins that other subsystems fill in later: they must never report a success they did
+// not have, and the little bookkeeping they already do must be right.
+#include "agents/AgentHook.h"
+#include "agents/ClaudeLimits.h"
+#include "clipboard/Clipboard.h"
+#include "diagnostics/Checks.h"
+#include "diagnostics/Snapshot.h"
+#include "home/HomeCardCatalog.h"
+#include "lockscreen/FaceProbe.h"
+#include "lockscreen/FaceUnlock.h"
+#include "media/HardwareCheck.h"
+#include "media/VolumeBoost.h"
+#include "monitors/Caffeine.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "productivity/Countdown.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(Seams, ReportModesSayNotAvailable) {
+    const std::vector<std::pair<const char*, std::function<QString()>>> reports{
+        {"hardware check", [] { return HardwareCheck::report(); }},
+        {"face probe", [] { return FaceProbe::run(4); }},
+        {"limits check", [] { return ClaudeLimits::diagnose(); }},
+    };
+    for (const auto& [name, report] : reports) {
+        const QString text = report();
+        EXPECT_TRUE(text.contains("not available", Qt::CaseInsensitive)) << name << ": " << text.toStdString();
+    }
+}
+
+TEST(Seams, HookScriptIsNotClaimedWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Zorbel/sub/claude-hook.sh");
+    QString error;
+    EXPECT_FALSE(AgentHook::writeScript(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Zorbel")));
+    // Callers that do not ask for the reason still learn of the failure.
+    EXPECT_FALSE(AgentHook::writeScript(path));
+}
+
+TEST(Seams, UnbuiltModesExitWithFailure) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("shots");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Checks::run(), 1);
+    EXPECT_EQ(Snapshot::run(out, std::nullopt), 1);
+    EXPECT_EQ(Snapshot::run(out, QString("pill")), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(printed.find("Self-test is not built yet."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Snapshot mode is not built yet."), std::string::npos) << printed;
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+TEST(Seams, FacePasswordIsNotStoredUnchecked) {
+    EXPECT_FALSE(FaceUnlock::shared().savePassword("hunter2"));
+    EXPECT_FALSE(Defaults::shared().boolValue("faceUnlock.hasPassword"));
+}
+
+TEST(Seams, KeepAwakeStaysInactiveWithoutBackend) {
+    Defaults d{QString{}};
+    Caffeine caffeine(d);
+    EXPECT_EQ(caffeine.statusText(), "Inactive");
+
+    caffeine.start(std::nullopt);
+    caffeine.toggle();
+    caffeine.start(now().addSecs(600));
+    EXPECT_FALSE(caffeine.active());
+    EXPECT_FALSE(caffeine.until().has_value());
+    EXPECT_EQ(caffeine.statusText(), "Inactive");
+    // Starting without effect must not record the wish as if it had worked.
+    EXPECT_FALSE(d.hasStored("caffeine.on"));
+
+    d.set("caffeine.on", true);
+    caffeine.stop();
+    EXPECT_FALSE(d.boolValue("caffeine.on"));
+}
+
+TEST(Seams, BoostLevelFollowsStoredSetting) {
+    const struct {
+        const char* name;
+        QVariant stored; // invalid: nothing stored
+        double level;
+    } cases[] = {
+        {"absent", QVariant(), 1.0},
+        {"number", 2.5, 2.5},
+        {"text as reloaded from the file", QString("1.75"), 1.75},
+        {"not a number", QString("loud"), 1.0},
+        {"above the range", 7.0, 3.0},
+        {"below the range", 0.4, 1.0},
+    };
+    for (const auto& c : cases) {
+        Defaults d{QString{}};
+        if (c.stored.isValid()) d.set("volumeBoost.level", c.stored);
+        VolumeBoost boost(d);
+        EXPECT_DOUBLE_EQ(boost.level(), c.level) << c.name;
+    }
+}
+
+TEST(Seams, BoostLevelIsClampedAndStored) {
+    Defaults d{QString{}};
+    VolumeBoost boost(d);
+    QSignalSpy spy(&boost, &VolumeBoost::levelChanged);
+
+    boost.setLevel(5);
+    EXPECT_DOUBLE_EQ(boost.level(), 3.0);
+    EXPECT_DOUBLE_EQ(d.doubleValue("volumeBoost.level"), 3.0);
+    boost.setLevel(3);
+    EXPECT_EQ(spy.count(), 1);
+
+    boost.setLevel(0.5);
+    EXPECT_DOUBLE_EQ(boost.level(), 1.0);
+    EXPECT_DOUBLE_EQ(d.doubleValue("volumeBoost.level"), 1.0);
+    boost.apply();
+    EXPECT_DOUBLE_EQ(boost.level(), 1.0);
+}
+
+TEST(Seams, CountdownRunsDownAndStopsAtZero) {
+    ScopedManualClock clock;
+    Countdown countdown;
+    countdown.begin(60);
+    EXPECT_TRUE(countdown.running());
+    EXPECT_DOUBLE_EQ(countdown.total(), 60);
+
+    clock.clock.advance(20.5);
+    countdown.tick();
+    EXPECT_DOUBLE_EQ(countdown.remaining(), 39.5);
+    EXPECT_TRUE(countdown.running());
+
+    clock.clock.advance(100);
+    countdown.tick();
+    EXPECT_DOUBLE_EQ(countdown.remaining(), 0);
+    EXPECT_FALSE(countdown.running());
+    EXPECT_FALSE(countdown.paused());
+
+    // A stopped countdown no longer follows the clock.
+    countdown.setRemaining(10);
+    clock.clock.advance(5);
+    countdown.tick();
+    EXPECT_DOUBLE_EQ(countdown.remaining(), 10);
+}
+
+TEST(Seams, PomodoroBeginsAFocusPhase) {
+    ScopedManualClock clock;
+    Defaults::shared().set("pomodoro.focus", 25.0);
+    Countdown countdown;
+    countdown.startPomodoro();
+    EXPECT_EQ(countdown.mode(), Countdown::Mode::Focus);
+    EXPECT_DOUBLE_EQ(countdown.total(), 1500);
+    EXPECT_TRUE(countdown.running());
+    clock.clock.advance(60);
+    countdown.tick();
+    EXPECT_DOUBLE_EQ(countdown.remaining(), 1440);
+}
+
+TEST(Seams, ClipboardOrderPutsPinnedFirst) {
+    Clip a, b, c, d;
+    a.text = "a";
+    b.text = "b";
+    b.pinned = true;
+    c.text = "c";
+    d.text = "d";
+    d.pinned = true;
+    Clipboard clipboard;
+    clipboard.setItems({a, b, c, d});
+    const QList<Clip> ordered = clipboard.ordered();
+    ASSERT_EQ(ordered.size(), 4);
+    EXPECT_EQ(ordered[0], b);
+    EXPECT_EQ(ordered[1], d);
+    EXPECT_EQ(ordered[2], a);
+    EXPECT_EQ(ordered[3], c);
+}
+
+TEST(Seams, HomeCardCatalogueIsComplete) {
+    const auto& catalog = homeCardCatalog();
+    ASSERT_EQ(catalog.size(), 40);
+    QStringList firstFive;
+    QSet<QString> ids;
+    for (const HomeCardEntry& entry : catalog) {
+        EXPECT_FALSE(entry.icon.isEmpty() || entry.title.isEmpty() || entry.subtitle.isEmpty()) << entry.id.toStdString();
+        ids.insert(entry.id);
+        if (firstFive.size() < 5) firstFive << entry.id;
+    }
+    EXPECT_EQ(ids.size(), 40);
+    EXPECT_EQ(firstFive.join(","), "audio,weather,battery,system,network");
+    EXPECT_EQ(catalog[5].id, "camera");
+    EXPECT_EQ(catalog[39].id, "bluetooth");
+}

@@ -16,7 +16,7 @@ PrivateBus::~PrivateBus() {
     }
 }
 
-bool PrivateBus::start(QString* why) {
+bool PrivateBus::start(QString* why, const QString& configFile) {
     const QString exe = QStandardPaths::findExecutable("dbus-daemon");
     if (exe.isEmpty()) {
         *why = "dbus-daemon is not installed";
@@ -24,7 +24,8 @@ bool PrivateBus::start(QString* why) {
     }
     m_daemon = std::make_unique<QProcess>();
     m_daemon->setProcessChannelMode(QProcess::SeparateChannels);
-    m_daemon->start(exe, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    const QString config = configFile.isEmpty() ? QStringLiteral("--session") : "--config-file=" + configFile;
+    m_daemon->start(exe, {config, "--nofork", "--nopidfile", "--print-address=1"});
     if (!m_daemon->waitForStarted(3000)) {
         *why = "dbus-daemon did not start: " + m_daemon->errorString();
         return false;

@@ -13,8 +13,9 @@ public:
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
 
-    // False with the reason when the daemon could not start.
-    bool start(QString* why);
+    // False with the reason when the daemon could not start. A config file replaces the standard
+    // session configuration (for example one without service activation).
+    bool start(QString* why, const QString& configFile = {});
     QString address() const { return m_address; }
 
 private:

@@ -1,0 +1,169 @@
+// glib headers use "signals" as a name; keep Qt's keyword macro away from them.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+#include "platform/Keychain.h"
+
+#include <QStringDecoder>
+
+#include <cstring>
+
+namespace {
+
+thread_local int t_lastStatus = Keychain::Success;
+
+const SecretSchema* schema() {
+    // Matching the schema name as well keeps items other programs filed under the same service and
+    // account out of our reads.
+    static const SecretSchema s = [] {
+        SecretSchema v{};
+        v.name = "org.lumbra.Password";
+        v.flags = SECRET_SCHEMA_NONE;
+        v.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        v.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return v;
+    }();
+    return &s;
+}
+
+Keychain::Status statusOf(const GError* error) {
+    if (!error) return Keychain::Failed;
+    if (error->domain == SECRET_ERROR) {
+        if (error->code == SECRET_ERROR_IS_LOCKED) return Keychain::InteractionNeeded;
+        if (error->code == SECRET_ERROR_NO_SUCH_OBJECT) return Keychain::NotFound;
+        return Keychain::Failed;
+    }
+    if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED) return Keychain::Failed;
+    if (error->domain == G_DBUS_ERROR &&
+        (error->code == G_DBUS_ERROR_ACCESS_DENIED || error->code == G_DBUS_ERROR_AUTH_FAILED))
+        return Keychain::Failed;
+    // Everything else is the bus or the service not being there or not answering.
+    if (error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR) return Keychain::Unavailable;
+    return Keychain::Failed;
+}
+
+struct Call {
+    GError* error = nullptr;
+    SecretService* service = nullptr;
+    GHashTable* attributes = nullptr;
+
+    explicit Call(const QString& key) {
+        // The session bus connection is shared with the rest of the process; its loss must not end
+        // the program (GDBus would by default).
+        if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+            g_dbus_connection_set_exit_on_close(bus, FALSE);
+            g_object_unref(bus);
+        }
+        service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+        attributes = secret_attributes_build(schema(), "service", "Zorbel", "account", key.toUtf8().constData(),
+                                             nullptr);
+    }
+    ~Call() {
+        if (attributes) g_hash_table_unref(attributes);
+        if (service) g_object_unref(service);
+        if (error) g_error_free(error);
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    // Records a failure of the last step; returns true when there was one.
+    bool failed(Keychain::Status fallback) {
+        if (!error) return false;
+        t_lastStatus = statusOf(error);
+        if (t_lastStatus == Keychain::Failed) t_lastStatus = fallback;
+        return true;
+    }
+};
+
+void freeItems(GList* items) { g_list_free_full(items, g_object_unref); }
+
+} // namespace
+
+namespace Keychain {
+
+int lastStatus() { return t_lastStatus; }
+
+std::optional<QString> get(const QString& key, bool interactive) {
+    Call call(key);
+    if (!call.service) {
+        call.failed(Unavailable);
+        if (!call.error) t_lastStatus = Unavailable;
+        return std::nullopt;
+    }
+    int flags = SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS;
+    if (interactive) flags |= SECRET_SEARCH_UNLOCK;
+    GList* items = secret_service_search_sync(call.service, schema(), call.attributes, SecretSearchFlags(flags),
+                                              nullptr, &call.error);
+    if (call.failed(Failed)) {
+        freeItems(items);
+        return std::nullopt;
+    }
+    // The first unlocked match; a locked one alone means the user would have to be asked.
+    SecretItem* found = nullptr;
+    for (GList* l = items; l; l = l->next) {
+        auto* item = static_cast<SecretItem*>(l->data);
+        if (!secret_item_get_locked(item)) {
+            found = item;
+            break;
+        }
+    }
+    std::optional<QString> text;
+    if (!items) {
+        t_lastStatus = NotFound;
+    } else if (!found) {
+        t_lastStatus = InteractionNeeded;
+    } else if (SecretValue* value = secret_item_get_secret(found)) {
+        gsize length = 0;
+        const gchar* bytes = secret_value_get(value, &length);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString decoded = utf8(QByteArrayView(bytes, qsizetype(length)));
+        if (utf8.hasError()) {
+            t_lastStatus = InvalidData;
+        } else {
+            t_lastStatus = Success;
+            text = std::move(decoded);
+        }
+        secret_value_unref(value);
+    } else {
+        t_lastStatus = Failed;
+    }
+    freeItems(items);
+    return text;
+}
+
+bool set(const QString& key, const QString& value) {
+    Call call(key);
+    if (!call.service) {
+        call.failed(Unavailable);
+        if (!call.error) t_lastStatus = Unavailable;
+        return false;
+    }
+    if (value.isEmpty()) {
+        // False without an error only means nothing matched, which is fine.
+        secret_service_clear_sync(call.service, schema(), call.attributes, nullptr, &call.error);
+        if (call.failed(Failed)) return false;
+        // Items in a locked keyring are not removed; the secret would still be there.
+        GList* left = secret_service_search_sync(call.service, schema(), call.attributes, SECRET_SEARCH_ALL,
+                                                 nullptr, &call.error);
+        const bool remains = left != nullptr;
+        freeItems(left);
+        if (call.failed(Failed)) return false;
+        t_lastStatus = remains ? InteractionNeeded : Success;
+        return !remains;
+    }
+    QByteArray bytes = value.toUtf8();
+    SecretValue* secret = secret_value_new(bytes.constData(), bytes.size(), "text/plain");
+    std::memset(bytes.data(), 0, size_t(bytes.size()));
+    const QByteArray label = ("Zorbel: " + key).toUtf8();
+    const gboolean stored = secret_service_store_sync(call.service, schema(), call.attributes,
+                                                      SECRET_COLLECTION_DEFAULT, label.constData(), secret,
+                                                      nullptr, &call.error);
+    secret_value_unref(secret);
+    if (call.failed(Failed)) return false;
+    t_lastStatus = stored ? Success : Failed;
+    return stored;
+}
+
+} // namespace Keychain

@@ -1,0 +1,167 @@
+#include "platform/SingleInstance.h"
+
+#include "platform/Clock.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QPointer>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kAnswerOk = "ok\n";
+const QByteArray kAnswerUnknown = "unknown\n";
+
+// A folder fit for the lock and the socket: a real folder of this user that nobody else can write.
+bool privateFolder(const QString& path) {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return false;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+QString usableDirectory(const QString& requested) {
+    if (requested.isEmpty()) return SingleInstance::defaultDirectory();
+    return privateFolder(requested) ? requested : QString();
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& directory, QObject* parent)
+    : QObject(parent), m_directory(directory) {}
+
+SingleInstance::~SingleInstance() {
+    if (m_server) m_server->close();
+}
+
+QString SingleInstance::instanceName() { return QStringLiteral("lumbra-%1").arg(::geteuid()); }
+
+QString SingleInstance::defaultDirectory() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (privateFolder(runtime)) return runtime;
+    // The temp folder is shared by all users: only a folder we made (or made before) and own.
+    const QString fallback = QDir::tempPath() + '/' + instanceName();
+    ::mkdir(QFile::encodeName(fallback).constData(), 0700);
+    return privateFolder(fallback) ? fallback : QString();
+}
+
+bool SingleInstance::uidAllowed(uid_t peer, uid_t self) { return peer == self; }
+
+bool SingleInstance::peerAllowed(int socketDescriptor) {
+    if (socketDescriptor < 0) return false;
+    struct ucred cred {};
+    socklen_t length = sizeof cred;
+    if (::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred)
+        return false;
+    return uidAllowed(cred.uid, ::geteuid());
+}
+
+bool SingleInstance::isListening() const { return m_server && m_server->isListening(); }
+
+bool SingleInstance::tryBecomePrimary() {
+    if (m_lock) return true;
+    const QString dir = usableDirectory(m_directory);
+    if (dir.isEmpty()) {
+        qWarning("SingleInstance: no private folder for the instance lock; running unchecked");
+        return true;
+    }
+    const QString base = dir + '/' + instanceName();
+    auto lock = std::make_unique<QLockFile>(base + ".lock");
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError) return false;
+        qWarning("SingleInstance: the instance lock cannot be written; running unchecked");
+        return true;
+    }
+    m_lock = std::move(lock);
+    // Holding the lock, any socket file there is a dead copy's leftover.
+    QLocalServer::removeServer(base);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
+    if (!m_server->listen(base))
+        qWarning("SingleInstance: cannot listen for hand-overs: %s", qPrintable(m_server->errorString()));
+    return true;
+}
+
+void SingleInstance::acceptPending() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerAllowed(int(socket->socketDescriptor()))) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        serve(socket);
+    }
+}
+
+void SingleInstance::serve(QLocalSocket* socket) {
+    QPointer<QLocalSocket> guard(socket);
+    const auto drop = [guard] {
+        if (!guard) return;
+        guard->abort();
+        guard->deleteLater();
+    };
+    Clock::current().after(kConnectionSeconds, socket, drop);
+    struct Pending {
+        QByteArray buffer;
+        bool answered = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    auto read = [this, guard, pending, drop] {
+        if (!guard || pending->answered) return;
+        QLocalSocket* s = guard.data();
+        while (s->bytesAvailable() > 0) {
+            pending->buffer += s->read(kMaxMessageBytes - pending->buffer.size());
+            const qsizetype newline = pending->buffer.indexOf('\n');
+            if (newline < 0) {
+                if (pending->buffer.size() >= kMaxMessageBytes) return drop();
+                continue;
+            }
+            const QByteArray line = pending->buffer.left(newline);
+            pending->answered = true;
+            const bool reopen = line == "reopen";
+            const QString url = line.startsWith("url ") ? QString::fromUtf8(line.mid(4)) : QString();
+            s->write(reopen || !url.isEmpty() ? kAnswerOk : kAnswerUnknown);
+            s->disconnectFromServer();
+            // Answer first: a receiver may open a dialog, and the other copy is waiting to exit.
+            if (reopen) QMetaObject::invokeMethod(this, &SingleInstance::reopenRequested, Qt::QueuedConnection);
+            if (!url.isEmpty())
+                QMetaObject::invokeMethod(this, [this, url] { emit urlReceived(url); }, Qt::QueuedConnection);
+            return;
+        }
+    };
+    connect(socket, &QLocalSocket::readyRead, this, read);
+    read();
+}
+
+bool SingleInstance::sendToPrimary(const QString& message, int timeoutMs, const QString& directory) {
+    const QByteArray line = message.toUtf8() + '\n';
+    if (message.isEmpty() || line.size() > kMaxMessageBytes || line.indexOf('\n') != line.size() - 1 ||
+        line.contains('\r'))
+        return false;
+    const QString dir = usableDirectory(directory);
+    if (dir.isEmpty()) return false;
+    const QDeadlineTimer deadline(qMax(0, timeoutMs));
+    const auto remaining = [&] { return int(qMax<qint64>(0, deadline.remainingTime())); };
+    QLocalSocket socket;
+    socket.connectToServer(dir + '/' + instanceName());
+    if (!socket.waitForConnected(remaining())) return false;
+    // The listener must be this user too, or the URL would go to a stranger.
+    if (!peerAllowed(int(socket.socketDescriptor()))) return false;
+    socket.write(line);
+    if (!socket.waitForBytesWritten(remaining())) return false;
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() < 32) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(remaining())) break;
+        answer += socket.read(32 - answer.size());
+    }
+    return answer == kAnswerOk;
+}

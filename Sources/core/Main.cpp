@@ -1,8 +1,24 @@
 #include "core/Main.h"
 
+#include "agents/AgentHook.h"
+#include "agents/ClaudeLimits.h"
+#include "core/AppDelegate.h"
+#include "diagnostics/Checks.h"
+#include "diagnostics/Snapshot.h"
+#include "lockscreen/FaceProbe.h"
+#include "media/HardwareCheck.h"
+#include "platform/SingleInstance.h"
+#include "platform/Support.h"
 #include "platform/UnixSignals.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
 
 #include <cmath>
 
@@ -56,13 +72,141 @@ Mode dispatch(const QStringList& args) {
     return m;
 }
 
+namespace {
+
+// Writes a report atomically; false with the reason when it could not be written.
+bool writeReport(const QString& path, const QString& text, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+int reportTo(const QString& path, const QString& text) {
+    QString error;
+    if (writeReport(path, text, &error)) return 0;
+    std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(path), qPrintable(error));
+    return 1;
+}
+
+// `lumbra:` URLs handed over on the command line (the desktop entry passes them as %u).
+QList<QUrl> schemeURLs(const QStringList& args) {
+    QList<QUrl> urls;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QUrl url(args[i]);
+        if (url.isValid() && url.scheme() == "lumbra") urls << url;
+    }
+    return urls;
+}
+
+// The renderers draw into images; without a display they use the offscreen platform.
+void offscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void nameApplication() {
+    QCoreApplication::setApplicationName("Lumbra");
+    QCoreApplication::setOrganizationName("Lumbra");
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRA_VERSION));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const Mode mode = dispatch(args);
+
+    switch (mode.kind) {
+    case Mode::Kind::SelfTest: {
+        offscreenWithoutDisplay();
+        QApplication app(argc, argv);
+        nameApplication();
+        return Checks::run();
+    }
+    case Mode::Kind::LimitsCheck: {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        std::printf("%s\n", qPrintable(ClaudeLimits::diagnose()));
+        return 0;
+    }
+    case Mode::Kind::HardwareCheck: {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        return reportTo(mode.file, HardwareCheck::report());
+    }
+    case Mode::Kind::FaceProbe: {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        return reportTo(mode.file, FaceProbe::run(mode.seconds));
+    }
+    case Mode::Kind::InstallHook: {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        const QString path = Support::root(QDir::homePath()) + "/claude-hook.sh";
+        QString error;
+        if (!AgentHook::writeScript(path, &error)) {
+            std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(path), qPrintable(error));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return 0;
+    }
+    case Mode::Kind::Snapshot: {
+        offscreenWithoutDisplay();
+        QApplication app(argc, argv);
+        nameApplication();
+        int status = 0;
+        QTimer::singleShot(0, [&] {
+            status = Snapshot::run(mode.file, mode.only);
+            QCoreApplication::exit(status);
+        });
+        app.exec();
+        return status;
+    }
+    case Mode::Kind::Normal:
+        break;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Lumbra");
-    QApplication::setOrganizationName("Lumbra");
+    nameApplication();
     QApplication::setQuitOnLastWindowClosed(false);
-    // SIGTERM and SIGINT take the normal quit path so shut-down steps run at logout.
+
+    // One running copy per user: a second launch hands over and exits.
+    SingleInstance instance;
+    const QList<QUrl> urls = schemeURLs(args);
+    if (!instance.tryBecomePrimary()) {
+        if (urls.isEmpty()) {
+            SingleInstance::sendToPrimary(QStringLiteral("reopen"), 2000);
+        } else {
+            for (const QUrl& url : urls)
+                SingleInstance::sendToPrimary(QStringLiteral("url ") + url.toString(QUrl::FullyEncoded), 2000);
+        }
+        QThread::msleep(500);
+        return 0;
+    }
+
+    // SIGTERM and SIGINT take the normal quit path so the shut-down steps run at logout.
     UnixSignals::quitOnTermination();
+    AppDelegate& delegate = AppDelegate::delegate();
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(&instance, &SingleInstance::urlReceived, &delegate,
+                     [&delegate](const QString& text) { delegate.openURLs({QUrl(text)}); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    QTimer::singleShot(0, &delegate, [&delegate, urls] {
+        delegate.applicationDidFinishLaunching();
+        if (!urls.isEmpty()) delegate.openURLs(urls);
+    });
     return app.exec();
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/NotchModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QTimer;
+class QWidget;
+
+// The running program's first and last steps: the launch sequence that builds the notch panel and
+// starts every service in a fixed order, the shut-down steps, reopen requests and `lumbra:` URLs.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static AppDelegate& delegate();
+    explicit AppDelegate(QObject* parent = nullptr);
+
+    struct Step {
+        QString name;
+        std::function<void()> run;
+    };
+    // The launch sequence, in its fixed order.
+    QList<Step> launchSteps();
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+    // A second copy or the desktop asked to open the program again.
+    bool applicationShouldHandleReopen();
+    void openURLs(const QList<QUrl>& urls);
+
+    void showSettings();
+    void showAbout();
+    void showTour();
+    // Puts the panel on the chosen display and publishes the screen and notch to the model.
+    void place();
+
+    // What a `lumbra://show` URL asks for: the HUD and its duration (none for the default).
+    struct ShowRequest {
+        QString text;
+        std::optional<double> seconds;
+    };
+    static std::optional<ShowRequest> showRequest(const QUrl& url, bool enabled);
+    // Longest message a URL may post.
+    static constexpr int kMaxMessageLength = 620;
+
+    QWidget* panel() const { return m_panel; }
+
+private:
+    void createPanel();
+    void startAgentTurnPoller();
+
+    NotchModel& m;
+    QWidget* m_panel = nullptr;
+    QTimer* m_tick = nullptr;
+    QTimer* m_agentTurns = nullptr;
+    bool m_launched = false;
+    bool m_terminated = false;
+};

@@ -9,8 +9,9 @@ is driven by JSON commands on standard input, one per line:
 
 Typed values: {"$t": "u", "v": 5}. Otherwise str is s, bool b, int x, float d, list of str as;
 "mpris:trackid" is an object path. It prints "ready <unique name>" once on the bus, one line per
-Player method call ("call Next", "call Seek <offset>", "call SetPosition <track> <position>")
-and "emitted <CLOCK_MONOTONIC ns>" after each PropertiesChanged it sends.
+Player method call ("call Next", "call Seek <offset>", "call SetPosition <track> <position>"),
+"emitted <CLOCK_MONOTONIC ns>" after each PropertiesChanged it sends and "ok" when a command
+has been carried out (a burst's later signals follow on their timers).
 """
 import argparse
 import json
@@ -170,6 +171,7 @@ def main():
         if line:
             try:
                 command(line)
+                out("ok")
             except Exception as e:  # a bad command is a test bug; say so and go on
                 out("error %s" % e)
         return True

@@ -18,9 +18,15 @@ constexpr auto kReverse = reverseTable();
 
 std::string encode(std::string_view bytes) {
     std::string out;
-    out.resize((bytes.size() + 2) / 3 * 4);
+    encodeInto(out, bytes);
+    return out;
+}
+
+void encodeInto(std::string& out, std::string_view bytes) {
+    size_t o = out.size();
+    out.resize(o + (bytes.size() + 2) / 3 * 4);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = 0, o = 0;
+    size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const unsigned v = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
         out[o++] = kAlphabet[v >> 18];
@@ -36,7 +42,6 @@ std::string encode(std::string_view bytes) {
         out[o++] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
         out[o++] = '=';
     }
-    return out;
 }
 
 std::optional<std::string> decode(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "media_helper/JsonLine.h"
 
+#include "media_helper/Base64.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -34,6 +36,18 @@ size_t utf8Sequence(std::string_view s) {
 void appendJsonEscaped(std::string& out, std::string_view text) {
     static const char hex[] = "0123456789abcdef";
     while (!text.empty()) {
+        // Runs of plain ASCII (all of a base64 artwork) go in one piece.
+        size_t run = 0;
+        while (run < text.size()) {
+            const auto b = static_cast<unsigned char>(text[run]);
+            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+            ++run;
+        }
+        if (run) {
+            out.append(text.data(), run);
+            text.remove_prefix(run);
+            continue;
+        }
         const auto c = static_cast<unsigned char>(text.front());
         if (c >= 0x80) {
             const size_t n = utf8Sequence(text);
@@ -93,6 +107,13 @@ void JsonLine::string(std::string_view name, std::string_view value) {
     key(name);
     m_body += '"';
     appendJsonEscaped(m_body, value);
+    m_body += '"';
+}
+
+void JsonLine::base64(std::string_view name, std::string_view bytes) {
+    key(name);
+    m_body += '"';
+    base64::encodeInto(m_body, bytes);
     m_body += '"';
 }
 

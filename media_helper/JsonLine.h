@@ -12,8 +12,11 @@ public:
     void integer(std::string_view key, long long value);
     void number(std::string_view key, double value);
     void string(std::string_view key, std::string_view value);
+    // bytes as a base64 string, encoded straight into the line.
+    void base64(std::string_view key, std::string_view bytes);
     // The object followed by "\n".
     std::string finish() const;
+    void reserve(size_t bytes) { m_body.reserve(bytes); }
 
 private:
     void key(std::string_view name);

@@ -1,6 +1,5 @@
 #include "media_helper/NowPlayingLine.h"
 
-#include "media_helper/Base64.h"
 #include "media_helper/JsonLine.h"
 
 namespace zorbel {
@@ -36,6 +35,7 @@ NowPlayingReport reportOf(const PlayerProperties* player, long long pid) {
 
 std::string LineComposer::compose(const NowPlayingReport& r) {
     JsonLine line;
+    line.reserve(256 + (r.artwork ? r.artwork->size() / 3 * 4 + 4 : 0));
     line.integer("pid", r.pid);
     line.integer("playing", r.playing ? 1 : 0);
     if (r.title) line.string("title", *r.title);
@@ -53,7 +53,7 @@ std::string LineComposer::compose(const NowPlayingReport& r) {
     }
     if (r.artwork && !r.artwork->empty() && r.artwork != m_lastArtwork) {
         m_lastArtwork = r.artwork;
-        line.string("artwork", base64::encode(*r.artwork));
+        line.base64("artwork", *r.artwork);
     }
     return line.finish();
 }

@@ -65,3 +65,11 @@ TEST(JsonLine, StringsSurviveAJsonReader) {
         EXPECT_EQ(doc.object().value("t").toString(), c.expected) << text;
     }
 }
+
+TEST(JsonLine, Base64ValuesAreStandardBase64Strings) {
+    const std::string bytes("\x89PNG\r\n\x1a\n\0\xff", 10);
+    JsonLine l;
+    l.base64("artwork", bytes);
+    const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(l.finish()));
+    EXPECT_EQ(QByteArray::fromBase64(doc.object().value("artwork").toString().toLatin1()).toStdString(), bytes);
+}

@@ -15,6 +15,8 @@
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/LockScreen.h"
 #include "media/AppVolumes.h"
+#include "media/NowPlaying.h"
+#include "media/SystemMedia.h"
 #include "media/VolumeBoost.h"
 #include "monitors/BatteryMenu.h"
 #include "monitors/LowPower.h"
@@ -108,7 +110,11 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
         {"Services.start", [] { Services::start(); }},
         {"AgentHook.start", [] { AgentHook::shared().start(); }},
         {"FaceUnlock.start", [] { FaceUnlock::shared().start(); }},
-        {"SystemMedia.start", [] {}},
+        {"SystemMedia.start",
+         [this] {
+             connect(&SystemMedia::shared(), &SystemMedia::stateReported, this, [] { NowPlaying::shared().poll(); });
+             SystemMedia::shared().start();
+         }},
         {"FocusModes.start", [] { FocusModes::shared().start(); }},
         {"LockScreen.start", [] { LockScreen::start(); }},
         {"SpaceIsland.start", [] { SpaceIsland::start(); }},
@@ -175,6 +181,7 @@ void AppDelegate::applicationWillTerminate() {
     m_terminated = true;
     AppVolumes::shared().stopAll();
     QFile::remove(Support::dir(QString()) + "/agent.sock");
+    SystemMedia::shared().terminate();
     ActivityTracker::shared().save();
 }
 

@@ -1,12 +1,16 @@
+#include "clipboard/Clipboard.h"
 #include "core/InputMonitors.h"
 #include "core/NotchModel.h"
 #include "core/NotchPanel.h"
 #include "core/NotchPlacement.h"
+#include "island/NotchView.h"
 #include "platform/Defaults.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -112,12 +116,30 @@ TEST_F(InputMonitorsTest, KeysDeliveredToThePanelFollowTheIslandRules) {
     EXPECT_FALSE(monitors.panelEvent(&a));
 }
 
-TEST_F(InputMonitorsTest, PanelStateSeesTheClipboardSettingAndTextFocus) {
+TEST_F(InputMonitorsTest, DigitsPasteFromTheClipboardTabUnlessATextFieldHasTheKeyboard) {
     Defaults::shared().set("clipboard.pasteNumbers", true);
-    model.open(Tab::Clipboard);
+    QList<Clip> clips(3);
+    for (int i = 0; i < 3; ++i) clips[i].text = QString::number(i);
+    Clipboard::shared().setItems(clips);
+    panel.show();
+    model.open(Tab::Clipboard, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == panel.windowHandle(); }, 1000));
+
     IslandKeys::State s = monitors.panelState();
     EXPECT_TRUE(s.isOpen);
     EXPECT_EQ(s.tab, Tab::Clipboard);
     EXPECT_TRUE(s.pasteNumbers);
+    EXPECT_EQ(s.clips, 3);
     EXPECT_FALSE(s.textFocus);
+    QKeyEvent two(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2");
+    EXPECT_TRUE(monitors.panelEvent(&two));
+    QKeyEvent four(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
+    EXPECT_FALSE(monitors.panelEvent(&four));
+
+    auto* field = new QLineEdit(panel.view());
+    field->show();
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(monitors.panelState().textFocus);
+    EXPECT_FALSE(monitors.panelEvent(&two));
 }

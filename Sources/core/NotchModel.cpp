@@ -1,12 +1,20 @@
 #include "core/NotchModel.h"
 
 #include "agents/AIUsage.h"
+#include "agents/AgentHook.h"
+#include "agents/AgentTurns.h"
+#include "core/HUDMetrics.h"
 #include "core/Haptic.h"
+#include "core/HomeLayout.h"
 #include "core/Motion.h"
 #include "core/Usage.h"
+#include "desktop/WindowDragSnap.h"
+#include "media/Calls.h"
 #include "media/NowPlaying.h"
+#include "notifications/BannerMirror.h"
 #include "platform/Defaults.h"
 #include "platform/PanelFocus.h"
+#include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
 #include "productivity/Updates.h"
 
@@ -35,6 +43,8 @@ HUD HUD::levelHUD(QString icon, double level, QColor tint) {
     return h;
 }
 
+double HUD::width(const QString& text) { return HUDMetrics::current().width(text); }
+
 NotchModel& NotchModel::shared() {
     static NotchModel* instance = new NotchModel;
     return *instance;
@@ -42,6 +52,8 @@ NotchModel& NotchModel::shared() {
 
 NotchModel::NotchModel(QObject* parent) : QObject(parent), m_lastMove(now()) {
     pointerLocation = [] { return QPointF(QCursor::pos()); };
+    connect(&Defaults::shared(), &Defaults::changed, this, [this] { updateMaximumSize(); });
+    updateMaximumSize();
 }
 
 double NotchModel::hudDuration(std::optional<double> seconds) {
@@ -62,7 +74,6 @@ double NotchModel::hudDuration(std::optional<double> seconds) {
 
 LUMBRA_SETTER(setPinned, m_pinned, pinnedChanged)
 LUMBRA_SETTER(setHidden, m_hidden, hiddenChanged)
-LUMBRA_SETTER(setNotch, m_notch, notchChanged)
 LUMBRA_SETTER(setHoveringPill, m_hoveringPill, hoveringPillChanged)
 LUMBRA_SETTER(setPeeking, m_peeking, peekingChanged)
 LUMBRA_SETTER(setShowOutputs, m_showOutputs, showOutputsChanged)
@@ -71,6 +82,19 @@ LUMBRA_SETTER(setContentHeight, m_contentHeight, contentHeightChanged)
 LUMBRA_SETTER(setOpen, m_isOpen, isOpenChanged)
 LUMBRA_SETTER(setTab, m_tab, tabChanged)
 #undef LUMBRA_SETTER
+
+void NotchModel::setNotch(QSizeF v) {
+    if (m_notch == v) return;
+    m_notch = v;
+    updateMaximumSize();
+    emit notchChanged(v);
+    emit changed();
+}
+
+void NotchModel::setScreen(const QRectF& r) {
+    m_screen = r;
+    updateMaximumSize();
+}
 
 void NotchModel::setPage(std::optional<HeaderPage> p) {
     if (m_page == p) return;

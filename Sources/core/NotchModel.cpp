@@ -50,7 +50,7 @@ NotchModel& NotchModel::shared() {
     return *instance;
 }
 
-NotchModel::NotchModel(QObject* parent) : QObject(parent), m_lastMove(now()) {
+NotchModel::NotchModel(QObject* parent) : QObject(parent), m_lastMoveMs(Clock::current().msecsSinceEpoch()) {
     pointerLocation = [] { return QPointF(QCursor::pos()); };
     connect(&Defaults::shared(), &Defaults::changed, this, [this] { updateMaximumSize(); });
     updateMaximumSize();
@@ -150,7 +150,7 @@ void NotchModel::open(std::optional<Tab> tab, bool focus) {
         setOpen(true);
         setPeeking(false);
     });
-    m_lastMove = now();
+    m_lastMoveMs = Clock::current().msecsSinceEpoch();
     Usage::bump("Opened " + Tabs::title(t));
     if (focus)
         if (PanelFocus* f = PanelFocus::current()) f->makeKey();
@@ -249,7 +249,7 @@ void NotchModel::tick() {
     auto& d = Defaults::shared();
     const double timeout = d.doubleValue("idleTimeout");
     if (!m_isOpen || m_pinned || !(timeout > 0) || !d.boolValue("autoCollapse")) return;
-    const double idle = m_lastMove.msecsTo(now()) / 1000.0;
+    const double idle = (Clock::current().msecsSinceEpoch() - m_lastMoveMs) / 1000.0;
     if (idle > timeout && !overlayOpen()) close();
 }
 

@@ -90,8 +90,8 @@ public:
     // hangs from its top edge, centred.
     void setScreen(const QRectF& r);
     QDateTime lastClosed() const { return m_lastClosed; }
-    QDateTime lastMove() const { return m_lastMove; }
-    void setLastMove(const QDateTime& t) { m_lastMove = t; }
+    QDateTime lastMove() const { return QDateTime::fromMSecsSinceEpoch(m_lastMoveMs); }
+    void setLastMove(const QDateTime& t) { m_lastMoveMs = t.toMSecsSinceEpoch(); }
     bool menuOpen() const { return m_menuOpen; }
     void setMenuOpen(bool v) { m_menuOpen = v; }
 
@@ -175,6 +175,9 @@ private:
     QSizeF closedSize() const;
     QSizeF expandedSize(Tab tab, std::optional<HeaderPage> page, double callBar) const;
     QSizeF baseSize(Tab tab, std::optional<HeaderPage> page, double callBar) const;
+    // Settings of the open panel that the fast settings reads do not cover; read on every change.
+    void readPanelSettings();
+    // Reads them afresh and recomputes the largest size.
     void updateMaximumSize();
     void enterIsland();
     void leaveIsland();
@@ -194,11 +197,13 @@ private:
 
     QRectF m_screen;
     QSizeF m_maximumSize;
+    QSizeF m_homeBase;   // the home tab's open size, without the call bar
+    bool m_fixedSizing = false;
     bool m_hovering = false;
     DelayedWorkHandle m_pending;
     DelayedWorkHandle m_hudWork;
     QDateTime m_lastClosed;
-    QDateTime m_lastMove;
+    qint64 m_lastMoveMs = 0; // renewed on every pointer movement over the island
     bool m_menuOpen = false;
     bool m_watchingMenus = false;
 };

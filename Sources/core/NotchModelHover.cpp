@@ -31,7 +31,7 @@ double NotchModel::collapseDelay() {
 
 void NotchModel::mouseMoved(const QPointF& p) {
     const bool inside = contains(p);
-    if (inside) m_lastMove = now();
+    if (inside) m_lastMoveMs = Clock::current().msecsSinceEpoch();
     setHoveringPill(inside);
     if (inside == m_hovering) return;
     m_hovering = inside;

@@ -125,23 +125,23 @@ bool NotchModel::showsLyric(std::optional<Kind> activity) const {
 
 bool NotchModel::showsLyric() const { return showsLyric(activityKind()); }
 
+void NotchModel::readPanelSettings() {
+    const Defaults& d = Defaults::shared();
+    const HomeLayout layout{homeCardCount()};
+    const int cols = layout.columns();
+    const int rows = layout.rows();
+    const double gridWidth = d.doubleValue(QStringLiteral("home.cardWidth")) * cols + (cols - 1) * kHomeSpacing + 64;
+    m_homeBase.setWidth(std::max(684.0, std::min(m_screen.width() - 40, gridWidth)));
+    m_homeBase.setHeight(d.doubleValue(QStringLiteral("home.cardHeight")) * rows + (rows - 1) * kHomeSpacing + 86 + 22);
+    m_fixedSizing = d.stringOr(QStringLiteral("panel.sizing"), QString()) == QLatin1String("Fixed Size");
+}
+
 QSizeF NotchModel::baseSize(Tab tab, std::optional<HeaderPage> page, double callBar) const {
     if (page) return {684, *page == HeaderPage::Battery ? 322.0 : 442.0};
-    const Defaults& d = Defaults::shared();
-    if (tab == Tab::Home) {
-        const HomeLayout layout{homeCardCount()};
-        const int cols = layout.columns();
-        const int rows = layout.rows();
-        const double gridWidth = d.doubleValue(QStringLiteral("home.cardWidth")) * cols + (cols - 1) * kHomeSpacing + 64;
-        const double width = std::max(684.0, std::min(m_screen.width() - 40, gridWidth));
-        const double height =
-            d.doubleValue(QStringLiteral("home.cardHeight")) * rows + (rows - 1) * kHomeSpacing + 86 + 22 + callBar;
-        return {width, height};
-    }
+    if (tab == Tab::Home) return {m_homeBase.width(), m_homeBase.height() + callBar};
     const double width = tab == Tab::Clipboard ? 432 : 684;
-    const double m = std::max(d.doubleValue(QStringLiteral("panel.maxHeight")), 240.0);
-    const bool fixed = d.stringOr(QStringLiteral("panel.sizing"), QString()) == QLatin1String("Fixed Size");
-    return {width, (fixed ? m : std::min(m, ownHeight(tab))) + 22 + callBar};
+    const double m = std::max(Defaults::shared().doubleValue(QStringLiteral("panel.maxHeight")), 240.0);
+    return {width, (m_fixedSizing ? m : std::min(m, ownHeight(tab))) + 22 + callBar};
 }
 
 QSizeF NotchModel::expandedSize(Tab tab, std::optional<HeaderPage> page, double callBar) const {
@@ -192,6 +192,7 @@ QSizeF NotchModel::size() const {
 }
 
 void NotchModel::updateMaximumSize() {
+    readPanelSettings();
     const double nw = m_notch.width(), nh = m_notch.height();
     const double pillHeight = nh + Defaults::shared().doubleValue(QStringLiteral("pill.heightAdjust"));
     // Overlays: the agent request, a banner from Messages, the turn summary, the snap zones.

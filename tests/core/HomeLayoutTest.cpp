@@ -9,7 +9,10 @@ namespace {
 
 class HomeLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerSettingDefaults(); }
+    void SetUp() override {
+        Defaults::shared().clearAllBut({});
+        registerSettingDefaults();
+    }
     static void setColumns(const QString& text) { Defaults::shared().set("home.columns", text); }
 };
 

@@ -135,6 +135,8 @@ public:
     static constexpr double kTopSlack = 1;   // above the display's top edge, still on it
     // Whether a global point (Qt logical coordinates) lies on the island as currently sized.
     bool contains(const QPointF& globalPoint) const;
+    // The island's hit area in global coordinates (what `contains` tests, without the top slack).
+    QRectF hitRect() const;
     // One pointer position, for every pointer movement and left-button drag anywhere. Crossing the
     // island's edge schedules the peek, open, un-peek or collapse.
     void mouseMoved(const QPointF& globalPoint);

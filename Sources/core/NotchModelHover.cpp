@@ -22,6 +22,13 @@ bool NotchModel::contains(const QPointF& p) const {
     return p.y() <= bottom && p.y() >= top - kTopSlack;
 }
 
+QRectF NotchModel::hitRect() const {
+    if (m_hidden) return {};
+    const QSizeF s = size();
+    const double height = s.height() + (m_isOpen ? 0 : kClosedBand);
+    return QRectF(m_screen.center().x() - s.width() / 2, m_screen.top(), s.width(), height);
+}
+
 double NotchModel::collapseDelay() {
     const double d = Defaults::shared().doubleValue(QStringLiteral("collapseDelay"));
     // A broken stored value must not keep the panel open for ever or flood the timer.

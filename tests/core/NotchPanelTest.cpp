@@ -40,10 +40,14 @@ TEST(NotchPanel, DefaultShapeIsTheModelsHitRectangleAndNothingWhileHidden) {
     NotchPanel panel(model);
     NotchPlacement::place(&panel, model);
     const QRect frame = panel.geometry();
-    model.setHitRect(QRectF(frame.left() + 10, frame.top(), 50, 20));
     model.setPinned(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(panel.inputRegion(), QRect(10, 0, 50, 20));
+    const QRectF hit = model.hitRect();
+    ASSERT_FALSE(hit.isEmpty());
+    EXPECT_EQ(panel.inputRegion(), hit.translated(-frame.topLeft()).toAlignedRect());
+    // The closed pill is centred on the screen and hangs from its top.
+    EXPECT_NEAR(hit.center().x(), model.screen().center().x(), 0.5);
+    EXPECT_EQ(hit.top(), model.screen().top());
     model.setHidden(true);
     QCoreApplication::processEvents();
     EXPECT_TRUE(panel.inputRegion().isEmpty());

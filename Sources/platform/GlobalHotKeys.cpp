@@ -1,10 +1,10 @@
 #include "platform/GlobalHotKeys.h"
 
 #include "platform/KeyCodes.h"
-#include "platform/X11Connection.h"
+#include "platform/X11.h"
+#include "platform/X11Keyboard.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 // The XKB header names a member "explicit", which C++ reserves.
@@ -25,43 +25,35 @@ void askForDetectableRepeat(xcb_connection_t* c) {
 } // namespace
 
 GlobalHotKeys& GlobalHotKeys::shared() {
-    static GlobalHotKeys* instance = new GlobalHotKeys(X11Connection::qt(), true);
+    static GlobalHotKeys* instance = new GlobalHotKeys;
     return *instance;
 }
 
-GlobalHotKeys::GlobalHotKeys(xcb_connection_t* connection, QObject* parent) : GlobalHotKeys(connection, false) {
-    setParent(parent);
-}
-
-GlobalHotKeys::GlobalHotKeys(xcb_connection_t* connection, bool qtConnection)
-    : m_connection(connection), m_onQtConnection(qtConnection) {
+GlobalHotKeys::GlobalHotKeys() {
     m_heldPoll.setInterval(50);
     connect(&m_heldPoll, &QTimer::timeout, this, &GlobalHotKeys::pollHeldKey);
-    if (!m_connection) return;
-    m_root = X11Connection::root(m_connection);
-    m_table.setLockMask(KeyCodes::XLock | X11Connection::numLockMask(m_connection));
-    askForDetectableRepeat(m_connection);
-    if (m_onQtConnection) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    } else {
-        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-        connect(m_notifier.get(), &QSocketNotifier::activated, this, &GlobalHotKeys::readOwnEvents);
-    }
-    xcb_flush(m_connection);
+    xcb_connection_t* c = X11::connection();
+    if (!c) return;
+    m_available = true;
+    m_root = X11::rootWindow();
+    m_table.setLockMask(KeyCodes::XLock | X11Keyboard::numLockMask());
+    askForDetectableRepeat(c);
+    xcb_flush(c);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 GlobalHotKeys::~GlobalHotKeys() {
-    if (!m_connection) return;
+    if (!m_available) return;
     ungrabAll();
-    if (m_onQtConnection && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 bool GlobalHotKeys::grab(quint32 id, quint16 keyCode, quint32 flags) {
-    if (!m_connection) return false;
+    xcb_connection_t* c = X11::connection();
+    if (!m_available || !c) return false;
     const std::optional<quint32> sym = KeyCodes::keysym(keyCode);
     if (!sym) return false;
-    const quint8 keycode = X11Connection::keycodeFor(m_connection, *sym);
+    const quint8 keycode = X11Keyboard::keycodeFor(*sym);
     if (keycode == 0) return false;
     const quint16 modifiers = KeyCodes::grabModifiers(flags);
     if (m_table.contains(keycode, modifiers)) return false;
@@ -69,11 +61,10 @@ bool GlobalHotKeys::grab(quint32 id, quint16 keyCode, quint32 flags) {
     const QList<quint16> variants = m_table.variants(modifiers);
     QList<xcb_void_cookie_t> cookies;
     for (quint16 v : variants)
-        cookies << xcb_grab_key_checked(m_connection, 0, m_root, v, keycode, XCB_GRAB_MODE_ASYNC,
-                                        XCB_GRAB_MODE_ASYNC);
+        cookies << xcb_grab_key_checked(c, 0, m_root, v, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     bool refused = false;
     for (const xcb_void_cookie_t& cookie : cookies) {
-        if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
+        if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
             // BadAccess (another client holds the combination) is the usual refusal; any other
             // error leaves the combination just as unusable.
             refused = true;
@@ -82,41 +73,42 @@ bool GlobalHotKeys::grab(quint32 id, quint16 keyCode, quint32 flags) {
     }
     if (refused) {
         // Ungrabbing touches only this client's grabs, so the other program keeps its own.
-        for (quint16 v : variants) xcb_ungrab_key(m_connection, keycode, m_root, v);
-        xcb_flush(m_connection);
-    } else {
-        m_table.add(id, keycode, modifiers);
+        for (quint16 v : variants) xcb_ungrab_key(c, keycode, m_root, v);
+        xcb_flush(c);
+        return false;
     }
-    // Waiting for the checks may have queued events that the socket will not announce again.
-    if (m_notifier) QMetaObject::invokeMethod(this, &GlobalHotKeys::readOwnEvents, Qt::QueuedConnection);
-    return !refused;
+    m_table.add(id, keycode, modifiers);
+    return true;
 }
 
 void GlobalHotKeys::ungrabAll() {
     m_heldPoll.stop();
     m_activeKey.reset();
-    if (!m_connection) return;
+    xcb_connection_t* c = X11::connection();
+    if (!m_available || !c) return;
     for (const HotKeyTable::Grab& g : m_table.grabs())
-        for (quint16 v : m_table.variants(g.modifiers)) xcb_ungrab_key(m_connection, g.keycode, m_root, v);
+        for (quint16 v : m_table.variants(g.modifiers)) xcb_ungrab_key(c, g.keycode, m_root, v);
     m_table.clear();
-    xcb_flush(m_connection);
+    xcb_flush(c);
 }
 
 void GlobalHotKeys::releaseActiveGrab() {
-    if (!m_connection || !m_activeKey) return;
-    xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
-    xcb_flush(m_connection);
+    xcb_connection_t* c = X11::connection();
+    if (!c || !m_activeKey) return;
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
     m_heldKey = *m_activeKey;
     m_activeKey.reset();
     m_heldPoll.start();
 }
 
 void GlobalHotKeys::pollHeldKey() {
-    if (!m_table.isDown(m_heldKey)) {
+    xcb_connection_t* c = X11::connection();
+    if (!c || !m_table.isDown(m_heldKey)) {
         m_heldPoll.stop();
         return;
     }
-    xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr);
+    xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
     if (!reply) return;
     const bool down = reply->keys[m_heldKey / 8] & (1 << (m_heldKey % 8));
     std::free(reply);
@@ -144,21 +136,13 @@ bool GlobalHotKeys::handleEvent(const void* raw) {
         if (onPressed) onPressed(*id);
     } else if (repeatAfterRelease) {
         // A repeat of a key whose grab was handed back starts the grab again: hand it back again.
-        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
+        xcb_ungrab_keyboard(X11::connection(), XCB_CURRENT_TIME);
+        xcb_flush(X11::connection());
     }
     return true;
 }
 
 bool GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || !m_connection) return false;
+    if (!m_available || eventType != "xcb_generic_event_t") return false;
     return handleEvent(message);
-}
-
-void GlobalHotKeys::readOwnEvents() {
-    if (!m_connection) return;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-        handleEvent(event);
-        std::free(event);
-    }
 }

@@ -6,10 +6,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
-#include <memory>
-
-struct xcb_connection_t;
-class QSocketNotifier;
+#include <optional>
 
 // Whatever registers system-wide key combinations. The X11 grabs below are the real one; tests put
 // a fake in its place.
@@ -24,19 +21,16 @@ public:
     std::function<void(quint32 id)> onPressed;
 };
 
-// Global hot keys as passive key grabs on the root window, each with the four lock-key variants.
-// BadAccess on any variant means another client owns the combination; it then stays unbound.
+// Global hot keys as passive key grabs on the root window through Qt's X connection, each with the
+// four lock-key variants. BadAccess on any variant means another client owns the combination; it
+// then stays unbound. Without X11 every grab fails.
 class GlobalHotKeys : public QObject, public QAbstractNativeEventFilter, public HotKeyGrabber {
     Q_OBJECT
 public:
-    // On Qt's own connection; without X11 every grab fails.
     static GlobalHotKeys& shared();
-
-    // On a connection of the caller's (not owned), whose events this object reads itself.
-    explicit GlobalHotKeys(xcb_connection_t* connection, QObject* parent = nullptr);
     ~GlobalHotKeys() override;
 
-    bool available() const { return m_connection != nullptr; }
+    bool available() const { return m_available; }
     bool grab(quint32 id, quint16 keyCode, quint32 flags) override;
     void ungrabAll() override;
 
@@ -50,15 +44,12 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    GlobalHotKeys(xcb_connection_t* connection, bool qtConnection);
-    void readOwnEvents();
+    GlobalHotKeys();
     void pollHeldKey();
 
-    xcb_connection_t* m_connection = nullptr;
-    bool m_onQtConnection = false;
+    bool m_available = false;
     quint32 m_root = 0;
     HotKeyTable m_table;
-    std::unique_ptr<QSocketNotifier> m_notifier;
     std::optional<quint8> m_activeKey; // the grab started by this key press is in force
     QTimer m_heldPoll;
     quint8 m_heldKey = 0;

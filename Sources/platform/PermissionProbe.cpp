@@ -3,7 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "platform/Support.h"
-#include "platform/X11Connection.h"
+#include "platform/X11.h"
+#include "platform/X11Keyboard.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -58,8 +59,7 @@ void PermissionProbe::setTrustCheck(TrustCheck check) { g_trustCheck = std::move
 
 bool PermissionProbe::inputControlAvailable() {
     if (g_trustCheck) return g_trustCheck();
-    xcb_connection_t* c = X11Connection::qt();
-    return c && X11Connection::hasXTest(c) && X11Connection::hasXInput(c);
+    return X11::available() && X11Keyboard::hasXTest() && X11Keyboard::hasXInput2();
 }
 
 void PermissionProbe::setProbes(Probe onMain, Probe inBackground) {
@@ -104,7 +104,7 @@ void PermissionProbe::landed() {
 
 void PermissionProbe::probeOnMain(PermissionFacts& facts) {
     // Grabbing needs the GUI thread; one pixel is enough to learn whether the server hands them out.
-    if (X11Connection::qt())
+    if (X11::available())
         if (QScreen* screen = QGuiApplication::primaryScreen())
             facts.screenGrab = !screen->grabWindow(0, 0, 0, 1, 1).isNull();
 }

@@ -2,7 +2,8 @@
 
 #include "platform/GlobalHotKeys.h"
 #include "platform/KeyCodes.h"
-#include "platform/X11Connection.h"
+#include "platform/X11.h"
+#include "platform/X11Keyboard.h"
 
 #include <QList>
 
@@ -24,27 +25,21 @@ void fake(xcb_connection_t* c, quint32 root, quint8 type, quint8 keycode) {
 }
 } // namespace
 
-bool available() {
-    xcb_connection_t* c = X11Connection::qt();
-    return c && X11Connection::hasXTest(c);
-}
+bool available() { return X11Keyboard::hasXTest(); }
 
 void installPoster(Poster poster) { g_poster = std::move(poster); }
 
 bool post(quint16 keyCode, quint32 flags) {
     if (g_poster) return g_poster(keyCode, flags);
-    // A hot key's own grab would otherwise receive the keys its action posts.
-    GlobalHotKeys::shared().releaseActiveGrab();
-    return post(X11Connection::qt(), keyCode, flags);
-}
-
-bool post(xcb_connection_t* c, quint16 keyCode, quint32 flags) {
-    if (!c || !X11Connection::hasXTest(c)) return false;
+    xcb_connection_t* c = X11::connection();
+    if (!c || !X11Keyboard::hasXTest()) return false;
     const std::optional<quint32> sym = KeyCodes::keysym(keyCode);
     if (!sym) return false;
-    const quint8 keycode = X11Connection::keycodeFor(c, *sym);
+    const quint8 keycode = X11Keyboard::keycodeFor(*sym);
     if (keycode == 0) return false;
-    const quint32 root = X11Connection::root(c);
+    const quint32 root = X11::rootWindow();
+    // A hot key's own grab would otherwise receive the keys its action posts.
+    GlobalHotKeys::shared().releaseActiveGrab();
 
     bool wanted[8] = {};
     wanted[kShiftRow] = flags & KeyCodes::Shift;

@@ -3,8 +3,6 @@
 #include <QtGlobal>
 #include <functional>
 
-struct xcb_connection_t;
-
 // One synthetic key press through XTest, as if typed on the keyboard.
 namespace SyntheticKeys {
 
@@ -17,8 +15,6 @@ bool available();
 // then stay down. Command posts as Control: editing keys such as ⌘V are Ctrl keys here. Returns
 // false, having sent nothing, without X11, XTest or a keycode for the key.
 bool post(quint16 keyCode, quint32 flags);
-// The same on a given connection (tests against a private server).
-bool post(xcb_connection_t* connection, quint16 keyCode, quint32 flags);
 
 // Replaces the X11 path (tests); an empty function puts it back.
 using Poster = std::function<bool(quint16 keyCode, quint32 flags)>;

@@ -1,7 +1,5 @@
 #pragma once
 
-struct xcb_connection_t;
-
 // The window manager's desktops (EWMH _NET_CURRENT_DESKTOP and _NET_NUMBER_OF_DESKTOPS).
 namespace Workspaces {
 
@@ -9,6 +7,5 @@ namespace Workspaces {
 // nothing happens, as the system's own previous/next shortcuts do not wrap around. False when
 // there is no X11, no EWMH window manager or no desktop in that direction.
 bool step(int delta);
-bool step(xcb_connection_t* connection, int delta);
 
 } // namespace Workspaces

@@ -24,10 +24,11 @@ bool hasXInput2() {
     if (!c) return false;
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
     if (!ext || !ext->present) return false;
-    // Asking again on a connection that has agreed a version already just returns that version.
+    // Qt agrees a version on its connection first; asking for an older one than that is an error,
+    // asking for a newer one returns the agreed version.
     static bool answer = [c] {
         xcb_generic_error_t* error = nullptr;
-        auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), &error);
+        auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4), &error);
         const bool two = version && version->major_version >= 2;
         std::free(version);
         std::free(error);

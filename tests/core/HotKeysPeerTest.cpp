@@ -170,11 +170,10 @@ TEST(PeerHotKeysX11, DISABLED_InsideX) {
     model.close();
 
     const std::optional<quint32> desktop = other.currentDesktop();
-    if (desktop) {
-        press(RightArrow, Control | Option);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return other.currentDesktop() == *desktop + 1; }, 3000))
-            << "⌃⌥→ shows the next desktop";
-    }
+    ASSERT_TRUE(desktop) << "openbox publishes its desktops";
+    press(RightArrow, Control | Option);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.currentDesktop() == *desktop + 1; }, 3000))
+        << "⌃⌥→ shows the next desktop";
 
     // After clearing a shortcut and reloading, its combination no longer reaches the program.
     Defaults::shared().set("shortcut.open", QString());

@@ -15,6 +15,8 @@ public:
     ~MenuBarItem() override;
 
     QString id() const { return m_id; }
+    // The keep-awake menu; none for the other items.
+    QMenu* menu() const { return m_menu; }
 
     // What a click on a feature icon does.
     void click();

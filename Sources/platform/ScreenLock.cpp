@@ -68,6 +68,7 @@ void ScreenLock::subscribe(Buses buses) {
                                       Qt::QueuedConnection);
         }
     }
+    QMetaObject::invokeMethod(this, &ScreenLock::ready, Qt::QueuedConnection);
 }
 
 void ScreenLock::sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {

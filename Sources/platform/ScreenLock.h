@@ -29,6 +29,8 @@ public:
 signals:
     void locked();
     void unlocked();
+    // Subscribing and the first reads are done (whether or not the services were there).
+    void ready();
 
 private:
     explicit ScreenLock(QObject* parent);

@@ -314,3 +314,25 @@ TEST(ServicesCaps, AnnouncesChangesOnlyBetweenLooks) {
     EXPECT_EQ(m.hud()->icon, "capslock.fill");
     EXPECT_NE(m.hud()->tint, QColor(Qt::white));
 }
+
+#include "clipboard/ClipHistory.h"
+#include "clipboard/Clipboard.h"
+
+#include <QFile>
+
+TEST(ServicesStart, TheSavedHistoryComesBackBelowClipsTakenMeanwhile) {
+    registerSettingDefaults();
+    Defaults::shared().set("clipboard.persist", true);
+    Services::Testing::setLoginItemWriter([](bool) { return true; });
+    QFile f(ClipHistory::file());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"([{"id":"6F9619FF-8B86-D011-B42D-00CF4FC964FF","text":"saved","pinned":false,"date":1}])");
+    f.close();
+    Services::start();
+    Clip fresh;
+    fresh.text = QString("copied at launch");
+    Clipboard::shared().setItems({fresh});
+    ASSERT_TRUE(QTest::qWaitFor([] { return Clipboard::shared().items().size() == 2; }, 5000));
+    EXPECT_EQ(Clipboard::shared().items().at(0).text, "copied at launch");
+    EXPECT_EQ(Clipboard::shared().items().at(1).text, "saved");
+}

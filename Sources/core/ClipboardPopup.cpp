@@ -39,7 +39,8 @@ bool ClipboardPopup::isShown() const { return !m_panel.isNull(); }
 
 QRect ClipboardPopup::frameFor(const QRect& anchor, const QRect& visible) {
     const int w = ClipboardPopupView::kWidth, h = ClipboardPopupView::kHeight;
-    int left = anchor.center().x() - w / 2;
+    // QRect::center rounds down a pixel early for even widths; the true middle is x + width / 2.
+    int left = anchor.x() + anchor.width() / 2 - w / 2;
     left = std::max(left, visible.left() + kMargin);
     left = std::min(left, visible.right() + 1 - w - kMargin);
     int top = anchor.bottom() + 1 + kGap;

@@ -18,7 +18,7 @@ public:
     struct Buses {
         QDBusConnection logind;      // where org.freedesktop.login1 is
         QDBusConnection screensaver; // where org.freedesktop.ScreenSaver is
-        // The login session to follow: XDG_SESSION_ID when set, else "auto" (the caller's own).
+        // The login session's id; shared() takes XDG_SESSION_ID, else "auto" (the caller's own).
         QString session;
     };
     explicit ScreenLock(const Buses& buses, QObject* parent = nullptr);

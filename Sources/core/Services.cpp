@@ -51,6 +51,7 @@
 
 #include <QApplication>
 #include <QThreadPool>
+#include "platform/SerialQueue.h"
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent>
@@ -97,11 +98,7 @@ bool weatherStale() {
 
 // Login-item files are written one after another, in the order they were asked for.
 QThreadPool& loginQueue() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
+    static QThreadPool* pool = newSerialQueue();
     return *pool;
 }
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -54,6 +55,11 @@ std::optional<double> stamp(QStringView tag) {
 QList<qint64> characterOffsets(const QString& text, const QList<qsizetype>& offsets) {
     QList<qint64> out;
     out.reserve(offsets.size());
+    // Below U+0300, without CR, every code unit is a character of its own.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300 && c != u'\r'; })) {
+        for (const qsizetype off : offsets) out.append(off);
+        return out;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qint64 inside = 0; // boundaries strictly between 0 and the current offset
     qsizetype boundary = finder.toNextBoundary();

@@ -32,6 +32,8 @@ const QString kSpotify = QStringLiteral("com.spotify.client");
 const QString kYouTubeMusic = QStringLiteral("com.google.Chrome.app.cinhimbnkkaeohfgghhklpknlkffjgod");
 
 double seconds(const QDateTime& from, const QDateTime& to) { return double(from.msecsTo(to)) / 1000.0; }
+// The anchor is kept in UTC: the lyric clock reads it every frame, and local times are costly to
+// subtract.
 
 // Seconds in shortest decimal form, a whole number keeping one decimal: 42.5, 42.0.
 QString decimal(double value) {
@@ -85,7 +87,7 @@ NowPlaying& NowPlaying::shared() {
 }
 
 NowPlaying::NowPlaying(Sources sources, QObject* parent) : QObject(parent), m_sources(std::move(sources)) {
-    m_anchor = {0, ::now()};
+    m_anchor = {0, ::now().toUTC()};
     m_bookmarks = Defaults::shared().object("music.bookmarks").toStringList();
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String("musicActivity") || key == QLatin1String("nowPlaying.hideWhenPaused"))
@@ -145,7 +147,7 @@ void NowPlaying::setPlaying(bool playing) {
     const QDateTime n = ::now();
     // Stopping keeps the position reached; starting restarts the anchor's time.
     const double elapsed = m_playing ? seconds(m_anchor.at, n) : 0;
-    m_anchor = {m_anchor.pos + elapsed, n};
+    m_anchor = {m_anchor.pos + elapsed, n.toUTC()};
     m_playing = playing;
     emit playingChanged(playing);
     refreshActivity();
@@ -154,7 +156,7 @@ void NowPlaying::setPlaying(bool playing) {
 void NowPlaying::setPosition(double position) {
     const QDateTime n = ::now();
     const double running = m_anchor.pos + seconds(m_anchor.at, n);
-    if (!(m_playing && std::abs(running - position) <= kAnchorSlack)) m_anchor = {position, n};
+    if (!(m_playing && std::abs(running - position) <= kAnchorSlack)) m_anchor = {position, n.toUTC()};
     if (m_position == position) return;
     m_position = position;
     emit positionChanged();

@@ -39,7 +39,7 @@ public:
         static Sources standard();
     };
 
-    // The clock's reference: the position `pos` held at moment `at`.
+    // The clock's reference: the position `pos` held at moment `at` (in UTC).
     struct Anchor {
         double pos = 0;
         QDateTime at;

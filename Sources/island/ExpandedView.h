@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/NotchModel.h"
-#include "media/Calls.h"
+#include "media/CallBar.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
 class Header;
-class CallBar;
+
 
 // The open panel below the notch: the header row, the bar of a call in progress and the body, which
 // is the header page the model shows or else the current tab's view. It sets the panel's paddings

@@ -4,8 +4,7 @@
 #include "core/Look.h"
 #include "core/Symbols.h"
 #include "island/Bar.h"
-#include "media/Calls.h"
-#include "media/NowPlaying.h"
+#include "island/IslandWatch.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
@@ -58,16 +57,7 @@ CollapsedView::CollapsedView(NotchModel& model, QWidget* parent) : QWidget(paren
     connect(&m_level, &QVariantAnimation::valueChanged, this, [this] { update(trailingRect().toAlignedRect()); });
 
     const auto again = [this] { refresh(); };
-    connect(&m_model, &NotchModel::changed, this, again);
-    Countdown& countdown = Countdown::shared();
-    connect(&countdown, &Countdown::runningChanged, this, again);
-    connect(&countdown, &Countdown::remainingChanged, this, again);
-    connect(&countdown, &Countdown::totalChanged, this, again);
-    connect(&countdown, &Countdown::modeChanged, this, again);
-    connect(&Agenda::shared(), &Agenda::upcomingChanged, this, again);
-    connect(&Calls::shared(), &Calls::activeChanged, this, again);
-    connect(&NowPlaying::shared(), &NowPlaying::showsActivityChanged, this, again);
-    connect(&NowPlaying::shared(), &NowPlaying::lyricsChanged, this, again);
+    watchIsland(this, m_model, again);
     watchSettings(this,
                   {"timer.mascot", "pill.heightAdjust", "activity.enabled", "activity.ringsInNotch", "lyrics.onPill",
                    "lyrics.enabled"},

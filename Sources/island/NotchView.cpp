@@ -12,15 +12,14 @@
 #include "island/CollapsedView.h"
 #include "island/ExpandedView.h"
 #include "island/FaceEffect.h"
+#include "island/IslandShadow.h"
+#include "island/IslandWatch.h"
 #include "island/PeekView.h"
 #include "island/ScaledPanel.h"
 #include "media/Calls.h"
-#include "media/NowPlaying.h"
 #include "notifications/BannerMirror.h"
 #include "notifications/BannerView.h"
 #include "platform/Defaults.h"
-#include "productivity/Agenda.h"
-#include "productivity/Countdown.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -28,7 +27,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -36,9 +34,6 @@
 
 namespace {
 
-constexpr double kShadowRadius = 12;
-constexpr double kShadowOffset = 6;
-constexpr int kShadowLayers = 6;
 constexpr double kLeavingScale = 0.94;
 
 const QString kPillShape = QStringLiteral("pill.shape");
@@ -103,27 +98,6 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
-// Soft shadow of the outline, offset downwards: layered strokes stand in for a blur, fading out over
-// the radius.
-QPixmap shadowPixmap(const QPainterPath& path, const QRectF& area, double opacity, qreal dpr) {
-    QPixmap pixmap((area.size() * dpr).toSize());
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-area.topLeft());
-    const QPainterPath shifted = path.translated(0, kShadowOffset);
-    const QColor layer = Look::black(opacity / (2 * kShadowLayers));
-    p.fillPath(shifted, Look::black(opacity / 2));
-    QPainterPathStroker stroker;
-    stroker.setJoinStyle(Qt::RoundJoin);
-    for (int i = 1; i <= kShadowLayers; ++i) {
-        stroker.setWidth(2 * kShadowRadius * i / kShadowLayers);
-        p.fillPath(stroker.createStroke(shifted), layer);
-    }
-    return pixmap;
-}
-
 } // namespace
 
 NotchView::NotchView(QWidget* parent) : NotchView(NotchModel::shared(), parent) {}
@@ -168,21 +142,7 @@ NotchView::NotchView(NotchModel& model, QWidget* parent)
     m_transition.setEndValue(1.0);
     m_transition.setEasingCurve(QEasingCurve::InOutQuad);
 
-    const auto again = [this] { sync(); };
-    connect(&m_model, &NotchModel::changed, this, again);
-    connect(&m_model, &NotchModel::maximumSizeChanged, this, again);
-    connect(&AgentHook::shared(), &AgentHook::currentChanged, this, again);
-    connect(&BannerMirror::shared(), &BannerMirror::currentChanged, this, again);
-    connect(&AgentTurns::shared(), &AgentTurns::currentChanged, this, again);
-    connect(&WindowDragSnap::shared(), &WindowDragSnap::activeChanged, this, again);
-    connect(&Calls::shared(), &Calls::activeChanged, this, again);
-    connect(&Agenda::shared(), &Agenda::upcomingChanged, this, again);
-    connect(&NowPlaying::shared(), &NowPlaying::showsActivityChanged, this, again);
-    connect(&NowPlaying::shared(), &NowPlaying::lyricsChanged, this, again);
-    Countdown& countdown = Countdown::shared();
-    connect(&countdown, &Countdown::runningChanged, this, again);
-    connect(&countdown, &Countdown::remainingChanged, this, again);
-    connect(&countdown, &Countdown::totalChanged, this, again);
+    watchIsland(this, m_model, [this] { sync(); });
     // Many settings move the island's size; the face and outline settings are among them.
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString& key) {
         if (key == kFont) setFont(Look::font(13, QFont::Normal, Look::design(Defaults::shared().stringOr(kFont, "System"))));
@@ -238,6 +198,7 @@ NotchView::Inputs NotchView::inputs() const {
 void NotchView::setCompositing(bool on) {
     if (m_compositing == on) return;
     m_compositing = on;
+    m_lastPainted = paintedRect(islandRect(), m_outline.value().shadowOpacity);
     update();
 }
 
@@ -263,7 +224,12 @@ void NotchView::sync() {
     m_clip->setVisible(!m_model.hidden());
     placeFace();
     syncEffect();
-    update(m_lastPainted.toAlignedRect());
+    // What the view paints itself beyond the outline; the faces repaint their own changes.
+    const Background background{m_model.hidden(), expanded(in) && d.boolValue(kGlass), d.doubleValue(kTranslucency)};
+    if (background != m_background) {
+        m_background = background;
+        update(m_lastPainted.toAlignedRect());
+    }
 }
 
 QWidget* NotchView::buildFace(const FaceChoice& choice) {
@@ -317,8 +283,13 @@ void NotchView::placeFace() {
     const QRectF island = islandRect();
     const QRect area = island.toAlignedRect();
     if (m_clip->geometry() != area) m_clip->setGeometry(area);
-    const QPainterPath local = m_outline.value().shape.path(island.translated(-area.topLeft()));
-    m_clip->setMask(QRegion(local.toFillPolygon().toPolygon()));
+    const QRectF local = island.translated(-area.topLeft());
+    const NotchShape shape = m_outline.value().shape;
+    if (local != m_maskRect || shape != m_maskShape) {
+        m_maskRect = local;
+        m_maskShape = shape;
+        m_clip->setMask(QRegion(shape.path(local).toFillPolygon().toPolygon()));
+    }
     if (!m_face) return;
     if (m_choice.face == Face::Expanded) {
         const QSizeF e = m_model.expandedSize();
@@ -353,7 +324,7 @@ void NotchView::syncEffect() {
 
 QRectF NotchView::paintedRect(const QRectF& island, double shadow) const {
     if (!(shadow > 0) || !m_compositing) return island;
-    return island.adjusted(-kShadowRadius, 0, kShadowRadius, kShadowRadius + kShadowOffset);
+    return IslandShadow::area(island);
 }
 
 void NotchView::outlineMoved() {
@@ -381,23 +352,12 @@ void NotchView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 
-    const bool shadow = m_compositing && state.shadowOpacity > 0.001;
-    if (shadow) {
-        const QRectF area = paintedRect(island, state.shadowOpacity);
-        if (m_shadow.area != area || m_shadow.shape != state.shape || m_shadow.opacity != state.shadowOpacity ||
-            m_shadow.pixmap.devicePixelRatio() != devicePixelRatioF())
-            m_shadow = {shadowPixmap(path, area, state.shadowOpacity, devicePixelRatioF()), area, state.shape,
-                        state.shadowOpacity};
-        p.drawPixmap(area.topLeft(), m_shadow.pixmap);
-    }
+    if (m_compositing) IslandShadow::paint(p, island, state.shape, state.shadowOpacity);
     // Glass only where a compositor shows what lies behind; the closed pill and the peek stay black.
     const Defaults& d = Defaults::shared();
     const bool glass = m_compositing && expanded(inputs()) && d.boolValue(kGlass);
     const QColor background = glass ? Look::black(glassBlack(d.doubleValue(kTranslucency))) : QColor(Qt::black);
-    // Replaces the shadow under the island, so translucent glass does not darken over it.
-    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillPath(path, background);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     if (m_leaving && m_transition.state() == QAbstractAnimation::Running) {
         const double t = m_transition.currentValue().toDouble();

@@ -113,6 +113,14 @@ private:
     bool m_dropping = false;
     bool m_pressed = false;
     QRectF m_lastPainted;
+    QRectF m_maskRect;
+    NotchShape m_maskShape;
+    struct Background {
+        bool hidden = false;
+        bool glass = false;
+        double translucency = 0;
+        bool operator==(const Background&) const = default;
+    } m_background;
 
     // The face that left, fading out over the face that came.
     struct Leaving {
@@ -121,12 +129,5 @@ private:
         bool shrinks = false;
     };
     std::optional<Leaving> m_leaving;
-    // The last shadow drawn, kept while the outline stands still.
-    struct Shadow {
-        QPixmap pixmap;
-        QRectF area;
-        NotchShape shape;
-        double opacity = 0;
-    } m_shadow;
     QVariantAnimation m_transition;
 };

@@ -17,6 +17,7 @@
 #include "platform/Defaults.h"
 #include "support/IslandFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLayout>
@@ -383,4 +384,15 @@ TEST_F(NotchViewTest, AnAnimationFrameRepaintsOnlyTheIsland) {
     const QRect island = view.islandRect().toAlignedRect().adjusted(-40, 0, 40, 40);
     EXPECT_TRUE(island.contains(spy.painted.boundingRect())) << spy.painted.boundingRect().width();
     EXPECT_LT(spy.painted.boundingRect().width(), view.width() / 2);
+}
+
+TEST_F(NotchViewTest, OneAccessibleButtonThatOpens) {
+    QAccessibleInterface* island = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(island, nullptr);
+    EXPECT_EQ(island->role(), QAccessible::Button);
+    EXPECT_EQ(island->text(QAccessible::Name), "Lumbra");
+    EXPECT_EQ(island->childCount(), 0); // closed: the pill's parts are hidden
+    island->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(model.isOpen());
+    EXPECT_GT(island->childCount(), 0);
 }

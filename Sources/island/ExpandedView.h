@@ -9,7 +9,6 @@
 class QVBoxLayout;
 class Header;
 
-
 // The open panel below the notch: the header row, the bar of a call in progress and the body, which
 // is the header page the model shows or else the current tab's view. It sets the panel's paddings
 // and white text; capsule buttons inside take IslandButton's default tint, white at 0.13.

@@ -51,7 +51,6 @@ void drawTabular(QPainter& p, const QRectF& rect, const QString& text) {
 } // namespace
 
 CollapsedView::CollapsedView(NotchModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_level.setDuration(150);
     m_level.setEasingCurve(QEasingCurve::OutQuad);
     connect(&m_level, &QVariantAnimation::valueChanged, this, [this] { update(trailingRect().toAlignedRect()); });

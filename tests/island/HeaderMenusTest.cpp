@@ -8,6 +8,7 @@
 #include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
 
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -157,4 +158,20 @@ TEST_F(HeaderMenusTest, LongPressRunsOnceAndSwallowsTheClick) {
     EXPECT_EQ(holds, 1);
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(14, 9));
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(HeaderMenusTest, MenuCarriesTitlesSymbolsAndDividers) {
+    QWidget host;
+    QMenu* menu = HeaderMenu::build(MoreActions::entries({PillButton::Camera}), &host);
+    QStringList seen;
+    for (QAction* a : menu->actions()) seen << (a->isSeparator() ? "—" : a->text());
+    EXPECT_EQ(seen.first(), "Arm Camera Guard");
+    EXPECT_EQ(seen.at(1), "—");
+    EXPECT_EQ(seen.last(), "Settings…");
+    EXPECT_FALSE(menu->actions().first()->icon().isNull());
+    const QByteArray dir = qgetenv("LUMBRA_SNAPSHOT_DIR");
+    if (!dir.isEmpty()) {
+        menu->adjustSize();
+        menu->grab().save(QString::fromUtf8(dir) + "/more-actions.png");
+    }
 }

@@ -4,6 +4,7 @@
 #include "core/NotchModel.h"
 #include "island/CaptureOverlay.h"
 #include "island/KeyboardCleaner.h"
+#include "platform/ClientWindows.h"
 #include "platform/DisplayPower.h"
 #include "platform/ScreenLock.h"
 #include "platform/X11.h"
@@ -161,6 +162,13 @@ TEST(PeerHeaderX11, DISABLED_CaptureInsideX) {
     ASSERT_TRUE(other.ok());
     const QRect known(200, 150, 320, 240);
     other.window(known, 0xff0000);
+    // Chosen by a click only once the window manager lists it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ClientWindows::stacked().contains(known); }, 10000)) << [] {
+        QString listed;
+        for (const QRect& r : ClientWindows::stacked())
+            listed += QString(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        return listed.toStdString();
+    }();
 
     // One of our own windows over part of it must not show in the capture.
     QWidget ours(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);

@@ -1,6 +1,8 @@
 // The header row against the registered settings: which buttons sit in the row and which in More
 // Actions, the tab strip's variants, lit states, and what it looks like.
+#include "core/Motion.h"
 #include "island/BatteryCapsule.h"
+#include "island/HoverCard.h"
 #include "island/Header.h"
 #include "island/HeaderButton.h"
 #include "island/MoreActions.h"
@@ -160,4 +162,18 @@ TEST_F(HeaderTest, ChangesRenderAtTheEndOfTheTurn) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(h.capsuleIds().contains("lock"));
     EXPECT_TRUE(h.button("lock")->isHidden());
+}
+
+TEST_F(HeaderTest, HoverLabelHangsUnderTheLockButton) {
+    Motion::setSettleAtOnce(true);
+    host.resize(900, 90);
+    Header& h = header(900);
+    host.show();
+    HeaderButton* lock = h.button("lock");
+    lock->label()->setOverAnchor(true);
+    time.clock.advance(HeaderButton::kLabelDelay);
+    ASSERT_NE(lock->label()->card(), nullptr);
+    EXPECT_TRUE(lock->label()->card()->isVisible());
+    snapshot("header-hover-label");
+    Motion::setSettleAtOnce(false);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/NotchModel.h"
-#include "media/Calls.h"
+#include "media/CallBar.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
 class Header;
-class CallBar;
 
 // The open panel below the notch: the header row, the bar of a call in progress and the body, which
 // is the header page the model shows or else the current tab's view. It sets the panel's paddings
@@ -19,9 +18,6 @@ public:
     explicit ExpandedView(NotchModel& model = NotchModel::shared(), Calls& calls = Calls::shared(),
                           QWidget* parent = nullptr);
 
-    // The minimal layout's scale of the open panel: "minimal.scale" as a fraction, at least one half,
-    // while "minimal.enabled" is on; 1 otherwise.
-    static double minimalScale();
 
     Header* header() const { return m_header; }
     CallBar* callBar() const { return m_callBar; }

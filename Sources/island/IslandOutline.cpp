@@ -18,6 +18,8 @@ IslandOutline::State IslandOutline::value() const {
 bool IslandOutline::settled() const { return m_size.settled() && m_look.settled(); }
 
 void IslandOutline::setTarget(const State& target) {
+    // The same target again (a model changed something else) leaves a running animation alone.
+    if (target == m_target) return;
     m_target = target;
     m_size.setTarget(sizeRect(target));
     m_look.setTarget(lookRect(target));

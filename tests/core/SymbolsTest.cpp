@@ -31,11 +31,12 @@ QSet<QString> tableSymbols() {
     return names;
 }
 
-// The first string literal of every call that takes a symbol name: the Symbols functions, HUDs
-// and the empty-state placeholder.
+// The first string literal of every call that takes a symbol name (the Symbols functions, HUDs,
+// the empty-state placeholder, a button's symbol) and every literal given to a field named symbol
+// or icon.
 QSet<QString> sourceSymbols(QStringList* where) {
     static const QRegularExpression call(
-        R"re((?:Symbols::(?:draw|glyph|find|contains)|HUD::message|HUD::levelHUD|Placeholder)\s*\(([^;"]*)"([^"]+)")re");
+        R"re((?:Symbols::(?:draw|glyph|find|contains)|HUD::message|HUD::levelHUD|Placeholder|setSymbol)\s*\(([^;"]*)"([^"]+)"|\b(?:symbol|icon)\s*=\s*(?:QStringLiteral\()?()"([^"]+)")re");
     QSet<QString> names;
     QDirIterator it(QStringLiteral(LUMBRA_SOURCE_DIR "/Sources"), {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -49,8 +50,9 @@ QSet<QString> sourceSymbols(QStringList* where) {
             const auto match = m.next();
             // Only a literal that is one of the call's own arguments, not one of a later statement.
             if (match.captured(1).count('(') < match.captured(1).count(')')) continue;
-            names << match.captured(2);
-            *where << path.section('/', -2) + ": " + match.captured(2);
+            const QString name = match.captured(2).isEmpty() ? match.captured(4) : match.captured(2);
+            names << name;
+            *where << path.section('/', -2) + ": " + name;
         }
     }
     return names;
@@ -77,6 +79,7 @@ TEST(Symbols, EverySymbolUsedInCodeHasAnEntry) {
     const QSet<QString> fromSource = sourceSymbols(&where);
     // The scan itself must keep finding the calls it is there for.
     EXPECT_TRUE(fromSource.contains("message.fill")) << where.join('\n').toStdString();
+    EXPECT_TRUE(fromSource.contains("figure.walk")) << where.join('\n').toStdString();
 
     const QSet<QString> fromTables = tableSymbols();
     EXPECT_GT(fromTables.size(), 200);

@@ -79,3 +79,15 @@ TEST(IslandOutline, ChangesOutsideATransactionJump) {
     EXPECT_TRUE(outline.settled());
     EXPECT_EQ(outline.value().shape, (NotchShape{6, 12}));
 }
+
+TEST(IslandOutline, TheSameTargetAgainLeavesTheAnimationRunning) {
+    IslandOutline outline;
+    outline.jumpTo({QSizeF(224, 32), NotchShape{6, 12}, 0});
+    const IslandOutline::State open{QSizeF(684, 380), NotchShape{14, 24}, 0.45};
+    Motion::animate([&] { outline.setTarget(open); });
+    outline.step(0.02);
+    const auto before = outline.value();
+    outline.setTarget(open); // outside any transaction
+    EXPECT_FALSE(outline.settled());
+    EXPECT_EQ(outline.value(), before);
+}

@@ -96,9 +96,11 @@ TEST(Processes, TerminateOnlyTheListedProcess) {
     // Another process with that pid (a different start time) is left alone.
     EXPECT_EQ(offMain([&] { return Processes::terminate(pid, *start + 1); }), Processes::Outcome::Gone);
     EXPECT_FALSE(sleeper->waitForFinished(200));
+    EXPECT_EQ(sleeper->state(), QProcess::Running);
 
     EXPECT_EQ(offMain([&] { return Processes::terminate(pid, *start); }), Processes::Outcome::Sent);
-    ASSERT_TRUE(sleeper->waitForFinished(5000));
+    // The end may already have been seen while the result came back.
+    ASSERT_TRUE(sleeper->state() == QProcess::NotRunning || sleeper->waitForFinished(5000));
     EXPECT_EQ(sleeper->exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(Processes::startTime(pid), std::nullopt);
     EXPECT_EQ(offMain([&] { return Processes::terminate(pid, *start); }), Processes::Outcome::Gone);

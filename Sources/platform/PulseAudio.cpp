@@ -495,18 +495,19 @@ void PulseAudio::setDefault(Kind kind, const QString& name, Done done) {
     submit(w);
 }
 
+quint32 PulseAudio::recordingRate(const QString& source) const {
+    QMutexLocker lock(&m_mutex);
+    const PulseDevice* d = m_snapshot.source(source);
+    return d && d->rate > 0 ? d->rate : kFallbackRate;
+}
+
 std::unique_ptr<PulseAudio::Recording> PulseAudio::record(const QString& source, const QString& streamName,
-                                                          int channels, Samples samples) {
+                                                          int channels, quint32 rate, Samples samples) {
     if (!m_loop || channels < 1 || channels > int(PA_CHANNELS_MAX)) return nullptr;
     pa_threaded_mainloop_lock(m_loop);
     const auto unlock = qScopeGuard([this] { pa_threaded_mainloop_unlock(m_loop); });
     if (!m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY) return nullptr;
-    quint32 rate = 0;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (const PulseDevice* d = m_snapshot.source(source)) rate = d->rate;
-    }
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate > 0 ? rate : kFallbackRate, quint8(channels)};
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate > 0 ? rate : recordingRate(source), quint8(channels)};
     pa_stream* s = pa_stream_new(m_context, streamName.toUtf8().constData(), &spec, nullptr);
     if (!s) return nullptr;
     std::unique_ptr<Recording> r(new Recording);

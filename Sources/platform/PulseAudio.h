@@ -123,11 +123,13 @@ public:
         quint32 m_rate = 0;
         int m_channels = 0;
     };
-    // Records `source` at its own rate (48000 when unknown), mixed to `channels`, in fragments of
+    // Records `source` at `rate` (0: the source's own rate), mixed to `channels`, in fragments of
     // about 20 ms. The stream stays on that source and never keeps it from suspending. None
     // while not connected or when the server refuses the stream.
     std::unique_ptr<Recording> record(const QString& source, const QString& streamName, int channels,
-                                      Samples samples);
+                                      quint32 rate, Samples samples);
+    // The rate a recording of `source` at rate 0 gets: its own, or 48000 when unknown.
+    quint32 recordingRate(const QString& source) const;
 
 signals:
     // A new snapshot (main thread).

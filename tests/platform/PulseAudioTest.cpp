@@ -110,7 +110,7 @@ TEST_F(PeerPulseAudio, WritesToAMissingDeviceAreRefused) {
 TEST_F(PeerPulseAudio, RecordsWhatASinkPlays) {
     std::atomic<float> loudest{0};
     std::atomic<int> frames{0};
-    auto rec = pulse.record("one.monitor", "Lumbra Test", 2, [&](const float* data, size_t n, int channels) {
+    auto rec = pulse.record("one.monitor", "Lumbra Test", 2, 0, [&](const float* data, size_t n, int channels) {
         for (size_t i = 0; i < n * size_t(channels); ++i)
             if (std::abs(data[i]) > loudest.load()) loudest.store(std::abs(data[i]));
         frames += int(n);
@@ -139,7 +139,7 @@ TEST(PulseAudio, WithoutAServerWritesFailAndNothingIsRecorded) {
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->accepted);
     EXPECT_FALSE(pulse.snapshot().connected);
-    EXPECT_EQ(pulse.record("one.monitor", "x", 2, {}), nullptr);
+    EXPECT_EQ(pulse.record("one.monitor", "x", 2, 0, {}), nullptr);
     PulseAudio never;
     const auto n = await([&](auto done) { never.setVolume(PulseAudio::Kind::Sink, "one", 0.5, done); });
     ASSERT_TRUE(n);
@@ -160,7 +160,7 @@ TEST_F(PeerPulseAudio, ARecordingWhoseSourceGoesAwayEndsInsteadOfMoving) {
     const auto module = session.pactl({"load-module", "module-null-sink", "sink_name=three"});
     ASSERT_TRUE(module);
     ASSERT_TRUE(waitUntil([&] { return pulse.snapshot().source("three.monitor") != nullptr; }));
-    auto rec = pulse.record("three.monitor", "Lumbra Test", 2, [](const float*, size_t, int) {});
+    auto rec = pulse.record("three.monitor", "Lumbra Test", 2, 0, [](const float*, size_t, int) {});
     ASSERT_NE(rec, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !pulse.snapshot().recording.isEmpty(); }));
     EXPECT_FALSE(rec->failed());

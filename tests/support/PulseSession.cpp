@@ -103,7 +103,7 @@ std::optional<QString> PulseSession::pactl(const QStringList& args) const {
 }
 
 std::unique_ptr<QProcess> PulseSession::playTone(const QString& sink, double hertz, double seconds, double amplitude) {
-    constexpr int rate = 48000;
+    constexpr int rate = 44100; // the null sinks' own rate: no resampling noise in the far bands
     const int frames = int(seconds * rate);
     const int fade = rate / 50; // 20 ms in and out, so the edges do not click across the spectrum
     QByteArray raw(frames * int(sizeof(float)), Qt::Uninitialized);
@@ -122,7 +122,7 @@ std::unique_ptr<QProcess> PulseSession::playTone(const QString& sink, double her
     p->setProcessEnvironment(env);
     // Read from standard input: given a file, pacat holds the first samples back for a second or more.
     p->setStandardInputFile(path);
-    p->start("pacat", {"--playback", "--raw", "--format=float32le", "--rate=48000", "--channels=1", "-d", sink});
+    p->start("pacat", {"--playback", "--raw", "--format=float32le", "--rate=44100", "--channels=1", "-d", sink});
     if (!p->waitForStarted(3000)) return nullptr;
     return p;
 }

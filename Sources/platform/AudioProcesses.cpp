@@ -1,0 +1,44 @@
+#include "platform/AudioProcesses.h"
+
+#include "platform/AudioAppAliases.h"
+
+#include <QHash>
+
+QString AudioProcesses::identify(const PulseStream& s) {
+    return AudioAppAliases::identify({s.flatpakID, s.appID, s.binary, s.iconName, s.appName});
+}
+
+QList<AudioProcess> AudioProcesses::list() { return of(PulseAudio::shared().snapshot()); }
+
+QList<AudioProcess> AudioProcesses::of(const PulseSnapshot& snapshot) {
+    QList<AudioProcess> out;
+    QHash<QString, qsizetype> byKey;
+    const auto entry = [&](const PulseStream& s) -> AudioProcess& {
+        const QString id = identify(s);
+        QString key = s.pid > 0 ? QString::number(s.pid) : QStringLiteral("app:") + id;
+        if (s.pid <= 0 && id.isEmpty()) key = QStringLiteral("stream:%1:%2").arg(s.index).arg(out.size());
+        auto it = byKey.constFind(key);
+        if (it == byKey.constEnd()) {
+            AudioProcess p;
+            p.pid = std::max<qint64>(s.pid, 0);
+            p.bundleID = id;
+            p.name = s.appName.isEmpty() ? s.binary : s.appName;
+            it = byKey.insert(key, out.size());
+            out.append(p);
+        }
+        return out[*it];
+    };
+    for (const PulseStream& s : snapshot.recording) {
+        AudioProcess& p = entry(s);
+        p.recording.append(s.index);
+        // A sink's monitor is what the computer plays, not a microphone.
+        const PulseDevice* source = snapshot.sourceByIndex(s.device);
+        if (!s.corked && !(source && source->isMonitor)) p.input = true;
+    }
+    for (const PulseStream& s : snapshot.playback) {
+        AudioProcess& p = entry(s);
+        p.playback.append(s.index);
+        if (!s.corked) p.output = true;
+    }
+    return out;
+}

@@ -1,11 +1,16 @@
 #include "media/Calls.h"
 
 #include "core/Motion.h"
+#include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Sounds.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <unistd.h>
@@ -32,10 +37,14 @@ const Calls::Match kTable[] = {
     {"ai.perplexity.comet", "Comet", "ai.perplexity.comet"},
 };
 
-Calls::AppHooks& hooks() {
-    static Calls::AppHooks h;
-    return h;
+std::function<void(const QString&)>& activator() {
+    static std::function<void(const QString&)> a;
+    return a;
 }
+
+// Icon names by bundle identifier, written by detection passes, read by views.
+QMutex g_iconsLock;
+QHash<QString, QString> g_icons;
 
 } // namespace
 
@@ -79,6 +88,7 @@ void Calls::poll() {
     const qint64 own = ::getpid();
     (void)QtConcurrent::run([self, list, own] {
         const std::optional<Match> result = detect(list ? list() : QList<AudioProcess>{}, own);
+        if (result) learnIcon(result->appID);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, result] {
             if (!self) return;
             self->m_busy = false;
@@ -99,10 +109,29 @@ void Calls::update(const std::optional<Match>& result) {
     if (++m_misses > 2) Motion::animate([&] { setActive(std::nullopt); });
 }
 
-void Calls::setAppHooks(AppHooks h) { hooks() = std::move(h); }
+void Calls::learnIcon(const QString& bundleID) {
+    {
+        QMutexLocker lock(&g_iconsLock);
+        if (g_icons.contains(bundleID)) return;
+    }
+    const QString name = AppIdentity::iconName(bundleID).value_or(QString());
+    QMutexLocker lock(&g_iconsLock);
+    g_icons.insert(bundleID, name);
+}
 
-QIcon Calls::icon(const QString& bundleID) { return hooks().icon ? hooks().icon(bundleID) : QIcon(); }
+QIcon Calls::icon(const QString& bundleID) {
+    QString name;
+    {
+        QMutexLocker lock(&g_iconsLock);
+        name = g_icons.value(bundleID);
+    }
+    if (name.isEmpty()) return {};
+    if (QDir::isAbsolutePath(name)) return QFileInfo(name).isFile() ? QIcon(name) : QIcon();
+    return QIcon::fromTheme(name);
+}
+
+void Calls::setActivator(std::function<void(const QString&)> activate) { activator() = std::move(activate); }
 
 void Calls::showApp() {
-    if (m_active && hooks().open) hooks().open(m_active->appID);
+    if (m_active && activator()) activator()(m_active->appID);
 }

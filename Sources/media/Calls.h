@@ -49,17 +49,16 @@ public:
     // The first process, other than `ownPid`, that records and matches a row.
     static std::optional<Match> detect(const QList<AudioProcess>& processes, qint64 ownPid);
 
-    // What the running-applications facility offers for the call's application. Without it no
-    // application has an icon and "Show" does nothing.
-    struct AppHooks {
-        std::function<QIcon(const QString& bundleID)> icon;
-        std::function<void(const QString& bundleID)> open;
-    };
-    static void setAppHooks(AppHooks hooks);
-    // The application's icon; a null icon when none is known.
+    // The application's icon from its desktop entry, learned off the main thread when its call
+    // was detected; a null icon when it has none.
     static QIcon icon(const QString& bundleID);
+    // Looks the icon up (reads files: off the main thread) unless it is known already.
+    static void learnIcon(const QString& bundleID);
     // Brings the active call's application to the front.
     void showApp();
+    // How an application is brought to the front; installed by the running-applications facility.
+    // Without it "Show" does nothing.
+    static void setActivator(std::function<void(const QString& bundleID)> activate);
 
     // Where the pass reads the processes; any thread.
     std::function<QList<AudioProcess>()> processes = &AudioProcesses::list;

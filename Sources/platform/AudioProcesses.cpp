@@ -1,11 +1,17 @@
 #include "platform/AudioProcesses.h"
 
-#include "platform/AudioAppAliases.h"
+#include "platform/AppIdentity.h"
 
 #include <QHash>
 
 QString AudioProcesses::identify(const PulseStream& s) {
-    return AudioAppAliases::identify({s.flatpakID, s.appID, s.binary, s.iconName, s.appName});
+    // Most specific first; a name the alias table does not know passes through as it is.
+    const QString names[] = {s.flatpakID, s.appID, s.binary, s.iconName, s.appName};
+    for (const QString& n : names)
+        if (auto id = AppIdentity::bundleID(n)) return *id;
+    for (const QString& n : names)
+        if (!n.trimmed().isEmpty()) return n.trimmed();
+    return {};
 }
 
 QList<AudioProcess> AudioProcesses::list() { return of(PulseAudio::shared().snapshot()); }

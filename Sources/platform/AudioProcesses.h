@@ -8,7 +8,7 @@
 // A process that has audio streams on the sound server.
 struct AudioProcess {
     qint64 pid = 0;          // 0 when the server does not know it
-    QString bundleID;        // the application's identifier (AudioAppAliases), empty when none
+    QString bundleID;        // the application's identifier (AppIdentity), empty when none
     QString name;            // what the application calls itself
     bool input = false;      // records a microphone or another real source, not paused
     bool output = false;     // plays, not paused

@@ -4,6 +4,10 @@
 #include "platform/Sounds.h"
 #include "support/PulseSession.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -153,15 +157,30 @@ TEST_F(CallsModel, PollRunsOffTheMainThreadOnceAtATimeAndStopsWhenSwitchedOff) {
     EXPECT_FALSE(calls.busy());
 }
 
-TEST_F(CallsModel, WithoutTheApplicationsFacilityThereIsNoIconAndShowDoesNothing) {
-    calls.update(zoom());
-    EXPECT_TRUE(Calls::icon("us.zoom.xos").isNull());
+TEST_F(CallsModel, IconsComeFromDesktopEntriesAndShowNeedsTheActivator) {
+    const QString apps = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    QDir().mkpath(apps);
+    const QString png = QDir::homePath() + "/slack.png";
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(png));
+    QFile entry(apps + "/slack.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Slack\nExec=slack %U\nIcon=" + png.toUtf8() + "\n");
+    entry.close();
+    defaults.set("calls.meetings", true);
+    calls.processes = [] { return QList<AudioProcess>{recorder(77, "com.tinyspeck.slackmacgap")}; };
+    calls.poll();
+    ASSERT_TRUE(waitUntil([&] { return calls.active().has_value(); }));
+    EXPECT_FALSE(Calls::icon("com.tinyspeck.slackmacgap").isNull());
+    EXPECT_TRUE(Calls::icon("us.zoom.xos").isNull()) << "no entry, no icon";
+
+    calls.showApp(); // nothing to bring forward with: nothing happens
+    QString shown;
+    Calls::setActivator([&](const QString& id) { shown = id; });
     calls.showApp();
-    QString opened;
-    Calls::setAppHooks({[](const QString&) { return QIcon(); }, [&](const QString& id) { opened = id; }});
-    calls.showApp();
-    EXPECT_EQ(opened, "us.zoom.xos");
-    Calls::setAppHooks({});
+    EXPECT_EQ(shown, "com.tinyspeck.slackmacgap");
+    Calls::setActivator({});
 }
 
 namespace {

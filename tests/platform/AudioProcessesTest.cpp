@@ -1,4 +1,4 @@
-#include "platform/AudioAppAliases.h"
+#include "platform/AppIdentity.h"
 #include "platform/AudioProcesses.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,7 @@ TEST(AudioProcesses, LinuxNamesMapToTheApplicationIdentifiers) {
     };
     const Case cases[] = {
         {with([](PulseStream& s) { s.binary = "zoom"; }), "us.zoom.xos"},
+        {with([](PulseStream& s) { s.appName = "ZOOM VoiceEngine"; s.binary = "zoom.real"; }), "us.zoom.xos"},
         {with([](PulseStream& s) { s.flatpakID = "us.zoom.Zoom"; s.binary = "bwrap"; }), "us.zoom.xos"},
         {with([](PulseStream& s) { s.appID = "google-chrome.desktop"; }), "com.google.Chrome"},
         {with([](PulseStream& s) { s.appName = "Google Chrome"; s.binary = "chrome"; }), "com.google.Chrome"},
@@ -55,8 +56,8 @@ TEST(AudioProcesses, LinuxNamesMapToTheApplicationIdentifiers) {
         {PulseStream{}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(AudioProcesses::identify(c.s), c.id) << c.id.toStdString();
-    EXPECT_EQ(AudioAppAliases::bundleID("Discord.desktop"), "com.hnc.Discord");
-    EXPECT_FALSE(AudioAppAliases::bundleID("chromium").has_value());
+    EXPECT_EQ(AppIdentity::bundleID("Discord.desktop"), "com.hnc.Discord");
+    EXPECT_FALSE(AppIdentity::bundleID("chromium").has_value()) << "Chromium is not Chrome";
 }
 
 TEST(AudioProcesses, StreamsGroupByProcessAndOnlyLiveRealRecordingCountsAsInput) {

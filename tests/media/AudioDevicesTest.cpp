@@ -1,4 +1,5 @@
 #include "core/NamedColor.h"
+#include "core/Symbols.h"
 #include "core/NotchModel.h"
 #include "media/AudioDevices.h"
 #include "platform/Clock.h"
@@ -31,7 +32,10 @@ TEST(AudioDevicesPopup, SymbolsAndTintsByLevel) {
                             {0.01, false, "speaker.wave.1.fill"}, {0.33, false, "speaker.wave.1.fill"},
                             {0.34, false, "speaker.wave.2.fill"}, {0.66, false, "speaker.wave.2.fill"},
                             {0.67, false, "speaker.wave.3.fill"}, {1, false, "speaker.wave.3.fill"}};
-    for (const Case& c : symbols) EXPECT_EQ(AudioDevices::volumeSymbol(c.level, c.muted), c.symbol) << c.level;
+    for (const Case& c : symbols) {
+        EXPECT_EQ(AudioDevices::volumeSymbol(c.level, c.muted), c.symbol) << c.level;
+        EXPECT_TRUE(Symbols::contains(c.symbol)) << c.symbol;
+    }
     const QColor red = NamedColors::color(NamedColor::Red), orange = NamedColors::color(NamedColor::Orange),
                  green = NamedColors::color(NamedColor::Green);
     EXPECT_EQ(AudioDevices::levelTint(0.19, true), red);

@@ -1,5 +1,6 @@
 #include "platform/PulseAudio.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QScopeGuard>
@@ -285,8 +286,13 @@ struct PulseCallbacks {
 };
 
 PulseAudio& PulseAudio::shared() {
-    // Lives as long as the process: its thread answers until the end.
-    static PulseAudio* instance = new PulseAudio;
+    // Lives as long as the process: its thread answers until the end. Its signals are queued to
+    // the main thread even when a worker asks for it first.
+    static PulseAudio* instance = [] {
+        auto* p = new PulseAudio;
+        if (QCoreApplication* app = QCoreApplication::instance()) p->moveToThread(app->thread());
+        return p;
+    }();
     return *instance;
 }
 

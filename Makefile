@@ -17,6 +17,7 @@ build: configure
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "No display: Lumbra needs an X11 session. Try 'make snapshot' to render its scenes to PNG files."; exit 1; fi
+	@sh tools/install-desktop-entry $(abspath $(BUILD))/Lumbra >/dev/null || echo "The lumbra: link handler could not be installed; Lumbra runs without it."
 	$(BUILD)/Lumbra
 
 test: build

@@ -5,6 +5,12 @@ AgentHook& AgentHook::shared() {
     return *instance;
 }
 
+void AgentHook::setCurrent(const std::optional<Request>& request) {
+    if (m_current == request) return;
+    m_current = request;
+    emit currentChanged();
+}
+
 void AgentHook::start() {}
 
 bool AgentHook::writeScript(const QString&, QString* error) {

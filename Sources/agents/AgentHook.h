@@ -22,6 +22,7 @@ public:
 
         // Points the request's island needs below the notch.
         double height() const { return detail.isEmpty() ? 100 : 150; }
+        bool operator==(const Request& other) const { return id == other.id; }
     };
 
     static AgentHook& shared();
@@ -33,5 +34,12 @@ public:
     static bool writeScript(const QString& path, QString* error = nullptr);
 
     // The first pending request.
-    std::optional<Request> current() const { return std::nullopt; }
+    const std::optional<Request>& current() const { return m_current; }
+    void setCurrent(const std::optional<Request>& request);
+
+signals:
+    void currentChanged();
+
+private:
+    std::optional<Request> m_current;
 };

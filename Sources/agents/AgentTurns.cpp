@@ -5,6 +5,12 @@ AgentTurns& AgentTurns::shared() {
     return *instance;
 }
 
+void AgentTurns::setCurrent(const std::optional<Summary>& summary) {
+    if (m_current == summary) return;
+    m_current = summary;
+    emit currentChanged();
+}
+
 void AgentTurns::start() {}
 
 void AgentTurns::poll() {}

@@ -29,7 +29,8 @@ public:
 
     static AgentTurns& shared();
 
-    std::optional<Summary> current() const { return m_current; }
+    const std::optional<Summary>& current() const { return m_current; }
+    void setCurrent(const std::optional<Summary>& summary);
 
     // Starts following the transcripts.
     void start();

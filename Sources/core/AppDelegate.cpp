@@ -6,6 +6,9 @@
 #include "clipboard/ClipboardClear.h"
 #include "core/Dialogs.h"
 #include "core/HotKeys.h"
+#include "core/InputMonitors.h"
+#include "core/NotchPanel.h"
+#include "core/NotchPlacement.h"
 #include "core/Services.h"
 #include "desktop/BrightnessHUD.h"
 #include "desktop/Knock.h"
@@ -15,11 +18,14 @@
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/LockScreen.h"
 #include "media/AppVolumes.h"
+#include "media/NowPlaying.h"
+#include "media/SystemMedia.h"
 #include "media/VolumeBoost.h"
 #include "monitors/BatteryMenu.h"
 #include "monitors/LowPower.h"
 #include "notifications/BannerMirror.h"
 #include "platform/Defaults.h"
+#include "platform/ScreenChanges.h"
 #include "platform/Support.h"
 #include "productivity/CalendarMenu.h"
 #include "settings/SettingsData.h"
@@ -69,13 +75,16 @@ AppDelegate& AppDelegate::delegate() {
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m(NotchModel::shared()) {}
 
 void AppDelegate::createPanel() {
-    // The notch panel arrives with the X11 panel work; until then the island has no window.
+    auto* panel = new NotchPanel(m);
+    m_panel = panel;
 }
 
 void AppDelegate::place() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    m.setScreen(screen->geometry());
+    auto* panel = static_cast<NotchPanel*>(m_panel);
+    // The screen comes first: the largest island depends on it, and the frame must hold that island.
+    if (!NotchPlacement::place(panel, m, NotchPlacement::kFrame)) return;
+    const QSizeF frame = NotchPlacement::kFrame.expandedTo(m.maximumSize());
+    if (frame != NotchPlacement::kFrame) NotchPlacement::place(panel, m, frame);
 }
 
 void AppDelegate::startAgentTurnPoller() {
@@ -93,22 +102,34 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
     QPointer<AppDelegate> self(this);
     return {
         {"registerSettingDefaults", [] { registerSettingDefaults(); }},
-        {"notchPanel", [this] { createPanel(); place(); }},
+        {"notchPanel",
+         [this] {
+             createPanel();
+             place();
+             m_panel->show();
+         }},
         {"monitors",
          [this, self] {
-             auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-             if (!app) return;
-             const auto replace = [self] {
+             auto* screens = new ScreenChanges(this);
+             connect(screens, &ScreenChanges::changed, this, [self] {
                  if (self) self->place();
-             };
-             connect(app, &QGuiApplication::screenAdded, this, replace);
-             connect(app, &QGuiApplication::screenRemoved, this, replace);
-             connect(app, &QGuiApplication::primaryScreenChanged, this, replace);
+             });
+             connect(&m, &NotchModel::maximumSizeChanged, this, [self] {
+                 if (self) self->place();
+             });
+             auto* monitors = new InputMonitors(static_cast<NotchPanel*>(m_panel), m, this);
+             monitors->mouseMoved = [this](QPointF p) { m.mouseMoved(p); };
+             QString why;
+             if (!monitors->start(&why)) qInfo("Pointer outside Lumbra's windows is not followed: %s", qPrintable(why));
          }},
         {"Services.start", [] { Services::start(); }},
         {"AgentHook.start", [] { AgentHook::shared().start(); }},
         {"FaceUnlock.start", [] { FaceUnlock::shared().start(); }},
-        {"SystemMedia.start", [] {}},
+        {"SystemMedia.start",
+         [this] {
+             connect(&SystemMedia::shared(), &SystemMedia::stateReported, this, [] { NowPlaying::shared().poll(); });
+             SystemMedia::shared().start();
+         }},
         {"FocusModes.start", [] { FocusModes::shared().start(); }},
         {"LockScreen.start", [] { LockScreen::start(); }},
         {"SpaceIsland.start", [] { SpaceIsland::start(); }},
@@ -133,15 +154,12 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
         {"NotchModel.watchMenus", [this] { m.watchMenus(); }},
         {"PointerFX.screens",
          [this] {
-             auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-             if (!app) return;
              const auto rebuild = [] {
                  if (PointerFX::shared().overlays().isEmpty()) return;
                  PointerFX::shared().tearDown();
                  PointerFX::shared().sync();
              };
-             connect(app, &QGuiApplication::screenAdded, this, rebuild);
-             connect(app, &QGuiApplication::screenRemoved, this, rebuild);
+             connect(new ScreenChanges(this), &ScreenChanges::changed, this, rebuild);
          }},
         {"ActivityTracker.sync", [] { ActivityTracker::shared().sync(); }},
         {"faceUnlockOnly",
@@ -175,6 +193,7 @@ void AppDelegate::applicationWillTerminate() {
     m_terminated = true;
     AppVolumes::shared().stopAll();
     QFile::remove(Support::dir(QString()) + "/agent.sock");
+    SystemMedia::shared().terminate();
     ActivityTracker::shared().save();
 }
 

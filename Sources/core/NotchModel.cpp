@@ -1,6 +1,7 @@
 #include "core/NotchModel.h"
 
 #include "agents/AIUsage.h"
+#include "core/HUDMetrics.h"
 #include "core/Haptic.h"
 #include "core/Motion.h"
 #include "core/Usage.h"
@@ -35,13 +36,17 @@ HUD HUD::levelHUD(QString icon, double level, QColor tint) {
     return h;
 }
 
+double HUD::width(const QString& text) { return HUDMetrics::current().width(text); }
+
 NotchModel& NotchModel::shared() {
     static NotchModel* instance = new NotchModel;
     return *instance;
 }
 
-NotchModel::NotchModel(QObject* parent) : QObject(parent), m_lastMove(now()) {
+NotchModel::NotchModel(QObject* parent) : QObject(parent), m_lastMoveMs(Clock::current().msecsSinceEpoch()) {
     pointerLocation = [] { return QPointF(QCursor::pos()); };
+    connect(&Defaults::shared(), &Defaults::changed, this, [this] { updateMaximumSize(); });
+    updateMaximumSize();
 }
 
 double NotchModel::hudDuration(std::optional<double> seconds) {
@@ -62,7 +67,6 @@ double NotchModel::hudDuration(std::optional<double> seconds) {
 
 LUMBRA_SETTER(setPinned, m_pinned, pinnedChanged)
 LUMBRA_SETTER(setHidden, m_hidden, hiddenChanged)
-LUMBRA_SETTER(setNotch, m_notch, notchChanged)
 LUMBRA_SETTER(setHoveringPill, m_hoveringPill, hoveringPillChanged)
 LUMBRA_SETTER(setPeeking, m_peeking, peekingChanged)
 LUMBRA_SETTER(setShowOutputs, m_showOutputs, showOutputsChanged)
@@ -71,6 +75,19 @@ LUMBRA_SETTER(setContentHeight, m_contentHeight, contentHeightChanged)
 LUMBRA_SETTER(setOpen, m_isOpen, isOpenChanged)
 LUMBRA_SETTER(setTab, m_tab, tabChanged)
 #undef LUMBRA_SETTER
+
+void NotchModel::setNotch(QSizeF v) {
+    if (m_notch == v) return;
+    m_notch = v;
+    updateMaximumSize();
+    emit notchChanged(v);
+    emit changed();
+}
+
+void NotchModel::setScreen(const QRectF& r) {
+    m_screen = r;
+    updateMaximumSize();
+}
 
 void NotchModel::setPage(std::optional<HeaderPage> p) {
     if (m_page == p) return;
@@ -126,7 +143,7 @@ void NotchModel::open(std::optional<Tab> tab, bool focus) {
         setOpen(true);
         setPeeking(false);
     });
-    m_lastMove = now();
+    m_lastMoveMs = Clock::current().msecsSinceEpoch();
     Usage::bump("Opened " + Tabs::title(t));
     if (focus)
         if (PanelFocus* f = PanelFocus::current()) f->makeKey();
@@ -225,7 +242,7 @@ void NotchModel::tick() {
     auto& d = Defaults::shared();
     const double timeout = d.doubleValue("idleTimeout");
     if (!m_isOpen || m_pinned || !(timeout > 0) || !d.boolValue("autoCollapse")) return;
-    const double idle = m_lastMove.msecsTo(now()) / 1000.0;
+    const double idle = (Clock::current().msecsSinceEpoch() - m_lastMoveMs) / 1000.0;
     if (idle > timeout && !overlayOpen()) close();
 }
 

@@ -26,6 +26,8 @@ struct HUD {
 
     static HUD message(QString icon, QString text, QColor tint = Qt::white);
     static HUD levelHUD(QString icon, double level, QColor tint = Qt::white);
+    // The text's width on the pill (12 px semibold), from HUDMetrics.
+    static double width(const QString& text);
 
     bool operator==(const HUD& other) const { return id == other.id; }
     bool operator!=(const HUD& other) const { return !(*this == other); }
@@ -84,10 +86,12 @@ public:
 
     // Plain state.
     QRectF screen() const { return m_screen; }
-    void setScreen(const QRectF& r) { m_screen = r; }
+    // The chosen display's frame in Qt's global logical coordinates (y grows downwards): the island
+    // hangs from its top edge, centred.
+    void setScreen(const QRectF& r);
     QDateTime lastClosed() const { return m_lastClosed; }
-    QDateTime lastMove() const { return m_lastMove; }
-    void setLastMove(const QDateTime& t) { m_lastMove = t; }
+    QDateTime lastMove() const { return QDateTime::fromMSecsSinceEpoch(m_lastMoveMs); }
+    void setLastMove(const QDateTime& t) { m_lastMoveMs = t.toMSecsSinceEpoch(); }
     bool menuOpen() const { return m_menuOpen; }
     void setMenuOpen(bool v) { m_menuOpen = v; }
 
@@ -108,10 +112,38 @@ public:
     // The tab opened when none is named.
     Tab defaultTab() const;
 
-    // The island's hit rectangle in global coordinates; set by the panel placement.
-    QRectF hitRect() const { return m_hitRect; }
-    void setHitRect(const QRectF& r) { m_hitRect = r; }
-    bool contains(const QPointF& globalPoint) const { return m_hitRect.contains(globalPoint); }
+    // What the closed pill shows: the HUD, a call, a timer, music, an event or the rings; none when idle.
+    std::optional<Activity> activity() const;
+    // The pill carries the sung lyric line.
+    bool showsLyric() const;
+    // The hover peek: the mini player or the timer controls, while peeking on the closed island.
+    std::optional<Activity> peek() const;
+    // The island's current size: an overlay, the open panel, a peek or the closed pill. Never larger
+    // than maximumSize().
+    QSizeF size() const;
+    // The open panel's size before the minimal-layout scale.
+    QSizeF expandedSize() const;
+    // The largest size the island can take on this screen with the current settings, in any state:
+    // the notch panel's frame must hold it. Heights reported by views beyond it are cut to it.
+    // Changes with the screen, the notch and the settings (maximumSizeChanged).
+    QSizeF maximumSize() const { return m_maximumSize; }
+
+    // Pointer tracking.
+    static constexpr double kHoverDelay = 0.12;
+    static constexpr double kMinCollapseDelay = 0.05;
+    static constexpr double kClosedBand = 6; // below the closed island, still on it
+    static constexpr double kTopSlack = 1;   // above the display's top edge, still on it
+    // Whether a global point (Qt logical coordinates) lies on the island as currently sized.
+    bool contains(const QPointF& globalPoint) const;
+    // The island's hit area in global coordinates (what `contains` tests, without the top slack).
+    QRectF hitRect() const;
+    // One pointer position, for every pointer movement and left-button drag anywhere. Crossing the
+    // island's edge schedules the peek, open, un-peek or collapse.
+    void mouseMoved(const QPointF& globalPoint);
+    // The last inside/outside state seen by mouseMoved.
+    bool hovering() const { return m_hovering; }
+    // The wait after leaving before un-peeking or collapsing: "collapseDelay", at least 0.05 s.
+    static double collapseDelay();
 
     // Where the pointer is now; replaceable so tests need no real pointer.
     std::function<QPointF()> pointerLocation;
@@ -129,6 +161,7 @@ signals:
     void showOutputsChanged(bool);
     void cardHeightChanged(double);
     void contentHeightChanged(double);
+    void maximumSizeChanged(QSizeF);
     // Any published property changed.
     void changed();
 
@@ -138,6 +171,18 @@ private:
     void setPage(std::optional<HeaderPage> p);
     void setHUD(std::optional<HUD> h);
     void refreshForTab(Tab t);
+    std::optional<Activity::Kind> activityKind() const;
+    std::optional<Activity::Kind> peekKind(std::optional<Activity::Kind> activity) const;
+    bool showsLyric(std::optional<Activity::Kind> activity) const;
+    QSizeF closedSize() const;
+    QSizeF expandedSize(Tab tab, std::optional<HeaderPage> page, double callBar) const;
+    QSizeF baseSize(Tab tab, std::optional<HeaderPage> page, double callBar) const;
+    // Settings of the open panel that the fast settings reads do not cover; read on every change.
+    void readPanelSettings();
+    // Reads them afresh and recomputes the largest size.
+    void updateMaximumSize();
+    void enterIsland();
+    void leaveIsland();
 
     bool m_isOpen = false;
     Tab m_tab = Tab::Home;
@@ -153,10 +198,14 @@ private:
     double m_contentHeight = 0;
 
     QRectF m_screen;
-    QRectF m_hitRect;
+    QSizeF m_maximumSize;
+    QSizeF m_homeBase;   // the home tab's open size, without the call bar
+    bool m_fixedSizing = false;
+    bool m_hovering = false;
+    DelayedWorkHandle m_pending;
     DelayedWorkHandle m_hudWork;
     QDateTime m_lastClosed;
-    QDateTime m_lastMove;
+    qint64 m_lastMoveMs = 0; // renewed on every pointer movement over the island
     bool m_menuOpen = false;
     bool m_watchingMenus = false;
 };

@@ -19,7 +19,7 @@ public:
 
     static Calls& shared();
 
-    std::optional<Call> active() const { return m_active; }
+    const std::optional<Call>& active() const { return m_active; }
     void setActive(const std::optional<Call>& call);
 
     // Looks for a call in the background; skipped while an earlier look still runs.

@@ -25,10 +25,11 @@ public:
     static BannerMirror& shared();
 
     // The banner shown in the island.
-    std::optional<Banner> current() const { return m_current; }
+    const std::optional<Banner>& current() const { return m_current; }
     void setCurrent(const std::optional<Banner>& banner);
     // A banner held back until the pointer next enters the island.
-    std::optional<Banner> pendingHover() const { return m_pendingHover; }
+    const std::optional<Banner>& pendingHover() const { return m_pendingHover; }
+    void setPendingHover(const std::optional<Banner>& banner) { m_pendingHover = banner; }
 
     // Starts or stops watching per the notification settings.
     void sync();

@@ -17,6 +17,8 @@ QDateTime now() { return Clock::current().now(); }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
+qint64 SystemClock::msecsSinceEpoch() const { return QDateTime::currentMSecsSinceEpoch(); }
+
 DelayedWorkHandle SystemClock::after(double seconds, QObject* context, std::function<void()> fn) {
     auto handle = std::make_shared<DelayedWork>();
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;

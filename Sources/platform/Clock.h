@@ -29,6 +29,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // The same moment as milliseconds since the epoch: cheap enough for every pointer event, where
+    // a local date and time would cost a time-zone lookup.
+    virtual qint64 msecsSinceEpoch() const { return now().toMSecsSinceEpoch(); }
     // Runs fn on the main thread after the delay unless cancelled or the context object is gone.
     virtual DelayedWorkHandle after(double seconds, QObject* context, std::function<void()> fn) = 0;
 
@@ -43,6 +46,7 @@ QDateTime now();
 class SystemClock : public Clock {
 public:
     QDateTime now() const override;
+    qint64 msecsSinceEpoch() const override;
     DelayedWorkHandle after(double seconds, QObject* context, std::function<void()> fn) override;
 };
 

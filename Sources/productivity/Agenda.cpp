@@ -5,6 +5,12 @@ Agenda& Agenda::shared() {
     return *instance;
 }
 
+void Agenda::setUpcoming(const std::optional<Event>& event) {
+    if (m_upcoming == event) return;
+    m_upcoming = event;
+    emit upcomingChanged();
+}
+
 void Agenda::start() {}
 
 void Agenda::reload() {}

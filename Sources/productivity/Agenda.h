@@ -28,7 +28,8 @@ public:
     // The first timed event that has not ended.
     std::optional<Event> next() const { return std::nullopt; }
     // The next event while it is inside the "calendar.leadTime" announcement window.
-    std::optional<Event> upcoming() const { return std::nullopt; }
+    const std::optional<Event>& upcoming() const { return m_upcoming; }
+    void setUpcoming(const std::optional<Event>& event);
 
     // Asks for calendar and reminder access and follows store changes.
     void start();
@@ -36,4 +37,10 @@ public:
     void reload();
     // Opens the next event's meeting link, when it has one.
     void joinNext();
+
+signals:
+    void upcomingChanged();
+
+private:
+    std::optional<Event> m_upcoming;
 };

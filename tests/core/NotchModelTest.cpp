@@ -190,11 +190,11 @@ TEST_F(NotchModelTest, CloseUnlessBusyWaitsForAnOpenMenu) {
     EXPECT_FALSE(model.isOpen());
 
     // With the pointer back on the island the re-check stops.
-    model.setHitRect(QRectF(0, 0, 200, 32));
+    model.setScreen(QRectF(0, 0, 1512, 982));
     model.open(Tab::Home);
     model.setMenuOpen(true);
     model.closeUnlessBusy();
-    pointer = QPointF(100, 10);
+    pointer = QPointF(756, 10);
     model.setMenuOpen(false);
     time.clock.advance(2);
     EXPECT_TRUE(model.isOpen());

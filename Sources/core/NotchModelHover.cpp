@@ -1,0 +1,89 @@
+// Pointer tracking: every pointer movement on the screen reaches the model here, so the fixed work
+// is one hit test; everything else happens only when the pointer crosses the island's edge.
+#include "core/NotchModel.h"
+
+#include "core/Haptic.h"
+#include "core/Motion.h"
+#include "notifications/BannerMirror.h"
+#include "platform/Defaults.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+bool NotchModel::contains(const QPointF& p) const {
+    if (m_hidden) return false;
+    const QSizeF s = size();
+    if (std::abs(p.x() - m_screen.center().x()) > s.width() / 2) return false;
+    // Qt's y grows downwards: the island hangs from the screen's top edge.
+    const double top = m_screen.top();
+    const double bottom = top + s.height() + (m_isOpen ? 0 : kClosedBand);
+    return p.y() <= bottom && p.y() >= top - kTopSlack;
+}
+
+QRectF NotchModel::hitRect() const {
+    if (m_hidden) return {};
+    const QSizeF s = size();
+    const double height = s.height() + (m_isOpen ? 0 : kClosedBand);
+    return QRectF(m_screen.center().x() - s.width() / 2, m_screen.top(), s.width(), height);
+}
+
+double NotchModel::collapseDelay() {
+    const double d = Defaults::shared().doubleValue(QStringLiteral("collapseDelay"));
+    // A broken stored value must not keep the panel open for ever or flood the timer.
+    if (!std::isfinite(d)) return kMinCollapseDelay;
+    return std::clamp(d, kMinCollapseDelay, kMaxHUDSeconds);
+}
+
+void NotchModel::mouseMoved(const QPointF& p) {
+    const bool inside = contains(p);
+    if (inside) m_lastMoveMs = Clock::current().msecsSinceEpoch();
+    setHoveringPill(inside);
+    if (inside == m_hovering) return;
+    m_hovering = inside;
+    if (m_pending) {
+        m_pending->cancel();
+        m_pending.reset();
+    }
+    if (inside)
+        enterIsland();
+    else
+        leaveIsland();
+}
+
+void NotchModel::enterIsland() {
+    BannerMirror& mirror = BannerMirror::shared();
+    if (mirror.pendingHover()) mirror.hovered();
+    if (m_isOpen) return;
+    const Defaults& d = Defaults::shared();
+    if (d.boolValue(QStringLiteral("notificationsOnly"))) return;
+    if (m_hud && m_hud->action) return; // a click on the pill runs it
+    // Decided now: a change of activity during the hover delay does not change it.
+    const auto kind = activityKind();
+    const bool peek = (kind == Activity::Kind::Music && d.boolValue(QStringLiteral("peek.music"))) ||
+                      (kind == Activity::Kind::Timer && d.boolValue(QStringLiteral("peek.timer")));
+    if (!peek && !d.boolValue(QStringLiteral("expandOnHover"))) return;
+    QPointer<NotchModel> self(this);
+    m_pending = Clock::current().after(kHoverDelay, this, [self, peek] {
+        if (!self) return;
+        if (Defaults::shared().boolValue(QStringLiteral("haptics.hover"))) Haptic::tap();
+        if (peek)
+            Motion::animate([&] { self->setPeeking(true); });
+        else
+            self->open(std::nullopt, false);
+    });
+}
+
+void NotchModel::leaveIsland() {
+    QPointer<NotchModel> self(this);
+    if (m_peeking) {
+        m_pending = Clock::current().after(collapseDelay(), this, [self] {
+            if (self) Motion::animate([&] { self->setPeeking(false); });
+        });
+    } else if (Defaults::shared().boolValue(QStringLiteral("autoCollapse")) && !m_pinned && m_isOpen) {
+        m_pending = Clock::current().after(collapseDelay(), this, [self] {
+            if (self) self->closeUnlessBusy();
+        });
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/NotchModel.h"
+#include "platform/KeyPanel.h"
+#include "platform/PanelFocus.h"
+
+#include <QRect>
+#include <QRectF>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class NotchView;
+
+// The one large, transparent, non-activating window that hangs from the top of the chosen display
+// and hosts the island's root view. On X11 it is a dock above the others on every desktop, out of
+// the taskbar; it takes input only on the island's hit rectangle, so clicks anywhere else reach the
+// windows below. It takes the keyboard only when the island model asks (open with focus).
+class NotchPanel : public KeyPanel, public PanelFocus {
+    Q_OBJECT
+public:
+    explicit NotchPanel(NotchModel& model = NotchModel::shared(), QWidget* parent = nullptr);
+    ~NotchPanel() override;
+
+    NotchView* view() const { return m_view; }
+
+    // Whether glass and shadow can be drawn. Without it the panel shows only the island's area
+    // (clear pixels would paint black) and the views draw neither.
+    bool compositing() const;
+
+    // Where the island is, in global coordinates: its hit rectangle (the only place that takes
+    // input) and, for a desktop without compositing, the area it draws (the hit rectangle when not
+    // given). By default the model's hit rectangle, nothing while hidden.
+    void setIslandShape(std::function<QRectF()> hitRect, std::function<QRectF()> drawnRect = {});
+    // Brings the regions in line with the island in the next event-loop turn; many calls, one update.
+    // The model's changes, moves and resizes and compositing changes call it already.
+    void updateShape();
+    // The regions last applied, in panel coordinates; none for the visible one while composited.
+    QRect inputRegion() const { return m_input; }
+    std::optional<QRect> visibleRegion() const { return m_visible; }
+
+    // PanelFocus: the island model's makeKey and resignKey.
+    void makeKey() override;
+    void resignKey() override;
+
+signals:
+    void compositingChanged(bool compositing);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void applyShape();
+    QRect toLocal(const QRectF& global) const;
+
+    NotchView* m_view = nullptr;
+    std::function<QRectF()> m_hitRect;
+    std::function<QRectF()> m_drawnRect;
+    QRect m_input;
+    std::optional<QRect> m_visible;
+    bool m_applied = false;
+    bool m_shapeScheduled = false;
+    uint32_t m_previousFocus = 0;
+};

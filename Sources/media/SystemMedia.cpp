@@ -1,0 +1,432 @@
+#include "media/SystemMedia.h"
+
+#include "platform/Clock.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QPointer>
+#include <QProcess>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxAncestry = 16;
+constexpr int kMaxArtworkSide = 8192;
+const char* const kStreamExport = "zorbel_media_stream";
+const char* const kSendExport = "zorbel_media_send";
+const QString kChrome = QStringLiteral("com.google.Chrome");
+const QString kYouTubeMusic = QStringLiteral("com.google.Chrome.app.cinhimbnkkaeohfgghhklpknlkffjgod");
+
+SystemMedia::AppLookup& appLookup() {
+    static SystemMedia::AppLookup lookup;
+    return lookup;
+}
+
+std::optional<qint32> pidOf(const QJsonValue& v) {
+    if (!v.isDouble()) return std::nullopt;
+    const double d = v.toDouble();
+    if (d != std::floor(d) || d < double(INT32_MIN) || d > double(INT32_MAX)) return std::nullopt;
+    return qint32(d);
+}
+
+QString textOf(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString();
+}
+
+double numberOf(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isDouble() ? v.toDouble() : 0.0;
+}
+
+// The regular application among the ancestors, by the installed lookup.
+std::optional<SystemMedia::RunningApp> firstRegular(const QList<qint32>& chain) {
+    const auto& lookup = appLookup();
+    if (!lookup.regularWithPid) return std::nullopt;
+    for (const qint32 pid : chain)
+        if (auto app = lookup.regularWithPid(pid)) return app;
+    return std::nullopt;
+}
+
+QStringList helperArguments(const QString& library, const char* exportName) {
+    return {QStringLiteral("-e"), QString::fromLatin1(SystemMedia::loaderScript), library,
+            QString::fromLatin1(exportName)};
+}
+
+} // namespace
+
+// One run of the stream helper: the process and the thread that reads its output pipe.
+struct SystemMedia::Run {
+    quint64 id = 0;
+    QPointer<QProcess> process;
+    QDateTime launched;
+    std::thread reader;
+    int cancelFd = -1;
+
+    ~Run() {
+        if (cancelFd >= 0) {
+            const quint64 one = 1;
+            [[maybe_unused]] auto n = ::write(cancelFd, &one, sizeof one);
+        }
+        if (reader.joinable()) reader.join();
+        if (cancelFd >= 0) ::close(cancelFd);
+        if (process) {
+            process->disconnect();
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(1000);
+            }
+            process->deleteLater();
+        }
+    }
+};
+
+// --- State ---
+
+double SystemMedia::State::position(const QDateTime& at) const {
+    if (!playing || !timestamp) return elapsed;
+    const double r = rate > 0 ? rate : 1.0;
+    double p = elapsed + double(timestamp->msecsTo(at)) / 1000.0 * r;
+    if (duration > 0) p = std::min(p, duration);
+    return p;
+}
+
+double SystemMedia::State::position() const { return position(::now()); }
+
+// --- lifecycle ---
+
+SystemMedia::SystemMedia(QObject* parent) : SystemMedia(Config{}, parent) {}
+
+SystemMedia::SystemMedia(Config config, QObject* parent) : QObject(parent), m_config(std::move(config)) {}
+
+SystemMedia::~SystemMedia() { terminate(); }
+
+SystemMedia& SystemMedia::shared() {
+    static SystemMedia instance;
+    return instance;
+}
+
+std::optional<qint64> SystemMedia::process() const {
+    if (!m_run || !m_run->process) return std::nullopt;
+    const qint64 pid = m_run->process->processId();
+    return pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
+}
+
+void SystemMedia::start() {
+    if (m_run || m_failures > 2 || m_terminated) return;
+    const std::optional<QString> library = m_config.library ? m_config.library : helper();
+    if (!library) return;
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
+    const int cancelFd = ::eventfd(0, EFD_CLOEXEC);
+    if (cancelFd < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return;
+    }
+
+    auto run = std::make_unique<Run>();
+    run->id = ++m_runCounter;
+    run->cancelFd = cancelFd;
+    auto* proc = new QProcess(this);
+    run->process = proc;
+    proc->setProgram(m_config.interpreter);
+    proc->setArguments(helperArguments(*library, kStreamExport));
+    proc->setProcessEnvironment(helperEnvironment());
+    // Standard output goes to our own pipe, read on a thread of its own; Qt leaves fd 1 alone.
+    proc->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    proc->setStandardInputFile(QProcess::nullDevice());
+    proc->setStandardErrorFile(QProcess::nullDevice());
+    const int writeFd = out[1];
+    const pid_t parent = ::getpid();
+    proc->setChildProcessModifier([writeFd, parent] {
+        // Only async-signal-safe calls: this runs between fork and exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(0);
+        if (writeFd == STDOUT_FILENO)
+            ::fcntl(STDOUT_FILENO, F_SETFD, 0);
+        else
+            ::dup2(writeFd, STDOUT_FILENO);
+    });
+    const quint64 id = run->id;
+    connect(proc, &QProcess::finished, this, [this, id] { ended(id); });
+    connect(proc, &QProcess::errorOccurred, this, [this, id](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) launchFailed(id);
+    });
+
+    run->launched = ::now();
+    m_run = std::move(run);
+    proc->start();
+    ::close(writeFd);
+    if (!m_run || m_run->id != id) {  // the launch failed inside start()
+        ::close(out[0]);
+        return;
+    }
+    m_run->reader = std::thread(&SystemMedia::readLoop, this, id, out[0], cancelFd);
+    emit processChanged();
+}
+
+void SystemMedia::launchFailed(quint64 id) {
+    if (!m_run || m_run->id != id) return;
+    // A helper that cannot even be launched will not launch next time either.
+    m_failures = 3;
+    finishRun();
+}
+
+void SystemMedia::ended(quint64 id) {
+    if (!m_run || m_run->id != id) return;
+    const double lasted = double(m_run->launched.msecsTo(::now())) / 1000.0;
+    if (lasted < m_config.shortRun) ++m_failures;
+    finishRun();
+    if (!m_terminated) m_restart = Clock::current().after(m_config.restartDelay, this, [this] { start(); });
+}
+
+void SystemMedia::finishRun() {
+    m_run.reset();
+    m_state.reset();
+    emit processChanged();
+}
+
+void SystemMedia::terminate() {
+    m_terminated = true;
+    if (m_restart) m_restart->cancel();
+    if (!m_run || !m_run->process) {
+        m_run.reset();
+        return;
+    }
+    QProcess* proc = m_run->process;
+    const quint64 id = m_run->id;
+    proc->terminate();
+    if (!proc->waitForFinished(1000)) {
+        proc->kill();
+        proc->waitForFinished(1000);
+    }
+    if (m_run && m_run->id == id) finishRun();
+}
+
+// --- reading ---
+
+void SystemMedia::readLoop(SystemMedia* owner, quint64 run, int fd, int cancelFd) {
+    LineSplitter splitter;
+    const auto deliver = [&](const QByteArray& bytes) {
+        auto line = decodeLine(bytes);
+        if (!line) return;
+        QMetaObject::invokeMethod(
+            owner, [owner, run, l = std::move(*line)] { owner->apply(l, run); }, Qt::QueuedConnection);
+    };
+    std::vector<char> buf(64 * 1024);
+    for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[1].revents) break;
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;  // end of file: the helper is gone
+        splitter.feed(buf.data(), n, deliver);
+    }
+    ::close(fd);
+}
+
+void SystemMedia::LineSplitter::feed(const char* data, qsizetype size,
+                                     const std::function<void(const QByteArray&)>& line) {
+    while (size > 0) {
+        const char* nl = static_cast<const char*>(std::memchr(data, '\n', size_t(size)));
+        const qsizetype part = nl ? nl - data : size;
+        if (!m_skipping) {
+            if (m_buffer.size() + part > m_cap) {
+                // Too long to be a line of ours: drop it and pick up again after its newline.
+                m_buffer.clear();
+                m_skipping = true;
+            } else {
+                m_buffer.append(data, part);
+            }
+        }
+        if (!nl) return;
+        if (!m_skipping) line(m_buffer);
+        m_buffer.clear();
+        m_skipping = false;
+        data = nl + 1;
+        size -= part + 1;
+    }
+}
+
+std::optional<SystemMedia::Line> SystemMedia::decodeLine(const QByteArray& bytes) {
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    Line line;
+    line.object = doc.object();
+    line.artwork = decodeArtwork(line.object.value(QLatin1String("artwork")));
+    if (const auto pid = pidOf(line.object.value(QLatin1String("pid")))) line.ancestry = ancestry(*pid);
+    return line;
+}
+
+QImage SystemMedia::decodeArtwork(const QJsonValue& value) {
+    if (!value.isString()) return {};
+    const auto decoded =
+        QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return {};
+    const QByteArray& bytes = *decoded;
+    const char* format = nullptr;
+    if (bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")))
+        format = "PNG";
+    else if (bytes.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")))
+        format = "JPEG";
+    if (!format) return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxArtworkSide || size.height() > kMaxArtworkSide)) return {};
+    QImage image;
+    if (!reader.read(&image)) return {};
+    return image;
+}
+
+QList<qint32> SystemMedia::ancestry(qint32 pid) {
+    QList<qint32> chain;
+    while (pid > 1 && chain.size() < kMaxAncestry) {
+        chain.append(pid);
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly)) break;
+        qint32 parent = 0;
+        for (QByteArray l = status.readLine(); !l.isEmpty(); l = status.readLine()) {
+            if (!l.startsWith("PPid:")) continue;
+            const QByteArray v = l.mid(5).trimmed();
+            std::from_chars(v.constData(), v.constData() + v.size(), parent);
+            break;
+        }
+        pid = parent;
+    }
+    return chain;
+}
+
+// --- applying ---
+
+void SystemMedia::apply(const Line& line, quint64 run) {
+    if (!m_run || m_run->id != run) return;  // a line of a run that has ended
+    const QJsonObject& o = line.object;
+    State s;
+    s.title = textOf(o, "title");
+    if (s.title.isEmpty()) {
+        m_state.reset();
+        return;
+    }
+    s.app = QStringLiteral("Browser");
+    if (auto app = firstRegular(line.ancestry)) {
+        if (app->bundleID == kChrome && !textOf(o, "album").isEmpty() && appLookup().firstWithBundleID) {
+            if (auto web = appLookup().firstWithBundleID(kYouTubeMusic)) app = web;
+        }
+        if (!app->name.isEmpty()) s.app = app->name;
+        s.bundleID = app->bundleID;
+    }
+    s.artist = textOf(o, "artist");
+    s.album = textOf(o, "album");
+    s.duration = numberOf(o, "duration");
+    s.elapsed = numberOf(o, "elapsed");
+    s.rate = numberOf(o, "rate");
+    const QJsonValue ts = o.value(QLatin1String("timestamp"));
+    if (ts.isDouble() && std::abs(ts.toDouble()) < 1e13)
+        s.timestamp = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ts.toDouble() * 1000.0)), Qt::UTC);
+    const QJsonValue playing = o.value(QLatin1String("playing"));
+    s.playing = playing.isBool() ? playing.toBool() : (playing.isDouble() && playing.toDouble() != 0);
+    if (!line.artwork.isNull())
+        s.artwork = line.artwork;
+    else if (m_state && m_state->title == s.title)
+        s.artwork = m_state->artwork;
+    m_state = std::move(s);
+    emit stateReported();
+}
+
+// --- owning application ---
+
+std::optional<SystemMedia::RunningApp> SystemMedia::owning(qint32 pid) { return firstRegular(ancestry(pid)); }
+
+void SystemMedia::setAppLookup(AppLookup lookup) { appLookup() = std::move(lookup); }
+
+// --- the library and the send helper ---
+
+bool SystemMedia::trustedLibrary(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) return false;
+    // Whoever can write the file can run code inside our helper.
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return false;
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
+std::optional<QString> SystemMedia::helper() {
+    const QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty()) return std::nullopt;
+    const QString name = QStringLiteral("ZorbelMedia.so");
+    for (const QString& candidate : {dir + '/' + name, QDir::cleanPath(dir + QStringLiteral("/../lib/") + name)})
+        if (trustedLibrary(candidate)) return candidate;
+    return std::nullopt;
+}
+
+QProcessEnvironment SystemMedia::helperEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : env.keys())
+        if (key.startsWith(QLatin1String("PERL"))) env.remove(key);
+    return env;
+}
+
+std::optional<std::pair<QString, QString>> SystemMedia::sendVariable(const QString& command) {
+    const QString commandKey = QStringLiteral("ZORBEL_MEDIA_COMMAND");
+    if (command == QLatin1String("playpause")) return std::pair{commandKey, QStringLiteral("2")};
+    if (command == QLatin1String("next track")) return std::pair{commandKey, QStringLiteral("4")};
+    if (command == QLatin1String("previous track")) return std::pair{commandKey, QStringLiteral("5")};
+    const QLatin1String seekPrefix("set player position to ");
+    if (!command.startsWith(seekPrefix)) return std::nullopt;
+    const QByteArray rest = command.mid(seekPrefix.size()).toUtf8();
+    double seconds = 0;
+    const auto r = std::from_chars(rest.constData(), rest.constData() + rest.size(), seconds);
+    if (rest.isEmpty() || r.ec != std::errc() || r.ptr != rest.constData() + rest.size() || !std::isfinite(seconds))
+        return std::nullopt;
+    char buf[32];
+    const auto w = std::to_chars(buf, buf + sizeof buf, seconds);
+    QString text = QString::fromLatin1(buf, int(w.ptr - buf));
+    if (!text.contains('.') && !text.contains('e')) text += QStringLiteral(".0");
+    return std::pair{QStringLiteral("ZORBEL_MEDIA_SEEK"), text};
+}
+
+bool SystemMedia::send(const QString& command) { return send(command, Config{}); }
+
+bool SystemMedia::send(const QString& command, const Config& config) {
+    const std::optional<QString> library = config.library ? config.library : helper();
+    if (!library) return false;
+    const auto variable = sendVariable(command);
+    if (!variable) return false;
+    QProcessEnvironment env = helperEnvironment();
+    env.insert(variable->first, variable->second);
+    QProcess p;
+    p.setProgram(config.interpreter);
+    p.setArguments(helperArguments(*library, kSendExport));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    return p.startDetached();
+}

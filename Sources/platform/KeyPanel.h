@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+// A borderless floating panel that may take the keyboard: the base of every panel that receives
+// keys or text. Its creator chooses level and behaviour with further flags.
+class KeyPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyPanel(Qt::WindowFlags extra = {}, QWidget* parent = nullptr);
+
+    static constexpr Qt::WindowFlags kFlags = Qt::Tool | Qt::FramelessWindowHint;
+};

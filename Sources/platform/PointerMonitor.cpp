@@ -1,0 +1,110 @@
+#include "platform/PointerMonitor.h"
+
+#include "platform/X11.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+
+PointerMonitor::PointerMonitor(QObject* parent) : QObject(parent) {
+    pointerLocation = [] { return QPointF(QCursor::pos()); };
+}
+
+PointerMonitor::~PointerMonitor() {
+    if (m_started && QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (m_global) QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool PointerMonitor::start(QString* why) {
+    if (!m_started) {
+        m_started = true;
+        QCoreApplication::instance()->installEventFilter(this);
+        m_global = startGlobal();
+        if (!m_global) qInfo("global pointer monitor unavailable: %s", qPrintable(m_why));
+    }
+    if (!m_global && why) *why = m_why;
+    return m_global;
+}
+
+bool PointerMonitor::startGlobal() {
+    xcb_connection_t* c = X11::connection();
+    if (!c) {
+        m_why = X11::unavailableReason();
+        return false;
+    }
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
+    if (!ext || !ext->present) {
+        m_why = "the X server has no XInput extension";
+        return false;
+    }
+    // Qt may have agreed a version on this connection already; asking for a newer one returns that.
+    xcb_generic_error_t* error = nullptr;
+    auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4), &error);
+    const bool xi2 = version && version->major_version >= 2;
+    std::free(version);
+    std::free(error);
+    if (!xi2) {
+        m_why = "the X server has no XInput 2";
+        return false;
+    }
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask{};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+    error = xcb_request_check(c, xcb_input_xi_select_events_checked(c, X11::rootWindow(), 1, &mask.head));
+    if (error) {
+        m_why = QString("the X server refused raw pointer events (error %1)").arg(error->error_code);
+        std::free(error);
+        return false;
+    }
+    m_xiOpcode = ext->major_opcode;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_why.clear();
+    return true;
+}
+
+bool PointerMonitor::eventFilter(QObject* watched, QEvent* event) {
+    // Each move reaches the window first and then its widget; count it once, at the window.
+    if (event->type() == QEvent::MouseMove && watched->isWindowType()) schedule();
+    return false;
+}
+
+bool PointerMonitor::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_GE_GENERIC) return false;
+    auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(event);
+    if (ge->extension != m_xiOpcode) return false;
+    if (ge->event_type == XCB_INPUT_RAW_MOTION) {
+        schedule();
+    } else if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+        const uint32_t button = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event)->detail;
+        // Buttons 4 to 7 are the wheel; only real left and right presses count.
+        const Qt::MouseButton b = button == 1 ? Qt::LeftButton : button == 3 ? Qt::RightButton : Qt::NoButton;
+        if (b != Qt::NoButton)
+            QMetaObject::invokeMethod(
+                this, [this, b] { emit pressed(b, pointerLocation()); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void PointerMonitor::schedule() {
+    if (m_scheduled) return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &PointerMonitor::flush, Qt::QueuedConnection);
+}
+
+void PointerMonitor::flush() {
+    m_scheduled = false;
+    emit moved(pointerLocation());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointF>
+
+#include <functional>
+
+// Pointer movement wherever it happens. The local half sees the moves delivered to this program's
+// windows (any platform); the global half reads XInput2 raw motion and button events on the root
+// window, so it also sees what goes to other programs (X11 only). Both only observe: every event
+// goes on to where it was going.
+class PointerMonitor : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    explicit PointerMonitor(QObject* parent = nullptr);
+    ~PointerMonitor() override;
+
+    // Starts both halves. False with the reason when the global half is unavailable; the local half
+    // runs regardless.
+    bool start(QString* why = nullptr);
+    bool globalActive() const { return m_global; }
+    QString globalUnavailableReason() const { return m_why; }
+
+    // Where the pointer is now; replaceable so tests need no real pointer.
+    std::function<QPointF()> pointerLocation;
+
+signals:
+    // Once per event-loop turn that saw pointer moves or drags, local or global: the location then.
+    void moved(QPointF location);
+    // A left or right press anywhere, this program's windows included (global half only).
+    void pressed(Qt::MouseButton button, QPointF location);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+private:
+    bool startGlobal();
+    void schedule();
+    void flush();
+
+    bool m_started = false;
+    bool m_global = false;
+    bool m_scheduled = false;
+    int m_xiOpcode = -1;
+    QString m_why;
+};

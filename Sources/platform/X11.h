@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QWindow>
+
+#include <cstdint>
+#include <optional>
+
+struct xcb_connection_t;
+
+// The X server, reached through Qt's own connection. Unless the Qt platform is xcb every call
+// here does nothing and available() is false; callers report the feature as unavailable.
+namespace X11 {
+
+bool available();
+// Why the X11 features are off; empty while they are on.
+QString unavailableReason();
+
+xcb_connection_t* connection();
+uint32_t rootWindow();
+// The X screen number of the display, as in _NET_WM_CM_S<n>.
+int screenNumber();
+// Interned once per name.
+uint32_t atom(const char* name);
+
+// Dock type, above the others, on every desktop, out of the taskbar and pager. Written before the
+// window is mapped, so the window manager sees them when it takes the window.
+void prepareDockPanel(WId window);
+
+// Shapes in device pixels relative to the window's origin. An empty input list takes no input at
+// all; std::nullopt as bounding shape puts the unshaped window back.
+void setInputShape(WId window, const QList<QRect>& rects);
+void setBoundingShape(WId window, const std::optional<QList<QRect>>& rects);
+// The shape's rectangles as the server holds them (tests).
+QList<QRect> inputShape(WId window);
+QList<QRect> boundingShape(WId window);
+
+// The WM_HINTS input field: whether the window manager may give the window the keyboard.
+void setAcceptsFocus(WId window, bool accepts);
+// Gives the keyboard focus to the window; returns the window that held it (0 for none).
+uint32_t takeFocus(WId window);
+// Gives the focus back to `previous` while `window` still holds it; a vanished window is ignored.
+void returnFocus(WId window, uint32_t previous);
+
+} // namespace X11

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+// A private X server (Xvfb on a display number it picks itself) with openbox managing it, for
+// peer tests of X11 behaviour. start() sets DISPLAY for this process; both programs end with the
+// object. The test process itself stays on the offscreen platform: X11 work runs in a child
+// (runChild) that shares the display.
+class XvfbSession {
+public:
+    XvfbSession() = default;
+    ~XvfbSession();
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
+
+    // False with the reason when the server or the window manager could not start.
+    bool start(QString* why, QSize size = {1920, 1080});
+    QString display() const { return m_display; }
+
+    struct Child {
+        int exitCode = -1;
+        bool finished = false;
+        QString output; // standard output and error
+    };
+    // Runs this test binary again on the display (platform xcb) with only the given test, which
+    // must be DISABLED_ so ordinary runs leave it out. LUMBRA_X11_PEER=1 tells it it may act.
+    Child runChild(const QString& testName, int timeoutMs = 60000) const;
+
+private:
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_wm;
+    QString m_display;
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};
+
+// Skips the current test with the reason when the X session cannot start.
+#define LUMBRA_REQUIRE_XVFB(session)                                                                     \
+    do {                                                                                               \
+        QString why_;                                                                                  \
+        if (!(session).start(&why_)) GTEST_SKIP() << "no private X session: " << why_.toStdString();   \
+    } while (0)
+
+// Inside the child: skips unless a parent peer test started it.
+#define LUMBRA_ONLY_IN_X11_CHILD()                                                                       \
+    do {                                                                                               \
+        if (qgetenv("LUMBRA_X11_PEER") != "1") GTEST_SKIP() << "runs only inside its X11 peer test";   \
+    } while (0)

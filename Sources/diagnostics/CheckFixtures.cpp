@@ -1,6 +1,8 @@
 #include "diagnostics/CheckFixtures.h"
 
+#include "core/NotchModel.h"
 #include "platform/Defaults.h"
+#include "platform/Screens.h"
 #include "platform/Support.h"
 
 #include <QDir>
@@ -73,6 +75,18 @@ QString runHook(const QString& input, const QString& home) {
     watcher.setFuture(future);
     if (!future.isFinished()) loop.exec();
     return future.result();
+}
+
+bool fitBesideNotch(const QStringList& texts) {
+    for (const QString& t : texts)
+        if (HUD::width(t) > kBesideNotchWidth) return false;
+    return true;
+}
+
+bool screensFindThemselves(const QList<ScreenInfo>& screens) {
+    for (qsizetype i = 0; i < screens.size(); ++i)
+        if (Screens::notchScreen(screens[i].displayName, screens) != i) return false;
+    return true;
 }
 
 QImage page(int offset, int height) {

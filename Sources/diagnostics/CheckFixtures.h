@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+struct ScreenInfo;
+
 // What several self-test checks share.
 namespace CheckFixtures {
 
@@ -29,6 +31,14 @@ QString hookScriptPath(const QString& home);
 // "launch failed", or "exit " and the status when it did not end with 0. The child runs on a worker
 // thread while the calling thread's event loop turns.
 QString runHook(const QString& input, const QString& home);
+
+// Above this width a HUD text is laid out under the notch instead of beside it.
+inline constexpr double kBesideNotchWidth = 136;
+// Every text measures at most kBesideNotchWidth on the pill (the measure of HUD::width).
+bool fitBesideNotch(const QStringList& texts);
+
+// Every display is found again by its own name: the lookup gives that very display.
+bool screensFindThemselves(const QList<ScreenInfo>& screens);
 
 // The synthetic scrolled page: 120 pixels wide, 8-bit grey, row i at grey
 // ((offset + i) * 37 mod 251) / 251, so two pages whose offsets differ by d match shifted by d.

@@ -1,5 +1,6 @@
 #include "diagnostics/Checks.h"
 
+#include "diagnostics/CheckBlocks.h"
 #include "platform/Defaults.h"
 
 #include <cstdio>
@@ -48,15 +49,15 @@ Check Check::note(std::function<QString()> textWhenApplies) {
 
 const QList<Block>& blocks() {
     static const QList<Block> list{
-        {"parsers and formatters", nullptr},
+        {"parsers and formatters", parserChecks},
         {"agent hook bridge", nullptr},
-        {"island text, lyrics and battery", nullptr},
+        {"island text, lyrics and battery", islandTextChecks},
         {"agent hook exchange", nullptr},
         {"face unlock and privacy watch", nullptr},
         {"media position", nullptr},
         {"media helper, cleaning, keep-awake, sensors and timers", nullptr},
         {"focus, stocks, durations, QR, capture and palette", nullptr},
-        {"sunrise, Spaces, displays, photos, knocks and watermark", nullptr},
+        {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
         {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", nullptr},
         {"usage limits, turns, boost limiter, drain and clipboard order", nullptr},
         {"usage statistics, energy and units", nullptr},

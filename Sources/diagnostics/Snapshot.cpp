@@ -1,5 +1,6 @@
 #include "diagnostics/Snapshot.h"
 
+#include "diagnostics/SceneLists.h"
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
 
@@ -10,10 +11,7 @@
 
 namespace Snapshot {
 
-QList<Scene> scenes() {
-    QList<Scene> list;
-    return list;
-}
+QList<Scene> scenes() { return islandScenes() + viewScenes(); }
 
 QList<Scene> select(const QList<Scene>& list, const std::optional<QString>& only) {
     if (!only) return list;

@@ -1,0 +1,214 @@
+#include "diagnostics/SceneLists.h"
+
+#include "core/NamedColor.h"
+#include "core/NotchModel.h"
+#include "core/Tab.h"
+#include "desktop/WindowDragSnap.h"
+#include "diagnostics/SnapshotSession.h"
+#include "media/Calls.h"
+#include "media/NowPlaying.h"
+#include "platform/Defaults.h"
+#include "productivity/Countdown.h"
+
+namespace Snapshot {
+
+namespace {
+
+NotchModel& island() { return NotchModel::shared(); }
+void set(const QString& key, bool on) { Defaults::shared().set(key, on); }
+
+HUD hud(const QString& icon, std::optional<QString> text, std::optional<double> level, NamedColor tint) {
+    HUD h;
+    h.icon = icon;
+    h.text = std::move(text);
+    h.level = level;
+    h.tint = NamedColors::color(tint);
+    return h;
+}
+
+void openOn(Tab tab) {
+    island().setTab(tab);
+    island().setOpen(true);
+}
+
+// A track of the sample player. The model keeps only whether music plays and shows on the pill;
+// the titles of the scenes have nowhere to go yet.
+void playMusic() {
+    NowPlaying::shared().setShowsActivity(true);
+    NowPlaying::shared().setPlaying(true);
+}
+
+LyricLine line(double time, const QString& text, std::optional<QString> background = std::nullopt) {
+    LyricLine l;
+    l.time = time;
+    l.text = text;
+    l.background = std::move(background);
+    return l;
+}
+
+// The model does not follow the playback position yet, so the scene reports the line that is
+// sung when it is captured: the position plus the scene's time of playing, filled evenly up to
+// the next line.
+void lyrics(const QList<LyricLine>& lines, double position) {
+    NowPlaying& np = NowPlaying::shared();
+    np.setLyrics(lines);
+    const double at = position + SnapshotSession::kSceneSeconds;
+    std::optional<std::pair<LyricLine, double>> sung;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].time > at) break;
+        const double end = i + 1 < lines.size() ? lines[i + 1].time : lines[i].time;
+        sung = {lines[i], end > lines[i].time ? (at - lines[i].time) / (end - lines[i].time) : 1.0};
+    }
+    np.setSung(sung);
+}
+
+// Tab scenes are numbered by declaration order plus 10; the camera mirror has none.
+QList<Scene> tabScenes() {
+    QList<Scene> out;
+    const QList<Tab>& tabs = Tabs::allCases();
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const Tab tab = tabs[i];
+        if (tab == Tab::Mirror) continue;
+        const QString name = QString("%1-tab-%2").arg(i + 10, 2, 10, QChar('0')).arg(Tabs::rawName(tab));
+        out << Scene{name, [tab](SnapshotWindow&) {
+                         Calls::shared().setActive(std::nullopt);
+                         island().setHUD(std::nullopt);
+                         island().setPage(std::nullopt);
+                         openOn(tab);
+                     }};
+    }
+    return out;
+}
+
+Scene pageScene(HeaderPage page) {
+    return {"40-page-" + HeaderPages::rawName(page), [page](SnapshotWindow&) {
+                island().setTab(Tab::Home);
+                island().setPage(page);
+                island().setOpen(true);
+            }};
+}
+
+} // namespace
+
+QList<Scene> islandScenes() {
+    QList<Scene> list{
+        {"00-closed", [](SnapshotWindow&) { island().setOpen(false); }},
+        {"01-hud-volume",
+         [](SnapshotWindow&) { island().setHUD(hud("speaker.wave.2.fill", std::nullopt, 0.6, NamedColor::Green)); }},
+        {"02-hud-download",
+         [](SnapshotWindow&) { island().setHUD(hud("arrow.down.circle.fill", "report.pdf", std::nullopt, NamedColor::Green)); }},
+        {"02c-hud-charging",
+         [](SnapshotWindow&) {
+             const QString text = QString::number(1) + "h " + QString::number(5) + "m" + " to 100%";
+             island().setHUD(hud("battery.100percent.bolt", text, std::nullopt, NamedColor::Green));
+         }},
+        {"02d-hud-drain-charger",
+         [](SnapshotWindow&) {
+             island().setHUD(hud("bolt.trianglebadge.exclamationmark.fill", "Draining on charger", std::nullopt,
+                                 NamedColor::Orange));
+         }},
+        {"02b-hud-long",
+         [](SnapshotWindow&) {
+             island().setHUD(hud("bell.fill",
+                                 "Pull request #42: Fix the notch pill so long notifications show in full instead of "
+                                 "being cut off",
+                                 std::nullopt, NamedColor::Blue));
+         }},
+        {"03-call",
+         [](SnapshotWindow&) {
+             island().setHUD(std::nullopt);
+             Calls::shared().setActive(Calls::Call{"Callvane", "sample.callvane", now().addSecs(-754)});
+         }},
+        {"04-call-open", [](SnapshotWindow&) { openOn(Tab::NowPlaying); }},
+    };
+    list += tabScenes();
+    for (HeaderPage page : {HeaderPage::Battery, HeaderPage::Stats, HeaderPage::Ports}) list << pageScene(page);
+    list += QList<Scene>{
+        {"41-minimal",
+         [](SnapshotWindow&) {
+             island().setPage(std::nullopt);
+             island().setTab(Tab::Clipboard);
+             set("minimal.enabled", true);
+         }},
+        {"42-beside-notch",
+         [](SnapshotWindow&) {
+             set("minimal.enabled", false);
+             set("header.besideNotch", true);
+             island().setTab(Tab::Home);
+         }},
+        // The zone under the pointer ("Top Left") is not followed by the model yet.
+        {"43-snap-zones",
+         [](SnapshotWindow&) {
+             set("header.besideNotch", false);
+             island().setOpen(false);
+             WindowDragSnap::shared().setActive(true);
+         }},
+        {"46-now-playing",
+         [](SnapshotWindow&) {
+             playMusic();
+             WindowDragSnap::shared().setActive(false);
+             island().setPage(std::nullopt);
+             openOn(Tab::NowPlaying);
+         }},
+        {"46-now-playing-outputs", [](SnapshotWindow&) { island().setShowOutputs(true); }},
+        {"46b-now-playing-lyrics-on",
+         [](SnapshotWindow&) {
+             island().setShowOutputs(false);
+             set("lyrics.enabled", true);
+             set("visualizer.enabled", true);
+             lyrics({line(50, "Paper boats on the river, I have been counting"), line(70, "Next")}, 52);
+         }},
+        {"46c-now-playing-switches-off",
+         [](SnapshotWindow&) {
+             set("lyrics.enabled", false);
+             set("visualizer.enabled", false);
+         }},
+        {"46d-pill-visualizer-off", [](SnapshotWindow&) { island().setOpen(false); }},
+        {"46e-peek-visualizer-off", [](SnapshotWindow&) { island().setPeeking(true); }},
+        {"46f-now-playing-no-lyrics",
+         [](SnapshotWindow&) {
+             island().setPeeking(false);
+             set("lyrics.enabled", true);
+             set("visualizer.enabled", true);
+             lyrics({}, 0);
+             openOn(Tab::NowPlaying);
+         }},
+        {"47-peek-music",
+         [](SnapshotWindow&) {
+             island().setOpen(false);
+             island().setShowOutputs(false);
+             WindowDragSnap::shared().setActive(false);
+             playMusic();
+             island().setPeeking(true);
+         }},
+        {"47b-pill-lyric",
+         [](SnapshotWindow&) {
+             island().setPeeking(false);
+             set("lyrics.enabled", true);
+             set("lyrics.onPill", true);
+             lyrics({line(3, "Paper boats on the river, I have been counting every single light"), line(9, "Next")}, 5.5);
+         }},
+        {"47c-pill-interlude",
+         [](SnapshotWindow&) {
+             lyrics({line(1, "Carry me over the hill"), line(40, "Hey there")}, 16);
+             // Long after the line's words the model gives the gap's dots: a line without text.
+             NowPlaying& np = NowPlaying::shared();
+             auto gap = np.sung(now());
+             if (gap) gap->first.text.clear();
+             np.setSung(gap);
+         }},
+        {"47d-pill-backing",
+         [](SnapshotWindow&) { lyrics({line(10, "Sing it low", "we kept on dancing anyway"), line(40, "Next")}, 9.5); }},
+        {"47-peek-timer",
+         [](SnapshotWindow&) {
+             lyrics({}, 0);
+             NowPlaying::shared().setShowsActivity(false);
+             NowPlaying::shared().setPlaying(false);
+             Countdown::shared().setMode(Countdown::Mode::Timer);
+             Countdown::shared().begin(1500);
+         }},
+    };
+    return list;
+}
+
+} // namespace Snapshot

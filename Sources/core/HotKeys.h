@@ -1,8 +1,29 @@
 #pragma once
 
-// Global keyboard shortcuts. Nothing is registered until the shortcut service is connected.
+#include <QStringList>
+#include <QtGlobal>
+
+class HotKeyGrabber;
+
+// The global keyboard shortcuts: every "shortcut." setting registered as a system-wide hot key that
+// runs its action even while another program is in front.
 namespace HotKeys {
-// Re-registers every shortcut from its current setting.
+
+// Drops every registration and registers every stored shortcut again, in binding order. An empty,
+// missing or unparsable setting, or a combination that cannot be had, leaves its action unbound.
 void reload();
 int reloadCount();
+
+// The settings keys in binding order: the sixteen named actions, then one per tab.
+const QStringList& keys();
+// The hot-key id a settings key holds since the last reload, 0 for none. Ids run 1, 2, 3, ... in
+// binding order among the keys that got one.
+quint32 idFor(const QString& key);
+
+// What a pressed hot key does: queues its action on the main event loop. Unknown ids do nothing.
+void pressed(quint32 id);
+
+// Replaces the X11 key grabs (tests); nullptr puts them back. Takes effect at the next reload.
+void installGrabber(HotKeyGrabber* grabber);
+
 } // namespace HotKeys

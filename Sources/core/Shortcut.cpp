@@ -1,0 +1,65 @@
+#include "core/Shortcut.h"
+
+#include "platform/KeyCodes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+struct Modifier {
+    QChar symbol;
+    quint32 flag;
+};
+// Display order.
+const std::array<Modifier, 4> kSymbols{{
+    {QChar(0x2303), KeyCodes::Control}, // ⌃
+    {QChar(0x2325), KeyCodes::Option},  // ⌥
+    {QChar(0x21E7), KeyCodes::Shift},   // ⇧
+    {QChar(0x2318), KeyCodes::Command}, // ⌘
+}};
+} // namespace
+
+const QHash<quint16, QString>& Shortcut::names() {
+    static const QHash<quint16, QString> table = [] {
+        QHash<quint16, QString> t;
+        for (const KeyCodes::Key& k : KeyCodes::all())
+            if (!k.name.isEmpty()) t.insert(k.code, k.name);
+        return t;
+    }();
+    return table;
+}
+
+std::optional<Shortcut> Shortcut::parse(const QString& display) {
+    static const QHash<QString, quint16> byName = [] {
+        QHash<QString, quint16> t;
+        for (auto it = names().cbegin(); it != names().cend(); ++it) t.insert(it.value(), it.key());
+        return t;
+    }();
+    quint32 flags = 0;
+    qsizetype i = 0;
+    for (; i < display.size(); ++i) {
+        const auto m = std::find_if(kSymbols.begin(), kSymbols.end(),
+                                    [&](const Modifier& mod) { return mod.symbol == display.at(i); });
+        if (m == kSymbols.end()) break;
+        flags |= m->flag;
+    }
+    const auto key = byName.find(display.mid(i));
+    if (key == byName.end()) return std::nullopt;
+    return Shortcut{*key, flags};
+}
+
+QString Shortcut::display() const {
+    QString text;
+    for (const Modifier& m : kSymbols)
+        if (flags & m.flag) text += m.symbol;
+    return text + names().value(keyCode, QStringLiteral("?"));
+}
+
+quint32 Shortcut::carbonModifiers() const {
+    quint32 mask = 0;
+    if (flags & KeyCodes::Command) mask |= 0x100;
+    if (flags & KeyCodes::Shift) mask |= 0x200;
+    if (flags & KeyCodes::Option) mask |= 0x800;
+    if (flags & KeyCodes::Control) mask |= 0x1000;
+    return mask;
+}

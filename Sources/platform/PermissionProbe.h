@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+// What this system lets the program do, as far as it can be found out. Linux has no privacy gate
+// that grants or asks: each fact is a probe of the facility itself, and an unknown fact is absent,
+// never a grant.
+struct PermissionFacts {
+    bool inputControl = false;   // X11 with XInput and XTest: watch and post input
+    bool screenGrab = false;     // a grab of the screen returns pixels
+    bool camera = false;         // a readable /dev/video* device
+    bool microphone = false;     // a PulseAudio source that is not a sink's monitor
+    bool bluetooth = false;      // BlueZ reachable on the system bus
+    bool calendars = false;      // the support folder's "Calendars" is readable
+    bool location = false;       // GeoClue2 reachable on the system bus
+    bool speechModel = false;    // the speech recognition model is installed
+    QStringList mediaPlayers;    // MPRIS players on the session bus, by lower-case name
+    bool operator==(const PermissionFacts&) const = default;
+};
+
+// The facts, cached and refreshed in the background: reads come from the cache and never block;
+// probes that touch a bus, a sound server or the file system run on a worker thread.
+class PermissionProbe : public QObject {
+    Q_OBJECT
+public:
+    static PermissionProbe& shared();
+    explicit PermissionProbe(QObject* parent = nullptr);
+
+    // How long probed facts are used before a read starts a new probe.
+    static constexpr double kFreshSeconds = 5;
+
+    // The cached facts, with `inputControl` read live. A read of facts that were never probed or
+    // are older than kFreshSeconds starts a refresh; `changed` tells when new facts arrive.
+    PermissionFacts facts();
+    bool hasProbed() const { return m_probedAt.isValid(); }
+    // Starts a probe unless one runs; a request during a probe runs one more after it.
+    void refresh();
+
+    // X11 with XInput and XTest on Qt's connection. Cheap: the server's answer is cached.
+    static bool inputControlAvailable();
+    // Tests decide what inputControlAvailable answers; an empty function puts the probe back.
+    using TrustCheck = std::function<bool()>;
+    static void setTrustCheck(TrustCheck check);
+
+    // Replaces the probes (tests). `onMain` runs on the main thread, `inBackground` on a worker.
+    using Probe = std::function<void(PermissionFacts&)>;
+    void setProbes(Probe onMain, Probe inBackground);
+
+    // The probes' pieces.
+    static bool cameraReadable(const QString& deviceFolder = "/dev");
+    // `pactl list short sources` output.
+    static bool hasInputSource(const QString& shortSourceList);
+    // Session bus names to MPRIS player names: "org.mpris.MediaPlayer2.spotify.instance42" -> "spotify".
+    static QStringList mediaPlayers(const QStringList& busNames);
+    static bool folderReadable(const QString& path);
+    static QString calendarsFolder();
+    static QString speechModelFolder();
+
+signals:
+    void changed();
+
+private:
+    static void probeOnMain(PermissionFacts& facts);
+    static void probeInBackground(PermissionFacts& facts);
+    void landed();
+
+    Probe m_onMain;
+    Probe m_inBackground;
+    PermissionFacts m_facts;
+    QDateTime m_probedAt;
+    bool m_again = false;
+    QFutureWatcher<PermissionFacts> m_watcher;
+};

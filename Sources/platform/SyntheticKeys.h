@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+// One synthetic key press through XTest, as if typed on the keyboard.
+namespace SyntheticKeys {
+
+// Qt's X connection is there and the server has XTest.
+bool available();
+
+// Presses and releases the key of a virtual key code with exactly these modifier flags down.
+// Modifiers the user still holds (the rest of a shortcut that triggered this) and that are not asked
+// for are lifted first; they are not pressed again afterwards, since a key released meanwhile would
+// then stay down. Command posts as Control: editing keys such as ⌘V are Ctrl keys here. Returns
+// false, having sent nothing, without X11, XTest or a keycode for the key.
+bool post(quint16 keyCode, quint32 flags);
+
+// Replaces the X11 path (tests); an empty function puts it back.
+using Poster = std::function<bool(quint16 keyCode, quint32 flags)>;
+void installPoster(Poster poster);
+
+} // namespace SyntheticKeys

@@ -74,3 +74,12 @@ TEST(CheckBlocks, DisplaysAreFoundByTheirOwnNames) {
     EXPECT_FALSE(CheckFixtures::screensFindThemselves({screen("DP-1"), screen("DP-1")}));
     EXPECT_TRUE(holds("Show On: a named display is used while connected, the main display otherwise"));
 }
+
+TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
+    QStringList order;
+    for (const Checks::Check& c : Checks::all()) order << c.name;
+    EXPECT_EQ(order, QStringList({"shortcut parse", "shortcut round trip", "carbon modifiers", "bad shortcut",
+                                  "5 cards: tall first card, two rows", "5-card positions", "4 cards",
+                                  "HUD: long text drops under the notch, short fits beside it",
+                                  "Show On: a named display is used while connected, the main display otherwise"}));
+}

@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThreadPool>
+#include "platform/SerialQueue.h"
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QUrlQuery>
@@ -51,11 +52,7 @@
 namespace {
 // The turn tracker reads transcripts on a serial queue of its own.
 QThreadPool& agentTurnQueue() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
+    static QThreadPool* pool = newSerialQueue();
     return *pool;
 }
 // Characters as a reader counts them (an emoji with its modifiers is one).

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QThreadPool>
+#include "platform/SerialQueue.h"
 
 #include <canberra.h>
 
@@ -54,12 +55,7 @@ void playOnSoundThread(const QByteArray& eventId) {
 
 QThreadPool& soundThread() {
     // Lives until the process ends: a sound may still be starting while the program exits.
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
+    static QThreadPool* pool = newSerialQueue(true);
     return *pool;
 }
 

@@ -26,25 +26,11 @@
 #include <cstring>
 
 TEST(PeerHotKeysX11, ShortcutsOnARealDisplay) {
-    XvfbSession x;
-    LUMBRA_REQUIRE_XVFB(x);
-    const XvfbSession::Child child = x.runChild("PeerHotKeysX11.DISABLED_InsideX");
-    ASSERT_TRUE(child.finished) << child.output.toStdString();
-    const qsizetype skip = child.output.indexOf("LUMBRA-SKIP: ");
-    if (skip >= 0) GTEST_SKIP() << child.output.mid(skip).section('\n', 0, 0).toStdString();
-    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
-    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
+    LUMBRA_RUN_IN_X11_CHILD("PeerHotKeysX11.DISABLED_InsideX");
 }
 
 TEST(PeerHotKeysX11, KeysPostedByAShortcutReachTheFocusedWindow) {
-    XvfbSession x;
-    LUMBRA_REQUIRE_XVFB(x);
-    const XvfbSession::Child child = x.runChild("PeerHotKeysX11.DISABLED_PostWhileHeld");
-    ASSERT_TRUE(child.finished) << child.output.toStdString();
-    const qsizetype skip = child.output.indexOf("LUMBRA-SKIP: ");
-    if (skip >= 0) GTEST_SKIP() << child.output.mid(skip).section('\n', 0, 0).toStdString();
-    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
-    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
+    LUMBRA_RUN_IN_X11_CHILD("PeerHotKeysX11.DISABLED_PostWhileHeld");
 }
 
 namespace {

@@ -50,3 +50,17 @@ private:
     do {                                                                                               \
         if (qgetenv("LUMBRA_X11_PEER") != "1") GTEST_SKIP() << "runs only inside its X11 peer test";   \
     } while (0)
+
+// Starts a private X session and runs the named hidden test inside it as a child process; the
+// child's own skip note ("LUMBRA-SKIP: ...") skips the parent, anything else must pass.
+#define LUMBRA_RUN_IN_X11_CHILD(testName)                                                                \
+    do {                                                                                               \
+        XvfbSession x_;                                                                                \
+        LUMBRA_REQUIRE_XVFB(x_);                                                                       \
+        const XvfbSession::Child child_ = x_.runChild(testName);                                       \
+        ASSERT_TRUE(child_.finished) << child_.output.toStdString();                                   \
+        const qsizetype skip_ = child_.output.indexOf("LUMBRA-SKIP: ");                                \
+        if (skip_ >= 0) GTEST_SKIP() << child_.output.mid(skip_).section('\n', 0, 0).toStdString();    \
+        EXPECT_EQ(child_.exitCode, 0) << child_.output.toStdString();                                  \
+        EXPECT_TRUE(child_.output.contains("[  PASSED  ] 1 test")) << child_.output.toStdString();     \
+    } while (0)

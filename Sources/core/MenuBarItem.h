@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// One status icon in the desktop's tray: a feature's tab, the clipboard popup, or the
+// keep-awake menu (id "caffeine").
+class MenuBarItem : public QObject {
+    Q_OBJECT
+public:
+    MenuBarItem(const QString& id, const QString& icon, const QString& title, QObject* parent = nullptr);
+    ~MenuBarItem() override;
+
+    QString id() const { return m_id; }
+    // The keep-awake menu; none for the other items.
+    QMenu* menu() const { return m_menu; }
+
+    // What a click on a feature icon does.
+    void click();
+    // Fills the keep-awake menu afresh (each time it opens).
+    void rebuildMenu();
+    void toggleCaffeine();
+    void caffeineFor(int minutes);
+
+    // The keep-awake durations offered: minutes and label.
+    static const QList<std::pair<int, QString>>& caffeineDurations();
+
+private:
+    QString m_id;
+    QSystemTrayIcon* m_status = nullptr;
+    QMenu* m_menu = nullptr;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The desktop's file manager.
+namespace FileManager {
+// Shows the file selected in its folder (org.freedesktop.FileManager1); where no file manager
+// offers that, opens the folder. Returns at once.
+void reveal(const QString& path);
+} // namespace FileManager

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+// Whether the screen is locked, from one place for every listener: the login session's
+// "LockedHint" (logind, system bus) and the screen saver's "ActiveChanged" (session bus). The
+// screen counts as locked while either says so; `locked` and `unlocked` fire once per change of
+// that combined state. The state found at start is where it begins and is not announced.
+class ScreenLock : public QObject {
+    Q_OBJECT
+public:
+    // The system and session buses of this login session, reached from a worker.
+    static ScreenLock& shared();
+
+    struct Buses {
+        QDBusConnection logind;      // where org.freedesktop.login1 is
+        QDBusConnection screensaver; // where org.freedesktop.ScreenSaver is
+        // The login session's id; shared() takes XDG_SESSION_ID, else "auto" (the caller's own).
+        QString session;
+    };
+    explicit ScreenLock(const Buses& buses, QObject* parent = nullptr);
+    ~ScreenLock() override;
+
+    bool isLocked() const { return m_hint || m_saver; }
+
+signals:
+    void locked();
+    void unlocked();
+    // Subscribing and the first reads are done (whether or not the services were there).
+    void ready();
+
+private:
+    explicit ScreenLock(QObject* parent);
+    // Subscribes and reads the first states; blocks on the buses, so it runs on a worker.
+    void subscribe(Buses buses);
+    enum class Source { Hint, Saver };
+    void apply(Source source, bool value, bool fromSignal);
+
+private slots:
+    void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
+    void saverActiveChanged(bool active);
+
+private:
+    QFuture<void> m_setup;
+    bool m_hint = false;
+    bool m_saver = false;
+    // A signal that came before the first read is newer than that read's answer.
+    bool m_hintSeen = false;
+    bool m_saverSeen = false;
+};

@@ -8,6 +8,8 @@
 #include "media_helper/StreamSchedule.h"
 #include "support/PrivateBus.h"
 
+#include "BenchApp.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -23,13 +25,7 @@
 
 namespace {
 
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "lumbra_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
+QCoreApplication& app() { return benchApplication(); }
 
 qint64 monotonicNs() {
     timespec ts{};

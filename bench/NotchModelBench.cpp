@@ -5,6 +5,8 @@
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 
+#include "BenchApp.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -16,10 +18,7 @@ NotchModel& islandModel() {
         static QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         // Settings writes schedule their file write on a timer, which needs an application.
-        static int argc = 1;
-        static char name[] = "lumbra_bench";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
+        benchApplication();
         registerSettingDefaults();
         auto* m = new NotchModel;
         m->setScreen(QRectF(0, 0, 1512, 982));

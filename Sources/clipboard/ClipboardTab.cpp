@@ -2,4 +2,5 @@
 
 #include <utility>
 
-ClipboardTab::ClipboardTab(std::function<void()> done, QWidget* parent) : QWidget(parent), m_done(std::move(done)) {}
+ClipboardTab::ClipboardTab(std::function<void()> done, QWidget* parent)
+    : PlaceholderTab(Tab::Clipboard, parent), m_done(std::move(done)) {}

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "island/PlaceholderTab.h"
+
 #include <functional>
 
-// The clipboard tab: the searchable history with pins and paste. Draws nothing yet.
-class ClipboardTab : public QWidget {
+// The clipboard tab: the searchable history with pins and paste. Shows its placeholder until built.
+class ClipboardTab : public PlaceholderTab {
     Q_OBJECT
 public:
     // done runs after a clip was used (the menu-bar popup closes itself with it).

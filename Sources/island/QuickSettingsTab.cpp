@@ -1,3 +1,3 @@
 #include "island/QuickSettingsTab.h"
 
-QuickSettingsTab::QuickSettingsTab(QWidget* parent) : QWidget(parent) {}
+QuickSettingsTab::QuickSettingsTab(QWidget* parent) : PlaceholderTab(Tab::QuickSettings, parent) {}

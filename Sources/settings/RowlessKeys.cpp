@@ -41,6 +41,8 @@ const QStringList& rowlessKeys() {
             "volumeBoost.level",
             // State of the features with panes of their own.
             "music.bookmarks",
+            "lyrics.lrclibHost",
+            "lyrics.netEaseHost",
             "calendar.hidden",
             "stocks.symbols",
             "stocks.alerts",

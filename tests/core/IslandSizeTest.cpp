@@ -21,8 +21,7 @@ protected:
     void lyricLine(bool backgroundVocals) {
         LyricLine line{12, "Hold on", std::nullopt, {}, {}, std::nullopt};
         if (backgroundVocals) line.background = "hold on";
-        NowPlaying::shared().setLyrics({line});
-        NowPlaying::shared().setSung(std::make_pair(line, 0.4));
+        singing(line);
     }
 };
 
@@ -174,12 +173,12 @@ TEST_F(IslandSizeTest, PeekEndsWithItsActivityWhilePeekingStays) {
     make(Busy::Music);
     model.setPeeking(true);
     EXPECT_TRUE(model.peek());
-    NowPlaying::shared().setShowsActivity(false);
+    music(false);
     EXPECT_TRUE(model.peeking());
     EXPECT_FALSE(model.peek());
     EXPECT_EQ(model.size(), QSizeF(197, 32));
     // No peek on the open panel.
-    NowPlaying::shared().setShowsActivity(true);
+    music(true);
     model.open(Tab::Mixer);
     model.setPeeking(true);
     EXPECT_FALSE(model.peek());

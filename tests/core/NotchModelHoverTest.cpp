@@ -151,7 +151,7 @@ TEST_F(NotchModelHoverTest, PeekOrOpen) {
 TEST_F(NotchModelHoverTest, ThePeekIsDecidedOnEntering) {
     make(Busy::Music);
     enter();
-    NowPlaying::shared().setShowsActivity(false); // the music stops during the delay
+    music(false); // the music stops during the delay
     wait(0.12);
     EXPECT_TRUE(model.peeking());
     EXPECT_FALSE(model.isOpen());

@@ -49,9 +49,13 @@ bool FakePlayer::start(QString* why) {
     return true;
 }
 
-bool FakePlayer::command(const QByteArray& json) {
+void FakePlayer::send(const QByteArray& json) {
     m_proc.write(json + '\n');
     m_proc.waitForBytesWritten(1000);
+}
+
+bool FakePlayer::command(const QByteArray& json) {
+    send(json);
     const auto answer = waitFor(QStringLiteral("ok"), 3000);
     return answer && *answer == QLatin1String("ok");
 }

@@ -30,6 +30,8 @@ public:
     QString uniqueName() const { return m_unique; }
     // One JSON command (see the script's doc string); true once the player has carried it out.
     bool command(const QByteArray& json);
+    // The same without waiting for it to be carried out.
+    void send(const QByteArray& json);
     // The next output line starting with prefix, waiting up to ms.
     std::optional<QString> waitFor(const QString& prefix, int ms);
     // Every "call ..." line printed so far, without "call ".

@@ -6,12 +6,14 @@ is driven by JSON commands on standard input, one per line:
   {"emit": ["Rate"], "burst": 3, "gap_ms": 20}     several PropertiesChanged, gap_ms apart
   {"seeked": 42000000}                              the Seeked signal
   {"release": true}                                 gives the name up
+  {"stall_ms": 1500}                                answers nothing on the bus for that long
 
 Typed values: {"$t": "u", "v": 5}. Otherwise str is s, bool b, int x, float d, list of str as;
 "mpris:trackid" is an object path. It prints "ready <unique name>" once on the bus, one line per
 Player method call ("call Next", "call Seek <offset>", "call SetPosition <track> <position>"),
-"emitted <CLOCK_MONOTONIC ns>" after each PropertiesChanged it sends and "ok" when a command
-has been carried out (a burst's later signals follow on their timers).
+"set <Name> <value>" for each property a client sets (Shuffle, LoopStatus), "emitted
+<CLOCK_MONOTONIC ns>" after each PropertiesChanged it sends and "ok" when a command has been
+carried out (a burst's later signals follow on their timers).
 """
 import argparse
 import json
@@ -89,6 +91,14 @@ class Player(dbus.service.Object):
             return dbus.Dictionary({"Identity": dbus.String("Fake Player")}, signature="sv")
         return dbus.Dictionary({}, signature="sv")
 
+    @dbus.service.method(PROPS, in_signature="ssv")
+    def Set(self, interface, name, value):
+        if interface != PLAYER or name not in ("Shuffle", "LoopStatus"):
+            raise dbus.exceptions.DBusException("read only", name="org.freedesktop.DBus.Error.PropertyReadOnly")
+        self.props[name] = value
+        shown = str(bool(value)).lower() if isinstance(value, dbus.Boolean) else str(value)
+        out("set %s %s" % (name, shown))
+
     @dbus.service.signal(PROPS, signature="sa{sv}as")
     def PropertiesChanged(self, interface, changed, invalidated):
         pass
@@ -154,6 +164,9 @@ def main():
             player.Seeked(dbus.Int64(cmd["seeked"]))
         if cmd.get("release"):
             release()
+        if "stall_ms" in cmd:
+            out("stalling")
+            time.sleep(int(cmd["stall_ms"]) / 1000.0)
 
     def release():
         nonlocal well_known

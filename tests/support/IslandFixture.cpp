@@ -5,6 +5,7 @@
 #include "desktop/WindowDragSnap.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
+#include "media/SystemMedia.h"
 #include "notifications/BannerMirror.h"
 #include "platform/Defaults.h"
 #include "productivity/Agenda.h"
@@ -37,10 +38,7 @@ void IslandTest::reset() {
     Countdown::shared().setRunning(false);
     Countdown::shared().setTotal(300);
     Countdown::shared().setRemaining(300);
-    NowPlaying::shared().setPlaying(false);
-    NowPlaying::shared().setShowsActivity(false);
-    NowPlaying::shared().setSung(std::nullopt);
-    NowPlaying::shared().setLyrics({});
+    music(false);
     Agenda::shared().setUpcoming(std::nullopt);
     set("activity.enabled", false);
     set("activity.ringsInNotch", false);
@@ -56,13 +54,36 @@ void IslandTest::reset() {
     time.clock.advance(NotchModel::kMaxHUDSeconds + 1);
 }
 
+void IslandTest::music(bool on) {
+    auto& np = NowPlaying::shared();
+    if (!on) {
+        np.clear();
+        np.setLyricLines({});
+        return;
+    }
+    SystemMedia::State state;
+    state.app = "Spotify";
+    state.bundleID = "com.spotify.client";
+    state.title = "Song";
+    state.duration = 200;
+    state.playing = true;
+    state.timestamp = now();
+    np.applySystem(state);
+}
+
+void IslandTest::singing(const LyricLine& line) {
+    auto& np = NowPlaying::shared();
+    np.setLyricLines({line});
+    np.setPosition(line.time + 0.5); // the test clock stands still, so the line stays sung
+}
+
 void IslandTest::make(Busy busy) {
     switch (busy) {
     case Busy::None: break;
     case Busy::Call: Calls::shared().setActive(Calls::Call{"Zoom", "us.zoom.xos", now()}); break;
     case Busy::Timer: Countdown::shared().setRunning(true); break;
     case Busy::PausedTimer: Countdown::shared().setRemaining(120); break;
-    case Busy::Music: NowPlaying::shared().setShowsActivity(true); break;
+    case Busy::Music: music(true); break;
     case Busy::Event: {
         Agenda::Event standup;
         standup.title = "Standup";

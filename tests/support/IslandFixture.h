@@ -4,6 +4,7 @@
 // clock, fixed HUD text metrics and the neighbouring models put back to idle.
 #include "core/HUDMetrics.h"
 #include "core/NotchModel.h"
+#include "media/LyricLine.h"
 #include "platform/Clock.h"
 
 #include <QHash>
@@ -31,6 +32,10 @@ protected:
     // A HUD whose text measures the given width.
     HUD textHUD(const QString& text, double width, std::function<void()> action = {});
     static void set(const QString& key, const QVariant& value);
+    // Music that plays (the pill shows it) or none at all.
+    static void music(bool on);
+    // One loaded lyric line, being sung now.
+    static void singing(const LyricLine& line);
 
     static constexpr QRectF kScreen{0, 0, 1512, 982};
     ScopedManualClock time;

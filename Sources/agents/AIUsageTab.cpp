@@ -1,0 +1,3 @@
+#include "agents/AIUsageTab.h"
+
+AIUsageTab::AIUsageTab(QWidget* parent) : PlaceholderTab(Tab::AiUsage, parent) {}

@@ -1,0 +1,3 @@
+#include "clipboard/ShelfTab.h"
+
+ShelfTab::ShelfTab(QWidget* parent) : PlaceholderTab(Tab::Shelf, parent) {}

@@ -1,0 +1,3 @@
+#include "desktop/SnapZonesView.h"
+
+SnapZonesView::SnapZonesView(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "desktop/TerminalTab.h"
+
+TerminalTab::TerminalTab(QWidget* parent) : PlaceholderTab(Tab::Terminal, parent) {}

@@ -1,0 +1,3 @@
+#include "home/HomeControlsTab.h"
+
+HomeControlsTab::HomeControlsTab(QWidget* parent) : PlaceholderTab(Tab::HomeKit, parent) {}

@@ -1,0 +1,3 @@
+#include "home/HomeTab.h"
+
+HomeTab::HomeTab(QWidget* parent) : PlaceholderTab(Tab::Home, parent) {}

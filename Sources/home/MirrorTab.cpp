@@ -1,0 +1,3 @@
+#include "home/MirrorTab.h"
+
+MirrorTab::MirrorTab(QWidget* parent) : PlaceholderTab(Tab::Mirror, parent) {}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "island/PlaceholderTab.h"
+
+// The panel tab of the camera mirror. Shows its placeholder until built.
+class MirrorTab : public PlaceholderTab {
+    Q_OBJECT
+public:
+    explicit MirrorTab(QWidget* parent = nullptr);
+};

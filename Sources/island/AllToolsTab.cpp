@@ -1,0 +1,3 @@
+#include "island/AllToolsTab.h"
+
+AllToolsTab::AllToolsTab(QWidget* parent) : PlaceholderTab(Tab::AllTools, parent) {}

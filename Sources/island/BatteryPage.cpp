@@ -1,0 +1,3 @@
+#include "island/BatteryPage.h"
+
+BatteryPage::BatteryPage(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "island/Header.h"
+
+Header::Header(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }

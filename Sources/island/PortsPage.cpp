@@ -1,0 +1,3 @@
+#include "island/PortsPage.h"
+
+PortsPage::PortsPage(QWidget* parent) : QWidget(parent) {}

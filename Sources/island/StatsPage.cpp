@@ -1,0 +1,3 @@
+#include "island/StatsPage.h"
+
+StatsPage::StatsPage(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "media/MixerTab.h"
+
+MixerTab::MixerTab(QWidget* parent) : PlaceholderTab(Tab::Mixer, parent) {}

@@ -1,0 +1,3 @@
+#include "media/NowPlayingTab.h"
+
+NowPlayingTab::NowPlayingTab(QWidget* parent) : PlaceholderTab(Tab::NowPlaying, parent) {}

@@ -1,0 +1,3 @@
+#include "notifications/NotificationsTab.h"
+
+NotificationsTab::NotificationsTab(QWidget* parent) : PlaceholderTab(Tab::Notifications, parent) {}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <functional>
+#include <type_traits>
+
+// The one loader of outside web resources. Plain GETs with the platform's default headers; each
+// request has a deadline for the whole transfer and a cap on its body. Only https is spoken to
+// other hosts (plain http only to loopback, or where a request allows it); redirects must keep to
+// the same rules. Use it from the main thread; answers come back there.
+class UrlLoader : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QUrl url;
+        double timeout = 15;               // seconds for the whole transfer
+        qint64 maxBytes = qint64(2) << 20; // a longer body is refused
+        bool allowPlainHttp = false;       // http to any host (artwork links of players)
+    };
+    struct Response {
+        bool ok = false;   // a whole body arrived, whatever the HTTP status
+        int status = 0;    // HTTP status when one came
+        QByteArray body;
+        QString error;     // why not ok
+    };
+    using Done = std::function<void(const Response&)>;
+
+    static UrlLoader& shared();
+    explicit UrlLoader(QObject* parent = nullptr);
+
+    // Starts the request; done runs once on the main thread, later (never inside this call),
+    // unless context is destroyed first. Without a context the loader is the context.
+    void get(const Request& request, QObject* context, Done done);
+
+    // The same with the answer decoded on the thread pool; done gets the decoded value on the
+    // main thread. decode must not touch shared state.
+    template <class Decode, class Finish>
+    void get(const Request& request, QObject* context, Decode decode, Finish done) {
+        using Value = std::invoke_result_t<Decode&, const Response&>;
+        QPointer<QObject> target(context ? context : this);
+        get(request, target, [target, decode = std::move(decode), done = std::move(done)](const Response& r) mutable {
+            if (!target) return;
+            QtConcurrent::run([decode, r] { return decode(r); })
+                .then(target.data(), [done = std::move(done)](Value value) mutable { done(std::move(value)); });
+        });
+    }
+
+    static bool permitted(const QUrl& url, bool allowPlainHttp);
+    static bool loopback(const QUrl& url);
+
+private:
+    QNetworkAccessManager m_manager;
+};

@@ -1,0 +1,3 @@
+#include "productivity/CalculatorTab.h"
+
+CalculatorTab::CalculatorTab(QWidget* parent) : PlaceholderTab(Tab::Calculator, parent) {}

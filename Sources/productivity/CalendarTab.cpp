@@ -1,0 +1,3 @@
+#include "productivity/CalendarTab.h"
+
+CalendarTab::CalendarTab(QWidget* parent) : PlaceholderTab(Tab::Calendar, parent) {}

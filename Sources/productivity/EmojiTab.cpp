@@ -1,0 +1,3 @@
+#include "productivity/EmojiTab.h"
+
+EmojiTab::EmojiTab(QWidget* parent) : PlaceholderTab(Tab::Emoji, parent) {}

@@ -1,0 +1,3 @@
+#include "productivity/LauncherTab.h"
+
+LauncherTab::LauncherTab(QWidget* parent) : PlaceholderTab(Tab::Launcher, parent) {}

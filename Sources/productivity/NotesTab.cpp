@@ -1,0 +1,3 @@
+#include "productivity/NotesTab.h"
+
+NotesTab::NotesTab(QWidget* parent) : PlaceholderTab(Tab::Notes, parent) {}

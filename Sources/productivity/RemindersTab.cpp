@@ -1,0 +1,3 @@
+#include "productivity/RemindersTab.h"
+
+RemindersTab::RemindersTab(QWidget* parent) : PlaceholderTab(Tab::Reminders, parent) {}

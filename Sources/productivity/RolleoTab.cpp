@@ -1,0 +1,3 @@
+#include "productivity/RolleoTab.h"
+
+RolleoTab::RolleoTab(QWidget* parent) : PlaceholderTab(Tab::Rolleo, parent) {}

@@ -1,0 +1,3 @@
+#include "productivity/SearchTab.h"
+
+SearchTab::SearchTab(QWidget* parent) : PlaceholderTab(Tab::Search, parent) {}

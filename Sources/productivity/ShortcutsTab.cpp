@@ -1,0 +1,3 @@
+#include "productivity/ShortcutsTab.h"
+
+ShortcutsTab::ShortcutsTab(QWidget* parent) : PlaceholderTab(Tab::Shortcuts, parent) {}

@@ -1,0 +1,3 @@
+#include "productivity/TimerTab.h"
+
+TimerTab::TimerTab(QWidget* parent) : PlaceholderTab(Tab::Timer, parent) {}

@@ -1,0 +1,3 @@
+#include "productivity/TodoTab.h"
+
+TodoTab::TodoTab(QWidget* parent) : PlaceholderTab(Tab::Todo, parent) {}

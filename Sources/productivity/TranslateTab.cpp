@@ -1,0 +1,3 @@
+#include "productivity/TranslateTab.h"
+
+TranslateTab::TranslateTab(QWidget* parent) : PlaceholderTab(Tab::Translate, parent) {}

@@ -1,0 +1,3 @@
+#include "productivity/UpdatesTab.h"
+
+UpdatesTab::UpdatesTab(QWidget* parent) : PlaceholderTab(Tab::Apps, parent) {}

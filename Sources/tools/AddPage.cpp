@@ -1,0 +1,3 @@
+#include "tools/AddPage.h"
+
+AddPage::AddPage(QWidget* parent) : QWidget(parent) {}

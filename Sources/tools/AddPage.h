@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QWidget>
+
+// The all-tools page of the header, with pinning of tools and applications. Draws nothing yet.
+class AddPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddPage(QWidget* parent = nullptr);};

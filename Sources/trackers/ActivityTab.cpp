@@ -1,0 +1,3 @@
+#include "trackers/ActivityTab.h"
+
+ActivityTab::ActivityTab(QWidget* parent) : PlaceholderTab(Tab::Activity, parent) {}

@@ -1,0 +1,3 @@
+#include "trackers/FocusTab.h"
+
+FocusTab::FocusTab(QWidget* parent) : PlaceholderTab(Tab::Focus, parent) {}

@@ -1,0 +1,3 @@
+#include "trackers/StocksTab.h"
+
+StocksTab::StocksTab(QWidget* parent) : PlaceholderTab(Tab::Stocks, parent) {}

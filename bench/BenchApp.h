@@ -1,0 +1,20 @@
+#pragma once
+
+// The one application object of the benchmark program (the views need a GUI application), on the
+// offscreen platform unless another is asked for, with settings in a temporary folder so no run
+// reads or writes the user's own.
+#include <QApplication>
+#include <QTemporaryDir>
+
+inline QApplication& benchApplication() {
+    static QTemporaryDir config;
+    static QApplication* app = [] {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "lumbra_bench";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}

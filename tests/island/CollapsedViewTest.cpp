@@ -1,0 +1,190 @@
+#include "island/CollapsedView.h"
+
+#include "core/Look.h"
+#include "core/Motion.h"
+#include "platform/Clock.h"
+#include "productivity/Agenda.h"
+#include "productivity/Countdown.h"
+#include "support/IslandFixture.h"
+#include "trackers/ActivityRings.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+
+using Leading = CollapsedView::Leading;
+using Trailing = CollapsedView::Trailing;
+
+namespace {
+
+class CollapsedViewTest : public IslandTest {
+protected:
+    CollapsedViewTest() {
+        Motion::setSettleAtOnce(true);
+        resize();
+        pill.show();
+    }
+    ~CollapsedViewTest() override { Motion::setSettleAtOnce(false); }
+
+    void resize() { pill.resize(model.size().toSize()); }
+
+    // Rows of the image below the pill row that have any ink.
+    int inkedRowsBelowThePill() {
+        resize();
+        QImage image(pill.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        pill.render(&image, {}, {}, QWidget::DrawChildren);
+        int rows = 0;
+        for (int y = int(pill.rowRect().bottom()); y < image.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x) ink = qAlpha(image.pixel(x, y)) > 60;
+            rows += ink;
+        }
+        return rows;
+    }
+
+    CollapsedView::Content shown() {
+        resize();
+        return pill.content();
+    }
+
+    CollapsedView pill{model};
+};
+
+} // namespace
+
+TEST_F(CollapsedViewTest, NoActivityIsAnEmptyPill) {
+    const auto c = shown();
+    EXPECT_EQ(c.leading, Leading::None);
+    EXPECT_EQ(c.trailing, Trailing::None);
+    EXPECT_FALSE(c.longText);
+    EXPECT_DOUBLE_EQ(pill.rowRect().height(), model.notch().height());
+}
+
+TEST_F(CollapsedViewTest, ItemsShareWhatTheNotchAndPaddingsLeave) {
+    make(Busy::Timer);
+    shown();
+    const double w = pill.width(), notch = model.notch().width();
+    EXPECT_DOUBLE_EQ(pill.leadingRect().left(), 10);
+    EXPECT_DOUBLE_EQ(pill.leadingRect().right(), (w - notch) / 2);
+    EXPECT_DOUBLE_EQ(pill.trailingRect().left(), (w + notch) / 2);
+    EXPECT_DOUBLE_EQ(pill.trailingRect().right(), w - 10);
+}
+
+TEST_F(CollapsedViewTest, ShortHUDTextSitsRightOfTheNotchLongTextWrapsBelow) {
+    model.flash(textHUD("Muted", 136));
+    auto c = shown();
+    EXPECT_EQ(c.leading, Leading::HudSymbol);
+    EXPECT_EQ(c.trailing, Trailing::Text);
+    EXPECT_EQ(c.text, "Muted");
+    EXPECT_FALSE(c.longText);
+    EXPECT_EQ(inkedRowsBelowThePill(), 0);
+
+    model.flash(textHUD("Copied to the clipboard", 137));
+    c = shown();
+    EXPECT_EQ(c.trailing, Trailing::None);
+    ASSERT_TRUE(c.longText);
+    EXPECT_EQ(*c.longText, "Copied to the clipboard");
+    // Drawn below the pill row, aligned left at the inset, from 6 below the row.
+    EXPECT_GT(inkedRowsBelowThePill(), 5);
+    EXPECT_DOUBLE_EQ(pill.longTextRect().left(), 24);
+    EXPECT_DOUBLE_EQ(pill.longTextRect().top(), pill.rowRect().bottom() + 6);
+}
+
+TEST_F(CollapsedViewTest, LevelWinsOverTextAndImageOverSymbol) {
+    HUD level = HUD::levelHUD("speaker.wave.2.fill", 0.4, Look::named(NamedColor::Blue));
+    level.text = "Volume";
+    metrics.widths.insert("Volume", 40);
+    model.flash(level);
+    auto c = shown();
+    EXPECT_EQ(c.trailing, Trailing::Level);
+    EXPECT_DOUBLE_EQ(c.level, 0.4);
+    EXPECT_EQ(c.trailingColor, Look::named(NamedColor::Blue));
+    EXPECT_FALSE(c.longText);
+
+    HUD picture = HUD::message("doc.on.doc", "Copied");
+    picture.image = QImage(40, 20, QImage::Format_ARGB32);
+    picture.image.fill(Qt::red);
+    model.flash(picture);
+    c = shown();
+    EXPECT_EQ(c.leading, Leading::Image);
+    // The image fills its rounded square.
+    QImage image(pill.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    pill.render(&image, {}, {}, QWidget::DrawChildren);
+    EXPECT_EQ(QColor(image.pixel(pill.leadingRect().center().toPoint())), QColor(Qt::red));
+}
+
+TEST_F(CollapsedViewTest, TimerItemsByMode) {
+    Countdown& t = Countdown::shared();
+    t.setMode(Countdown::Mode::Focus);
+    make(Busy::Timer);
+    t.setRemaining(95);
+    auto c = shown();
+    EXPECT_EQ(c.leading, Leading::Mascot);
+    EXPECT_EQ(c.mascot, QString::fromUtf8("🦖"));
+    EXPECT_EQ(c.trailing, Trailing::Clock);
+    EXPECT_EQ(c.text, "1:35");
+    EXPECT_EQ(c.trailingColor, Look::named(NamedColor::Orange));
+    EXPECT_DOUBLE_EQ(c.trailingOpacity, 1);
+
+    set("timer.mascot", "None");
+    c = shown();
+    EXPECT_EQ(c.leading, Leading::Symbol);
+    EXPECT_EQ(c.symbol, "timer");
+    EXPECT_EQ(c.leadingColor, Look::named(NamedColor::Orange));
+
+    t.setMode(Countdown::Mode::Rest);
+    EXPECT_EQ(shown().trailingColor, Look::named(NamedColor::Green));
+
+    // Paused: not running, some but not all time left.
+    t.setMode(Countdown::Mode::Timer);
+    t.setRunning(false);
+    t.setRemaining(120);
+    c = shown();
+    EXPECT_EQ(c.trailing, Trailing::Clock);
+    EXPECT_DOUBLE_EQ(c.trailingOpacity, 0.5);
+    EXPECT_EQ(c.leading, Leading::Symbol); // the plain timer never shows the mascot
+    t.setMode(Countdown::Mode::Timer);
+}
+
+TEST_F(CollapsedViewTest, EventMinutesRoundUp) {
+    EXPECT_EQ(CollapsedView::minutesText(61), "in 2m");
+    EXPECT_EQ(CollapsedView::minutesText(60), "in 1m");
+    EXPECT_EQ(CollapsedView::minutesText(0.5), "in 1m");
+    EXPECT_EQ(CollapsedView::minutesText(0), "now");
+    EXPECT_EQ(CollapsedView::minutesText(-30), "now");
+
+    Agenda::Event event;
+    event.title = "Review";
+    event.start = now().addSecs(61);
+    event.end = now().addSecs(1800);
+    Agenda::shared().setUpcoming(event);
+    auto c = shown();
+    EXPECT_EQ(c.leading, Leading::Symbol);
+    EXPECT_EQ(c.symbol, "calendar");
+    EXPECT_EQ(c.trailing, Trailing::Minutes);
+    EXPECT_EQ(c.text, "in 2m");
+    EXPECT_EQ(c.trailingColor, Look::named(NamedColor::Red));
+}
+
+TEST_F(CollapsedViewTest, RingsShowTheRingsBesideTheWalker) {
+    make(Busy::Rings);
+    const auto c = shown();
+    EXPECT_EQ(c.leading, Leading::Symbol);
+    EXPECT_EQ(c.symbol, "figure.walk");
+    EXPECT_EQ(c.leadingColor, Look::named(NamedColor::Green));
+    EXPECT_EQ(c.trailing, Trailing::Rings);
+    auto* rings = pill.findChild<ActivityRings*>();
+    ASSERT_NE(rings, nullptr);
+    EXPECT_EQ(rings->size(), QSize(20, 20));
+    EXPECT_TRUE(pill.trailingRect().contains(QRectF(rings->geometry()).center()));
+    set("activity.enabled", false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pill.findChild<ActivityRings*>(), nullptr);
+}
+
+TEST_F(CollapsedViewTest, PillHeightFollowsTheAdjustment) {
+    set("pill.heightAdjust", 8.0);
+    EXPECT_DOUBLE_EQ(pill.rowRect().height(), model.notch().height() + 8);
+}

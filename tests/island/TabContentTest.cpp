@@ -1,0 +1,68 @@
+#include "island/TabContent.h"
+
+#include "island/Placeholder.h"
+#include "island/PlaceholderTab.h"
+#include "platform/Defaults.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+TEST(TabContent, EveryTabBuildsItsOwnView) {
+    const std::pair<Tab, const char*> table[] = {
+        {Tab::Home, "HomeTab"},
+        {Tab::NowPlaying, "NowPlayingTab"},
+        {Tab::Mixer, "MixerTab"},
+        {Tab::Shelf, "ShelfTab"},
+        {Tab::Clipboard, "ClipboardTab"},
+        {Tab::Calculator, "CalculatorTab"},
+        {Tab::Notes, "NotesTab"},
+        {Tab::Reminders, "RemindersTab"},
+        {Tab::AiUsage, "AIUsageTab"},
+        {Tab::Apps, "UpdatesTab"},
+        {Tab::Timer, "TimerTab"},
+        {Tab::Calendar, "CalendarTab"},
+        {Tab::Todo, "TodoTab"},
+        {Tab::Search, "SearchTab"},
+        {Tab::Translate, "TranslateTab"},
+        {Tab::Emoji, "EmojiTab"},
+        {Tab::Launcher, "LauncherTab"},
+        {Tab::Shortcuts, "ShortcutsTab"},
+        {Tab::Rolleo, "RolleoTab"},
+        {Tab::Terminal, "TerminalTab"},
+        {Tab::Focus, "FocusTab"},
+        {Tab::Mirror, "MirrorTab"},
+        {Tab::Stocks, "StocksTab"},
+        {Tab::Activity, "ActivityTab"},
+        {Tab::Notifications, "NotificationsTab"},
+        {Tab::HomeKit, "HomeControlsTab"},
+        {Tab::QuickSettings, "QuickSettingsTab"},
+        {Tab::AllTools, "AllToolsTab"},
+    };
+    ASSERT_EQ(std::size(table), size_t(Tabs::allCases().size()));
+    QSet<QString> classes;
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const auto& [tab, name] = table[i];
+        EXPECT_EQ(tab, Tabs::allCases()[qsizetype(i)]) << "rows follow the declaration order";
+        TabContent content(tab);
+        EXPECT_EQ(content.tab(), tab);
+        ASSERT_NE(content.view(), nullptr);
+        EXPECT_STREQ(content.view()->metaObject()->className(), name);
+        classes << name;
+        // Until each feature lands its tab says so with the tab's own symbol.
+        if (auto* unbuilt = qobject_cast<PlaceholderTab*>(content.view())) {
+            EXPECT_EQ(unbuilt->tab(), tab);
+            const auto* placeholder = unbuilt->findChild<Placeholder*>();
+            ASSERT_NE(placeholder, nullptr) << name;
+            EXPECT_EQ(placeholder->icon(), Tabs::icon(tab));
+            EXPECT_TRUE(placeholder->text().contains("not available")) << name;
+        }
+    }
+    EXPECT_EQ(classes.size(), 28);
+}
+
+TEST(TabContent, ADisabledTabIsStillShown) {
+    Defaults::shared().set("tab.terminal", false);
+    ASSERT_FALSE(Tabs::enabled(Tab::Terminal));
+    TabContent content(Tab::Terminal);
+    EXPECT_STREQ(content.view()->metaObject()->className(), "TerminalTab");
+}

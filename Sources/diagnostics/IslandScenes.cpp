@@ -4,11 +4,13 @@
 #include "core/NotchModel.h"
 #include "core/Tab.h"
 #include "desktop/WindowDragSnap.h"
-#include "diagnostics/SnapshotSession.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
+
+#include <QLinearGradient>
+#include <QPainter>
 
 namespace Snapshot {
 
@@ -31,11 +33,15 @@ void openOn(Tab tab) {
     island().setOpen(true);
 }
 
-// A track of the sample player. The model keeps only whether music plays and shows on the pill;
-// the titles of the scenes have nowhere to go yet.
-void playMusic() {
-    NowPlaying::shared().setShowsActivity(true);
-    NowPlaying::shared().setPlaying(true);
+NowPlaying& music() { return NowPlaying::shared(); }
+
+// A sample track playing from that position; playing is set after the position, as a player
+// reports it, so the lyric clock runs from there.
+void play(const QString& title, double duration, double position) {
+    music().setTrack(QStringLiteral("Music"), title, QStringLiteral("VELVETHARBOR"));
+    music().setDuration(duration);
+    music().setPosition(position);
+    music().setPlaying(true);
 }
 
 LyricLine line(double time, const QString& text, std::optional<QString> background = std::nullopt) {
@@ -46,20 +52,20 @@ LyricLine line(double time, const QString& text, std::optional<QString> backgrou
     return l;
 }
 
-// The model does not follow the playback position yet, so the scene reports the line that is
-// sung when it is captured: the position plus the scene's time of playing, filled evenly up to
-// the next line.
 void lyrics(const QList<LyricLine>& lines, double position) {
-    NowPlaying& np = NowPlaying::shared();
-    np.setLyrics(lines);
-    const double at = position + SnapshotSession::kSceneSeconds;
-    std::optional<std::pair<LyricLine, double>> sung;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].time > at) break;
-        const double end = i + 1 < lines.size() ? lines[i + 1].time : lines[i].time;
-        sung = {lines[i], end > lines[i].time ? (at - lines[i].time) / (end - lines[i].time) : 1.0};
-    }
-    np.setSung(sung);
+    music().setLyricLines(lines);
+    music().setPosition(position);
+}
+
+// 64 × 64, pink to orange at 45 degrees (from the bottom-left corner to the top-right one).
+QImage sampleArtwork() {
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient g(QPointF(0, 64), QPointF(64, 0));
+    g.setColorAt(0, NamedColors::color(NamedColor::Pink));
+    g.setColorAt(1, NamedColors::color(NamedColor::Orange));
+    p.fillRect(image.rect(), g);
+    return image;
 }
 
 // Tab scenes are numbered by declaration order plus 10; the camera mirror has none.
@@ -145,7 +151,7 @@ QList<Scene> islandScenes() {
          }},
         {"46-now-playing",
          [](SnapshotWindow&) {
-             playMusic();
+             play(QStringLiteral("Glass Orchard"), 206, 57);
              WindowDragSnap::shared().setActive(false);
              island().setPage(std::nullopt);
              openOn(Tab::NowPlaying);
@@ -170,7 +176,7 @@ QList<Scene> islandScenes() {
              island().setPeeking(false);
              set("lyrics.enabled", true);
              set("visualizer.enabled", true);
-             lyrics({}, 0);
+             music().setLyricLines({});
              openOn(Tab::NowPlaying);
          }},
         {"47-peek-music",
@@ -178,7 +184,7 @@ QList<Scene> islandScenes() {
              island().setOpen(false);
              island().setShowOutputs(false);
              WindowDragSnap::shared().setActive(false);
-             playMusic();
+             play(QStringLiteral("Tin Lantern"), 200, 80);
              island().setPeeking(true);
          }},
         {"47b-pill-lyric",
@@ -186,24 +192,21 @@ QList<Scene> islandScenes() {
              island().setPeeking(false);
              set("lyrics.enabled", true);
              set("lyrics.onPill", true);
+             music().setArtwork(sampleArtwork());
              lyrics({line(3, "Paper boats on the river, I have been counting every single light"), line(9, "Next")}, 5.5);
          }},
         {"47c-pill-interlude",
          [](SnapshotWindow&) {
              lyrics({line(1, "Carry me over the hill"), line(40, "Hey there")}, 16);
-             // Long after the line's words the model gives the gap's dots: a line without text.
-             NowPlaying& np = NowPlaying::shared();
-             auto gap = np.sung(now());
-             if (gap) gap->first.text.clear();
-             np.setSung(gap);
          }},
         {"47d-pill-backing",
          [](SnapshotWindow&) { lyrics({line(10, "Sing it low", "we kept on dancing anyway"), line(40, "Next")}, 9.5); }},
         {"47-peek-timer",
          [](SnapshotWindow&) {
-             lyrics({}, 0);
-             NowPlaying::shared().setShowsActivity(false);
-             NowPlaying::shared().setPlaying(false);
+             music().setLyricLines({});
+             music().setArtwork({});
+             music().setTrack(std::nullopt, music().title(), music().artist());
+             music().setPlaying(false);
              Countdown::shared().setMode(Countdown::Mode::Timer);
              Countdown::shared().begin(1500);
          }},

@@ -5,6 +5,7 @@
 #include "core/Tab.h"
 #include "diagnostics/SnapshotWindow.h"
 #include "media/NowPlaying.h"
+#include "productivity/Countdown.h"
 
 namespace Snapshot {
 
@@ -13,10 +14,14 @@ QList<Scene> viewScenes() {
         {"05-virtual-notch",
          [](SnapshotWindow& w) {
              w.showIsland();
+             // Stands in for the stop of the countdown by the stand-alone scenes before this one
+             // ("47-hover-cards", "51-desktop-widgets") while they are not in the list.
+             Countdown::shared().setRunning(false);
              AgentHook::shared().setCurrent(std::nullopt);
              NotchModel::shared().setNotch(QSizeF(190, 24));
              NotchModel::shared().setOpen(false);
-             NowPlaying::shared().setShowsActivity(true);
+             NowPlaying::shared().setTrack(QStringLiteral("Music"), QStringLiteral("Tin Lantern"),
+                                           QStringLiteral("VELVETHARBOR"));
              NowPlaying::shared().setPlaying(true);
          }},
         {"05b-virtual-notch-open",

@@ -81,6 +81,27 @@ TEST_F(DiagnosticModes, SelfTestPassesHeadless) {
     EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
 }
 
+TEST_F(DiagnosticModes, SnapshotRendersTheMatchingScenes) {
+    const QString out = home.filePath("shots");
+    const Outcome o = launch({"--snapshot", out, "0"});
+    ASSERT_TRUE(o.started) << program().toStdString();
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+
+    const QList<Snapshot::Scene> expected = Snapshot::select(Snapshot::scenes(), QString("0"));
+    ASSERT_FALSE(expected.isEmpty());
+    QStringList files = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
+    QStringList names;
+    for (const Snapshot::Scene& s : expected) names << s.name + ".png";
+    names.sort();
+    EXPECT_EQ(files, names);
+    for (const QString& name : names) {
+        const QImage image(QDir(out).filePath(name));
+        EXPECT_EQ(image.size(), QSize(1000, 640)) << name.toStdString();
+        EXPECT_FALSE(Snapshot::isFlat(image)) << name.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
+}
+
 TEST_F(DiagnosticModes, SnapshotWithAnUnmatchedPrefixWritesNothing) {
     const QString out = home.filePath("shots");
     const Outcome o = launch({"--snapshot", out, "50-settings"});

@@ -156,77 +156,152 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
 }
 
 namespace {
-// Plays the scenes of the list up to and including `last`, as a full run would.
-QImage playUpTo(SnapshotSession& session, const QString& last, const std::optional<QString>& only = std::nullopt) {
-    QImage image;
-    for (const Scene& s : Snapshot::select(Snapshot::scenes(), only)) {
-        image = session.play(s);
-        if (s.name == last) break;
+// Walks the full list as a run does, scene by scene; `to` plays on up to and including a scene.
+class Walk {
+public:
+    QImage to(const QString& name) {
+        QImage image;
+        while (m_next < m_list.size()) {
+            const Scene& s = m_list[m_next++];
+            image = session.play(s);
+            if (s.name == name) return image;
+        }
+        ADD_FAILURE() << "no scene " << name.toStdString() << " ahead";
+        return image;
     }
-    return image;
+    SnapshotSession session;
+
+private:
+    QList<Scene> m_list = Snapshot::scenes();
+    qsizetype m_next = 0;
+};
+} // namespace
+
+namespace {
+bool dark(QRgb c) { return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40; }
+
+// The island's drawn width on one row: from its first to its last dark pixel.
+int drawnWidth(const QImage& image, int y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        if (dark(image.pixel(x, y))) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The island's drawn height: the rows from the top that it crosses.
+int drawnHeight(const QImage& image) {
+    int y = 0;
+    while (y < image.height() && drawnWidth(image, y) > 40) ++y;
+    return y;
 }
 } // namespace
 
 TEST(SnapshotScenes, TheLongHUDWidensThePillPastTheVolumeHUD) {
-    SnapshotSession session;
+    Walk walk;
     NotchModel& m = NotchModel::shared();
-    playUpTo(session, "01-hud-volume");
+    const QImage volume = walk.to("01-hud-volume");
     ASSERT_TRUE(m.hud() && m.hud()->level);
-    const double volume = m.size().width();
-    playUpTo(session, "02b-hud-long", QString("02b"));
+    const QImage longHUD = walk.to("02b-hud-long");
     ASSERT_TRUE(m.hud() && m.hud()->text);
-    EXPECT_GT(m.size().width(), volume);
+    EXPECT_GT(drawnWidth(longHUD, 12), drawnWidth(volume, 12) + 60);
+    // The long text drops under the notch.
+    EXPECT_EQ(drawnHeight(volume), 32);
+    EXPECT_GT(drawnHeight(longHUD), 32 + 30);
     // Set without expiry: the HUD outlasts the scene's time.
     EXPECT_TRUE(m.hud().has_value());
 }
 
-TEST(SnapshotScenes, StateCarriesOverFromSceneToScene) {
-    SnapshotSession session;
+TEST(SnapshotScenes, TheVirtualNotchIs190Wide) {
+    Walk walk;
     NotchModel& m = NotchModel::shared();
-    playUpTo(session, "04-call-open");
+    // The music pill on the sample notch, then on the virtual one.
+    const QImage sample = walk.to("46d-pill-visualizer-off");
+    ASSERT_EQ(m.notch(), QSizeF(185, 32));
+    const QImage virtualNotch = walk.to("05-virtual-notch");
+    EXPECT_EQ(m.notch(), QSizeF(190, 24));
+    ASSERT_TRUE(m.activity() && m.activity()->kind == Activity::Kind::Music);
+    EXPECT_FALSE(m.isOpen());
+    EXPECT_NEAR(drawnWidth(virtualNotch, 12) - drawnWidth(sample, 12), 190 - 185, 1);
+    EXPECT_EQ(drawnHeight(virtualNotch), 24);
+    EXPECT_EQ(drawnHeight(sample), 32);
+
+    walk.to("05b-virtual-notch-open");
+    EXPECT_TRUE(m.isOpen());
+    EXPECT_EQ(m.tab(), Tab::Home);
+}
+
+// The minimal layout's scaled panel stays black like the rest of the island.
+TEST(SnapshotScenes, TheMinimalPanelIsDrawnOnTheIsland) {
+    Walk walk;
+    const QImage image = walk.to("41-minimal");
+    const QSizeF size = NotchModel::shared().size();
+    ASSERT_TRUE(Defaults::shared().boolValue("minimal.enabled"));
+    EXPECT_NEAR(drawnHeight(image), size.height(), 1);
+    EXPECT_TRUE(dark(image.pixel(500, int(size.height() * 0.8)))) << QColor(image.pixel(500, int(size.height() * 0.8))).name().toStdString();
+}
+
+TEST(SnapshotScenes, StateCarriesOverFromSceneToScene) {
+    Walk walk;
+    NotchModel& m = NotchModel::shared();
+    walk.to("04-call-open");
     // The call of "03-call" is still on while the panel opens.
     EXPECT_TRUE(Calls::shared().active().has_value());
     EXPECT_FALSE(m.hud().has_value());
     EXPECT_TRUE(m.isOpen());
     EXPECT_EQ(m.tab(), Tab::NowPlaying);
-    playUpTo(session, "10-tab-home", QString("10"));
+    walk.to("10-tab-home");
     EXPECT_FALSE(Calls::shared().active().has_value());
-    playUpTo(session, "46d-pill-visualizer-off", QString("4"));
+    walk.to("46d-pill-visualizer-off");
     // Music from "46-now-playing", the switches of "46c" and no snap zones.
     EXPECT_FALSE(m.isOpen());
     EXPECT_TRUE(NowPlaying::shared().showsActivity());
+    EXPECT_EQ(NowPlaying::shared().title(), "Glass Orchard");
     EXPECT_FALSE(WindowDragSnap::shared().active());
     EXPECT_FALSE(Defaults::shared().boolValue("visualizer.enabled"));
     ASSERT_TRUE(m.activity().has_value());
     EXPECT_EQ(m.activity()->kind, Activity::Kind::Music);
 }
 
-TEST(SnapshotScenes, LyricScenesSingTheLineDueAtTheCapture) {
-    SnapshotSession session;
-    playUpTo(session, "47b-pill-lyric", QString("47b"));
+// Music plays through the scene's time: each pill sings what is due 2.5 s after its position.
+TEST(SnapshotScenes, LyricPillsSingTheLineDueAtTheCapture) {
+    Walk walk;
+    NotchModel& m = NotchModel::shared();
+    const QImage lyric = walk.to("47b-pill-lyric");
     auto sung = NowPlaying::shared().sung(now());
     ASSERT_TRUE(sung.has_value());
-    // 5.5 s plus the scene's 2.5 s into the line from 3 s to 9 s.
     EXPECT_EQ(sung->first.text, "Paper boats on the river, I have been counting every single light");
-    EXPECT_NEAR(sung->second, 5.0 / 6.0, 1e-9);
-    playUpTo(session, "47c-pill-interlude", QString("47c"));
+    EXPECT_GT(sung->second, 0);
+    EXPECT_TRUE(m.showsLyric());
+    EXPECT_FALSE(NowPlaying::shared().artwork().isNull());
+    // The pill has grown for the line, in the image too.
+    EXPECT_EQ(drawnHeight(lyric), 32 + 28);
+
+    walk.to("47c-pill-interlude");
     sung = NowPlaying::shared().sung(now());
     ASSERT_TRUE(sung.has_value());
     EXPECT_TRUE(sung->first.text.isEmpty());
-    playUpTo(session, "47d-pill-backing", QString("47d"));
+
+    const QImage backing = walk.to("47d-pill-backing");
     sung = NowPlaying::shared().sung(now());
     ASSERT_TRUE(sung.has_value());
+    EXPECT_EQ(sung->first.text, "Sing it low");
     EXPECT_EQ(sung->first.background, QString("we kept on dancing anyway"));
-    EXPECT_TRUE(NowPlaying::shared().hasBackgroundVocals());
+    EXPECT_EQ(drawnHeight(backing), 32 + 42);
+
+    walk.to("47-peek-timer");
+    ASSERT_TRUE(m.activity().has_value());
+    EXPECT_EQ(m.activity()->kind, Activity::Kind::Timer);
+    EXPECT_FALSE(m.peeking());
 }
 
-TEST(SnapshotScenes, TheVirtualNotchIs190Wide) {
+// A filtered run starts from the first state, not from what the scenes before would have left.
+TEST(SnapshotScenes, AFilteredRunStartsFromTheFirstState) {
     SnapshotSession session;
-    playUpTo(session, "05-virtual-notch", QString("05"));
-    NotchModel& m = NotchModel::shared();
-    EXPECT_EQ(m.notch(), QSizeF(190, 24));
-    EXPECT_FALSE(m.isOpen());
-    playUpTo(session, "05b-virtual-notch-open", QString("05b"));
-    EXPECT_TRUE(m.isOpen());
-    EXPECT_EQ(m.tab(), Tab::Home);
+    for (const Scene& s : Snapshot::select(Snapshot::scenes(), QString("47b"))) session.play(s);
+    EXPECT_FALSE(NowPlaying::shared().app().has_value());
+    EXPECT_FALSE(NotchModel::shared().showsLyric());
+    EXPECT_EQ(NotchModel::shared().size(), QSizeF(197, 32));
 }

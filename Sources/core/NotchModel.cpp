@@ -124,6 +124,12 @@ void NotchModel::flash(const HUD& hud, std::optional<double> seconds) {
     });
 }
 
+void NotchModel::dismissHUD(const QUuid& id) {
+    if (!m_hud || m_hud->id != id) return;
+    if (m_hudWork) m_hudWork->cancel();
+    Motion::animate([&] { setHUD(std::nullopt); });
+}
+
 void NotchModel::refreshForTab(Tab t) {
     if (t == Tab::Apps)
         Updates::shared().checkIfStale();

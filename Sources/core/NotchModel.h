@@ -60,6 +60,10 @@ public:
     // The delay before a HUD expires: a finite positive duration as given (capped), otherwise
     // the larger of "notificationDuration" and 1 s.
     static double hudDuration(std::optional<double> seconds);
+    // A message HUD wider than this takes the long, wrapped form.
+    static constexpr double kLongHUDWidth = 136;
+    // The open panel's scale: the minimal layout shrinks it, to half at the least.
+    static double panelScale();
 
     // Published state.
     bool isOpen() const { return m_isOpen; }
@@ -103,6 +107,8 @@ public:
 
     // Operations.
     void flash(const HUD& hud, std::optional<double> seconds = std::nullopt);
+    // Takes this HUD down now (a click on it); a newer HUD stays.
+    void dismissHUD(const QUuid& id);
     void open(std::optional<Tab> tab = std::nullopt, bool focus = false);
     void close();
     void select(Tab tab);

@@ -23,7 +23,6 @@ using Kind = Activity::Kind;
 namespace {
 
 // A HUD text wider than this takes the long, wrapping form.
-constexpr double kLongHUDWidth = 136;
 constexpr double kCallBar = 50;
 // The agent request overlay never grows past this, whatever its request asks.
 constexpr double kMaxRequestHeight = 680;
@@ -66,12 +65,6 @@ double extraWidth(std::optional<Kind> kind, const std::optional<HUD>& hud) {
     return 0;
 }
 
-// The open panel's scale: the minimal layout shrinks it, to half at the least.
-double panelScale() {
-    const Defaults& d = Defaults::shared();
-    if (!d.boolValue(QStringLiteral("minimal.enabled"))) return 1;
-    return std::max(d.doubleValue(QStringLiteral("minimal.scale")) / 100, 0.5);
-}
 
 int homeCardCount() {
     const Defaults& d = Defaults::shared();
@@ -158,7 +151,7 @@ QSizeF NotchModel::closedSize() const {
     const double nw = m_notch.width();
     const double pillHeight = m_notch.height() + Defaults::shared().doubleValue(QStringLiteral("pill.heightAdjust"));
     const auto kind = activityKind();
-    if (kind == Kind::Hud && !m_hud->level && m_hud->text && HUD::width(*m_hud->text) > kLongHUDWidth) {
+    if (kind == Kind::Hud && !m_hud->level && m_hud->text && HUD::width(*m_hud->text) > NotchModel::kLongHUDWidth) {
         const double wrapped = std::ceil(HUDMetrics::current().wrappedHeight(*m_hud->text));
         return {std::max(nw + 120, 460.0), pillHeight + std::min(52.0, wrapped) + 22};
     }
@@ -184,7 +177,7 @@ QSizeF NotchModel::size() const {
         s = {652, nh + 92};
     else if (m_isOpen) {
         const QSizeF e = expandedSize();
-        const double k = panelScale();
+        const double k = NotchModel::panelScale();
         s = QSizeF(e.width(), std::max({e.height(), m_cardHeight, m_contentHeight})) * k;
     } else
         s = closedSize();
@@ -202,7 +195,7 @@ void NotchModel::updateMaximumSize() {
     w = std::max({w, nw + 12 + 2 * 180.0, std::max(nw + 120, 460.0), nw + 150, 400.0, 460.0});
     h = std::max({h, pillHeight + 52 + 22, pillHeight + 158, pillHeight + 44, pillHeight + 42});
     // Every tab during a call, and every header page.
-    const double k = panelScale();
+    const double k = NotchModel::panelScale();
     const auto include = [&](QSizeF s) {
         w = std::max(w, s.width() * k);
         h = std::max(h, s.height() * k);
@@ -214,4 +207,11 @@ void NotchModel::updateMaximumSize() {
     if (largest == m_maximumSize) return;
     m_maximumSize = largest;
     emit maximumSizeChanged(largest);
+}
+
+double NotchModel::panelScale() {
+    const Defaults& d = Defaults::shared();
+    if (!d.boolValue(QStringLiteral("minimal.enabled"))) return 1;
+    const double scale = d.doubleValue(QStringLiteral("minimal.scale")) / 100;
+    return std::isfinite(scale) ? std::max(scale, 0.5) : 1;
 }

@@ -28,8 +28,17 @@ NotchPanel::NotchPanel(NotchModel& model, QWidget* parent)
     layout->addWidget(m_view);
 
     m_hitRect = [&model] { return model.hidden() ? QRectF() : model.hitRect(); };
+    // Without a compositor only the drawn outline may show: a rectangle would paint the island's
+    // rounded corners black.
+    m_drawn = [this, &model] {
+        if (model.hidden()) return QRegion();
+        return QRegion(m_view->outline().toFillPolygon().toPolygon()) & QRegion(rect());
+    };
+    connect(m_view, &NotchView::outlineChanged, this, &NotchPanel::updateShape);
+    m_view->setCompositing(compositing());
     connect(&model, &NotchModel::changed, this, &NotchPanel::updateShape);
     connect(&Compositing::shared(), &Compositing::activeChanged, this, [this](bool on) {
+        m_view->setCompositing(on);
         updateShape();
         emit compositingChanged(on);
     });
@@ -48,7 +57,9 @@ bool NotchPanel::compositing() const { return Compositing::shared().active(); }
 
 void NotchPanel::setIslandShape(std::function<QRectF()> hitRect, std::function<QRectF()> drawnRect) {
     m_hitRect = std::move(hitRect);
-    m_drawnRect = std::move(drawnRect);
+    m_drawn = [this, drawn = std::move(drawnRect)] {
+        return QRegion(toLocal(drawn ? drawn() : (m_hitRect ? m_hitRect() : QRectF())));
+    };
     updateShape();
 }
 
@@ -71,8 +82,8 @@ QRect NotchPanel::toLocal(const QRectF& global) const {
 
 void NotchPanel::applyShape() {
     const QRect input = toLocal(m_hitRect ? m_hitRect() : QRectF());
-    std::optional<QRect> visible;
-    if (!compositing()) visible = m_drawnRect ? toLocal(m_drawnRect()) : input;
+    std::optional<QRegion> visible;
+    if (!compositing()) visible = m_drawn ? m_drawn() : QRegion(input);
     if (m_applied && input == m_input && visible == m_visible) return;
     m_input = input;
     m_visible = visible;
@@ -80,8 +91,12 @@ void NotchPanel::applyShape() {
     if (!X11::available()) return;
     const qreal dpr = windowHandle() ? windowHandle()->devicePixelRatio() : 1;
     X11::setInputShape(winId(), {devicePixels(input, dpr)});
-    X11::setBoundingShape(winId(), visible ? std::optional<QList<QRect>>({devicePixels(*visible, dpr)})
-                                           : std::nullopt);
+    std::optional<QList<QRect>> bounding;
+    if (visible) {
+        bounding.emplace();
+        for (const QRect& r : *visible) bounding->append(devicePixels(r, dpr));
+    }
+    X11::setBoundingShape(winId(), bounding);
 }
 
 void NotchPanel::makeKey() {

@@ -5,6 +5,7 @@
 #include "platform/PanelFocus.h"
 
 #include <QRect>
+#include <QRegion>
 #include <QRectF>
 
 #include <cstdint>
@@ -37,8 +38,9 @@ public:
     // The model's changes, moves and resizes and compositing changes call it already.
     void updateShape();
     // The regions last applied, in panel coordinates; none for the visible one while composited.
+    // By default the visible one is the island's drawn outline, so its rounded corners show.
     QRect inputRegion() const { return m_input; }
-    std::optional<QRect> visibleRegion() const { return m_visible; }
+    std::optional<QRegion> visibleRegion() const { return m_visible; }
 
     // PanelFocus: the island model's makeKey and resignKey.
     void makeKey() override;
@@ -56,9 +58,9 @@ private:
 
     NotchView* m_view = nullptr;
     std::function<QRectF()> m_hitRect;
-    std::function<QRectF()> m_drawnRect;
+    std::function<QRegion()> m_drawn; // panel coordinates
     QRect m_input;
-    std::optional<QRect> m_visible;
+    std::optional<QRegion> m_visible;
     bool m_applied = false;
     bool m_shapeScheduled = false;
     uint32_t m_previousFocus = 0;

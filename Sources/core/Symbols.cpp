@@ -57,6 +57,7 @@ const QList<Symbols::Entry> kTable = {
     {"bolt.trianglebadge.exclamationmark.fill", "offline_bolt", 0xe932},
     {"book.fill", "book", 0xe865},
     {"bookmark", "bookmark_border", 0xe867},
+    {"bookmark.fill", "bookmark", 0xe866},
     {"brain.head.profile", "psychology", 0xea4a},
     {"bubble.left.and.bubble.right.fill", "forum", 0xe0bf},
     {"building.2.crop.circle", "apartment", 0xea40},

@@ -90,7 +90,7 @@ CollapsedView::Content CollapsedView::content() const {
             c.trailingColor = hud.tint;
             c.level = *hud.level;
         } else if (hud.text && !hud.text->isEmpty()) {
-            if (HUD::width(*hud.text) > kLongText) {
+            if (HUD::width(*hud.text) > NotchModel::kLongHUDWidth) {
                 c.longText = *hud.text;
             } else {
                 c.trailing = Trailing::Text;

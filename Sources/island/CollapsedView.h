@@ -45,7 +45,6 @@ public:
     // The text of an event's start: "in 5m" while minutes remain, "now" from the start on.
     static QString minutesText(double secondsToStart);
     // HUD texts wider than this on the pill row (12 px semibold) go below it instead.
-    static constexpr double kLongText = 136;
     static constexpr double kItem = 22;
     static constexpr double kLevelWidth = 58;
 

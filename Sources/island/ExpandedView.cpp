@@ -59,19 +59,12 @@ ExpandedView::ExpandedView(NotchModel& model, Calls& calls, QWidget* parent)
     watchSettings(this, {"header.besideNotch", "minimal.enabled", "minimal.scale"}, [this] { syncMargins(); });
 }
 
-double ExpandedView::minimalScale() {
-    const Defaults& d = Defaults::shared();
-    if (!d.boolValue(QStringLiteral("minimal.enabled"))) return 1;
-    const double scale = d.doubleValue(QStringLiteral("minimal.scale")) / 100;
-    return std::isfinite(scale) ? std::max(scale, 0.5) : 1;
-}
-
 void ExpandedView::syncMargins() {
     const bool beside = Defaults::shared().boolValue(QStringLiteral("header.besideNotch"));
     // Beside the notch the header shares its height; otherwise it sits just below it.
     const double top = beside ? 6 : m_model.notch().height() + 8;
     // The root scales the panel by s, so this measures 32 on screen.
-    const double side = kSidePadding / minimalScale();
+    const double side = kSidePadding / NotchModel::panelScale();
     m_layout->setContentsMargins(int(std::lround(side)), int(std::lround(top)), int(std::lround(side)),
                                  kBottomPadding);
 }

@@ -18,9 +18,6 @@ public:
     explicit ExpandedView(NotchModel& model = NotchModel::shared(), Calls& calls = Calls::shared(),
                           QWidget* parent = nullptr);
 
-    // The minimal layout's scale of the open panel: "minimal.scale" as a fraction, at least one half,
-    // while "minimal.enabled" is on; 1 otherwise.
-    static double minimalScale();
 
     Header* header() const { return m_header; }
     CallBar* callBar() const { return m_callBar; }

@@ -58,12 +58,6 @@ std::optional<Qt::DropAction> dropAction(Qt::DropActions possible) {
     return std::nullopt;
 }
 
-// The model takes a HUD down only when it runs out: the same HUD shown again with no time left goes
-// in the next turn, animated like every other removal.
-void takeDown(NotchModel& model, const QUuid& id) {
-    const auto& hud = model.hud();
-    if (hud && hud->id == id) model.flash(*hud, std::numeric_limits<double>::min());
-}
 
 // How long a face's fade takes in the current transaction.
 std::optional<double> transitionSeconds() {
@@ -212,7 +206,7 @@ QPainterPath NotchView::outline() const { return m_outline.value().shape.path(is
 void NotchView::sync() {
     const Inputs in = inputs();
     const FaceChoice choice = chooseFace(in);
-    const double scale = choice.face == Face::Expanded ? ExpandedView::minimalScale() : 1;
+    const double scale = choice.face == Face::Expanded ? NotchModel::panelScale() : 1;
     if (!m_hasFace || choice != m_choice || scale != m_faceScale) {
         m_faceScale = scale;
         replaceFace(choice);
@@ -402,7 +396,7 @@ void NotchView::click() {
         const QUuid id = hud->id;
         const auto action = hud->action;
         action();
-        takeDown(m_model, id);
+        m_model.dismissHUD(id);
         return;
     }
     m_model.open(std::nullopt, false);

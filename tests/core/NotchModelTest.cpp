@@ -255,3 +255,16 @@ TEST_F(NotchModelTest, SettersPublishOnlyRealChanges) {
     model.setNotch(QSizeF(190, 24));
     EXPECT_EQ(changes, 2);
 }
+
+TEST_F(NotchModelTest, DismissTakesDownOnlyThatHUD) {
+    const HUD a = text("A"), b = text("B");
+    model.flash(a, 5);
+    model.dismissHUD(a.id);
+    EXPECT_FALSE(model.hud());
+    model.flash(b, 5);
+    model.dismissHUD(a.id); // an older HUD's click never removes a newer one
+    ASSERT_TRUE(model.hud());
+    EXPECT_EQ(*model.hud(), b);
+    time.clock.advance(6);
+    EXPECT_FALSE(model.hud());
+}

@@ -80,10 +80,10 @@ TEST_F(ExpandedViewTest, Paddings) {
     EXPECT_EQ(margins().top(), 6);
     set("minimal.enabled", true);
     set("minimal.scale", 65.0);
-    EXPECT_DOUBLE_EQ(ExpandedView::minimalScale(), 0.65);
+    EXPECT_DOUBLE_EQ(NotchModel::panelScale(), 0.65);
     EXPECT_EQ(margins().left(), 49); // 32 / 0.65, so 32 once scaled
     set("minimal.scale", 20.0);
-    EXPECT_DOUBLE_EQ(ExpandedView::minimalScale(), 0.5);
+    EXPECT_DOUBLE_EQ(NotchModel::panelScale(), 0.5);
     set("minimal.enabled", false);
-    EXPECT_DOUBLE_EQ(ExpandedView::minimalScale(), 1);
+    EXPECT_DOUBLE_EQ(NotchModel::panelScale(), 1);
 }

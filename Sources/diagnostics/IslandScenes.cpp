@@ -19,14 +19,7 @@ namespace {
 NotchModel& island() { return NotchModel::shared(); }
 void set(const QString& key, bool on) { Defaults::shared().set(key, on); }
 
-HUD hud(const QString& icon, std::optional<QString> text, std::optional<double> level, NamedColor tint) {
-    HUD h;
-    h.icon = icon;
-    h.text = std::move(text);
-    h.level = level;
-    h.tint = NamedColors::color(tint);
-    return h;
-}
+QColor named(NamedColor c) { return NamedColors::color(c); }
 
 void openOn(Tab tab) {
     island().setTab(tab);
@@ -100,25 +93,25 @@ QList<Scene> islandScenes() {
     QList<Scene> list{
         {"00-closed", [](SnapshotWindow&) { island().setOpen(false); }},
         {"01-hud-volume",
-         [](SnapshotWindow&) { island().setHUD(hud("speaker.wave.2.fill", std::nullopt, 0.6, NamedColor::Green)); }},
+         [](SnapshotWindow&) { island().setHUD(HUD::levelHUD("speaker.wave.2.fill", 0.6, named(NamedColor::Green))); }},
         {"02-hud-download",
-         [](SnapshotWindow&) { island().setHUD(hud("arrow.down.circle.fill", "report.pdf", std::nullopt, NamedColor::Green)); }},
+         [](SnapshotWindow&) { island().setHUD(HUD::message("arrow.down.circle.fill", "report.pdf", named(NamedColor::Green))); }},
         {"02c-hud-charging",
          [](SnapshotWindow&) {
              const QString text = QString::number(1) + "h " + QString::number(5) + "m" + " to 100%";
-             island().setHUD(hud("battery.100percent.bolt", text, std::nullopt, NamedColor::Green));
+             island().setHUD(HUD::message("battery.100percent.bolt", text, named(NamedColor::Green)));
          }},
         {"02d-hud-drain-charger",
          [](SnapshotWindow&) {
-             island().setHUD(hud("bolt.trianglebadge.exclamationmark.fill", "Draining on charger", std::nullopt,
-                                 NamedColor::Orange));
+             island().setHUD(HUD::message("bolt.trianglebadge.exclamationmark.fill", "Draining on charger",
+                                          named(NamedColor::Orange)));
          }},
         {"02b-hud-long",
          [](SnapshotWindow&) {
-             island().setHUD(hud("bell.fill",
-                                 "Pull request #42: Fix the notch pill so long notifications show in full instead of "
-                                 "being cut off",
-                                 std::nullopt, NamedColor::Blue));
+             island().setHUD(HUD::message("bell.fill",
+                                          "Pull request #42: Fix the notch pill so long notifications show in full "
+                                          "instead of being cut off",
+                                          named(NamedColor::Blue)));
          }},
         {"03-call",
          [](SnapshotWindow&) {

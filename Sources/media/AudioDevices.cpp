@@ -6,3 +6,8 @@ AudioDevices& AudioDevices::shared() {
 }
 
 void AudioDevices::start() {}
+
+// Without a device there is nothing to mute; the states stay as they are.
+void AudioDevices::setMuted(bool) {}
+
+void AudioDevices::toggleMic() {}

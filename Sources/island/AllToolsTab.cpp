@@ -1,5 +1,9 @@
 #include "island/AllToolsTab.h"
 
+#include "island/IslandScroll.h"
+
+#include <QScrollArea>
+
 #include "core/Haptic.h"
 #include "core/Look.h"
 #include "core/NotchModel.h"
@@ -14,7 +18,6 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -183,18 +186,6 @@ AllToolsTab::AllToolsTab(QWidget* parent) : AllToolsTab(NotchModel::shared(), pa
 AllToolsTab::AllToolsTab(NotchModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,64); border-radius: 3px; min-height: 20px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
@@ -205,8 +196,7 @@ AllToolsTab::AllToolsTab(NotchModel& model, QWidget* parent) : QWidget(parent), 
     for (int c = 0; c < kColumns; ++c) m_grid->setColumnStretch(c, 1);
     column->addLayout(m_grid);
     column->addStretch(1);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
+    layout->addWidget(islandScrollArea(content, this));
 
     rebuild();
     // Tabs turned on or off, or reordered: the grid follows once the current event is done.

@@ -1,6 +1,9 @@
 #include "island/PortsPage.h"
 
 #include "island/Card.h"
+#include "island/IslandScroll.h"
+
+#include <QScrollArea>
 #include "island/IslandButton.h"
 #include "island/Spinner.h"
 #include "island/TextLine.h"
@@ -10,8 +13,6 @@
 #include "monitors/Processes.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -28,26 +29,13 @@ PortsPage::PortsPage(QWidget* parent)
     card->content()->addWidget(m_spinner);
     card->content()->addWidget(m_empty);
 
-    auto* scroll = new QScrollArea(card);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,64); border-radius: 3px; min-height: 20px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 8, 0);
     m_rows->setSpacing(6);
     m_rows->addStretch(1);
-    scroll->setWidget(list);
-    card->content()->addWidget(scroll, 1);
+    card->content()->addWidget(islandScrollArea(list, card), 1);
 }
 
 QString PortsPage::portColumn(const Ports::Entry& entry) {

@@ -242,13 +242,16 @@ QList<StatsHoverCard::Row> StatsHoverCard::rows(const SystemStats& s) {
     out << Row{QStringLiteral("cpu"), QStringLiteral("GPU"), s.hasGPU() ? std::optional(s.gpu()) : std::optional(0.0),
                s.hasGPU() ? percent(s.gpu()) : QStringLiteral("—"), std::nullopt};
     out << Row{QStringLiteral("memorychip"), QStringLiteral("Memory"), s.memory(), gb(s.memoryUsed(), kGiB), std::nullopt};
-    for (const SystemStats::Volume& v : s.volumes())
-        out << Row{v.isInternal ? QStringLiteral("internaldrive") : QStringLiteral("externaldrive"), v.name,
-                   v.total > 0 ? 1 - v.free / v.total : 1.0, gb(v.free, kGB),
-                   gb(v.free, kGB) + QStringLiteral(" free of ") + gb(v.total, kGB)};
+    for (const SystemStats::Volume& v : s.volumes()) out << volumeRow(v);
     out << Row{QStringLiteral("arrow.down"), QStringLiteral("Download"), std::nullopt, speed(s.netDown()), std::nullopt};
     out << Row{QStringLiteral("arrow.up"), QStringLiteral("Upload"), std::nullopt, speed(s.netUp()), std::nullopt};
     return out;
+}
+
+StatsHoverCard::Row StatsHoverCard::volumeRow(const SystemStats::Volume& v) {
+    return Row{v.isInternal ? QStringLiteral("internaldrive") : QStringLiteral("externaldrive"), v.name,
+               v.total > 0 ? 1 - v.free / v.total : 1.0, gb(v.free, kGB),
+               gb(v.free, kGB) + QStringLiteral(" free of ") + gb(v.total, kGB)};
 }
 
 QStringList StatsHoverCard::processNames() const {

@@ -6,10 +6,11 @@
 #include <QWidget>
 #include <optional>
 
+#include "monitors/SystemStats.h"
+
 class NotchModel;
 class QTimer;
 class QVBoxLayout;
-class SystemStats;
 class StyledButton;
 
 // The live summary that hangs below the header's statistics button: processor and graphics use,
@@ -35,6 +36,8 @@ public:
     // The rows the model gives, in order.
     static QList<Row> rows(const SystemStats& s);
     QList<Row> rows() const { return rows(m_s); }
+    // A mounted volume's row: its free space, and a full bar when it reports no size.
+    static Row volumeRow(const SystemStats::Volume& v);
     // The process names listed, at most five.
     QStringList processNames() const;
     // The ranking pill shown as chosen; empty when "stats.rankBy" names neither.

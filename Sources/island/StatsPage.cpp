@@ -37,9 +37,8 @@ StatsPage::StatsPage(SystemStats& s, QWidget* parent) : QWidget(parent), m_s(s) 
     auto* top = new Card(QStringLiteral("Top Processes"), QStringLiteral("list.number"), {}, Card::Content::Top, this);
     m_processList = top->content();
 
-    layout->addWidget(system, 0, Qt::AlignTop);
+    layout->addWidget(system);
     layout->addWidget(top, 1);
-    system->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     sync();
     connect(&m_s, &SystemStats::changed, this, &StatsPage::sync);

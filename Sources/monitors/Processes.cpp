@@ -77,6 +77,8 @@ std::optional<Stat> parseStat(const QByteArray& line) {
     s.startTime = f[19].toULongLong(&ok3);
     if (!ok1 || !ok2 || !ok3) return std::nullopt;
     s.rssPages = f[21].toLongLong();
+    constexpr quint64 kKernelThread = 0x00200000; // PF_KTHREAD
+    s.kernelThread = (f[6].toULongLong() & kKernelThread) != 0;
     return s;
 }
 
@@ -103,6 +105,7 @@ QList<Process> sample(int intervalMs, const QString& procRoot) {
     out.reserve(after.size());
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const Stat& now = it->stat;
+        if (now.kernelThread) continue;
         // A process that started within the interval spent all of its time in it.
         quint64 base = 0;
         if (const auto prev = before.constFind(it.key()); prev != before.cend() && prev->stat.startTime == now.startTime)

@@ -24,13 +24,15 @@ struct Stat {
     quint64 ticks = 0; // user + system time
     quint64 startTime = 0;
     qint64 rssPages = 0;
+    bool kernelThread = false;
 };
 std::optional<Stat> parseStat(const QByteArray& line);
 // The name shown for a process: its program's file name from the command line, or the kernel's
 // (truncated) name when the command line is empty or names something else.
 QString displayName(const QString& comm, const QByteArray& cmdline);
 
-// Blocking: two looks at /proc, `intervalMs` apart; unordered. Never call on the main thread.
+// Blocking: two looks at /proc, `intervalMs` apart; unordered. Kernel threads are left out: they
+// are no program one could quit. Never call on the main thread.
 QList<Process> sample(int intervalMs, const QString& procRoot = QStringLiteral("/proc"));
 // The start time of a running process; none when it is gone or unreadable.
 std::optional<quint64> startTime(qint32 pid, const QString& procRoot = QStringLiteral("/proc"));

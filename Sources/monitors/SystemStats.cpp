@@ -35,7 +35,11 @@ SystemStats& SystemStats::shared() {
     return *instance;
 }
 
-SystemStats::SystemStats(QObject* parent) : QObject(parent), m_sampler(std::make_shared<SystemSampler>()) {}
+SystemStats::SystemStats(QObject* parent) : SystemStats(QStringLiteral("/proc"), QStringLiteral("/sys"), parent) {}
+
+SystemStats::SystemStats(QString procRoot, QString sysRoot, QObject* parent)
+    : QObject(parent), m_procRoot(procRoot),
+      m_sampler(std::make_shared<SystemSampler>(SystemSampler::Roots{std::move(procRoot), std::move(sysRoot)})) {}
 
 SystemStats::~SystemStats() = default;
 
@@ -74,11 +78,11 @@ void SystemStats::loadProcesses() {
     const quint64 run = m_loads.begin();
     const bool energy = byEnergy();
     const int interval = processIntervalMs();
-    QtConcurrent::run([energy, interval] {
+    QtConcurrent::run([energy, interval, root = m_procRoot] {
         // Nothing on Linux measures energy impact, so that ranking has no processes to show.
         if (energy) return QList<Proc>{};
         QList<Proc> all;
-        for (const Processes::Process& p : Processes::sample(interval))
+        for (const Processes::Process& p : Processes::sample(interval, root))
             all << Proc{p.pid, p.name, p.cpu, p.memMB, p.startTime};
         return ranked(std::move(all));
     }).then(this, [this, run](const QList<Proc>& top) {

@@ -35,6 +35,8 @@ public:
 
     static SystemStats& shared();
     explicit SystemStats(QObject* parent = nullptr);
+    // A model on other /proc and /sys folders (tests).
+    SystemStats(QString procRoot, QString sysRoot, QObject* parent = nullptr);
     ~SystemStats() override;
 
     // Published; `changed` follows any real change.
@@ -78,6 +80,7 @@ signals:
 private:
     template <class Sample> void apply(const Sample& s);
 
+    QString m_procRoot;
     std::shared_ptr<SystemSampler> m_sampler;
     LoadGeneration m_polls, m_loads;
     double m_cpu = 0, m_memory = 0, m_memoryUsed = 0, m_gpu = 0, m_disk = 0, m_netDown = 0, m_netUp = 0;

@@ -1,6 +1,9 @@
 // Bluetooth devices from BlueZ: python3-dbusmock's bluez5 template on a private bus.
 #include "monitors/Devices.h"
 
+#include "island/BatteryPage.h"
+#include "monitors/Battery.h"
+
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>
@@ -104,6 +107,9 @@ TEST_F(PeerBlueZ, ConnectedPairedDevicesAndTheirBatteries) {
     refresh(d);
     EXPECT_TRUE(d.available());
     EXPECT_TRUE(d.connected().isEmpty());
+    Battery internal(QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/power_supply/full"));
+    BatteryPage page(internal, d);
+    EXPECT_EQ(page.deviceLines(), QStringList{"No Bluetooth devices connected"});
     EXPECT_EQ(d.devices().size(), 2);
     EXPECT_EQ(d.airPods(), "Not connected");
 
@@ -116,6 +122,7 @@ TEST_F(PeerBlueZ, ConnectedPairedDevicesAndTheirBatteries) {
 
     refresh(d);
     EXPECT_EQ(d.connected(), QStringList{"My AirPods Pro"});
+    EXPECT_EQ(page.deviceLines(), QStringList{"My AirPods Pro"}) << "the open page follows the model";
     EXPECT_EQ(d.airPods(), "Connected");
     ASSERT_EQ(d.devices().size(), 2);
     EXPECT_EQ(d.devices()[0].battery, 64);

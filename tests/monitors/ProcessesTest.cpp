@@ -35,6 +35,11 @@ TEST(Processes, StatLines) {
     EXPECT_EQ(s->ticks, 150u);
     EXPECT_EQ(s->startTime, 98765u);
     EXPECT_EQ(s->rssPages, 2560);
+    EXPECT_FALSE(s->kernelThread);
+    const auto k = Processes::parseStat("2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 0 20 0 1 0 5 0 0 "
+                                        "18446744073709551615 0 0 0 0 0 0 0 2147483647 0 0 0 0 17 1 0 0 0 0 0");
+    ASSERT_TRUE(k);
+    EXPECT_TRUE(k->kernelThread);
     EXPECT_FALSE(Processes::parseStat("4242 (short) S 1 2 3"));
     EXPECT_FALSE(Processes::parseStat("no parentheses at all"));
 }
@@ -66,6 +71,8 @@ TEST(Processes, ProcessorUseIsMeasuredOverTheInterval) {
     EXPECT_EQ(i->name, "sleep");
     EXPECT_GT(i->memMB, 0);
     EXPECT_EQ(i->startTime, Processes::startTime(qint32(idle->processId())));
+    // Kernel threads are no program to quit.
+    if (Processes::command(2) == "kthreadd") EXPECT_FALSE(find(all, 2));
     busy->kill();
     idle->kill();
     busy->waitForFinished();

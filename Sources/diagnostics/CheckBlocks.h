@@ -10,4 +10,6 @@ QList<Check> parserChecks();
 QList<Check> islandTextChecks();
 // Forecast times, Spaces, displays, photos, knocks, watermark.
 QList<Check> environmentChecks();
+// Usage statistics, energy and the statistics card's units.
+QList<Check> usageChecks();
 } // namespace Checks

@@ -60,7 +60,7 @@ const QList<Block>& blocks() {
         {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
         {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", nullptr},
         {"usage limits, turns, boost limiter, drain and clipboard order", nullptr},
-        {"usage statistics, energy and units", nullptr},
+        {"usage statistics, energy and units", usageChecks},
     };
     return list;
 }

@@ -4,13 +4,20 @@
 #include "core/NotchModel.h"
 #include "core/Tab.h"
 #include "desktop/WindowDragSnap.h"
+#include "diagnostics/SnapshotWindow.h"
+#include "island/PortsPage.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
+#include "monitors/Devices.h"
+#include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QThread>
 
 namespace Snapshot {
 
@@ -79,11 +86,37 @@ QList<Scene> tabScenes() {
     return out;
 }
 
+// Turns the event loop until the condition holds or the time is up.
+void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+// A page reads the system on workers when it shows: BlueZ for the battery page, the process list
+// for the statistics page, the sockets for the ports page.
+bool pageLoaded(const SnapshotWindow& window, HeaderPage page) {
+    switch (page) {
+    case HeaderPage::Battery: return Devices::shared().airPods() != QStringLiteral("—");
+    case HeaderPage::Stats: return !SystemStats::shared().processes().isEmpty();
+    case HeaderPage::Ports: {
+        const auto* ports = window.findChild<PortsPage*>();
+        return ports && !ports->loading();
+    }
+    case HeaderPage::Add: return true;
+    }
+    return true;
+}
+
 Scene pageScene(HeaderPage page) {
-    return {"40-page-" + HeaderPages::rawName(page), [page](SnapshotWindow&) {
+    return {"40-page-" + HeaderPages::rawName(page), [page](SnapshotWindow& window) {
                 island().setTab(Tab::Home);
                 island().setPage(page);
                 island().setOpen(true);
+                settleUntil([&window, page] { return pageLoaded(window, page); });
             }};
 }
 

@@ -81,5 +81,6 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
     EXPECT_EQ(order, QStringList({"shortcut parse", "shortcut round trip", "carbon modifiers", "bad shortcut",
                                   "5 cards: tall first card, two rows", "5-card positions", "4 cards",
                                   "HUD: long text drops under the notch, short fits beside it",
-                                  "Show On: a named display is used while connected, the main display otherwise"}));
+                                  "Show On: a named display is used while connected, the main display otherwise",
+                                  "stats card units"}));
 }

@@ -32,7 +32,7 @@ PortsPage::PortsPage(QWidget* parent)
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     m_rows = new QVBoxLayout(list);
-    m_rows->setContentsMargins(0, 0, 8, 0);
+    m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(6);
     m_rows->addStretch(1);
     card->content()->addWidget(islandScrollArea(list, card), 1);

@@ -36,11 +36,19 @@ template <class T> bool assign(T& field, const T& value) {
 void Battery::announce(Reading, Reading) {}
 
 void Battery::poll() {
+    // One read at a time; asking meanwhile asks for one more after it.
+    if (m_polling) {
+        m_pollAgain = true;
+        return;
+    }
+    m_polling = true;
     const quint64 run = m_polls.begin();
     QtConcurrent::run(&queue(), [root = m_root] { return PowerSupply::read(root); })
         .then(this, [this, run](const std::optional<PowerSupply::Reading>& r) {
-            if (!m_polls.publish(run) || !r) return; // no battery: nothing changes
-            apply(*r);
+            m_polling = false;
+            // No battery: nothing changes.
+            if (m_polls.publish(run) && r) apply(*r);
+            if (std::exchange(m_pollAgain, false)) poll();
         });
 }
 

@@ -72,6 +72,7 @@ private:
 
     QString m_root;
     LoadGeneration m_polls, m_healthReads;
+    bool m_polling = false, m_pollAgain = false;
     bool m_first = true;
     bool m_available = false;
     int m_percent = 100;

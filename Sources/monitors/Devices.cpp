@@ -46,7 +46,7 @@ Objects objects(const QDBusArgument& arg) {
 } // namespace
 
 Devices& Devices::shared() {
-    static Devices* instance = new Devices(QDBusConnection::systemBus());
+    static Devices* instance = new Devices;
     return *instance;
 }
 
@@ -96,7 +96,8 @@ QString Devices::airPodsState(const QList<Device>& devices) {
 
 void Devices::refresh() {
     const quint64 run = m_runs.begin();
-    QtConcurrent::run([bus = m_bus] { return query(bus); })
+    // Connecting to the system bus waits on its daemon, so even that happens off the main thread.
+    QtConcurrent::run([bus = m_bus] { return query(bus.value_or(QDBusConnection::systemBus())); })
         .then(this, [this, run](const std::optional<QList<Device>>& devices) {
             if (m_runs.publish(run)) apply(devices);
         });

@@ -23,6 +23,7 @@ public:
         bool operator==(const Device&) const = default;
     };
 
+    // On the system bus, which is first reached on a worker.
     static Devices& shared();
     // A model on another bus (tests).
     explicit Devices(QDBusConnection bus, QObject* parent = nullptr);
@@ -52,7 +53,8 @@ signals:
 private:
     void apply(const std::optional<QList<Device>>& devices);
 
-    QDBusConnection m_bus;
+    Devices() = default;
+    std::optional<QDBusConnection> m_bus; // none: the system bus
     LoadGeneration m_runs;
     QStringList m_connected;
     QString m_airPods = QStringLiteral("—");

@@ -48,10 +48,18 @@ int SystemStats::processIntervalMs() { return g_processIntervalMs; }
 void SystemStats::setProcessIntervalMs(int ms) { g_processIntervalMs = std::max(1, ms); }
 
 void SystemStats::poll() {
+    // A slow sample (a drive that takes long to answer) is not queued behind: one more follows it.
+    if (m_polling) {
+        m_pollAgain = true;
+        return;
+    }
+    m_polling = true;
     const quint64 run = m_polls.begin();
     QtConcurrent::run(&sampleQueue(), [sampler = m_sampler] { return sampler->take(); })
         .then(this, [this, run](const SystemSampler::Sample& s) {
+            m_polling = false;
             if (m_polls.publish(run)) apply(s);
+            if (std::exchange(m_pollAgain, false)) poll();
         });
 }
 

@@ -83,6 +83,7 @@ private:
     QString m_procRoot;
     std::shared_ptr<SystemSampler> m_sampler;
     LoadGeneration m_polls, m_loads;
+    bool m_polling = false, m_pollAgain = false;
     double m_cpu = 0, m_memory = 0, m_memoryUsed = 0, m_gpu = 0, m_disk = 0, m_netDown = 0, m_netUp = 0;
     bool m_hasGPU = false;
     std::optional<double> m_cpuTemp, m_gpuTemp;

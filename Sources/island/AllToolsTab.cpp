@@ -196,7 +196,6 @@ AllToolsTab::AllToolsTab(NotchModel& model, QWidget* parent) : QWidget(parent), 
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 0);
     m_grid = new QGridLayout;
@@ -206,6 +205,8 @@ AllToolsTab::AllToolsTab(NotchModel& model, QWidget* parent) : QWidget(parent), 
     column->addLayout(m_grid);
     column->addStretch(1);
     scroll->setWidget(content);
+    // setWidget turns the background fill on; the island's black must show through.
+    content->setAutoFillBackground(false);
     layout->addWidget(scroll);
 
     rebuild();

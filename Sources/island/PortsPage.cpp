@@ -41,12 +41,13 @@ PortsPage::PortsPage(QWidget* parent)
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 8, 0);
     m_rows->setSpacing(6);
     m_rows->addStretch(1);
     scroll->setWidget(list);
+    // setWidget turns the background fill on; the island's black must show through.
+    list->setAutoFillBackground(false);
     card->content()->addWidget(scroll, 1);
 }
 

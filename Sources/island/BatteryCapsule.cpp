@@ -1,5 +1,7 @@
 #include "island/BatteryCapsule.h"
 
+#include "monitors/Battery.h"
+
 #include "core/Look.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
@@ -27,6 +29,10 @@ BatteryCapsule::BatteryCapsule(NotchModel& model, QWidget* parent) : StyledButto
     setAccessibleName("Device batteries");
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { Motion::animate([this] { m_model.show(HeaderPage::Battery); }); });
+    connect(&Battery::shared(), &Battery::changed, this, [this] {
+        update();
+        updateGeometry();
+    });
 }
 
 QFont BatteryCapsule::labelFont() const {

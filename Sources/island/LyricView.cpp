@@ -1,6 +1,7 @@
 #include "island/LyricView.h"
 
 #include "core/Look.h"
+#include "core/Motion.h"
 #include "island/Glow.h"
 
 #include <QFontMetricsF>
@@ -139,7 +140,7 @@ LyricView::Shown LyricView::make(const LyricLine& line, double progress) const {
     return s;
 }
 
-void LyricView::show(const std::optional<std::pair<LyricLine, double>>& sung) {
+void LyricView::setSung(const std::optional<std::pair<LyricLine, double>>& sung) {
     if (!sung) {
         if (!m_line) return;
         m_line.reset();
@@ -162,8 +163,9 @@ void LyricView::show(const std::optional<std::pair<LyricLine, double>>& sung) {
     m_line = line;
     m_progress = progress;
     m_current = make(line, progress);
+    m_slide.stop();
+    if (Motion::settleAtOnce()) m_old.reset();
     if (m_old) {
-        m_slide.stop();
         m_slide.start();
     }
     update();

@@ -54,7 +54,7 @@ public:
     LyricView(double size, Qt::Alignment alignment, QWidget* parent = nullptr);
 
     // Shows the line at its progress; nothing with no line.
-    void show(const std::optional<std::pair<LyricLine, double>>& sung);
+    void setSung(const std::optional<std::pair<LyricLine, double>>& sung);
     const std::optional<LyricLine>& line() const { return m_line; }
     double progress() const { return m_progress; }
     bool sliding() const { return m_slide.state() == QAbstractAnimation::Running; }

@@ -53,9 +53,9 @@ TEST(LyricViewTest, RowIsLitUpToItsProgressAndMadeOncePerLine) {
     view.resize(400, 40);
     LyricLine line{10, QStringLiteral("MMMMMMMMMMMMMMMMMMMM"), {}, {}, {}, {}};
     const int made = LyricView::rowsMade();
-    view.show(std::pair(line, 0.5));
-    view.show(std::pair(line, 0.6));
-    view.show(std::pair(line, 0.5));
+    view.setSung(std::pair(line, 0.5));
+    view.setSung(std::pair(line, 0.6));
+    view.setSung(std::pair(line, 0.5));
     EXPECT_EQ(LyricView::rowsMade(), made + 1);
     EXPECT_FALSE(view.sliding()); // progress within a line does not slide
     const auto c = columns(view);
@@ -81,7 +81,7 @@ TEST(LyricViewTest, RowIsLitUpToItsProgressAndMadeOncePerLine) {
 
     // A new line slides in.
     LyricLine next{14, QStringLiteral("Next"), {}, {}, {}, {}};
-    view.show(std::pair(next, 0.0));
+    view.setSung(std::pair(next, 0.0));
     EXPECT_TRUE(view.sliding());
     EXPECT_EQ(LyricView::rowsMade(), made + 2);
 }
@@ -91,13 +91,13 @@ TEST(LyricViewTest, BackgroundRowBelowAndDotsForAnEmptyLine) {
     view.resize(300, 40);
     LyricLine line{5, QStringLiteral("Main"), {}, {}, {}, QStringLiteral("echo")};
     const int made = LyricView::rowsMade();
-    view.show(std::pair(line, 0.2));
+    view.setSung(std::pair(line, 0.2));
     EXPECT_EQ(LyricView::rowsMade(), made + 2);
 
     LyricLine pause{-1, QString(), {}, {}, {}, {}};
     LyricView dots(13, Qt::AlignHCenter);
     dots.resize(200, 20);
-    dots.show(std::pair(pause, 0.5));
+    dots.setSung(std::pair(pause, 0.5));
     const auto c = columns(dots);
     int inked = 0;
     for (int v : c) inked += v > 40;

@@ -9,6 +9,16 @@
 #include <algorithm>
 #include <cmath>
 
+std::function<QImage(const QString&)> ArtworkView::runningAppIcon = [](const QString&) { return QImage(); };
+
+void ArtworkView::paintAppIcon(QPainter& p, const QRectF& square, const QImage& icon, double side) {
+    if (icon.isNull()) return;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(square.right() - side + 5, square.bottom() - side + 5, side, side), icon);
+    p.restore();
+}
+
 ArtworkView::ArtworkView(const QImage& image, double size, double radius, QWidget* parent)
     : QWidget(parent), m_image(image), m_size(size), m_radius(radius) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -96,8 +96,9 @@ QString OutputList::transportOf(const QVariantMap& p) {
     const QString kind = p.value("device.class").toString().toLower();
     if (bus == "bluetooth") return "blue";
     if (bus == "usb") return "usb ";
-    if (port.contains("hdmi")) return "hdmi";
-    if (port.contains("displayport") || port.contains("-dp-")) return "dprt";
+    const auto names = [&](const char* part) { return port.indexOf(QLatin1String(part)) >= 0; };
+    if (names("hdmi")) return "hdmi";
+    if (names("displayport") || names("-dp-")) return "dprt";
     if (kind == "abstract" || kind == "filter" || kind == "virtual" || p.value("node.virtual").toBool()) return "virt";
     if (p.value("device.form_factor").toString() == "internal" || bus == "pci" || bus == "isa") return "bltn";
     return {};

@@ -27,8 +27,9 @@ bench: build
 	$(BUILD)/lumbra_bench
 
 snapshot: build
-	@mkdir -p snapshots
-	QT_QPA_PLATFORM=offscreen $(BUILD)/Lumbra --snapshot snapshots
+	@rm -rf $(BUILD)/snapshots
+	QT_QPA_PLATFORM=offscreen $(BUILD)/Lumbra --snapshot $(BUILD)/snapshots
+	@echo "Snapshots in $(abspath $(BUILD))/snapshots"
 
 clean:
 	rm -rf $(BUILD)

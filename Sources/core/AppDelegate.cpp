@@ -15,6 +15,7 @@
 #include "desktop/MenuBarHider.h"
 #include "desktop/PointerFX.h"
 #include "desktop/SpaceIsland.h"
+#include "island/ScreenRecorder.h"
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/LockScreen.h"
 #include "media/AppVolumes.h"
@@ -191,6 +192,8 @@ void AppDelegate::applicationWillTerminate() {
     AppVolumes::shared().stopAll();
     QFile::remove(Support::dir(QString()) + "/agent.sock");
     SystemMedia::shared().terminate();
+    // A recording in progress is finished properly, so its file is playable.
+    ScreenRecorder::shared().stop();
     ActivityTracker::shared().save();
 }
 

@@ -1,5 +1,8 @@
 #include "core/Look.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,6 +89,22 @@ QColor rowButtonFill(const ButtonState& state) {
 QColor quietButtonLabel(const ButtonState& state) {
     if (state.pressed) return white(0.5);
     return white(state.hovering ? 0.9 : 0.6);
+}
+
+void drawTabular(QPainter& p, const QRectF& rect, const QString& text, Qt::Alignment align) {
+    const QFontMetricsF fm(p.font());
+    double digit = 0;
+    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
+    const auto advance = [&](QChar c) { return c.isDigit() ? digit : fm.horizontalAdvance(c); };
+    double width = 0;
+    for (QChar c : text) width += advance(c);
+    double x = (align & Qt::AlignLeft) ? rect.left() : rect.center().x() - width / 2;
+    const double baseline = rect.center().y() + (fm.ascent() - fm.descent()) / 2;
+    for (QChar c : text) {
+        const double a = advance(c);
+        p.drawText(QPointF(x + (a - fm.horizontalAdvance(c)) / 2, baseline), QString(c));
+        x += a;
+    }
 }
 
 } // namespace Look

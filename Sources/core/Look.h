@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+class QPainter;
+
 // The island's look: the colours of the dark appearance (the named colours come from NamedColors,
 // the one colour table), text styles, gradients, fonts and the colours of the button styles by state.
 // Every size is in pixels.
@@ -54,5 +56,9 @@ QColor panelButtonTint();
 QColor rowButtonFill(const ButtonState& state);
 // The bare label that brightens on hover.
 QColor quietButtonLabel(const ButtonState& state);
+
+// Draws text with its digits in cells of the widest digit, so a running clock does not jitter;
+// centred in rect, or from its left edge, vertically centred either way.
+void drawTabular(QPainter& painter, const QRectF& rect, const QString& text, Qt::Alignment align = Qt::AlignCenter);
 
 } // namespace Look

@@ -87,6 +87,12 @@ public:
     void setShowOutputs(bool v);
     void setCardHeight(double v);
     void setContentHeight(double v);
+    // Plain assignments, without what the operations below do besides (animation, expiry,
+    // focus, usage counts); the snapshot scenes set the island's state this way.
+    void setOpen(bool v);
+    void setTab(Tab t);
+    void setPage(std::optional<HeaderPage> p);
+    void setHUD(std::optional<HUD> h);
 
     // Plain state.
     QRectF screen() const { return m_screen; }
@@ -172,10 +178,6 @@ signals:
     void changed();
 
 private:
-    void setOpen(bool v);
-    void setTab(Tab t);
-    void setPage(std::optional<HeaderPage> p);
-    void setHUD(std::optional<HUD> h);
     void refreshForTab(Tab t);
     std::optional<Activity::Kind> activityKind() const;
     std::optional<Activity::Kind> peekKind(std::optional<Activity::Kind> activity) const;

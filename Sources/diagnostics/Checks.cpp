@@ -1,13 +1,107 @@
 #include "diagnostics/Checks.h"
 
+#include "diagnostics/CheckBlocks.h"
+#include "platform/Defaults.h"
+
 #include <cstdio>
+#include <exception>
 
 namespace Checks {
 
-// Without checks nothing has passed, so the run must not report success.
+Recorder::Recorder(Printer print) : m_print(std::move(print)) {}
+
+void Recorder::check(bool ok, const QString& name) {
+    ++m_outcomes;
+    if (ok) return;
+    ++m_failures;
+    m_print("FAIL: " + name);
+}
+
+void Recorder::note(const QString& text) { m_print(text); }
+
+void Recorder::skip(const QString& note) {
+    ++m_outcomes;
+    m_print(note);
+}
+
+int Recorder::finish() {
+    if (m_failures > 0) {
+        m_print(QString::number(m_failures) + " checks failed");
+        return 1;
+    }
+    m_print("All checks passed");
+    return 0;
+}
+
+Check Check::that(const QString& name, std::function<bool()> condition) {
+    return {name, [name, condition = std::move(condition)](Recorder& r) { r.check(condition(), name); }};
+}
+
+Check Check::note(std::function<QString()> textWhenApplies) {
+    Check c;
+    c.noteOnly = true;
+    c.body = [text = std::move(textWhenApplies)](Recorder& r) {
+        const QString line = text();
+        if (!line.isEmpty()) r.note(line);
+    };
+    return c;
+}
+
+const QList<Block>& blocks() {
+    static const QList<Block> list{
+        {"parsers and formatters", parserChecks},
+        {"agent hook bridge", nullptr},
+        {"island text, lyrics and battery", islandTextChecks},
+        {"agent hook exchange", nullptr},
+        {"face unlock and privacy watch", nullptr},
+        {"media position", nullptr},
+        {"media helper, cleaning, keep-awake, sensors and timers", nullptr},
+        {"focus, stocks, durations, QR, capture and palette", nullptr},
+        {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
+        {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", nullptr},
+        {"usage limits, turns, boost limiter, drain and clipboard order", nullptr},
+        {"usage statistics, energy and units", nullptr},
+    };
+    return list;
+}
+
+QList<Check> all() {
+    QList<Check> out;
+    for (const Block& b : blocks())
+        if (b.checks) out += b.checks();
+    return out;
+}
+
+int run(const QList<Check>& checks, const Printer& print) {
+    Recorder r(print);
+    for (const Check& c : checks) {
+        const qint64 before = r.outcomes();
+        bool threw = false;
+        try {
+            if (c.body) c.body(r);
+        } catch (const std::exception&) {
+            threw = true;
+        } catch (...) {
+            threw = true;
+        }
+        // A check that ended without a verdict must not pass unseen.
+        if (threw || (!c.noteOnly && r.outcomes() == before)) r.check(false, c.name);
+    }
+    return r.finish();
+}
+
 int run() {
-    std::fputs("Self-test is not built yet.\n", stderr);
-    return 1;
+    // Checks that change settings put them back themselves; the overlay makes sure an
+    // interrupted run leaves the user's file as it was.
+    Defaults& defaults = Defaults::shared();
+    defaults.beginOverlay();
+    const int status = run(all(), [](const QString& line) {
+        std::fputs(line.toUtf8().constData(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    defaults.endOverlay();
+    return status;
 }
 
 } // namespace Checks

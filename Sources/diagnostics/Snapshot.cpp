@@ -1,12 +1,83 @@
 #include "diagnostics/Snapshot.h"
 
+#include "diagnostics/SceneLists.h"
+#include "diagnostics/SnapshotSession.h"
+#include "diagnostics/SnapshotWindow.h"
+
+#include <QDir>
+#include <QSaveFile>
+
 #include <cstdio>
 
 namespace Snapshot {
 
-int run(const QString&, std::optional<QString>) {
-    std::fputs("Snapshot mode is not built yet.\n", stderr);
-    return 1;
+QList<Scene> scenes() { return islandScenes() + viewScenes(); }
+
+QList<Scene> select(const QList<Scene>& list, const std::optional<QString>& only) {
+    if (!only) return list;
+    QList<Scene> out;
+    for (const Scene& s : list)
+        if (s.name.startsWith(*only, Qt::CaseSensitive)) out << s;
+    return out;
+}
+
+QSize windowSize(const std::optional<QString>& only) {
+    // The widget board and the full AI usage view fit whole only in their own larger windows.
+    if (only == QStringLiteral("51")) return {1580, 1000};
+    if (only == QStringLiteral("52")) return {1000, 1300};
+    return {1000, 640};
+}
+
+bool isFlat(const QImage& image) {
+    if (image.isNull()) return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = argb.pixel(0, 0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (row[x] != first) return false;
+    }
+    return true;
+}
+
+bool writePNG(const QImage& image, const QString& path) {
+    if (image.isNull()) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+namespace {
+
+void warn(const QString& line) {
+    std::fputs(("snapshot: " + line + "\n").toUtf8().constData(), stderr);
+}
+
+// The settings panes are rendered through the settings window, which cannot show them yet.
+void settingsPass() { warn("settings panes skipped: the settings window has no panes to render yet"); }
+
+} // namespace
+
+int run(const QString& folder, std::optional<QString> only) {
+    QDir().mkpath(folder);
+    SnapshotSession session(windowSize(only));
+    const QList<Scene> all = scenes();
+    if (only == QStringLiteral("settings")) {
+        settingsPass();
+        return 0;
+    }
+    for (const Scene& scene : select(all, only)) {
+        const QImage image = session.play(scene);
+        const QString file = QDir(folder).filePath(scene.name + ".png");
+        if (!writePNG(image, file)) warn("could not write " + file);
+        else if (isFlat(image)) warn(scene.name + " drew nothing: the image is one flat colour");
+    }
+    if (!only) settingsPass();
+    return 0;
 }
 
 } // namespace Snapshot

@@ -1,11 +1,39 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
+#include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
-// The "--snapshot" mode: renders the island's scenes and the settings panes to PNG files.
+class SnapshotWindow;
+
+// The "--snapshot" mode: puts the shared models into sample states and renders each scene of an
+// ordered list to a PNG file named after it.
 namespace Snapshot {
-// Renders the scenes whose names match only (all when none) into folder; returns the exit
-// status. The caller exits with this status.
+
+// One scene: the file name without ".png" and the set-up that changes the shared models (and,
+// for stand-alone views, the window's root view). State carries over from scene to scene.
+struct Scene {
+    QString name;
+    std::function<void(SnapshotWindow&)> setUp;
+};
+
+// The whole list in order, built afresh on every call.
+QList<Scene> scenes();
+// The scenes whose names begin with `only` (case-sensitive), in list order; all without a prefix.
+QList<Scene> select(const QList<Scene>& list, const std::optional<QString>& only);
+// The window's size: 1580 × 1000 for exactly "51", 1000 × 1300 for exactly "52", else 1000 × 640.
+QSize windowSize(const std::optional<QString>& only);
+
+// One colour everywhere (or no pixels at all): a scene that drew nothing.
+bool isFlat(const QImage& image);
+// Writes the image as PNG, replacing the file at once; false when it could not be written.
+bool writePNG(const QImage& image, const QString& path);
+
+// Renders the scenes matching `only` into the folder, on a settings overlay so that nothing the
+// scenes set stays; problems with single images go to standard error. Always 0.
 int run(const QString& folder, std::optional<QString> only);
+
 } // namespace Snapshot

@@ -43,23 +43,6 @@ constexpr double kLyricInset = 22;
 constexpr double kLyricTop = 2;
 constexpr double kGlowRadius = 7;
 
-// Draws digits in cells of the widest digit so a running clock does not jitter.
-void drawTabular(QPainter& p, const QRectF& rect, const QString& text) {
-    const QFontMetricsF fm(p.font());
-    double digit = 0;
-    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
-    const auto advance = [&](QChar c) { return c.isDigit() ? digit : fm.horizontalAdvance(c); };
-    double width = 0;
-    for (QChar c : text) width += advance(c);
-    double x = rect.center().x() - width / 2;
-    const double baseline = rect.center().y() + (fm.ascent() - fm.descent()) / 2;
-    for (QChar c : text) {
-        const double a = advance(c);
-        p.drawText(QPointF(x + (a - fm.horizontalAdvance(c)) / 2, baseline), QString(c));
-        x += a;
-    }
-}
-
 } // namespace
 
 std::function<bool()> CollapsedView::micMuted = [] { return false; };
@@ -420,7 +403,7 @@ void CollapsedView::paintTrailing(QPainter& p, const Content& c) const {
         p.save();
         p.setOpacity(c.trailingOpacity);
         p.setPen(c.trailingColor);
-        drawTabular(p, area, c.text);
+        Look::drawTabular(p, area, c.text);
         p.restore();
         break;
     case Trailing::Minutes:

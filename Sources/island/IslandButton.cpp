@@ -41,6 +41,12 @@ void IslandButton::setSymbol(const QString& symbol) {
     update();
 }
 
+void IslandButton::setLabelColor(const QColor& color) {
+    if (m_labelColor == color) return;
+    m_labelColor = color;
+    update();
+}
+
 QFont IslandButton::labelFont() const { return Look::sized(font(), kFontSize, QFont::DemiBold); }
 
 QSize IslandButton::sizeHint() const {
@@ -52,7 +58,8 @@ QSize IslandButton::sizeHint() const {
 }
 
 void IslandButton::paintEvent(QPaintEvent*) {
-    const Look::CapsuleColors colors = Look::islandButton(m_tint, state());
+    Look::CapsuleColors colors = Look::islandButton(m_tint, state());
+    if (m_labelColor.isValid()) colors.label = m_labelColor;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(colors.opacity);

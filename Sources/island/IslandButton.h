@@ -16,6 +16,9 @@ public:
     // A symbol drawn before the text.
     QString symbol() const { return m_symbol; }
     void setSymbol(const QString& symbol);
+    // The label's colour in place of the style's white; an invalid colour puts white back.
+    QColor labelColor() const { return m_labelColor; }
+    void setLabelColor(const QColor& color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -31,4 +34,5 @@ private:
     QFont labelFont() const;
     QColor m_tint;
     QString m_symbol;
+    QColor m_labelColor;
 };

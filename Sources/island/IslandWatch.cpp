@@ -20,6 +20,8 @@ void watchIsland(QObject* receiver, NotchModel& model, const std::function<void(
     QObject::connect(&Agenda::shared(), &Agenda::upcomingChanged, receiver, react);
     QObject::connect(&NowPlaying::shared(), &NowPlaying::showsActivityChanged, receiver, react);
     QObject::connect(&NowPlaying::shared(), &NowPlaying::lyricsChanged, receiver, react);
+    // The sung line, and with it the lyric pill, follows the position: a seek or the next poll.
+    QObject::connect(&NowPlaying::shared(), &NowPlaying::positionChanged, receiver, react);
     Countdown& countdown = Countdown::shared();
     QObject::connect(&countdown, &Countdown::runningChanged, receiver, react);
     QObject::connect(&countdown, &Countdown::remainingChanged, receiver, react);

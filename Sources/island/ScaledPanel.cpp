@@ -17,6 +17,9 @@ ScaledPanel::ScaledPanel(QWidget* content, double scale, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setBackgroundBrush(Qt::NoBrush);
 
+    // In a scene the content is a window of its own, and windows fill their background with the
+    // palette's light window colour; the island's black must show through instead.
+    content->setAttribute(Qt::WA_TranslucentBackground);
     auto* scene = new QGraphicsScene(this);
     scene->setBackgroundBrush(Qt::NoBrush);
     // Out of the widget tree, the content takes its font and colours from the scene.

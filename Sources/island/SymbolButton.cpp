@@ -4,10 +4,16 @@
 
 #include <QPainter>
 
+SymbolButton::SymbolButton(const QString& symbol, int pixelSize, QWidget* parent)
+    : StyledButton(parent), m_symbol(symbol), m_pixelSize(pixelSize), m_frame(pixelSize + 6, pixelSize + 6) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
 SymbolButton::SymbolButton(const QString& symbol, int pixelSize, QSize frame, QWidget* parent)
     : StyledButton(parent), m_symbol(symbol), m_pixelSize(pixelSize), m_frame(frame) {
     setFixedSize(frame);
     setCursor(Qt::PointingHandCursor);
+    m_color = Qt::white;
 }
 
 void SymbolButton::setSymbol(const QString& symbol) {
@@ -17,7 +23,7 @@ void SymbolButton::setSymbol(const QString& symbol) {
 }
 
 void SymbolButton::setColor(const QColor& color) {
-    if (color == m_color) return;
+    if (m_color == color) return;
     m_color = color;
     update();
 }
@@ -35,14 +41,17 @@ bool SymbolButton::hitButton(const QPoint& pos) const {
 }
 
 void SymbolButton::paintEvent(QPaintEvent*) {
+    const Look::ButtonState s = state();
+    QColor color = color();
+    if (!m_color && s.hovering && !s.pressed) color = Look::white(0.85);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(!isEnabled() ? 0.4 : isDown() ? 0.6 : 1);
+    p.setOpacity(!s.enabled ? 0.4 : s.pressed ? 0.6 : 1);
     if (m_circle) {
         const double side = std::min(width(), height());
         p.setPen(Qt::NoPen);
         p.setBrush(*m_circle);
         p.drawEllipse(QRectF((width() - side) / 2, (height() - side) / 2, side, side));
     }
-    Symbols::draw(p, m_symbol, rect(), m_pixelSize, m_color);
+    Symbols::draw(p, m_symbol, QRectF(rect()), m_pixelSize, color);
 }

@@ -5,18 +5,21 @@
 #include <QColor>
 #include <optional>
 
-// A plain button that is one symbol centred in a fixed frame, optionally over a filled circle (the
-// circle is then the hit shape). Dims while pressed and when disabled.
+// A symbol as a button, centred in its frame. Without a colour of its own it is drawn in the
+// secondary colour, brighter under the pointer; with one, in that colour. It may sit on a filled
+// circle, which is then the hit shape; otherwise the whole rectangle takes the click. Dims while
+// pressed and when disabled.
 class SymbolButton : public StyledButton {
     Q_OBJECT
 public:
+    SymbolButton(const QString& symbol, int pixelSize, QWidget* parent = nullptr);
     SymbolButton(const QString& symbol, int pixelSize, QSize frame, QWidget* parent = nullptr);
 
     void setSymbol(const QString& symbol);
     void setColor(const QColor& color);
     void setCircle(std::optional<QColor> fill);
     QString symbol() const { return m_symbol; }
-    QColor color() const { return m_color; }
+    QColor color() const { return m_color.value_or(Look::secondaryText()); }
     std::optional<QColor> circle() const { return m_circle; }
     int pixelSize() const { return m_pixelSize; }
 
@@ -31,6 +34,6 @@ private:
     QString m_symbol;
     int m_pixelSize;
     QSize m_frame;
-    QColor m_color = Qt::white;
+    std::optional<QColor> m_color;
     std::optional<QColor> m_circle;
 };

@@ -9,3 +9,5 @@ void FaceUnlock::start() {}
 
 // An unchecked password is never stored: it would be typed at the lock screen.
 bool FaceUnlock::savePassword(const QString&) { return false; }
+
+void FaceUnlock::togglePrivacy() {}

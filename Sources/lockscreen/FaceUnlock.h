@@ -16,4 +16,15 @@ public:
     // Checks the login password and keeps it in the keychain. Returns false, storing nothing, when
     // it could not be checked; nothing can check it yet.
     bool savePassword(const QString& password);
+
+    // Privacy mode: lock the screen when the user leaves or a stranger looks.
+    bool privacy() const { return m_privacy; }
+    // Switches privacy mode. Without the privacy watch it stays off: nothing would lock.
+    void togglePrivacy();
+
+signals:
+    void privacyChanged(bool on);
+
+private:
+    bool m_privacy = false;
 };

@@ -1,9 +1,59 @@
 #include "media/Calls.h"
 
+#include "core/Motion.h"
+#include "platform/AppIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Sounds.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <unistd.h>
+
+namespace {
+
+const Calls::Match kTable[] = {
+    {"us.zoom", "Zoom", "us.zoom.xos"},
+    {"com.microsoft.teams", "Teams", "com.microsoft.teams2"},
+    {"com.tinyspeck.slackmacgap", "Slack", "com.tinyspeck.slackmacgap"},
+    {"com.hnc.Discord", "Discord", "com.hnc.Discord"},
+    {"com.apple.FaceTime", "FaceTime", "com.apple.FaceTime"},
+    {"com.apple.avconferenced", "FaceTime", "com.apple.FaceTime"},
+    {"net.whatsapp", "WhatsApp", "net.whatsapp.WhatsApp"},
+    {"com.cisco", "Webex", "com.cisco.webexmeetingsapp"},
+    {"Cisco-Systems", "Webex", "Cisco-Systems.Spark"},
+    {"com.skype", "Skype", "com.skype.skype"},
+    {"com.google.Chrome", "Chrome", "com.google.Chrome"},
+    {"com.apple.WebKit", "Safari", "com.apple.Safari"},
+    {"company.thebrowser", "Arc", "company.thebrowser.Browser"},
+    {"org.mozilla.firefox", "Firefox", "org.mozilla.firefox"},
+    {"com.brave.Browser", "Brave", "com.brave.Browser"},
+    {"com.microsoft.edgemac", "Edge", "com.microsoft.edgemac"},
+    {"ai.perplexity.comet", "Comet", "ai.perplexity.comet"},
+};
+
+std::function<void(const QString&)>& activator() {
+    static std::function<void(const QString&)> a;
+    return a;
+}
+
+// Icon names by bundle identifier, written by detection passes, read by views.
+QMutex g_iconsLock;
+QHash<QString, QString> g_icons;
+
+} // namespace
+
 Calls& Calls::shared() {
-    static Calls* instance = new Calls;
+    static Calls* instance = new Calls(Defaults::shared());
     return *instance;
 }
+
+Calls::Calls(Defaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults) {}
 
 void Calls::setActive(const std::optional<Call>& call) {
     if (m_active == call) return;
@@ -11,4 +61,77 @@ void Calls::setActive(const std::optional<Call>& call) {
     emit activeChanged();
 }
 
-void Calls::poll() {}
+std::optional<Calls::Match> Calls::match(const QString& bundleID) {
+    if (bundleID.isEmpty()) return std::nullopt;
+    for (const Match& row : kTable)
+        if (bundleID.startsWith(row.prefix)) return row;
+    return std::nullopt;
+}
+
+std::optional<Calls::Match> Calls::detect(const QList<AudioProcess>& processes, qint64 ownPid) {
+    for (const AudioProcess& p : processes) {
+        if (!p.input || p.pid == ownPid) continue;
+        if (auto m = match(p.bundleID)) return m;
+    }
+    return std::nullopt;
+}
+
+void Calls::poll() {
+    if (!m_defaults.boolValue(QStringLiteral("calls.meetings"))) {
+        if (m_active) setActive(std::nullopt);
+        return;
+    }
+    if (m_busy) return;
+    m_busy = true;
+    QPointer<Calls> self(this);
+    const auto list = processes;
+    const qint64 own = ::getpid();
+    (void)QtConcurrent::run([self, list, own] {
+        const std::optional<Match> result = detect(list ? list() : QList<AudioProcess>{}, own);
+        if (result) learnIcon(result->appID);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, result] {
+            if (!self) return;
+            self->m_busy = false;
+            self->update(result);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void Calls::update(const std::optional<Match>& result) {
+    if (result) {
+        m_misses = 0;
+        if (m_active && m_active->appID == result->appID) return;
+        Motion::animate([&] { setActive(Call{result->name, result->appID, now()}); });
+        Sounds::play(m_defaults.stringOr(QStringLiteral("sound.calls"), QStringLiteral("None")));
+        return;
+    }
+    if (!m_active) return;
+    if (++m_misses > 2) Motion::animate([&] { setActive(std::nullopt); });
+}
+
+void Calls::learnIcon(const QString& bundleID) {
+    {
+        QMutexLocker lock(&g_iconsLock);
+        if (g_icons.contains(bundleID)) return;
+    }
+    const QString name = AppIdentity::iconName(bundleID).value_or(QString());
+    QMutexLocker lock(&g_iconsLock);
+    g_icons.insert(bundleID, name);
+}
+
+QIcon Calls::icon(const QString& bundleID) {
+    QString name;
+    {
+        QMutexLocker lock(&g_iconsLock);
+        name = g_icons.value(bundleID);
+    }
+    if (name.isEmpty()) return {};
+    if (QDir::isAbsolutePath(name)) return QFileInfo(name).isFile() ? QIcon(name) : QIcon();
+    return QIcon::fromTheme(name);
+}
+
+void Calls::setActivator(std::function<void(const QString&)> activate) { activator() = std::move(activate); }
+
+void Calls::showApp() {
+    if (m_active && activator()) activator()(m_active->appID);
+}

@@ -119,6 +119,13 @@ void NowPlaying::setFlag(bool& field, bool value, void (NowPlaying::*signal)()) 
     emit(this->*signal)();
 }
 
+void NowPlaying::setTrack(const std::optional<QString>& app, const QString& title, const QString& artist) {
+    setApp(app);
+    setText(m_title, title, &NowPlaying::titleChanged);
+    setText(m_artist, artist, &NowPlaying::artistChanged);
+    refreshActivity();
+}
+
 void NowPlaying::setDuration(double duration) {
     if (m_duration == duration) return;
     m_duration = duration;

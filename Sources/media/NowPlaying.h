@@ -71,6 +71,11 @@ public:
     void setPlaying(bool playing);
     void setPosition(double position);
     void setLyricLines(const QList<LyricLine>& lines);
+    // Plain assignments of a track, without what a poll does besides (source choice, lyric
+    // loading, the track HUD); the snapshot scenes set their sample track this way.
+    void setTrack(const std::optional<QString>& app, const QString& title, const QString& artist);
+    void setDuration(double duration);
+    void setArtwork(const QImage& artwork);
 
     // Plain state.
     Anchor anchor() const { return m_anchor; }
@@ -146,8 +151,6 @@ private:
     void setApp(const std::optional<QString>& app);
     void setText(QString& field, const QString& value, void (NowPlaying::*signal)());
     void setFlag(bool& field, bool value, void (NowPlaying::*signal)());
-    void setDuration(double duration);
-    void setArtwork(const QImage& artwork);
     void setLyricsLoading(bool loading);
     void setRemote(bool remote);
     void setPausedSince(const std::optional<QDateTime>& since);

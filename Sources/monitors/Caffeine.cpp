@@ -1,5 +1,6 @@
 #include "monitors/Caffeine.h"
 
+#include "core/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
@@ -36,10 +37,30 @@ void Caffeine::tick() {
 }
 
 void Caffeine::toggle() {
-    if (m_active)
-        stop();
-    else
-        start(std::nullopt);
+    if (!m_active) {
+        keepAwake(std::nullopt);
+        return;
+    }
+    stop();
+    NotchModel::shared().flash(HUD::message("cup.and.saucer", "Caffeine Off"), 1.5);
+}
+
+void Caffeine::keepAwake(std::optional<int> minutes) {
+    std::optional<QDateTime> until;
+    if (minutes) until = now().addSecs(qint64(*minutes) * 60);
+    start(until);
+    NotchModel& island = NotchModel::shared();
+    if (!m_active) {
+        island.flash(HUD::message("exclamationmark.triangle.fill", "Keep-awake is unavailable",
+                                  NamedColors::color(NamedColor::Orange)),
+                     1.5);
+        return;
+    }
+    const QColor yellow = NamedColors::color(NamedColor::Yellow);
+    const QString text = m_until ? QStringLiteral("Caffeine until ") +
+                                       QLocale().toString(m_until->toLocalTime().time(), QLocale::ShortFormat)
+                                 : QStringLiteral("Caffeine On");
+    island.flash(HUD::message("cup.and.saucer.fill", text, yellow), 1.5);
 }
 
 void Caffeine::setActive(bool active) {

@@ -29,7 +29,11 @@ public:
     void stop();
     // Stops a timed keep-awake once its end has come.
     void tick();
+    // Stops when active, else keeps awake without end; says which on the island.
     void toggle();
+    // Keeps awake for that many minutes from now, or without end, and says so on the island. While
+    // nothing can hold the system awake it says keep-awake is unavailable instead.
+    void keepAwake(std::optional<int> minutes);
 
 signals:
     void activeChanged(bool active);

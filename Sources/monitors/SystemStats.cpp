@@ -1,8 +1,113 @@
 #include "monitors/SystemStats.h"
 
+#include "monitors/Processes.h"
+#include "monitors/SystemSampler.h"
+#include "platform/Defaults.h"
+#include "platform/SerialQueue.h"
+
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+// Samples share the sampler's previous counters, so they run one after another.
+QThreadPool& sampleQueue() {
+    static QThreadPool* pool = newSerialQueue();
+    return *pool;
+}
+
+std::atomic<int> g_processIntervalMs{500};
+
+template <class T> bool assign(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 SystemStats& SystemStats::shared() {
     static SystemStats* instance = new SystemStats;
     return *instance;
 }
 
-void SystemStats::poll() {}
+SystemStats::SystemStats(QObject* parent) : QObject(parent), m_sampler(std::make_shared<SystemSampler>()) {}
+
+SystemStats::~SystemStats() = default;
+
+int SystemStats::processIntervalMs() { return g_processIntervalMs; }
+
+void SystemStats::setProcessIntervalMs(int ms) { g_processIntervalMs = std::max(1, ms); }
+
+void SystemStats::poll() {
+    const quint64 run = m_polls.begin();
+    QtConcurrent::run(&sampleQueue(), [sampler = m_sampler] { return sampler->take(); })
+        .then(this, [this, run](const SystemSampler::Sample& s) {
+            if (m_polls.publish(run)) apply(s);
+        });
+}
+
+template <class Sample> void SystemStats::apply(const Sample& s) {
+    bool moved = false;
+    moved |= assign(m_cpuTemp, s.cpuTemp);
+    moved |= assign(m_gpuTemp, s.gpuTemp);
+    moved |= assign(m_fans, s.fans);
+    if (s.netDown) moved |= assign(m_netDown, *s.netDown);
+    if (s.netUp) moved |= assign(m_netUp, *s.netUp);
+    if (s.cpu) moved |= assign(m_cpu, *s.cpu);
+    if (s.memory) moved |= assign(m_memory, *s.memory);
+    if (s.memoryUsed) moved |= assign(m_memoryUsed, *s.memoryUsed);
+    moved |= assign(m_volumes, s.volumes);
+    if (s.gpu) {
+        moved |= assign(m_gpu, *s.gpu);
+        moved |= assign(m_hasGPU, true);
+    }
+    if (s.disk) moved |= assign(m_disk, *s.disk);
+    if (moved) emit changed();
+}
+
+void SystemStats::loadProcesses() {
+    const quint64 run = m_loads.begin();
+    const bool energy = byEnergy();
+    const int interval = processIntervalMs();
+    QtConcurrent::run([energy, interval] {
+        // Nothing on Linux measures energy impact, so that ranking has no processes to show.
+        if (energy) return QList<Proc>{};
+        QList<Proc> all;
+        for (const Processes::Process& p : Processes::sample(interval))
+            all << Proc{p.pid, p.name, p.cpu, p.memMB, p.startTime};
+        return ranked(std::move(all));
+    }).then(this, [this, run](const QList<Proc>& top) {
+        if (!m_loads.publish(run)) return;
+        if (assign(m_processes, top)) emit changed();
+    });
+}
+
+bool SystemStats::byEnergy() {
+    return Defaults::shared().stringOr(QStringLiteral("stats.rankBy"), QString()) == QLatin1String("Energy");
+}
+
+QList<SystemStats::Proc> SystemStats::ranked(QList<Proc> processes) {
+    // The listing's order first (by pid), so equal figures stay in it.
+    std::stable_sort(processes.begin(), processes.end(), [](const Proc& a, const Proc& b) { return a.id < b.id; });
+    std::stable_sort(processes.begin(), processes.end(), [](const Proc& a, const Proc& b) { return a.cpu > b.cpu; });
+    if (processes.size() > 8) processes.resize(8);
+    return processes;
+}
+
+QString SystemStats::valueText(const Proc& p) {
+    if (!std::isfinite(p.cpu)) return QStringLiteral("—");
+    if (byEnergy()) return QString::asprintf("%.1f", p.cpu);
+    return QString::number(std::llround(p.cpu)) + '%';
+}
+
+QString SystemStats::temp(std::optional<double> celsius) {
+    if (!celsius || !std::isfinite(*celsius)) return QStringLiteral("—");
+    if (Defaults::shared().boolValue(QStringLiteral("stats.fahrenheit")))
+        return QString::number(std::llround(*celsius * 9 / 5 + 32)) + QStringLiteral("°F");
+    return QString::number(std::llround(*celsius)) + QStringLiteral("°C");
+}

@@ -1,14 +1,89 @@
 #pragma once
 
-#include <QObject>
+#include "platform/LoadGeneration.h"
 
-// Temperatures, fans, processor load, memory, network rates, volumes, graphics and disk use.
-// Nothing is sampled yet, so no statistics are published.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class SystemSampler;
+
+// Processor, memory, graphics and disk use, temperatures and fans, network rates, mounted volumes
+// and the busiest processes. Every read of /proc and sysfs runs on a worker; results are published
+// on the main thread, and a slower, older run never overwrites a newer one.
 class SystemStats : public QObject {
     Q_OBJECT
 public:
-    static SystemStats& shared();
+    struct Proc {
+        qint32 id = 0;
+        QString name;
+        double cpu = 0;   // processor percent of one core (may exceed 100)
+        double memMB = 0; // resident MiB
+        quint64 startTime = 0; // with the id, the process's identity
+        bool operator==(const Proc&) const = default;
+    };
+    struct Volume {
+        QString path;
+        QString name;
+        double free = 0;
+        double total = 0;
+        bool isInternal = false;
+        bool operator==(const Volume&) const = default;
+    };
 
-    // Takes one sample.
+    static SystemStats& shared();
+    explicit SystemStats(QObject* parent = nullptr);
+    ~SystemStats() override;
+
+    // Published; `changed` follows any real change.
+    double cpu() const { return m_cpu; }
+    double memory() const { return m_memory; }
+    double memoryUsed() const { return m_memoryUsed; }
+    double gpu() const { return m_gpu; }
+    // Whether the graphics card reports its use at all; without it `gpu` means nothing.
+    bool hasGPU() const { return m_hasGPU; }
+    double disk() const { return m_disk; }
+    std::optional<double> cpuTemp() const { return m_cpuTemp; }
+    std::optional<double> gpuTemp() const { return m_gpuTemp; }
+    QList<double> fans() const { return m_fans; }
+    double netDown() const { return m_netDown; }
+    double netUp() const { return m_netUp; }
+    QList<Volume> volumes() const { return m_volumes; }
+    QList<Proc> processes() const { return m_processes; }
+
+    // One sample of everything but the processes, taken on a worker; returns at once.
     void poll();
+    // Lists the busiest processes on a worker and publishes the first eight; returns at once.
+    void loadProcesses();
+
+    // The interval over which processor use of each process is measured.
+    static int processIntervalMs();
+    static void setProcessIntervalMs(int ms);
+
+    // "stats.rankBy" is "Energy". Linux has no energy-impact figure, so nothing is ranked then.
+    static bool byEnergy();
+    static bool energyAvailable() { return false; }
+    // The busiest first (stable), at most eight.
+    static QList<Proc> ranked(QList<Proc> processes);
+    // "%.1f" by energy, else the rounded percent and "%".
+    static QString valueText(const Proc& p);
+    // "—" without a reading; whole °C, or °F with "stats.fahrenheit".
+    static QString temp(std::optional<double> celsius);
+
+signals:
+    void changed();
+
+private:
+    template <class Sample> void apply(const Sample& s);
+
+    std::shared_ptr<SystemSampler> m_sampler;
+    LoadGeneration m_polls, m_loads;
+    double m_cpu = 0, m_memory = 0, m_memoryUsed = 0, m_gpu = 0, m_disk = 0, m_netDown = 0, m_netUp = 0;
+    bool m_hasGPU = false;
+    std::optional<double> m_cpuTemp, m_gpuTemp;
+    QList<double> m_fans;
+    QList<Volume> m_volumes;
+    QList<Proc> m_processes;
 };

@@ -56,7 +56,33 @@ const QList<Entry>& table() {
          {}},
         {QStringLiteral("com.google.Chrome"),
          {QStringLiteral("google-chrome"), QStringLiteral("com.google.Chrome"), QStringLiteral("google-chrome-stable")},
-         {QStringLiteral("chrome")}},
+         {QStringLiteral("chrome"), QStringLiteral("Google Chrome")}},
+        // Call and meeting applications, as their streams on the sound server name them.
+        {QStringLiteral("us.zoom.xos"),
+         {QStringLiteral("Zoom"), QStringLiteral("us.zoom.Zoom")},
+         {QStringLiteral("zoom.real"), QStringLiteral("ZOOM VoiceEngine")}},
+        {QStringLiteral("com.microsoft.teams2"),
+         {QStringLiteral("teams-for-linux"), QStringLiteral("com.github.IsmaelMartinez.teams_for_linux"),
+          QStringLiteral("teams")},
+         {}},
+        {QStringLiteral("com.tinyspeck.slackmacgap"), {QStringLiteral("slack"), QStringLiteral("com.slack.Slack")}, {}},
+        {QStringLiteral("com.hnc.Discord"), {QStringLiteral("discord"), QStringLiteral("com.discordapp.Discord")}, {}},
+        {QStringLiteral("net.whatsapp.WhatsApp"),
+         {QStringLiteral("com.github.eneshecan.WhatsAppForLinux"), QStringLiteral("whatsapp-for-linux")},
+         {}},
+        {QStringLiteral("Cisco-Systems.Spark"), {QStringLiteral("webex")}, {QStringLiteral("CiscoCollabHost")}},
+        {QStringLiteral("com.skype.skype"),
+         {QStringLiteral("skypeforlinux"), QStringLiteral("com.skype.Client")},
+         {QStringLiteral("skype")}},
+        {QStringLiteral("org.mozilla.firefox"),
+         {QStringLiteral("firefox"), QStringLiteral("firefox-esr")},
+         {QStringLiteral("firefox-bin")}},
+        {QStringLiteral("com.brave.Browser"),
+         {QStringLiteral("brave-browser"), QStringLiteral("brave-browser-stable")},
+         {QStringLiteral("brave")}},
+        {QStringLiteral("com.microsoft.edgemac"),
+         {QStringLiteral("microsoft-edge"), QStringLiteral("com.microsoft.Edge"), QStringLiteral("microsoft-edge-stable")},
+         {QStringLiteral("msedge"), QStringLiteral("Microsoft Edge")}},
         // The YouTube Music web application installed from Chrome.
         {QStringLiteral("com.google.Chrome.app.cinhimbnkkaeohfgghhklpknlkffjgod"),
          {QStringLiteral("chrome-cinhimbnkkaeohfgghhklpknlkffjgod-Default"),
@@ -151,6 +177,14 @@ std::optional<QStringList> splitExec(const QString& exec) {
     }
     if (out.isEmpty()) return std::nullopt;
     return out;
+}
+
+std::optional<QString> iconName(const QString& bundle) {
+    const auto entry = desktopEntry(bundle);
+    if (!entry) return std::nullopt;
+    auto icon = entryValue(*entry, QStringLiteral("Icon"));
+    if (!icon || icon->isEmpty()) return std::nullopt;
+    return icon;
 }
 
 std::optional<QStringList> execCommand(const QString& desktopFile) {

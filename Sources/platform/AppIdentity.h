@@ -26,6 +26,9 @@ QStringList linuxNames(const QString& bundleID);
 // The first installed desktop entry of the application in the XDG data folders, skipping hidden
 // ones. Reads files: keep it off the main thread.
 std::optional<QString> desktopEntry(const QString& bundleID);
+// The icon of the application's desktop entry: a theme icon name or a file path. Reads files:
+// keep it off the main thread.
+std::optional<QString> iconName(const QString& bundleID);
 // The program and arguments a desktop entry starts, unquoted, with its field codes removed.
 std::optional<QStringList> execCommand(const QString& desktopFile);
 // Splits an Exec value into arguments by the desktop-entry quoting rules (no shell involved).

@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 
 #include <algorithm>
+#include <cmath>
 
 Countdown& Countdown::shared() {
     static Countdown* instance = new Countdown;
@@ -47,6 +48,35 @@ void Countdown::tick() {
     if (!m_running) return;
     setRemaining(std::max(0.0, now().msecsTo(m_end) / 1000.0));
     if (m_remaining <= 0) finish();
+}
+
+void Countdown::toggle() {
+    if (m_running) {
+        setRemaining(std::max(0.0, now().msecsTo(m_end) / 1000.0));
+        setRunning(false);
+    } else if (m_remaining > 0) {
+        m_end = now().addMSecs(qint64(m_remaining * 1000));
+        setRunning(true);
+    }
+}
+
+void Countdown::headerToggle() {
+    if (m_running || paused()) {
+        toggle();
+        return;
+    }
+    setMode(Mode::Timer);
+    begin(std::max(1.0, std::floor(m_total / 60)) * 60);
+}
+
+void Countdown::toggleStopwatch() {
+    if (m_stopwatchStart) {
+        m_stopwatchAccumulated += std::max(0.0, m_stopwatchStart->msecsTo(now()) / 1000.0);
+        m_stopwatchStart.reset();
+    } else {
+        m_stopwatchStart = now();
+    }
+    emit stopwatchChanged();
 }
 
 // The end sound, the island message and the next phase arrive with the timer feature; until then

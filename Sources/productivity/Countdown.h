@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <optional>
 
 // The shared countdown (timer, focus sessions, stopwatch), advanced by the one-second tick.
 class Countdown : public QObject {
@@ -29,12 +30,23 @@ public:
     void startPomodoro();
     // Brings the remaining time up to date and ends the phase at zero.
     void tick();
+    // Pauses a running phase or resumes a paused one; nothing with no time left.
+    void toggle();
+    // The header's timer button: pause or resume, else a plain countdown of the last whole minutes.
+    void headerToggle();
+
+    // When the running stopwatch started; none while it is stopped.
+    std::optional<QDateTime> stopwatchStart() const { return m_stopwatchStart; }
+    // Seconds measured by earlier runs of the stopwatch.
+    double stopwatchAccumulated() const { return m_stopwatchAccumulated; }
+    void toggleStopwatch();
 
 signals:
     void runningChanged(bool running);
     void remainingChanged(double seconds);
     void totalChanged(double seconds);
     void modeChanged(Countdown::Mode mode);
+    void stopwatchChanged();
 
 private:
     void finish();
@@ -44,4 +56,6 @@ private:
     double m_total = 300;
     Mode m_mode = Mode::Timer;
     QDateTime m_end;
+    std::optional<QDateTime> m_stopwatchStart;
+    double m_stopwatchAccumulated = 0;
 };

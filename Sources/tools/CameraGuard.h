@@ -9,4 +9,15 @@ public:
     static CameraGuard& shared();
 
     void poll();
+
+    // Another application is using the camera.
+    bool live() const { return m_live; }
+    // Inverts "cameraGuard" and says so on the island.
+    void toggleArmed();
+
+signals:
+    void liveChanged(bool live);
+
+private:
+    bool m_live = false;
 };

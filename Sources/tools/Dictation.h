@@ -12,4 +12,12 @@ public:
     void syncFn();
     // Stops listening, or starts when speech recognition is allowed.
     void toggle();
+
+    bool listening() const { return m_listening; }
+
+signals:
+    void listeningChanged(bool listening);
+
+private:
+    bool m_listening = false;
 };

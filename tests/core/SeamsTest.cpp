@@ -3,8 +3,6 @@
 #include "agents/AgentHook.h"
 #include "agents/ClaudeLimits.h"
 #include "clipboard/Clipboard.h"
-#include "diagnostics/Checks.h"
-#include "diagnostics/Snapshot.h"
 #include "home/HomeCardCatalog.h"
 #include "lockscreen/FaceProbe.h"
 #include "lockscreen/FaceUnlock.h"
@@ -47,22 +45,6 @@ TEST(Seams, HookScriptIsNotClaimedWritten) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Zorbel")));
     // Callers that do not ask for the reason still learn of the failure.
     EXPECT_FALSE(AgentHook::writeScript(path));
-}
-
-TEST(Seams, UnbuiltModesExitWithFailure) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString out = dir.filePath("shots");
-
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Checks::run(), 1);
-    EXPECT_EQ(Snapshot::run(out, std::nullopt), 1);
-    EXPECT_EQ(Snapshot::run(out, QString("pill")), 1);
-    const std::string printed = testing::internal::GetCapturedStderr();
-
-    EXPECT_NE(printed.find("Self-test is not built yet."), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Snapshot mode is not built yet."), std::string::npos) << printed;
-    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 TEST(Seams, FacePasswordIsNotStoredUnchecked) {

@@ -1,0 +1,5 @@
+#include "desktop/Watermark.h"
+
+namespace Watermark {
+std::optional<QImage> apply(const QImage&) { return std::nullopt; }
+} // namespace Watermark

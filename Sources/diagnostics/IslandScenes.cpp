@@ -1,0 +1,210 @@
+#include "diagnostics/SceneLists.h"
+
+#include "core/NamedColor.h"
+#include "core/NotchModel.h"
+#include "core/Tab.h"
+#include "desktop/WindowDragSnap.h"
+#include "media/Calls.h"
+#include "media/NowPlaying.h"
+#include "platform/Defaults.h"
+#include "productivity/Countdown.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace Snapshot {
+
+namespace {
+
+NotchModel& island() { return NotchModel::shared(); }
+void set(const QString& key, bool on) { Defaults::shared().set(key, on); }
+
+QColor named(NamedColor c) { return NamedColors::color(c); }
+
+void openOn(Tab tab) {
+    island().setTab(tab);
+    island().setOpen(true);
+}
+
+NowPlaying& music() { return NowPlaying::shared(); }
+
+// A sample track playing from that position; playing is set after the position, as a player
+// reports it, so the lyric clock runs from there.
+void play(const QString& title, double duration, double position) {
+    music().setTrack(QStringLiteral("Music"), title, QStringLiteral("VELVETHARBOR"));
+    music().setDuration(duration);
+    music().setPosition(position);
+    music().setPlaying(true);
+}
+
+LyricLine line(double time, const QString& text, std::optional<QString> background = std::nullopt) {
+    LyricLine l;
+    l.time = time;
+    l.text = text;
+    l.background = std::move(background);
+    return l;
+}
+
+void lyrics(const QList<LyricLine>& lines, double position) {
+    music().setLyricLines(lines);
+    music().setPosition(position);
+}
+
+// 64 × 64, pink to orange at 45 degrees (from the bottom-left corner to the top-right one).
+QImage sampleArtwork() {
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient g(QPointF(0, 64), QPointF(64, 0));
+    g.setColorAt(0, NamedColors::color(NamedColor::Pink));
+    g.setColorAt(1, NamedColors::color(NamedColor::Orange));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+// Tab scenes are numbered by declaration order plus 10; the camera mirror has none.
+QList<Scene> tabScenes() {
+    QList<Scene> out;
+    const QList<Tab>& tabs = Tabs::allCases();
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const Tab tab = tabs[i];
+        if (tab == Tab::Mirror) continue;
+        const QString name = QString("%1-tab-%2").arg(i + 10, 2, 10, QChar('0')).arg(Tabs::rawName(tab));
+        out << Scene{name, [tab](SnapshotWindow&) {
+                         Calls::shared().setActive(std::nullopt);
+                         island().setHUD(std::nullopt);
+                         island().setPage(std::nullopt);
+                         openOn(tab);
+                     }};
+    }
+    return out;
+}
+
+Scene pageScene(HeaderPage page) {
+    return {"40-page-" + HeaderPages::rawName(page), [page](SnapshotWindow&) {
+                island().setTab(Tab::Home);
+                island().setPage(page);
+                island().setOpen(true);
+            }};
+}
+
+} // namespace
+
+QList<Scene> islandScenes() {
+    QList<Scene> list{
+        {"00-closed", [](SnapshotWindow&) { island().setOpen(false); }},
+        {"01-hud-volume",
+         [](SnapshotWindow&) { island().setHUD(HUD::levelHUD("speaker.wave.2.fill", 0.6, named(NamedColor::Green))); }},
+        {"02-hud-download",
+         [](SnapshotWindow&) { island().setHUD(HUD::message("arrow.down.circle.fill", "report.pdf", named(NamedColor::Green))); }},
+        {"02c-hud-charging",
+         [](SnapshotWindow&) {
+             const QString text = QString::number(1) + "h " + QString::number(5) + "m" + " to 100%";
+             island().setHUD(HUD::message("battery.100percent.bolt", text, named(NamedColor::Green)));
+         }},
+        {"02d-hud-drain-charger",
+         [](SnapshotWindow&) {
+             island().setHUD(HUD::message("bolt.trianglebadge.exclamationmark.fill", "Draining on charger",
+                                          named(NamedColor::Orange)));
+         }},
+        {"02b-hud-long",
+         [](SnapshotWindow&) {
+             island().setHUD(HUD::message("bell.fill",
+                                          "Pull request #42: Fix the notch pill so long notifications show in full "
+                                          "instead of being cut off",
+                                          named(NamedColor::Blue)));
+         }},
+        {"03-call",
+         [](SnapshotWindow&) {
+             island().setHUD(std::nullopt);
+             Calls::shared().setActive(Calls::Call{"Callvane", "sample.callvane", now().addSecs(-754)});
+         }},
+        {"04-call-open", [](SnapshotWindow&) { openOn(Tab::NowPlaying); }},
+    };
+    list += tabScenes();
+    for (HeaderPage page : {HeaderPage::Battery, HeaderPage::Stats, HeaderPage::Ports}) list << pageScene(page);
+    list += QList<Scene>{
+        {"41-minimal",
+         [](SnapshotWindow&) {
+             island().setPage(std::nullopt);
+             island().setTab(Tab::Clipboard);
+             set("minimal.enabled", true);
+         }},
+        {"42-beside-notch",
+         [](SnapshotWindow&) {
+             set("minimal.enabled", false);
+             set("header.besideNotch", true);
+             island().setTab(Tab::Home);
+         }},
+        // The zone under the pointer ("Top Left") is not followed by the model yet.
+        {"43-snap-zones",
+         [](SnapshotWindow&) {
+             set("header.besideNotch", false);
+             island().setOpen(false);
+             WindowDragSnap::shared().setActive(true);
+         }},
+        {"46-now-playing",
+         [](SnapshotWindow&) {
+             play(QStringLiteral("Glass Orchard"), 206, 57);
+             WindowDragSnap::shared().setActive(false);
+             island().setPage(std::nullopt);
+             openOn(Tab::NowPlaying);
+         }},
+        {"46-now-playing-outputs", [](SnapshotWindow&) { island().setShowOutputs(true); }},
+        {"46b-now-playing-lyrics-on",
+         [](SnapshotWindow&) {
+             island().setShowOutputs(false);
+             set("lyrics.enabled", true);
+             set("visualizer.enabled", true);
+             lyrics({line(50, "Paper boats on the river, I have been counting"), line(70, "Next")}, 52);
+         }},
+        {"46c-now-playing-switches-off",
+         [](SnapshotWindow&) {
+             set("lyrics.enabled", false);
+             set("visualizer.enabled", false);
+         }},
+        {"46d-pill-visualizer-off", [](SnapshotWindow&) { island().setOpen(false); }},
+        {"46e-peek-visualizer-off", [](SnapshotWindow&) { island().setPeeking(true); }},
+        {"46f-now-playing-no-lyrics",
+         [](SnapshotWindow&) {
+             island().setPeeking(false);
+             set("lyrics.enabled", true);
+             set("visualizer.enabled", true);
+             music().setLyricLines({});
+             openOn(Tab::NowPlaying);
+         }},
+        {"47-peek-music",
+         [](SnapshotWindow&) {
+             island().setOpen(false);
+             island().setShowOutputs(false);
+             WindowDragSnap::shared().setActive(false);
+             play(QStringLiteral("Tin Lantern"), 200, 80);
+             island().setPeeking(true);
+         }},
+        {"47b-pill-lyric",
+         [](SnapshotWindow&) {
+             island().setPeeking(false);
+             set("lyrics.enabled", true);
+             set("lyrics.onPill", true);
+             music().setArtwork(sampleArtwork());
+             lyrics({line(3, "Paper boats on the river, I have been counting every single light"), line(9, "Next")}, 5.5);
+         }},
+        {"47c-pill-interlude",
+         [](SnapshotWindow&) {
+             lyrics({line(1, "Carry me over the hill"), line(40, "Hey there")}, 16);
+         }},
+        {"47d-pill-backing",
+         [](SnapshotWindow&) { lyrics({line(10, "Sing it low", "we kept on dancing anyway"), line(40, "Next")}, 9.5); }},
+        {"47-peek-timer",
+         [](SnapshotWindow&) {
+             music().setLyricLines({});
+             music().setArtwork({});
+             music().setTrack(std::nullopt, music().title(), music().artist());
+             music().setPlaying(false);
+             Countdown::shared().setMode(Countdown::Mode::Timer);
+             Countdown::shared().begin(1500);
+         }},
+    };
+    return list;
+}
+
+} // namespace Snapshot

@@ -1,0 +1,46 @@
+#include "diagnostics/CheckBlocks.h"
+
+#include "core/HomeLayout.h"
+#include "core/Shortcut.h"
+
+namespace Checks {
+
+QList<Check> parserChecks() {
+    // The home checks expect the automatic column count: the suite never sets "home.columns".
+    return {
+        Check::that("shortcut parse",
+                    [] {
+                        const auto s = Shortcut::parse("⌃⌥N");
+                        return s && s->keyCode == 45;
+                    }),
+        Check::that("shortcut round trip",
+                    [] {
+                        const auto s = Shortcut::parse("⌃⌥⌘Return");
+                        return s && s->display() == "⌃⌥⌘Return";
+                    }),
+        Check::that("carbon modifiers",
+                    [] {
+                        const auto s = Shortcut::parse("⌥Space");
+                        return s && s->carbonModifiers() == 2048;
+                    }),
+        Check::that("bad shortcut", [] { return !Shortcut::parse("nonsense").has_value(); }),
+        Check::that("5 cards: tall first card, two rows",
+                    [] {
+                        const HomeLayout grid{5};
+                        return grid.tallFirst() && grid.rows() == 2;
+                    }),
+        Check::that("5-card positions",
+                    [] {
+                        const HomeLayout grid{5};
+                        return grid.position(0) == HomeLayout::Cell{0, 0, true} &&
+                               grid.position(4) == HomeLayout::Cell{2, 1, false};
+                    }),
+        Check::that("4 cards",
+                    [] {
+                        const HomeLayout grid{4};
+                        return !grid.tallFirst() && grid.rows() == 2;
+                    }),
+    };
+}
+
+} // namespace Checks

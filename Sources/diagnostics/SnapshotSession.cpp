@@ -1,0 +1,57 @@
+#include "diagnostics/SnapshotSession.h"
+
+#include "core/Motion.h"
+#include "core/NotchModel.h"
+#include "diagnostics/SnapshotWindow.h"
+#include "monitors/Battery.h"
+#include "monitors/Net.h"
+#include "monitors/SystemStats.h"
+#include "platform/Defaults.h"
+#include "settings/SettingsData.h"
+
+#include <QCoreApplication>
+
+SnapshotSession::SnapshotSession(QSize windowSize) : m_clock(QDateTime::currentDateTimeUtc()) {
+    // Scenes write settings; the overlay keeps every write in memory, so nothing outlives the
+    // run, not even when it is interrupted.
+    Defaults::shared().beginOverlay();
+    registerSettingDefaults();
+    Clock::install(&m_clock);
+    m_settledBefore = Motion::settleAtOnce();
+    Motion::setSettleAtOnce(true);
+
+    Battery::shared().poll();
+    SystemStats::shared().poll();
+    Net::shared().poll();
+
+    NotchModel& m = NotchModel::shared();
+    m.setNotch(QSizeF(185, 32));
+    m.setScreen(QRectF(0, 0, 1470, 956));
+
+    m_window = std::make_unique<SnapshotWindow>(windowSize);
+    settle();
+}
+
+SnapshotSession::~SnapshotSession() {
+    m_window.reset();
+    settle();
+    Motion::setSettleAtOnce(m_settledBefore);
+    Clock::install(nullptr);
+    Defaults::shared().endOverlay();
+}
+
+void SnapshotSession::settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QImage SnapshotSession::play(const Snapshot::Scene& scene) {
+    if (scene.setUp) scene.setUp(*m_window);
+    settle();
+    m_clock.advance(kSceneSeconds);
+    settle();
+    return m_window->capture();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+// The one off-screen window of the snapshot mode. It hosts a root view that scenes can replace:
+// the island's root view at first, stand-alone views later.
+class SnapshotWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SnapshotWindow(QSize size, QWidget* parent = nullptr);
+
+    QWidget* root() const { return m_root; }
+    // Takes the view and shows it over the whole window; the previous root is deleted.
+    void setRoot(QWidget* view);
+    // A new island root view.
+    void showIsland();
+
+    // The window as it is drawn now.
+    QImage capture();
+
+private:
+    QPointer<QWidget> m_root;
+};

@@ -1,0 +1,61 @@
+#include "island/BatteryCapsule.h"
+
+#include "core/Look.h"
+#include "core/Motion.h"
+#include "core/NotchModel.h"
+#include "core/Symbols.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+constexpr int kSymbolBox = 18;
+constexpr int kGap = 4;
+constexpr int kInset = 11;
+} // namespace
+
+std::function<std::optional<BatteryCapsule::Face>()>& BatteryCapsule::source() {
+    static std::function<std::optional<Face>()> read = [] { return std::optional<Face>(); };
+    return read;
+}
+
+BatteryCapsule::BatteryCapsule(NotchModel& model, QWidget* parent) : StyledButton(parent), m_model(model) {
+    setToolTip("Device batteries");
+    setAccessibleName("Device batteries");
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { Motion::animate([this] { m_model.show(HeaderPage::Battery); }); });
+}
+
+QFont BatteryCapsule::labelFont() const {
+    // Inter's digits are of equal width already.
+    return Look::sized(font(), 11, QFont::DemiBold);
+}
+
+QString BatteryCapsule::text() const {
+    const auto face = source() ? source()() : std::nullopt;
+    return face ? QString::number(face->percent) + "%" : QStringLiteral("—");
+}
+
+QSize BatteryCapsule::sizeHint() const {
+    const double w = kInset + kSymbolBox + kGap + QFontMetricsF(labelFont()).horizontalAdvance(text()) + kInset;
+    return {int(std::ceil(w)), kHeight};
+}
+
+void BatteryCapsule::paintEvent(QPaintEvent*) {
+    const auto face = source() ? source()() : std::nullopt;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    p.fillPath(capsule, Look::white(m_model.page() == HeaderPage::Battery ? 0.18 : 0.07));
+    const QRectF r = QRectF(rect()).adjusted(kInset, 0, -kInset, 0);
+    const QColor symbolColor = face && face->plugged ? Look::named(NamedColor::Green) : QColor(Qt::white);
+    Symbols::draw(p, face ? face->symbol : QStringLiteral("battery.0percent"), QRectF(r.left(), 0, kSymbolBox, height()),
+                  16, symbolColor);
+    p.setFont(labelFont());
+    p.setPen(Qt::white);
+    p.drawText(r.adjusted(kSymbolBox + kGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/LoadGeneration.h"
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The Bluetooth devices BlueZ knows, asked on the system bus. Without BlueZ (no daemon, no
+// adapter service) the model says it is unavailable and lists nothing.
+class Devices : public QObject {
+    Q_OBJECT
+public:
+    struct Device {
+        QString path; // BlueZ's object path, in the paired-device order
+        QString name;
+        bool paired = false;
+        bool connected = false;
+        std::optional<int> battery; // percent, where the device reports it
+        bool operator==(const Device&) const = default;
+    };
+
+    static Devices& shared();
+    // A model on another bus (tests).
+    explicit Devices(QDBusConnection bus, QObject* parent = nullptr);
+
+    // Published; `changed` follows any real change.
+    // Names of the connected paired devices, in paired-device order; nameless devices left out.
+    QStringList connected() const { return m_connected; }
+    // "Connected", "Not connected", "Not paired"; "—" before the first answer.
+    QString airPods() const { return m_airPods; }
+    // The paired devices.
+    QList<Device> devices() const { return m_devices; }
+    // BlueZ answered the last refresh.
+    bool available() const { return m_available; }
+
+    // Asks BlueZ on a worker and publishes on the main thread; returns at once.
+    void refresh();
+
+    // Blocking: the paired devices BlueZ reports, in object-path order; none when BlueZ does not
+    // answer.
+    static std::optional<QList<Device>> query(QDBusConnection bus);
+    static QStringList connectedNames(const QList<Device>& devices);
+    static QString airPodsState(const QList<Device>& devices);
+
+signals:
+    void changed();
+
+private:
+    void apply(const std::optional<QList<Device>>& devices);
+
+    QDBusConnection m_bus;
+    LoadGeneration m_runs;
+    QStringList m_connected;
+    QString m_airPods = QStringLiteral("—");
+    QList<Device> m_devices;
+    bool m_available = false;
+};

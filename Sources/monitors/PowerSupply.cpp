@@ -1,0 +1,114 @@
+#include "monitors/PowerSupply.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PowerSupply {
+
+namespace {
+
+// One supply's attribute files.
+class Supply {
+public:
+    explicit Supply(QString path) : m_path(std::move(path)) {}
+
+    QString text(const char* name) const {
+        QFile f(m_path + '/' + QLatin1String(name));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.read(256)).trimmed();
+    }
+    std::optional<qint64> number(const char* name) const {
+        bool ok = false;
+        const qint64 v = text(name).toLongLong(&ok);
+        return ok ? std::optional<qint64>(v) : std::nullopt;
+    }
+
+private:
+    QString m_path;
+};
+
+std::optional<int> minutes(double value) {
+    if (!std::isfinite(value) || value < 1) return std::nullopt;
+    return int(std::min(value, 100000.0));
+}
+
+// Minutes from a quantity and a rate in matching units per hour.
+std::optional<int> minutesFrom(std::optional<qint64> amount, std::optional<qint64> perHour) {
+    if (!amount || !perHour || *perHour <= 0 || *amount < 0) return std::nullopt;
+    return minutes(double(*amount) / double(*perHour) * 60);
+}
+
+Reading readBattery(const Supply& b) {
+    Reading r;
+    const QString status = b.text("status");
+    // Energy in µWh with power in µW, or charge in µAh with current in µA.
+    const bool energy = b.number("energy_full").has_value();
+    const auto now = energy ? b.number("energy_now") : b.number("charge_now");
+    const auto full = energy ? b.number("energy_full") : b.number("charge_full");
+    const auto design = energy ? b.number("energy_full_design") : b.number("charge_full_design");
+    auto rate = energy ? b.number("power_now") : b.number("current_now");
+    if (rate) rate = std::abs(*rate); // some drivers sign the current
+
+    if (const auto capacity = b.number("capacity"))
+        r.percent = int(std::clamp<qint64>(*capacity, 0, 100));
+    else if (now && full && *full > 0)
+        r.percent = int(std::clamp<qint64>(*now * 100 / *full, 0, 100));
+
+    r.charging = status == QLatin1String("Charging");
+    const bool discharging = status == QLatin1String("Discharging");
+
+    if (const auto seconds = b.number("time_to_empty_now"))
+        r.minutesLeft = minutes(double(*seconds) / 60);
+    else if (discharging)
+        r.minutesLeft = minutesFrom(now, rate);
+    if (const auto seconds = b.number("time_to_full_now"))
+        r.minutesToFull = minutes(double(*seconds) / 60);
+    else if (r.charging && now && full && r.percent < 100)
+        r.minutesToFull = minutesFrom(std::max<qint64>(0, *full - *now), rate);
+
+    if (const auto c = b.number("cycle_count"); c && *c >= 0) r.cycles = int(*c);
+    if (full && design && *design > 0) r.health = int(std::min<qint64>(100, *full * 100 / *design));
+    if (const auto t = b.number("temp")) r.temperature = double(*t) / 10; // tenths of a degree
+    return r;
+}
+
+} // namespace
+
+std::optional<Reading> read(const QString& root) {
+    const QDir dir(root);
+    std::optional<Reading> battery;
+    bool anyCharger = false, chargerOnline = false;
+    std::optional<int> watts;
+    bool discharging = false;
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const Supply s(dir.filePath(name));
+        const QString type = s.text("type");
+        if (type == QLatin1String("Battery")) {
+            // Mice, keyboards and headsets report scope "Device"; only the system's own counts.
+            if (battery || s.text("scope") == QLatin1String("Device")) continue;
+            if (s.number("present") == std::optional<qint64>(0)) continue;
+            battery = readBattery(s);
+            discharging = s.text("status") == QLatin1String("Discharging");
+            continue;
+        }
+        if (type.isEmpty()) continue;
+        anyCharger = true;
+        if (s.number("online").value_or(0) != 1) continue;
+        chargerOnline = true;
+        // µV × µA: what a Power Delivery charger offers at most.
+        const auto volts = s.number("voltage_max"), amps = s.number("current_max");
+        if (volts && amps && *volts > 0 && *amps > 0)
+            watts = std::max(watts.value_or(0), int(std::lround(double(*volts) * double(*amps) / 1e12)));
+    }
+    if (!battery) return std::nullopt;
+    // Without a charger entry, the battery's own status is all there is to go by.
+    battery->plugged = anyCharger ? chargerOnline : !discharging;
+    battery->draining = battery->plugged && discharging;
+    if (battery->plugged) battery->adapterWatts = watts;
+    return battery;
+}
+
+} // namespace PowerSupply

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The processes of /proc: names, resident memory and processor use measured over an interval (the
+// kernel's own figures are lifetime averages, which never show a process that just got busy), and
+// the guarded SIGTERM that the statistics and ports pages send.
+namespace Processes {
+
+struct Process {
+    qint32 pid = 0;
+    QString name;
+    double cpu = 0;       // percent of one core over the interval; may exceed 100
+    double memMB = 0;     // resident, MiB
+    quint64 startTime = 0; // clock ticks after boot: with the pid, the process's identity
+};
+
+// What /proc/<pid>/stat says (the fields the lists need).
+struct Stat {
+    QString comm;
+    quint64 ticks = 0; // user + system time
+    quint64 startTime = 0;
+    qint64 rssPages = 0;
+};
+std::optional<Stat> parseStat(const QByteArray& line);
+// The name shown for a process: its program's file name from the command line, or the kernel's
+// (truncated) name when the command line is empty or names something else.
+QString displayName(const QString& comm, const QByteArray& cmdline);
+
+// Blocking: two looks at /proc, `intervalMs` apart; unordered. Never call on the main thread.
+QList<Process> sample(int intervalMs, const QString& procRoot = QStringLiteral("/proc"));
+// The start time of a running process; none when it is gone or unreadable.
+std::optional<quint64> startTime(qint32 pid, const QString& procRoot = QStringLiteral("/proc"));
+// The command name of a running process (the kernel's name).
+QString command(qint32 pid, const QString& procRoot = QStringLiteral("/proc"));
+
+enum class Outcome {
+    Sent,    // SIGTERM went to the listed process
+    Refused, // pid 0 (our process group), 1 (init) or below: never signalled
+    Own,     // our own process: the caller quits the normal way instead
+    Gone,    // no process, or another process now holds that pid
+    Failed,  // the signal was not allowed
+};
+// Whether a pid may be signalled at all, before looking at /proc.
+Outcome guard(qint32 pid);
+// Blocking: sends SIGTERM only when the pid still belongs to the process that was listed with
+// that start time. Never call on the main thread.
+Outcome terminate(qint32 pid, quint64 startTime, const QString& procRoot = QStringLiteral("/proc"));
+
+} // namespace Processes

@@ -1,0 +1,223 @@
+#include "monitors/SystemSampler.h"
+
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <sys/statvfs.h>
+
+namespace {
+
+QByteArray readFile(const QString& path, qint64 limit = 1 << 20) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(limit);
+}
+
+std::optional<double> readNumber(const QString& path) {
+    bool ok = false;
+    const double v = readFile(path, 64).trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+// Sensor files of one kind ("temp", "fan") in the order of their numbers.
+QStringList inputs(const QDir& dir, const QString& kind) {
+    static const QRegularExpression digits(QStringLiteral("(\\d+)"));
+    QStringList files = dir.entryList({kind + QStringLiteral("*_input")}, QDir::Files);
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return digits.match(a).captured(1).toInt() < digits.match(b).captured(1).toInt();
+    });
+    return files;
+}
+
+// hwmon0, hwmon2, hwmon10 in number order.
+QStringList numbered(const QDir& dir, const QString& prefix) {
+    QStringList names = dir.entryList({prefix + '*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        return a.mid(prefix.size()).toInt() < b.mid(prefix.size()).toInt();
+    });
+    return names;
+}
+
+const QStringList kCpuSensors{"coretemp", "k10temp", "k8temp", "zenpower", "cpu_thermal", "soc_thermal"};
+const QStringList kGpuSensors{"amdgpu", "radeon", "nouveau"};
+
+struct Space {
+    double free = 0;
+    double total = 0;
+};
+
+std::optional<Space> space(const QString& path) {
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
+    const double unit = double(s.f_frsize ? s.f_frsize : s.f_bsize);
+    return Space{double(s.f_bavail) * unit, double(s.f_blocks) * unit};
+}
+
+// A drive on a USB, memory-card or virtual (loop image) path is removable; one on the machine's
+// own buses is internal.
+bool internalDevice(const QString& sysRoot, const QString& device) {
+    if (!device.startsWith(QLatin1String("/dev/"))) return false;
+    const QString real = QFileInfo(sysRoot + QStringLiteral("/class/block/") + device.section('/', -1)).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    return !real.contains(QLatin1String("/usb")) && !real.contains(QLatin1String("/mmc")) &&
+           !real.contains(QLatin1String("/virtual/"));
+}
+
+} // namespace
+
+SystemSampler::SystemSampler() : SystemSampler(Roots{}) {}
+
+SystemSampler::SystemSampler(Roots roots) : m_roots(std::move(roots)) {}
+
+std::optional<SystemSampler::CpuTicks> SystemSampler::parseCpu(const QByteArray& stat) {
+    const QByteArray line = stat.left(stat.indexOf('\n'));
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() < 5 || f[0] != "cpu") return std::nullopt;
+    // user nice system idle iowait irq softirq steal (guest time is already inside user and nice)
+    CpuTicks t;
+    for (qsizetype i = 1; i < std::min<qsizetype>(f.size(), 9); ++i) {
+        bool ok = false;
+        const quint64 v = f[i].toULongLong(&ok);
+        if (!ok) return std::nullopt;
+        t.total += v;
+        if (i != 4 && i != 5) t.busy += v; // idle and iowait are not busy
+    }
+    return t;
+}
+
+std::optional<double> SystemSampler::cpuShare(const CpuTicks& before, const CpuTicks& after) {
+    if (after.total <= before.total || after.busy < before.busy) return std::nullopt;
+    const double total = double(after.total - before.total);
+    return std::clamp(double(after.busy - before.busy) / total, 0.0, 1.0);
+}
+
+std::optional<SystemSampler::Memory> SystemSampler::parseMemory(const QByteArray& meminfo) {
+    std::optional<double> total, available;
+    for (const QByteArray& line : meminfo.split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 2) continue;
+        bool ok = false;
+        const double kib = f[1].toDouble(&ok);
+        if (!ok) continue;
+        if (f[0] == "MemTotal:") total = kib * 1024;
+        else if (f[0] == "MemAvailable:") available = kib * 1024;
+    }
+    if (!total || !available || *total <= 0) return std::nullopt;
+    return Memory{std::max(0.0, *total - *available), *total};
+}
+
+double SystemSampler::rate(quint64 before, quint64 after, double seconds) {
+    if (seconds <= 0) return 0;
+    const quint64 bytes = after >= before ? after - before : after;
+    return double(bytes) / seconds;
+}
+
+std::optional<double> SystemSampler::plausibleMean(const QList<double>& celsius) {
+    double sum = 0;
+    int n = 0;
+    for (double c : celsius)
+        if (c > 10 && c < 125) {
+            sum += c;
+            ++n;
+        }
+    if (n == 0) return std::nullopt;
+    return sum / n;
+}
+
+SystemSampler::Sensors SystemSampler::readSensors(const QString& sysRoot) {
+    Sensors out;
+    QList<double> cpu, gpu;
+    const QDir hwmon(sysRoot + QStringLiteral("/class/hwmon"));
+    for (const QString& name : numbered(hwmon, QStringLiteral("hwmon"))) {
+        const QDir dir(hwmon.filePath(name));
+        const QString chip = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("name")), 64)).trimmed();
+        QList<double>* temps = kCpuSensors.contains(chip) ? &cpu : kGpuSensors.contains(chip) ? &gpu : nullptr;
+        if (temps)
+            for (const QString& file : inputs(dir, QStringLiteral("temp")))
+                if (const auto milli = readNumber(dir.filePath(file))) *temps << *milli / 1000;
+        for (const QString& file : inputs(dir, QStringLiteral("fan")))
+            if (const auto rpm = readNumber(dir.filePath(file))) out.fans << *rpm;
+    }
+    // Without a CPU chip driver the package's thermal zone stands in.
+    if (cpu.isEmpty()) {
+        const QDir thermal(sysRoot + QStringLiteral("/class/thermal"));
+        for (const QString& zone : numbered(thermal, QStringLiteral("thermal_zone"))) {
+            const QDir dir(thermal.filePath(zone));
+            const QString type = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("type")), 64)).trimmed();
+            if (type != QLatin1String("x86_pkg_temp") && !type.startsWith(QLatin1String("cpu"))) continue;
+            if (const auto milli = readNumber(dir.filePath(QStringLiteral("temp")))) cpu << *milli / 1000;
+        }
+    }
+    out.cpuTemp = plausibleMean(cpu);
+    out.gpuTemp = plausibleMean(gpu);
+    return out;
+}
+
+std::optional<double> SystemSampler::readGPUBusy(const QString& sysRoot) {
+    const QDir drm(sysRoot + QStringLiteral("/class/drm"));
+    static const QRegularExpression card(QStringLiteral("^card\\d+$"));
+    for (const QString& name : numbered(drm, QStringLiteral("card"))) {
+        if (!card.match(name).hasMatch()) continue; // connectors are card0-HDMI-A-1 and so on
+        if (const auto percent = readNumber(drm.filePath(name) + QStringLiteral("/device/gpu_busy_percent")))
+            return std::clamp(*percent / 100, 0.0, 1.0);
+    }
+    return std::nullopt;
+}
+
+QList<SystemStats::Volume> SystemSampler::readVolumes(const QString& procRoot, const QString& sysRoot) {
+    QList<SystemStats::Volume> out;
+    const auto add = [&](const QString& mountPoint, const QString& name, bool internal) {
+        const auto s = space(mountPoint);
+        if (!s || s->total <= 0) return;
+        out << SystemStats::Volume{mountPoint, name, s->free, s->total, internal};
+    };
+    const QString rootLabel = QStorageInfo::root().name();
+    add(QStringLiteral("/"), rootLabel.isEmpty() ? QStringLiteral("/") : rootLabel, true);
+    for (const Volume& v : Volumes::parse(readFile(procRoot + QStringLiteral("/self/mountinfo")))) {
+        const QString label = QStorageInfo(v.mountPoint).name();
+        add(v.mountPoint, label.isEmpty() ? v.name() : label, internalDevice(sysRoot, v.device));
+    }
+    return out;
+}
+
+SystemSampler::Sample SystemSampler::take() {
+    Sample s;
+    const Sensors sensors = readSensors(m_roots.sys);
+    s.cpuTemp = sensors.cpuTemp;
+    s.gpuTemp = sensors.gpuTemp;
+    s.fans = sensors.fans;
+
+    if (const auto counters = Net::counters(m_roots.proc, m_roots.sys)) {
+        const double seconds = m_netClock.isValid() ? double(m_netClock.nsecsElapsed()) / 1e9 : 0;
+        if (m_prevNet && seconds > 0.2) {
+            s.netDown = rate(m_prevNet->down, counters->down, seconds);
+            s.netUp = rate(m_prevNet->up, counters->up, seconds);
+        }
+        if (!m_prevNet || seconds > 0.2) {
+            m_prevNet = counters;
+            m_netClock.start();
+        }
+    }
+
+    if (const auto ticks = parseCpu(readFile(m_roots.proc + QStringLiteral("/stat"), 4096))) {
+        if (m_prevCpu) s.cpu = cpuShare(*m_prevCpu, *ticks);
+        m_prevCpu = ticks;
+    }
+
+    if (const auto mem = parseMemory(readFile(m_roots.proc + QStringLiteral("/meminfo"), 16384))) {
+        s.memory = mem->used / mem->total;
+        s.memoryUsed = mem->used;
+    }
+
+    s.volumes = readVolumes(m_roots.proc, m_roots.sys);
+    s.gpu = readGPUBusy(m_roots.sys);
+    if (const auto root = space(QStringLiteral("/")); root && root->total >= 1) s.disk = 1 - root->free / root->total;
+    return s;
+}

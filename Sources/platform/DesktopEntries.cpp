@@ -1,0 +1,195 @@
+#include "platform/DesktopEntries.h"
+
+#include "platform/Shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace DesktopEntries {
+
+namespace {
+
+QString bareId(const QString& id) {
+    return id.endsWith(QLatin1String(".desktop")) ? id.chopped(8) : id;
+}
+
+// The general escapes of a desktop-entry string value.
+QString unescapeValue(const QString& v) {
+    QString out;
+    out.reserve(v.size());
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        if (c != '\\' || i + 1 == v.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = v.at(++i);
+        switch (n.unicode()) {
+        case 's': out += ' '; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '\\': out += '\\'; break;
+        default: out += '\\'; out += n; break; // left for the Exec quoting rules
+        }
+    }
+    return out;
+}
+
+// Splits on unquoted blanks; inside double quotes a backslash escapes " ` $ and \.
+std::optional<QStringList> splitQuoted(const QString& exec, QList<bool>* quoted) {
+    QStringList args;
+    QString current;
+    bool inQuotes = false, started = false, wasQuoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (inQuotes) {
+            if (c == '"') {
+                inQuotes = false;
+            } else if (c == '\\' && i + 1 < exec.size() && QStringLiteral("\"`$\\").contains(exec.at(i + 1))) {
+                current += exec.at(++i);
+            } else {
+                current += c;
+            }
+        } else if (c == ' ' || c == '\t') {
+            if (started) {
+                args << current;
+                *quoted << wasQuoted;
+            }
+            current.clear();
+            started = wasQuoted = false;
+        } else if (c == '"') {
+            inQuotes = started = wasQuoted = true;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (inQuotes) return std::nullopt;
+    if (started) {
+        args << current;
+        *quoted << wasQuoted;
+    }
+    return args;
+}
+
+} // namespace
+
+bool validId(const QString& id) {
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9_+-][A-Za-z0-9._+-]*$"));
+    const QString bare = bareId(id);
+    return !bare.isEmpty() && bare.size() <= 255 && shape.match(bare).hasMatch();
+}
+
+QStringList folders() {
+    QStringList out;
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty() || !QDir::isAbsolutePath(home)) home = QDir::homePath() + "/.local/share";
+    out << home + "/applications";
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty()) dirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& d : dirs.split(':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(d)) out << QDir::cleanPath(d) + "/applications";
+    out.removeDuplicates();
+    return out;
+}
+
+std::optional<Entry> find(const QString& id) {
+    if (!validId(id)) return std::nullopt;
+    const QString bare = bareId(id);
+    QStringList names{bare + ".desktop"};
+    // "vendor-app" may also live as "vendor/app.desktop".
+    if (const qsizetype dash = bare.indexOf('-'); dash > 0)
+        names << bare.left(dash) + "/" + bare.mid(dash + 1) + ".desktop";
+    for (const QString& folder : folders()) {
+        for (const QString& name : names) {
+            const QString path = folder + "/" + name;
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            // The first file found for the id decides, as on the desktop: a user's hidden copy hides
+            // the system's entry.
+            return parse(bare, path, f.read(1 << 20));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Entry> parse(const QString& id, const QString& path, const QByteArray& text) {
+    QHash<QString, QString> keys;
+    bool inMain = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            inMain = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inMain) continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0) continue;
+        const QString key = line.left(eq).trimmed();
+        if (!keys.contains(key)) keys.insert(key, line.mid(eq + 1).trimmed());
+    }
+    if (keys.value("Type") != QLatin1String("Application")) return std::nullopt;
+    if (keys.value("Hidden") == QLatin1String("true")) return std::nullopt;
+    const QString tryExec = unescapeValue(keys.value("TryExec"));
+    if (!tryExec.isEmpty() && QStandardPaths::findExecutable(tryExec).isEmpty() &&
+        !(QDir::isAbsolutePath(tryExec) && QFileInfo(tryExec).isExecutable()))
+        return std::nullopt;
+    Entry e;
+    e.id = bareId(id);
+    e.path = path;
+    e.name = unescapeValue(keys.value("Name"));
+    e.icon = unescapeValue(keys.value("Icon"));
+    const auto command = execArguments(unescapeValue(keys.value("Exec")), e.name, e.icon, path);
+    if (!command) return std::nullopt;
+    e.command = *command;
+    return e;
+}
+
+std::optional<QStringList> execArguments(const QString& exec, const QString& name, const QString& icon,
+                                         const QString& path) {
+    QList<bool> quoted;
+    const auto split = splitQuoted(exec, &quoted);
+    if (!split) return std::nullopt;
+    QStringList out;
+    for (qsizetype a = 0; a < split->size(); ++a) {
+        const QString& arg = split->at(a);
+        // A field code standing alone as an argument expands to whole arguments or to none.
+        if (!quoted.at(a) && arg.size() == 2 && arg.at(0) == '%') {
+            const QChar code = arg.at(1);
+            if (QStringLiteral("fFuUdDnNvm").contains(code)) continue;
+            if (code == 'i') {
+                if (!icon.isEmpty()) out << QStringLiteral("--icon") << icon;
+                continue;
+            }
+        }
+        QString expanded;
+        for (qsizetype i = 0; i < arg.size(); ++i) {
+            if (arg.at(i) != '%') {
+                expanded += arg.at(i);
+                continue;
+            }
+            if (i + 1 == arg.size()) return std::nullopt;
+            const QChar code = arg.at(++i);
+            if (code == '%') expanded += '%';
+            else if (code == 'c') expanded += name;
+            else if (code == 'k') expanded += path;
+            else if (QStringLiteral("fFuUdDnNvmi").contains(code)) continue;
+            else return std::nullopt;
+        }
+        out << expanded;
+    }
+    if (out.isEmpty() || out.first().isEmpty()) return std::nullopt;
+    return out;
+}
+
+bool launch(const Entry& entry) {
+    if (entry.command.isEmpty()) return false;
+    return Shell::startDetached(entry.command.first(), entry.command.mid(1));
+}
+
+} // namespace DesktopEntries

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Applications as the desktop lists them: desktop entries ("org.gnome.Calculator.desktop") in the
+// XDG application folders. An application is named by its desktop-entry id only; an id is never a
+// path or a command, and launching runs the entry's Exec split into arguments, without a shell.
+namespace DesktopEntries {
+
+struct Entry {
+    QString id;          // without ".desktop"
+    QString path;        // the file it was read from
+    QString name;
+    QString icon;        // a theme icon name or an absolute file path; may be empty
+    QStringList command; // program and arguments, field codes resolved
+};
+
+// Letters, digits and "._-+" only, not starting with "." (so never a path, an option or a command).
+// A trailing ".desktop" is allowed.
+bool validId(const QString& id);
+// "$XDG_DATA_HOME/applications", then "applications" under each of $XDG_DATA_DIRS, in that order.
+QStringList folders();
+// The first entry for the id in those folders that is an application with a usable Exec. Reads files:
+// call it off the main thread.
+std::optional<Entry> find(const QString& id);
+// One entry file's text; none when it is hidden, not an application, or its Exec is unusable.
+std::optional<Entry> parse(const QString& id, const QString& path, const QByteArray& text);
+// The Exec value as a list of arguments: quoting and escapes undone, file and URL field codes
+// dropped, %i %c %k %% expanded. None for unbalanced quotes, an unknown field code or no program.
+std::optional<QStringList> execArguments(const QString& exec, const QString& name, const QString& icon,
+                                         const QString& path);
+// Starts the entry's command as a detached child. False when it could not be started.
+bool launch(const Entry& entry);
+
+} // namespace DesktopEntries

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+struct pa_time_event;
+
+// A sink (output) or a source (input, or the monitor of a sink) of the sound server.
+struct PulseDevice {
+    quint32 id = 0;          // ours: sinks odd, sources even, never 0
+    quint32 index = 0;       // the server's index, unique per kind only
+    QString name;            // the server's name, which addresses the device
+    QString description;     // the name people read
+    double volume = 0;       // average channel volume over PA_VOLUME_NORM
+    bool muted = false;
+    quint32 rate = 0;        // sample rate
+    QString monitor;         // sinks: the name of their monitor source
+    bool isMonitor = false;  // sources: the monitor of a sink
+    bool operator==(const PulseDevice&) const = default;
+};
+
+// A playback stream (sink input) or a recording stream (source output), and who opened it.
+struct PulseStream {
+    quint32 index = 0;
+    quint32 device = 0;      // index of its sink or source
+    bool corked = false;     // paused: no audio flows
+    qint64 pid = 0;          // "application.process.id", 0 when absent
+    QString binary;          // "application.process.binary"
+    QString appID;           // "application.id"
+    QString appName;         // "application.name"
+    QString flatpakID;       // the sandbox's application id, when the server knows it
+    QString iconName;        // "application.icon_name"
+    bool operator==(const PulseStream&) const = default;
+};
+
+// Everything the program reads from the server, as of one moment.
+struct PulseSnapshot {
+    bool connected = false;
+    QList<PulseDevice> sinks;
+    QList<PulseDevice> sources;
+    QList<PulseStream> playback;   // sink inputs
+    QList<PulseStream> recording;  // source outputs
+    QString defaultSink;
+    QString defaultSource;
+
+    const PulseDevice* sink(const QString& name) const;
+    const PulseDevice* source(const QString& name) const;
+    const PulseDevice* sourceByIndex(quint32 index) const;
+};
+
+// What a write left behind: whether the server accepted it and the device's state read back
+// afterwards (also after a refused write, as long as the device could still be read).
+struct PulseWrite {
+    bool accepted = false;
+    bool readBack = false;
+    double volume = 0;
+    bool muted = false;
+    QString defaultName;     // default writes: the default read back
+    QString error;
+};
+
+// The sound server (PulseAudio, or PipeWire speaking its protocol): one threaded main loop and
+// one context. The server thread keeps a snapshot of devices and streams current through the
+// server's change events; the main thread reads it and hears `changed`. Writes never block: their
+// outcome comes back on the main thread. Nothing here loads modules or creates devices, which
+// would outlive the program.
+class PulseAudio : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Sink, Source };
+
+    static PulseAudio& shared();
+    explicit PulseAudio(QObject* parent = nullptr);
+    ~PulseAudio() override;
+
+    // Connects in the background, to $PULSE_SERVER or the user's server; never starts one. Without
+    // a server the snapshot stays empty; a server that appears or comes back later is joined.
+    void start();
+    bool started() const { return m_loop != nullptr; }
+
+    // Any thread.
+    PulseSnapshot snapshot() const;
+
+    static quint32 sinkID(quint32 index) { return index * 2 + 1; }
+    static quint32 sourceID(quint32 index) { return index * 2 + 2; }
+
+    // Main thread; `done` runs on the main thread, also when the server is away.
+    using Done = std::function<void(const PulseWrite&)>;
+    // Sets the average channel volume, keeping the balance between channels.
+    void setVolume(Kind kind, const QString& name, double volume, Done done = {});
+    void setMute(Kind kind, const QString& name, bool muted, Done done = {});
+    void setDefault(Kind kind, const QString& name, Done done = {});
+
+    // A recording stream. `samples` runs on the server thread with interleaved 32-bit floats; it
+    // must not block or allocate. Ends when destroyed, and must be destroyed before its server.
+    using Samples = std::function<void(const float* interleaved, size_t frames, int channels)>;
+    class Recording {
+    public:
+        ~Recording();
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+        quint32 rate() const { return m_rate; }
+        // The server ended the stream (its source went away).
+        bool failed() const { return m_failed.load(std::memory_order_relaxed); }
+
+    private:
+        friend class PulseAudio;
+        friend struct PulseCallbacks;
+        Recording() = default;
+        PulseAudio* m_server = nullptr;
+        pa_stream* m_stream = nullptr;
+        Samples m_samples;
+        std::atomic<bool> m_failed{false};
+        quint32 m_rate = 0;
+        int m_channels = 0;
+    };
+    // Records `source` at `rate` (0: the source's own rate), mixed to `channels`, in fragments of
+    // about 20 ms. The stream stays on that source and never keeps it from suspending. None
+    // while not connected or when the server refuses the stream.
+    std::unique_ptr<Recording> record(const QString& source, const QString& streamName, int channels,
+                                      quint32 rate, Samples samples);
+    // The rate a recording of `source` at rate 0 gets: its own, or 48000 when unknown.
+    quint32 recordingRate(const QString& source) const;
+
+signals:
+    // A new snapshot (main thread).
+    void changed();
+
+private:
+    friend struct PulseCallbacks;
+    struct Write;
+    struct Refresh;
+    // Server thread, main loop locked.
+    void connectContext();
+    void dropContext();
+    void scheduleReconnect();
+    void refresh();
+    void refreshed(Refresh* r);
+    void run(Write* w);
+    void finish(Write* w);
+    void publish(PulseSnapshot s);
+    void submit(Write* w);
+
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    pa_time_event* m_reconnect = nullptr;
+    Refresh* m_refresh = nullptr;   // the refresh in flight
+    bool m_dirty = false;           // another refresh is due after it
+    bool m_stopping = false;
+    QSet<Write*> m_writes;          // writes waiting for the server
+    QSet<Recording*> m_recordings;
+    mutable QMutex m_mutex;
+    PulseSnapshot m_snapshot;       // guarded by m_mutex
+};

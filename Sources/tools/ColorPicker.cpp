@@ -1,0 +1,5 @@
+#include "tools/ColorPicker.h"
+
+namespace ColorPicker {
+void picked(std::optional<QColor>) {}
+} // namespace ColorPicker

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QColor>
+#include <optional>
+
+// What becomes of a colour sampled on screen: copied in the "colors.format" style, with a message.
+// Not built yet.
+namespace ColorPicker {
+// The sampler's completion: the chosen colour, or none when the user cancelled.
+void picked(std::optional<QColor> color);
+} // namespace ColorPicker

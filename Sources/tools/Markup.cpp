@@ -1,0 +1,5 @@
+#include "tools/Markup.h"
+
+namespace Markup {
+void open(const QString&) {}
+} // namespace Markup

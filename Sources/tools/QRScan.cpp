@@ -1,0 +1,5 @@
+#include "tools/QRScan.h"
+
+namespace QRScan {
+void scan() {}
+} // namespace QRScan

@@ -1,0 +1,5 @@
+#include "tools/ScrollShot.h"
+
+namespace ScrollShot {
+void start() {}
+} // namespace ScrollShot

@@ -1,0 +1,5 @@
+#include "tools/SongID.h"
+
+namespace SongID {
+void identify() {}
+} // namespace SongID

@@ -1,0 +1,112 @@
+// The two modes run as the program runs them: the built Lumbra in a child process with a home of
+// its own and no display.
+#include "diagnostics/Snapshot.h"
+#include "support/OffMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    bool started = false;
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class DiagnosticModes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        for (const char* sub : {".config", ".local/share", ".cache", "runtime", "tmp"}) QDir().mkpath(home.filePath(sub));
+        // A runtime folder open to others would make Qt fall back to one in TMPDIR.
+        QFile::setPermissions(home.filePath("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString program() const { return QCoreApplication::applicationDirPath() + "/Lumbra"; }
+
+    Outcome launch(const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+        env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        env.insert("TMPDIR", home.filePath("tmp"));
+        const QString exe = program();
+        return offMain([exe, args, env] {
+            Outcome o;
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(exe, args);
+            o.started = p.waitForStarted();
+            if (!o.started) return o;
+            p.closeWriteChannel();
+            if (!p.waitForFinished(100000)) {
+                p.kill();
+                p.waitForFinished();
+            }
+            o.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+            o.out = QString::fromUtf8(p.readAllStandardOutput());
+            o.err = QString::fromUtf8(p.readAllStandardError());
+            return o;
+        });
+    }
+
+    QTemporaryDir home;
+};
+
+} // namespace
+
+TEST_F(DiagnosticModes, SelfTestPassesHeadless) {
+    const Outcome o = launch({"--self-test"});
+    ASSERT_TRUE(o.started) << program().toStdString();
+    EXPECT_EQ(o.status, 0) << o.out.toStdString();
+    const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), "All checks passed");
+    for (const QString& line : lines) EXPECT_FALSE(line.startsWith("FAIL:")) << line.toStdString();
+    // Nothing of the run is left behind.
+    EXPECT_TRUE(QDir(home.filePath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
+}
+
+TEST_F(DiagnosticModes, SnapshotRendersTheMatchingScenes) {
+    const QString out = home.filePath("shots");
+    const Outcome o = launch({"--snapshot", out, "0"});
+    ASSERT_TRUE(o.started) << program().toStdString();
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+
+    const QList<Snapshot::Scene> expected = Snapshot::select(Snapshot::scenes(), QString("0"));
+    ASSERT_FALSE(expected.isEmpty());
+    QStringList files = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
+    QStringList names;
+    for (const Snapshot::Scene& s : expected) names << s.name + ".png";
+    names.sort();
+    EXPECT_EQ(files, names);
+    for (const QString& name : names) {
+        const QImage image(QDir(out).filePath(name));
+        EXPECT_EQ(image.size(), QSize(1000, 640)) << name.toStdString();
+        EXPECT_FALSE(Snapshot::isFlat(image)) << name.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
+}
+
+TEST_F(DiagnosticModes, SnapshotWithAnUnmatchedPrefixWritesNothing) {
+    const QString out = home.filePath("shots");
+    const Outcome o = launch({"--snapshot", out, "50-settings"});
+    ASSERT_TRUE(o.started);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(QDir(out).exists());
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+}

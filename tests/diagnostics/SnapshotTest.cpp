@@ -1,0 +1,307 @@
+#include "diagnostics/Snapshot.h"
+
+#include "diagnostics/SnapshotSession.h"
+#include "diagnostics/SnapshotWindow.h"
+#include "core/NotchModel.h"
+#include "desktop/WindowDragSnap.h"
+#include "media/Calls.h"
+#include "media/NowPlaying.h"
+#include "platform/Defaults.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Snapshot::Scene;
+
+namespace {
+QStringList names(const QList<Scene>& list) {
+    QStringList out;
+    for (const Scene& s : list) out << s.name;
+    return out;
+}
+} // namespace
+
+TEST(SnapshotDriver, PrefixKeepsListOrderAndIsCaseSensitive) {
+    const QList<Scene> list{{"00-closed", {}}, {"46-now-playing", {}}, {"10-tab-home", {}},
+                            {"44-launcher-wheel", {}}, {"47b-pill-lyric", {}}};
+    struct Case {
+        std::optional<QString> only;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, names(list)},
+        {QString(""), names(list)},
+        {QString("4"), {"46-now-playing", "44-launcher-wheel", "47b-pill-lyric"}},
+        {QString("47b"), {"47b-pill-lyric"}},
+        {QString("10-TAB"), {}},
+        {QString("settings"), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(Snapshot::select(list, c.only)), c.expected) << c.only.value_or("(none)").toStdString();
+}
+
+TEST(SnapshotDriver, WindowSizeFollowsTheExactPrefix) {
+    EXPECT_EQ(Snapshot::windowSize(std::nullopt), QSize(1000, 640));
+    EXPECT_EQ(Snapshot::windowSize(QString("51")), QSize(1580, 1000));
+    EXPECT_EQ(Snapshot::windowSize(QString("52")), QSize(1000, 1300));
+    EXPECT_EQ(Snapshot::windowSize(QString("51-desktop-widgets")), QSize(1000, 640));
+    EXPECT_EQ(Snapshot::windowSize(QString("5")), QSize(1000, 640));
+}
+
+TEST(SnapshotDriver, FlatImagesAreTold) {
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(QColor(89, 89, 89));
+    EXPECT_TRUE(Snapshot::isFlat(image));
+    image.setPixelColor(39, 29, Qt::black);
+    EXPECT_FALSE(Snapshot::isFlat(image));
+    EXPECT_TRUE(Snapshot::isFlat(QImage()));
+}
+
+TEST(SnapshotDriver, PNGsAreWrittenWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    QImage image(12, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString path = dir.filePath("a.png");
+    ASSERT_TRUE(Snapshot::writePNG(image, path));
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "png");
+    EXPECT_EQ(reader.read().pixelColor(3, 3), QColor(Qt::red));
+    // Replaced, not appended.
+    image.fill(Qt::blue);
+    ASSERT_TRUE(Snapshot::writePNG(image, path));
+    EXPECT_EQ(QImage(path).pixelColor(3, 3), QColor(Qt::blue));
+
+    EXPECT_FALSE(Snapshot::writePNG(image, dir.filePath("missing/folder/b.png")));
+    EXPECT_FALSE(Snapshot::writePNG(QImage(), dir.filePath("c.png")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("c.png")));
+}
+
+// The capture comes after the scene's 2.5 s on the frozen clock: work due by then has run.
+TEST(SnapshotSessionTest, ScenesStandTheirTimeAndCaptureTheWindow) {
+    SnapshotSession session;
+    bool early = false, late = false;
+    QWidget* view = nullptr;
+    const QImage image = session.play({"x", [&](SnapshotWindow& w) {
+                                           view = new QWidget;
+                                           view->setAutoFillBackground(true);
+                                           QPalette p;
+                                           p.setColor(QPalette::Window, Qt::red);
+                                           view->setPalette(p);
+                                           w.setRoot(view);
+                                           Clock::current().after(2.0, nullptr, [&] { early = true; });
+                                           Clock::current().after(3.0, nullptr, [&] { late = true; });
+                                       }});
+    EXPECT_TRUE(early);
+    EXPECT_FALSE(late);
+    EXPECT_EQ(session.window().root(), view);
+    EXPECT_EQ(image.size(), QSize(1000, 640));
+    EXPECT_EQ(image.pixelColor(500, 320), QColor(Qt::red));
+
+    // The island again: the stand-alone view is gone.
+    QPointer<QWidget> old(view);
+    session.window().showIsland();
+    EXPECT_TRUE(old.isNull());
+}
+
+TEST(SnapshotSessionTest, WhatScenesSetIsGoneAfterTheRun) {
+    Defaults& d = Defaults::shared();
+    d.set("lyrics.enabled", false);
+    d.sync();
+    QFile file(Defaults::standardPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        SnapshotSession session;
+        session.play({"x", [&](SnapshotWindow&) {
+                          d.set("lyrics.enabled", true);
+                          d.set("minimal.enabled", true);
+                      }});
+        EXPECT_TRUE(d.boolValue("lyrics.enabled"));
+    }
+    EXPECT_FALSE(d.boolValue("lyrics.enabled"));
+    EXPECT_FALSE(d.hasStored("minimal.enabled"));
+    d.sync();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST(SnapshotScenes, NamesAreUniqueFileNames) {
+    QSet<QString> seen;
+    for (const Scene& s : Snapshot::scenes()) {
+        EXPECT_FALSE(seen.contains(s.name)) << s.name.toStdString();
+        seen.insert(s.name);
+        EXPECT_FALSE(s.name.contains('/')) << s.name.toStdString();
+        EXPECT_TRUE(s.setUp != nullptr) << s.name.toStdString();
+    }
+}
+
+TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
+    const QStringList expected{
+        "00-closed", "01-hud-volume", "02-hud-download", "02c-hud-charging", "02d-hud-drain-charger", "02b-hud-long",
+        "03-call", "04-call-open",
+        "10-tab-home", "11-tab-nowPlaying", "12-tab-mixer", "13-tab-shelf", "14-tab-clipboard", "15-tab-calculator",
+        "16-tab-notes", "17-tab-reminders", "18-tab-aiUsage", "19-tab-apps", "20-tab-timer", "21-tab-calendar",
+        "22-tab-todo", "23-tab-search", "24-tab-translate", "25-tab-emoji", "26-tab-launcher", "27-tab-shortcuts",
+        "28-tab-rolleo", "29-tab-terminal", "30-tab-focus", "32-tab-stocks", "33-tab-activity",
+        "34-tab-notifications", "35-tab-homeKit", "36-tab-quickSettings", "37-tab-allTools",
+        "40-page-battery", "40-page-stats", "40-page-ports", "41-minimal", "42-beside-notch", "43-snap-zones",
+        "46-now-playing", "46-now-playing-outputs", "46b-now-playing-lyrics-on", "46c-now-playing-switches-off",
+        "46d-pill-visualizer-off", "46e-peek-visualizer-off", "46f-now-playing-no-lyrics", "47-peek-music",
+        "47b-pill-lyric", "47c-pill-interlude", "47d-pill-backing", "47-peek-timer",
+        "05-virtual-notch", "05b-virtual-notch-open"};
+    EXPECT_EQ(names(Snapshot::scenes()), expected);
+}
+
+namespace {
+// Walks the full list as a run does, scene by scene; `to` plays on up to and including a scene.
+class Walk {
+public:
+    QImage to(const QString& name) {
+        QImage image;
+        while (m_next < m_list.size()) {
+            const Scene& s = m_list[m_next++];
+            image = session.play(s);
+            if (s.name == name) return image;
+        }
+        ADD_FAILURE() << "no scene " << name.toStdString() << " ahead";
+        return image;
+    }
+    SnapshotSession session;
+
+private:
+    QList<Scene> m_list = Snapshot::scenes();
+    qsizetype m_next = 0;
+};
+} // namespace
+
+namespace {
+bool dark(QRgb c) { return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40; }
+
+// The island's drawn width on one row: from its first to its last dark pixel.
+int drawnWidth(const QImage& image, int y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        if (dark(image.pixel(x, y))) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The island's drawn height: the rows from the top that it crosses.
+int drawnHeight(const QImage& image) {
+    int y = 0;
+    while (y < image.height() && drawnWidth(image, y) > 40) ++y;
+    return y;
+}
+} // namespace
+
+TEST(SnapshotScenes, TheLongHUDWidensThePillPastTheVolumeHUD) {
+    Walk walk;
+    NotchModel& m = NotchModel::shared();
+    const QImage volume = walk.to("01-hud-volume");
+    ASSERT_TRUE(m.hud() && m.hud()->level);
+    const QImage longHUD = walk.to("02b-hud-long");
+    ASSERT_TRUE(m.hud() && m.hud()->text);
+    EXPECT_GT(drawnWidth(longHUD, 12), drawnWidth(volume, 12) + 60);
+    // The long text drops under the notch.
+    EXPECT_EQ(drawnHeight(volume), 32);
+    EXPECT_GT(drawnHeight(longHUD), 32 + 30);
+    // Set without expiry: the HUD outlasts the scene's time.
+    EXPECT_TRUE(m.hud().has_value());
+}
+
+TEST(SnapshotScenes, TheVirtualNotchIs190Wide) {
+    Walk walk;
+    NotchModel& m = NotchModel::shared();
+    // The music pill on the sample notch, then on the virtual one.
+    const QImage sample = walk.to("46d-pill-visualizer-off");
+    ASSERT_EQ(m.notch(), QSizeF(185, 32));
+    const QImage virtualNotch = walk.to("05-virtual-notch");
+    EXPECT_EQ(m.notch(), QSizeF(190, 24));
+    ASSERT_TRUE(m.activity() && m.activity()->kind == Activity::Kind::Music);
+    EXPECT_FALSE(m.isOpen());
+    EXPECT_NEAR(drawnWidth(virtualNotch, 12) - drawnWidth(sample, 12), 190 - 185, 1);
+    EXPECT_EQ(drawnHeight(virtualNotch), 24);
+    EXPECT_EQ(drawnHeight(sample), 32);
+
+    walk.to("05b-virtual-notch-open");
+    EXPECT_TRUE(m.isOpen());
+    EXPECT_EQ(m.tab(), Tab::Home);
+}
+
+// The minimal layout's scaled panel stays black like the rest of the island.
+TEST(SnapshotScenes, TheMinimalPanelIsDrawnOnTheIsland) {
+    Walk walk;
+    const QImage image = walk.to("41-minimal");
+    const QSizeF size = NotchModel::shared().size();
+    ASSERT_TRUE(Defaults::shared().boolValue("minimal.enabled"));
+    EXPECT_NEAR(drawnHeight(image), size.height(), 1);
+    EXPECT_TRUE(dark(image.pixel(500, int(size.height() * 0.8)))) << QColor(image.pixel(500, int(size.height() * 0.8))).name().toStdString();
+}
+
+TEST(SnapshotScenes, StateCarriesOverFromSceneToScene) {
+    Walk walk;
+    NotchModel& m = NotchModel::shared();
+    walk.to("04-call-open");
+    // The call of "03-call" is still on while the panel opens.
+    EXPECT_TRUE(Calls::shared().active().has_value());
+    EXPECT_FALSE(m.hud().has_value());
+    EXPECT_TRUE(m.isOpen());
+    EXPECT_EQ(m.tab(), Tab::NowPlaying);
+    walk.to("10-tab-home");
+    EXPECT_FALSE(Calls::shared().active().has_value());
+    walk.to("46d-pill-visualizer-off");
+    // Music from "46-now-playing", the switches of "46c" and no snap zones.
+    EXPECT_FALSE(m.isOpen());
+    EXPECT_TRUE(NowPlaying::shared().showsActivity());
+    EXPECT_EQ(NowPlaying::shared().title(), "Glass Orchard");
+    EXPECT_FALSE(WindowDragSnap::shared().active());
+    EXPECT_FALSE(Defaults::shared().boolValue("visualizer.enabled"));
+    ASSERT_TRUE(m.activity().has_value());
+    EXPECT_EQ(m.activity()->kind, Activity::Kind::Music);
+}
+
+// Music plays through the scene's time: each pill sings what is due 2.5 s after its position.
+TEST(SnapshotScenes, LyricPillsSingTheLineDueAtTheCapture) {
+    Walk walk;
+    NotchModel& m = NotchModel::shared();
+    const QImage lyric = walk.to("47b-pill-lyric");
+    auto sung = NowPlaying::shared().sung(now());
+    ASSERT_TRUE(sung.has_value());
+    EXPECT_EQ(sung->first.text, "Paper boats on the river, I have been counting every single light");
+    EXPECT_GT(sung->second, 0);
+    EXPECT_TRUE(m.showsLyric());
+    EXPECT_FALSE(NowPlaying::shared().artwork().isNull());
+    // The pill has grown for the line, in the image too.
+    EXPECT_EQ(drawnHeight(lyric), 32 + 28);
+
+    walk.to("47c-pill-interlude");
+    sung = NowPlaying::shared().sung(now());
+    ASSERT_TRUE(sung.has_value());
+    EXPECT_TRUE(sung->first.text.isEmpty());
+
+    const QImage backing = walk.to("47d-pill-backing");
+    sung = NowPlaying::shared().sung(now());
+    ASSERT_TRUE(sung.has_value());
+    EXPECT_EQ(sung->first.text, "Sing it low");
+    EXPECT_EQ(sung->first.background, QString("we kept on dancing anyway"));
+    EXPECT_EQ(drawnHeight(backing), 32 + 42);
+
+    walk.to("47-peek-timer");
+    ASSERT_TRUE(m.activity().has_value());
+    EXPECT_EQ(m.activity()->kind, Activity::Kind::Timer);
+    EXPECT_FALSE(m.peeking());
+}
+
+// A filtered run starts from the first state, not from what the scenes before would have left.
+TEST(SnapshotScenes, AFilteredRunStartsFromTheFirstState) {
+    SnapshotSession session;
+    for (const Scene& s : Snapshot::select(Snapshot::scenes(), QString("47b"))) session.play(s);
+    EXPECT_FALSE(NowPlaying::shared().app().has_value());
+    EXPECT_FALSE(NotchModel::shared().showsLyric());
+    EXPECT_EQ(NotchModel::shared().size(), QSizeF(197, 32));
+}

@@ -1,0 +1,67 @@
+// Screenshot files: a capture never replaces another, and a watermark replaces the file in one step
+// or not at all.
+#include "island/Capture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QImage filled(QColor c) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+} // namespace
+
+TEST(CaptureFiles, SameSecondGetsNumberedNames) {
+    QTemporaryDir dir;
+    const QString stem = "Screenshot 1700000000";
+    EXPECT_EQ(Capture::writeNew(filled(Qt::red), dir.path(), stem), dir.path() + "/Screenshot 1700000000.png");
+    EXPECT_EQ(Capture::writeNew(filled(Qt::green), dir.path(), stem), dir.path() + "/Screenshot 1700000000 2.png");
+    EXPECT_EQ(Capture::writeNew(filled(Qt::blue), dir.path(), stem), dir.path() + "/Screenshot 1700000000 3.png");
+    // The first is still the first capture.
+    EXPECT_EQ(QImage(dir.path() + "/Screenshot 1700000000.png").pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(Capture::freeName(dir.path(), stem, "png"), dir.path() + "/Screenshot 1700000000 4.png");
+    EXPECT_EQ(Capture::freeName(dir.path(), "Screen Recording 1", "mov"), dir.path() + "/Screen Recording 1.mov");
+    // No folder to write into: nothing, and no claim of a file.
+    EXPECT_TRUE(Capture::writeNew(filled(Qt::red), dir.path() + "/missing", stem).isEmpty());
+}
+
+TEST(CaptureFiles, WatermarkReplacesAtomicallyOrLeavesTheCapture) {
+    QTemporaryDir dir;
+    const QString path = Capture::writeNew(filled(Qt::red), dir.path(), "Screenshot 5");
+    ASSERT_FALSE(path.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+
+    // No watermark, or one that gives nothing usable: the capture stays byte for byte.
+    EXPECT_FALSE(Capture::applyWatermark(path, [](const QImage&) { return std::optional<QImage>(); }));
+    EXPECT_FALSE(Capture::applyWatermark(path, [](const QImage&) { return std::optional<QImage>(QImage()); }));
+    EXPECT_FALSE(Capture::applyWatermark(path, {}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), original);
+    f.close();
+
+    EXPECT_TRUE(Capture::applyWatermark(path, [](const QImage& in) {
+        QImage out = in;
+        out.setPixelColor(0, 0, Qt::white);
+        return std::optional<QImage>(out);
+    }));
+    const QImage marked(path);
+    EXPECT_EQ(marked.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(marked.pixelColor(5, 5), QColor(Qt::red));
+    // Nothing left over beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Screenshot 5.png"});
+
+    // A file that is not an image is never touched.
+    QFile text(dir.path() + "/note.png");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_FALSE(Capture::applyWatermark(dir.path() + "/note.png", [](const QImage& i) { return std::optional<QImage>(i); }));
+}

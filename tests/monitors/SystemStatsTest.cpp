@@ -1,0 +1,135 @@
+// The statistics model: its readers of /proc and sysfs, a real sample, process ranking and texts.
+#include "monitors/SystemSampler.h"
+#include "monitors/SystemStats.h"
+
+#include "platform/Defaults.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QString sys(const char* name) { return QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/sys/") + name; }
+} // namespace
+
+TEST(SystemSampler, ProcessorShareBetweenTwoReadings) {
+    const auto a = SystemSampler::parseCpu("cpu  100 20 80 700 50 10 10 30 0 0\ncpu0 1 2 3 4\n");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->busy, 250u); // iowait is idle time
+    EXPECT_EQ(a->total, 1000u);
+    const auto b = SystemSampler::parseCpu("cpu  200 20 130 1200 100 10 10 30 0 0\n");
+    ASSERT_TRUE(b);
+    EXPECT_DOUBLE_EQ(*SystemSampler::cpuShare(*a, *b), 150.0 / 700.0);
+    EXPECT_FALSE(SystemSampler::cpuShare(*b, *b)) << "no time passed";
+    EXPECT_FALSE(SystemSampler::parseCpu("intr 1 2 3\n"));
+    EXPECT_FALSE(SystemSampler::parseCpu(""));
+}
+
+TEST(SystemSampler, MemoryAndNetworkRates) {
+    const auto m = SystemSampler::parseMemory("MemTotal:       16000000 kB\nMemFree:  1000 kB\n"
+                                              "MemAvailable:    4000000 kB\nBuffers: 5 kB\n");
+    ASSERT_TRUE(m);
+    EXPECT_DOUBLE_EQ(m->used, 12000000.0 * 1024);
+    EXPECT_DOUBLE_EQ(m->total, 16000000.0 * 1024);
+    EXPECT_FALSE(SystemSampler::parseMemory("MemTotal: 100 kB\n")) << "old kernels without MemAvailable";
+
+    EXPECT_DOUBLE_EQ(SystemSampler::rate(1000, 3000, 2), 1000);
+    EXPECT_DOUBLE_EQ(SystemSampler::rate(5000, 400, 1), 400) << "a reset counter starts again from zero";
+
+    const QByteArray dev =
+        "Inter-|   Receive                                                |  Transmit\n"
+        " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n"
+        "    lo: 9999999     100    0    0    0     0          0         0  9999999     100    0    0    0     0       0          0\n"
+        "  eth0: 1000      10    0    0    0     0          0         0     200      2    0    0    0     0       0          0\n"
+        "wlp2s0: 50      1    0    0    0     0          0         0     7      1    0    0    0     0       0          0\n"
+        "docker0: 123      1    0    0    0     0          0         0     456      1    0    0    0     0       0          0\n";
+    EXPECT_EQ(Net::parseCounters(dev, {"eth0", "wlp2s0"}), (Net::Counters{1050, 207}));
+    EXPECT_EQ(Net::parseCounters(dev, {}), (Net::Counters{0, 0}));
+    EXPECT_FALSE(Net::parseCounters("", {"eth0"}));
+}
+
+TEST(SystemSampler, SensorsFansAndGraphics) {
+    const auto s = SystemSampler::readSensors(sys("sensors"));
+    // 45 and 55 °C; the 0 reading drops out; the motherboard zone is not the processor
+    EXPECT_EQ(s.cpuTemp, 50.0);
+    EXPECT_EQ(s.gpuTemp, 61.0);
+    // hwmon2 before hwmon10, fan1 before fan2
+    EXPECT_EQ(s.fans, (QList<double>{1500, 900, 0}));
+    EXPECT_EQ(SystemSampler::readGPUBusy(sys("sensors")), 0.37);
+
+    // Without a processor chip driver the package's thermal zone stands in.
+    const auto t = SystemSampler::readSensors(sys("thermal"));
+    EXPECT_EQ(t.cpuTemp, 52.0);
+    EXPECT_EQ(t.gpuTemp, std::nullopt);
+    EXPECT_TRUE(t.fans.isEmpty());
+    EXPECT_EQ(SystemSampler::readGPUBusy(sys("thermal")), std::nullopt);
+
+    EXPECT_EQ(SystemSampler::plausibleMean({0, 45, 55}), 50.0);
+    EXPECT_EQ(SystemSampler::plausibleMean({0, 130}), std::nullopt);
+    EXPECT_EQ(SystemSampler::plausibleMean({10, 125}), std::nullopt);
+}
+
+// Two real samples of this machine.
+TEST(SystemStats, PollPublishesARealSample) {
+    SystemStats s;
+    QSignalSpy changed(&s, &SystemStats::changed);
+    s.poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }, 5000));
+    EXPECT_GT(s.memory(), 0);
+    EXPECT_LE(s.memory(), 1);
+    EXPECT_GT(s.memoryUsed(), 0);
+    EXPECT_GT(s.disk(), 0);
+    EXPECT_LT(s.disk(), 1);
+    ASSERT_FALSE(s.volumes().isEmpty());
+    EXPECT_EQ(s.volumes().first().path, "/");
+    EXPECT_TRUE(s.volumes().first().isInternal);
+    EXPECT_GT(s.volumes().first().total, 0);
+    EXPECT_EQ(s.cpu(), 0) << "the first sample only fills the previous counters";
+
+    QTest::qWait(250);
+    s.poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.cpu() > 0; }, 5000));
+    EXPECT_LE(s.cpu(), 1);
+}
+
+TEST(SystemStats, RankingKeepsTheEightBusiestInListingOrderOnTies) {
+    QList<SystemStats::Proc> all;
+    for (int i = 1; i <= 10; ++i) all << SystemStats::Proc{i, QString::number(i), double(i % 4), 1, 0};
+    const auto top = SystemStats::ranked(all);
+    QList<qint32> ids;
+    for (const auto& p : top) ids << p.id;
+    EXPECT_EQ(ids, (QList<qint32>{3, 7, 2, 6, 10, 1, 5, 9}));
+}
+
+TEST(SystemStats, ValueAndTemperatureTexts) {
+    Defaults& d = Defaults::shared();
+    const SystemStats::Proc p{1, "x", 12.5, 1, 0};
+    EXPECT_EQ(SystemStats::valueText(p), "13%");
+    EXPECT_EQ(SystemStats::valueText({1, "x", 0.49, 1, 0}), "0%");
+    d.set("stats.rankBy", "Energy");
+    EXPECT_TRUE(SystemStats::byEnergy());
+    EXPECT_EQ(SystemStats::valueText(p), "12.5");
+    d.set("stats.rankBy", "Memory");
+    EXPECT_FALSE(SystemStats::byEnergy()) << "anything else ranks by processor use";
+
+    EXPECT_EQ(SystemStats::temp(68.6), "69°C");
+    EXPECT_EQ(SystemStats::temp(68.5), "69°C");
+    EXPECT_EQ(SystemStats::temp(std::nullopt), "—");
+    EXPECT_EQ(SystemStats::temp(std::numeric_limits<double>::quiet_NaN()), "—");
+    d.set("stats.fahrenheit", true);
+    EXPECT_EQ(SystemStats::temp(100), "212°F");
+    EXPECT_EQ(SystemStats::temp(-40), "-40°F");
+}
+
+// Linux reports no energy impact: ranking by it lists nothing rather than made-up figures.
+TEST(SystemStats, EnergyRankingListsNothing) {
+    SystemStats::setProcessIntervalMs(20);
+    SystemStats s;
+    s.loadProcesses();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.processes().isEmpty(); }, 5000));
+    EXPECT_LE(s.processes().size(), 8);
+    Defaults::shared().set("stats.rankBy", "Energy");
+    s.loadProcesses();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.processes().isEmpty(); }, 5000));
+    EXPECT_FALSE(SystemStats::energyAvailable());
+}

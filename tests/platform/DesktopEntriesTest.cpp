@@ -1,0 +1,74 @@
+// Pinned applications by desktop-entry id: which ids are allowed, how Exec becomes arguments, and
+// which entries count.
+#include "platform/DesktopEntries.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QString apps() { return qEnvironmentVariable("XDG_DATA_HOME") + "/applications"; }
+
+} // namespace
+
+TEST(DesktopEntries, IdsAreNeverPathsOrCommands) {
+    for (const char* good : {"org.gnome.Calculator", "firefox-esr", "org.example.App.desktop", "c++ide", "a_b"})
+        EXPECT_TRUE(DesktopEntries::validId(good)) << good;
+    for (const char* bad : {"", "/usr/bin/xterm", "../x", "..", ".hidden", "a/b", "xterm -e sh", "rm;ls", "$(id)",
+                            "a\nb", "~/x", "C:\\x"})
+        EXPECT_FALSE(DesktopEntries::validId(bad)) << bad;
+    EXPECT_FALSE(DesktopEntries::find("/usr/share/applications/org.example.App.desktop"));
+}
+
+TEST(DesktopEntries, ExecToArguments) {
+    struct Case {
+        const char* exec;
+        std::optional<QStringList> args;
+    } cases[] = {
+        {"gedit %U", QStringList{"gedit"}},
+        {"app --new-window %u", QStringList{"app", "--new-window"}},
+        {"\"/opt/My App/bin/app\" --x", QStringList{"/opt/My App/bin/app", "--x"}},
+        {"sh -c \"echo \\\"hi\\\" \\$HOME\"", QStringList{"sh", "-c", "echo \"hi\" $HOME"}},
+        {"app %i", QStringList{"app", "--icon", "app-icon"}},
+        {"app --name=%c --file=%k 100%%", QStringList{"app", "--name=My App", "--file=/x/app.desktop", "100%"}},
+        {"app \"%f\"", QStringList{"app", ""}},
+        {"app \"unbalanced", std::nullopt},
+        {"app %z", std::nullopt},
+        {"app 50%", std::nullopt},
+        {"%U", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopEntries::execArguments(c.exec, "My App", "app-icon", "/x/app.desktop"), c.args) << c.exec;
+}
+
+TEST(DesktopEntries, FoundInTheUsersFolderFirst) {
+    write(apps() + "/org.example.Editor.desktop",
+          "[Desktop Entry]\nType=Application\nName=Editor\nIcon=accessories-text-editor\nExec=editor --new %F\n"
+          "[Desktop Action Other]\nName=Ignored\nExec=other\n");
+    write(apps() + "/vendor/tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
+    write(apps() + "/org.example.Hidden.desktop", "[Desktop Entry]\nType=Application\nName=H\nExec=h\nHidden=true\n");
+    write(apps() + "/org.example.Link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=http://x\n");
+    write(apps() + "/org.example.Missing.desktop",
+          "[Desktop Entry]\nType=Application\nName=M\nExec=m\nTryExec=/nonexistent/lumbra-m\n");
+
+    const auto editor = DesktopEntries::find("org.example.Editor.desktop");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->id, "org.example.Editor");
+    EXPECT_EQ(editor->name, "Editor");
+    EXPECT_EQ(editor->icon, "accessories-text-editor");
+    EXPECT_EQ(editor->command, (QStringList{"editor", "--new"}));
+    const auto tool = DesktopEntries::find("vendor-tool");
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->command, QStringList{"tool"});
+    for (const char* none : {"org.example.Hidden", "org.example.Link", "org.example.Missing", "org.example.Nothing"})
+        EXPECT_FALSE(DesktopEntries::find(none)) << none;
+}

@@ -1,0 +1,170 @@
+#include "platform/PulseAudio.h"
+#include "support/PulseSession.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+
+namespace {
+
+// Waits for the write's answer on the main thread.
+std::optional<PulseWrite> await(const std::function<void(PulseAudio::Done)>& write) {
+    std::optional<PulseWrite> got;
+    write([&](const PulseWrite& w) { got = w; });
+    waitUntil([&] { return got.has_value(); });
+    return got;
+}
+
+QList<int> channelPercents(const QString& pactlVolume) {
+    QList<int> out;
+    static const QRegularExpression re("(\\d+)%");
+    for (auto it = re.globalMatch(pactlVolume); it.hasNext();) out << it.next().captured(1).toInt();
+    return out;
+}
+
+class PeerPulseAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LUMBRA_REQUIRE_PULSE(session);
+        pulse.start();
+        ASSERT_TRUE(waitUntil([&] { return pulse.snapshot().connected; })) << "never connected";
+    }
+    PulseSession session;
+    PulseAudio pulse;
+};
+
+} // namespace
+
+TEST_F(PeerPulseAudio, SnapshotHasDevicesDefaultsAndDisjointIds) {
+    const PulseSnapshot s = pulse.snapshot();
+    EXPECT_EQ(s.defaultSink, "one");
+    EXPECT_EQ(s.defaultSource, "mic");
+    ASSERT_NE(s.sink("one"), nullptr);
+    ASSERT_NE(s.sink("two"), nullptr);
+    EXPECT_EQ(s.sink("one")->description, "One");
+    EXPECT_EQ(s.sink("one")->monitor, "one.monitor");
+    ASSERT_NE(s.source("mic"), nullptr);
+    EXPECT_FALSE(s.source("mic")->isMonitor);
+    ASSERT_NE(s.source("one.monitor"), nullptr);
+    EXPECT_TRUE(s.source("one.monitor")->isMonitor);
+    QSet<quint32> ids;
+    for (const auto& d : s.sinks + s.sources) {
+        EXPECT_NE(d.id, 0u);
+        ids.insert(d.id);
+    }
+    EXPECT_EQ(ids.size(), s.sinks.size() + s.sources.size());
+}
+
+TEST_F(PeerPulseAudio, FollowsDevicesAndDefaultsChangedElsewhere) {
+    const auto module = session.pactl({"load-module", "module-null-sink", "sink_name=three"});
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(waitUntil([&] { return pulse.snapshot().sink("three") != nullptr; }));
+    ASSERT_TRUE(session.pactl({"set-default-sink", "three"}));
+    EXPECT_TRUE(waitUntil([&] { return pulse.snapshot().defaultSink == "three"; }));
+    ASSERT_TRUE(session.pactl({"unload-module", module->trimmed()}));
+    EXPECT_TRUE(waitUntil([&] { return pulse.snapshot().sink("three") == nullptr; }));
+}
+
+TEST_F(PeerPulseAudio, VolumeWriteKeepsTheBalanceAndReadsBack) {
+    ASSERT_TRUE(session.pactl({"set-sink-volume", "one", "30%", "60%"}));
+    const auto w = await([&](auto done) { pulse.setVolume(PulseAudio::Kind::Sink, "one", 0.9, done); });
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->accepted) << w->error.toStdString();
+    EXPECT_TRUE(w->readBack);
+    EXPECT_NEAR(w->volume, 0.9, 0.001);
+    EXPECT_EQ(channelPercents(*session.pactl({"get-sink-volume", "one"})).mid(0, 2), (QList<int>{60, 120}));
+}
+
+TEST_F(PeerPulseAudio, MuteAndDefaultWritesReadBack) {
+    const auto mute = await([&](auto done) { pulse.setMute(PulseAudio::Kind::Source, "mic", true, done); });
+    ASSERT_TRUE(mute);
+    EXPECT_TRUE(mute->accepted);
+    EXPECT_TRUE(mute->readBack && mute->muted);
+    EXPECT_TRUE(session.pactl({"get-source-mute", "mic"})->contains("yes"));
+    const auto def = await([&](auto done) { pulse.setDefault(PulseAudio::Kind::Sink, "two", done); });
+    ASSERT_TRUE(def);
+    EXPECT_TRUE(def->accepted);
+    EXPECT_EQ(def->defaultName, "two");
+}
+
+TEST_F(PeerPulseAudio, WritesToAMissingDeviceAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(PulseAudio::Done)> write;
+    };
+    const Case cases[] = {
+        {"volume", [&](auto d) { pulse.setVolume(PulseAudio::Kind::Sink, "gone", 0.5, d); }},
+        {"mute", [&](auto d) { pulse.setMute(PulseAudio::Kind::Source, "gone", true, d); }},
+        {"default", [&](auto d) { pulse.setDefault(PulseAudio::Kind::Sink, "gone", d); }},
+    };
+    for (const Case& c : cases) {
+        const auto w = await(c.write);
+        ASSERT_TRUE(w) << c.what;
+        EXPECT_FALSE(w->accepted) << c.what;
+        EXPECT_FALSE(w->error.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(PeerPulseAudio, RecordsWhatASinkPlays) {
+    std::atomic<float> loudest{0};
+    std::atomic<int> frames{0};
+    auto rec = pulse.record("one.monitor", "Lumbra Test", 2, 0, [&](const float* data, size_t n, int channels) {
+        for (size_t i = 0; i < n * size_t(channels); ++i)
+            if (std::abs(data[i]) > loudest.load()) loudest.store(std::abs(data[i]));
+        frames += int(n);
+    });
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->rate(), 44100u);
+    auto tone = session.playTone("one", 440, 2.0, 0.5);
+    ASSERT_NE(tone, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return loudest.load() > 0.3f; })) << "loudest " << loudest.load();
+    EXPECT_GT(frames.load(), 0);
+    bool named = false;
+    waitUntil([&] {
+        for (const PulseStream& s : pulse.snapshot().recording) named |= s.appName == "Lumbra";
+        return named;
+    });
+    EXPECT_TRUE(named);
+    rec.reset();
+    EXPECT_TRUE(waitUntil([&] { return pulse.snapshot().recording.isEmpty(); }));
+}
+
+TEST(PulseAudio, WithoutAServerWritesFailAndNothingIsRecorded) {
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
+    PulseAudio pulse;
+    pulse.start();
+    const auto w = await([&](auto done) { pulse.setMute(PulseAudio::Kind::Sink, "one", true, done); });
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->accepted);
+    EXPECT_FALSE(pulse.snapshot().connected);
+    EXPECT_EQ(pulse.record("one.monitor", "x", 2, 0, {}), nullptr);
+    PulseAudio never;
+    const auto n = await([&](auto done) { never.setVolume(PulseAudio::Kind::Sink, "one", 0.5, done); });
+    ASSERT_TRUE(n);
+    EXPECT_FALSE(n->accepted);
+}
+
+TEST(PeerPulseAudioLoss, AServerThatEndsEmptiesTheSnapshot) {
+    auto session = std::make_unique<PulseSession>();
+    LUMBRA_REQUIRE_PULSE(*session);
+    PulseAudio pulse;
+    pulse.start();
+    ASSERT_TRUE(waitUntil([&] { return pulse.snapshot().connected; }));
+    session.reset();
+    EXPECT_TRUE(waitUntil([&] { return !pulse.snapshot().connected && pulse.snapshot().sinks.isEmpty(); }));
+}
+
+TEST_F(PeerPulseAudio, ARecordingWhoseSourceGoesAwayEndsInsteadOfMoving) {
+    const auto module = session.pactl({"load-module", "module-null-sink", "sink_name=three"});
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(waitUntil([&] { return pulse.snapshot().source("three.monitor") != nullptr; }));
+    auto rec = pulse.record("three.monitor", "Lumbra Test", 2, 0, [](const float*, size_t, int) {});
+    ASSERT_NE(rec, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !pulse.snapshot().recording.isEmpty(); }));
+    EXPECT_FALSE(rec->failed());
+    ASSERT_TRUE(session.pactl({"unload-module", module->trimmed()}));
+    EXPECT_TRUE(waitUntil([&] { return rec->failed(); }));
+    EXPECT_TRUE(waitUntil([&] { return pulse.snapshot().recording.isEmpty(); }));
+}

@@ -3,6 +3,7 @@
 #include "core/Look.h"
 #include "core/Symbols.h"
 #include "island/ArtTint.h"
+#include "media/AudioLevels.h"
 #include "media/NowPlaying.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -15,7 +16,17 @@
 
 namespace {
 
-Bars::Meter* installed = nullptr;
+// The spectrum meter of the system's output.
+class SystemMeter : public Bars::Meter {
+public:
+    void retain() override { AudioLevels::shared().retain(); }
+    void release() override { AudioLevels::shared().release(); }
+    bool running() const override { return AudioLevels::shared().running(); }
+    double band(int i) const override { return AudioLevels::shared().band(i); }
+};
+
+SystemMeter systemMeter;
+Bars::Meter* installed = &systemMeter;
 constexpr double kFlat = 3;
 constexpr int kFrameMs = 16; // at most 60 frames a second
 constexpr int kStepMs = 300;
@@ -24,7 +35,7 @@ constexpr double kReferenceDate = 978307200;
 
 } // namespace
 
-void Bars::setMeter(Meter* meter) { installed = meter; }
+void Bars::setMeter(Meter* meter) { installed = meter ? meter : &systemMeter; }
 
 Bars::Bars(bool playing, bool tall, bool always, QWidget* parent)
     : QWidget(parent), m_playing(playing), m_tall(tall), m_always(always) {

@@ -25,7 +25,7 @@ public:
         virtual bool running() const = 0;
         virtual double band(int i) const = 0; // 0 to 1
     };
-    // Installs the meter every bar view uses (not owned); nullptr leaves none.
+    // Installs the meter every bar view uses (not owned); nullptr puts the system's meter back.
     static void setMeter(Meter* meter);
 
     Bars(bool playing, bool tall, bool always, QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 #include "platform/SettingsWatch.h"
 #include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
+#include "media/AudioDevices.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
 #include "trackers/ActivityRings.h"
@@ -45,8 +46,11 @@ constexpr double kGlowRadius = 7;
 
 } // namespace
 
-std::function<bool()> CollapsedView::micMuted = [] { return false; };
-std::function<QImage(const QString&)> CollapsedView::callIcon = [](const QString&) { return QImage(); };
+std::function<bool()> CollapsedView::micMuted = [] { return AudioDevices::shared().micMuted(); };
+std::function<QImage(const QString&)> CollapsedView::callIcon = [](const QString& id) {
+    const QIcon icon = Calls::icon(id);
+    return icon.isNull() ? QImage() : icon.pixmap(int(kCallIcon * 2)).toImage();
+};
 
 CollapsedView::CollapsedView(NotchModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
     m_level.setDuration(150);

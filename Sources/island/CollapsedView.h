@@ -43,8 +43,8 @@ public:
         double artRadius = 0;
         QImage image;         // CallIcon
     };
-    // What the call items need of the call application and the microphone; the audio and call
-    // models fill these in, until then no icon and an open microphone.
+    // What the call items read of the microphone and the call application: the audio and call
+    // models unless a test puts in its own.
     static std::function<bool()> micMuted;
     static std::function<QImage(const QString& appID)> callIcon;
     // The third row: the sung line, and whether its timers run now.

@@ -42,8 +42,8 @@ bool SymbolButton::hitButton(const QPoint& pos) const {
 
 void SymbolButton::paintEvent(QPaintEvent*) {
     const Look::ButtonState s = state();
-    QColor color = color();
-    if (!m_color && s.hovering && !s.pressed) color = Look::white(0.85);
+    QColor shown = color();
+    if (!m_color && s.hovering && !s.pressed) shown = Look::white(0.85);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(!s.enabled ? 0.4 : s.pressed ? 0.6 : 1);
@@ -53,5 +53,5 @@ void SymbolButton::paintEvent(QPaintEvent*) {
         p.setBrush(*m_circle);
         p.drawEllipse(QRectF((width() - side) / 2, (height() - side) / 2, side, side));
     }
-    Symbols::draw(p, m_symbol, QRectF(rect()), m_pixelSize, color);
+    Symbols::draw(p, m_symbol, QRectF(rect()), m_pixelSize, shown);
 }

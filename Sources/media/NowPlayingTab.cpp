@@ -9,6 +9,7 @@
 #include "island/ArtworkView.h"
 #include "island/Bars.h"
 #include "island/LyricView.h"
+#include "media/AudioDevices.h"
 #include "media/Controls.h"
 #include "media/NowPlaying.h"
 #include "media/OutputList.h"
@@ -211,7 +212,7 @@ void LyricsSwitch::paintEvent(QPaintEvent*) {
 }
 
 std::function<QString()> NowPlayingTab::outputTransport = [] { return QString(); };
-std::function<QString()> NowPlayingTab::outputName = [] { return tr("Output"); };
+std::function<QString()> NowPlayingTab::outputName = [] { return AudioDevices::shared().name(); };
 
 QColor NowPlayingTab::roundFill(const QColor& tint, bool on) {
     if (tint.rgb() == QColor(Qt::white).rgb()) return Look::white(on ? 0.22 : 0.1);

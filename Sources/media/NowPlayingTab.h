@@ -75,8 +75,8 @@ public:
     QWidget* outputList() const { return m_outputs; }
     // The round button's fill for a tint and on flag.
     static QColor roundFill(const QColor& tint, bool on);
-    // The transport type of the default output, as the output button reads it ("airp" turns it
-    // blue); the audio model fills this in, until then none.
+    // The transport type of the default output ("airp" turns the output button blue; the sound
+    // server reports no such type, so none) and the output's name.
     static std::function<QString()> outputTransport;
     static std::function<QString()> outputName;
 

@@ -3,6 +3,7 @@
 #include "core/Look.h"
 #include "core/NotchModel.h"
 #include "core/Symbols.h"
+#include "media/AudioDevices.h"
 #include "platform/SystemSettingsLinks.h"
 
 #include <QDBusArgument>
@@ -63,8 +64,25 @@ void bluezConnect(const QString& path) {
 std::function<QList<OutputList::Paired>()> OutputList::scanPaired = bluezPaired;
 std::function<void(const QString&)> OutputList::connectPaired = bluezConnect;
 
+OutputList::Audio OutputList::Audio::devices() {
+    Audio a;
+    // The sound server's devices carry no transport yet: they show the speaker symbol.
+    a.outputs = [] {
+        QList<Device> out;
+        for (const AudioDevices::Device& d : AudioDevices::shared().devices())
+            if (d.output) out << Device{QString::number(d.id), d.name, QString()};
+        return out;
+    };
+    a.current = [] { return QString::number(AudioDevices::shared().outputID()); };
+    a.volume = [] { return AudioDevices::shared().volume(); };
+    a.setVolume = [](double v) { AudioDevices::shared().setVolume(v); };
+    a.pick = [](const QString& id) { AudioDevices::shared().setDefault(id.toUInt()); };
+    a.reload = [] { AudioDevices::shared().reload(); };
+    return a;
+}
+
 OutputList::Audio& OutputList::audio() {
-    static Audio a;
+    static Audio a = Audio::devices();
     return a;
 }
 

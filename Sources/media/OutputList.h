@@ -28,14 +28,15 @@ public:
         QString name;
         QString address;
     };
-    // What the list reads and drives. The audio model fills these in; without it the list is empty.
+    // What the list reads and drives: the shared audio model unless a test puts in its own.
     struct Audio {
-        std::function<QList<Device>()> outputs = [] { return QList<Device>(); };
-        std::function<QString()> current = [] { return QString(); };
-        std::function<double()> volume = [] { return 0.0; };
-        std::function<void(double)> setVolume = [](double) {};
-        std::function<void(const QString& id)> pick = [](const QString&) {};
-        std::function<void()> reload = [] {};
+        std::function<QList<Device>()> outputs;
+        std::function<QString()> current;
+        std::function<double()> volume;
+        std::function<void(double)> setVolume;
+        std::function<void(const QString& id)> pick;
+        std::function<void()> reload;
+        static Audio devices();
     };
     static Audio& audio();
     // Paired audio devices that are not connected; blocking, run off the main thread.

@@ -23,7 +23,7 @@ protected:
     }
     ~NowPlayingTabTest() override {
         Motion::setSettleAtOnce(false);
-        OutputList::audio() = OutputList::Audio();
+        OutputList::audio() = OutputList::Audio::devices();
     }
     static void playing() {
         SystemMedia::State state;
@@ -43,6 +43,8 @@ protected:
         if (qEnvironmentVariableIsSet("LUMBRA_SHOTS")) image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
     }
     static void devices(int n) {
+        OutputList::audio().reload = [] {};
+        OutputList::audio().volume = [] { return 0.5; };
         OutputList::audio().outputs = [n] {
             QList<OutputList::Device> out;
             const char* kinds[] = {"bltn", "blue", "hdmi", "usb ", "virt"};

@@ -3,13 +3,21 @@
 #include "core/ClockText.h"
 #include "core/Look.h"
 #include "core/Symbols.h"
+#include "island/ArtTint.h"
+#include "island/ArtworkView.h"
 #include "island/Bar.h"
+#include "island/Bars.h"
+#include "island/Glow.h"
+#include "island/LyricView.h"
 #include "island/IslandWatch.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
 #include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
+#include "media/AudioDevices.h"
+#include "media/Calls.h"
+#include "media/NowPlaying.h"
 #include "trackers/ActivityRings.h"
 
 #include <QFontMetricsF>
@@ -30,8 +38,19 @@ constexpr int kLongLines = 3;
 constexpr double kLongInset = 24;
 constexpr double kLongTop = 6;
 constexpr double kRingsSize = 20;
+constexpr double kCallIcon = 18;
+constexpr int kLyricMs = 33; // at most 30 redraws a second
+constexpr double kLyricInset = 22;
+constexpr double kLyricTop = 2;
+constexpr double kGlowRadius = 7;
 
 } // namespace
+
+std::function<bool()> CollapsedView::micMuted = [] { return AudioDevices::shared().micMuted(); };
+std::function<QImage(const QString&)> CollapsedView::callIcon = [](const QString& id) {
+    const QIcon icon = Calls::icon(id);
+    return icon.isNull() ? QImage() : icon.pixmap(int(kCallIcon * 2)).toImage();
+};
 
 CollapsedView::CollapsedView(NotchModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
     m_level.setDuration(150);
@@ -42,8 +61,16 @@ CollapsedView::CollapsedView(NotchModel& model, QWidget* parent) : QWidget(paren
     watchIsland(this, m_model, again);
     watchSettings(this,
                   {"timer.mascot", "pill.heightAdjust", "activity.enabled", "activity.ringsInNotch", "lyrics.onPill",
-                   "lyrics.enabled"},
+                   "lyrics.enabled", "nowPlaying.squareArt"},
                   again);
+    NowPlaying& np = NowPlaying::shared();
+    connect(&np, &NowPlaying::playingChanged, this, again);
+    connect(&np, &NowPlaying::artworkChanged, this, again);
+    m_lyricTick.setTimerType(Qt::PreciseTimer);
+    m_lyricTick.setInterval(kLyricMs);
+    connect(&m_lyricTick, &QTimer::timeout, this, &CollapsedView::sing);
+    m_callTick.setInterval(1000);
+    connect(&m_callTick, &QTimer::timeout, this, [this] { update(trailingRect().toAlignedRect()); });
     refresh();
 }
 
@@ -115,10 +142,36 @@ CollapsedView::Content CollapsedView::content() const {
         c.leadingColor = Look::named(NamedColor::Green);
         c.trailing = Trailing::Rings;
         break;
-    case Kind::Call:
-    case Kind::Music:
-        // Their items come with the music and call views.
+    case Kind::Call: {
+        const auto& call = Calls::shared().active();
+        const QImage icon = call ? callIcon(call->appID) : QImage();
+        if (micMuted()) {
+            c.leading = Leading::Symbol;
+            c.symbol = QStringLiteral("mic.slash.fill");
+            c.leadingColor = Look::named(NamedColor::Red);
+        } else if (!icon.isNull()) {
+            c.leading = Leading::CallIcon;
+            c.image = icon;
+        } else {
+            c.leading = Leading::Symbol;
+            c.symbol = QStringLiteral("phone.fill");
+            c.leadingColor = Look::named(NamedColor::Green);
+        }
+        if (call) {
+            c.trailing = Trailing::Clock;
+            c.text = clockText(std::max<qint64>(0, call->since.msecsTo(now())) / 1000.0);
+            c.trailingColor = Look::named(NamedColor::Green);
+        }
         break;
+    }
+    case Kind::Music: {
+        const bool square = Defaults::shared().boolValue(QStringLiteral("nowPlaying.squareArt"));
+        c.leading = Leading::Artwork;
+        c.artSize = c.showsLyric ? 24 : 20;
+        c.artRadius = square ? 3 : (c.showsLyric ? 7 : 6);
+        c.trailing = Trailing::Bars;
+        break;
+    }
     }
     return c;
 }
@@ -181,7 +234,64 @@ void CollapsedView::refresh() {
         const QRectF area = trailingRect();
         m_rings->move(QPointF(area.center().x() - kRingsSize / 2, area.center().y() - kRingsSize / 2).toPoint());
     }
+    refreshMusic(c);
+    if (const auto a = m_model.activity(); a && a->kind == Kind::Call && Calls::shared().active() && isVisible()) {
+        if (!m_callTick.isActive()) m_callTick.start();
+    } else {
+        m_callTick.stop();
+    }
     update();
+}
+
+void CollapsedView::refreshMusic(const Content& c) {
+    NowPlaying& np = NowPlaying::shared();
+    const bool bars = c.trailing == Trailing::Bars;
+    if (bars && !m_bars) {
+        m_bars = new Bars(np.playing(), c.showsLyric, false, this);
+        m_bars->show();
+    } else if (!bars && m_bars) {
+        delete m_bars;
+    }
+    if (m_bars) {
+        m_bars->setPlaying(np.playing());
+        m_bars->setTall(c.showsLyric);
+        const QRectF area = trailingRect();
+        const QSizeF size = m_bars->sizeHint();
+        const double x = c.showsLyric ? area.right() - size.width() : area.center().x() - size.width() / 2;
+        m_bars->move(QPointF(x, area.center().y() - size.height() / 2).toPoint());
+    }
+    if (c.showsLyric && !m_lyric) {
+        m_lyric = new LyricView(13, Qt::AlignHCenter, this);
+        m_lyric->show();
+    } else if (!c.showsLyric && m_lyric) {
+        delete m_lyric;
+    }
+    if (m_lyric) {
+        m_lyric->setGeometry(lyricRect().toAlignedRect());
+        sing();
+    }
+    // The line moves only while it is on screen and the track plays.
+    if (m_lyric && np.playing() && isVisible()) {
+        if (!m_lyricTick.isActive()) m_lyricTick.start();
+    } else {
+        m_lyricTick.stop();
+    }
+}
+
+void CollapsedView::sing() {
+    if (m_lyric) m_lyric->setSung(NowPlaying::shared().sung(now()));
+}
+
+QRectF CollapsedView::lyricRect() const {
+    const double h = NowPlaying::shared().hasBackgroundVocals() ? 34 : 20;
+    return {kLyricInset, rowHeight() + kLyricTop, std::max(0.0, width() - 2 * kLyricInset), h};
+}
+
+void CollapsedView::showEvent(QShowEvent*) { refresh(); }
+
+void CollapsedView::hideEvent(QHideEvent*) {
+    m_lyricTick.stop();
+    m_callTick.stop();
 }
 
 double CollapsedView::shownLevel() const {
@@ -237,7 +347,42 @@ void CollapsedView::paintLeading(QPainter& p, const Content& c) const {
                    (align == Qt::AlignLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, c.mascot);
         break;
     case Leading::Symbol: Symbols::draw(p, c.symbol, item, kRowFont + 2, c.leadingColor); break;
+    case Leading::CallIcon: {
+        const double left = align == Qt::AlignLeft ? area.left() : area.center().x() - kCallIcon / 2;
+        p.drawImage(QRectF(left, area.center().y() - kCallIcon / 2, kCallIcon, kCallIcon), c.image);
+        break;
     }
+    case Leading::Artwork: {
+        const double left = align == Qt::AlignLeft ? area.left() : area.center().x() - c.artSize / 2;
+        paintArtwork(p, QRectF(left, area.center().y() - c.artSize / 2, c.artSize, c.artSize), c);
+        break;
+    }
+    }
+}
+
+void CollapsedView::paintArtwork(QPainter& p, const QRectF& item, const Content& c) const {
+    const QImage art = NowPlaying::shared().artwork();
+    if (c.showsLyric) {
+        // The tinted glow is blurred once per tint and size, not on every frame.
+        QColor tint = ArtTint::color(art);
+        tint.setAlphaF(tint.alphaF() * 0.55f);
+        const QString key = tint.name(QColor::HexArgb) + QString::number(c.artSize) + '/' + QString::number(c.artRadius);
+        if (key != m_glowKey) {
+            QImage shape(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            QPainter s(&shape);
+            s.setRenderHint(QPainter::Antialiasing);
+            s.setPen(Qt::NoPen);
+            s.setBrush(tint);
+            s.drawRoundedRect(QRectF(QPointF(), item.size()), c.artRadius, c.artRadius);
+            s.end();
+            m_glow = Glow::blurred(shape, kGlowRadius);
+            m_glowKey = key;
+        }
+        const double grow = (m_glow.width() - item.width()) / 2;
+        p.drawImage(item.topLeft() - QPointF(grow, grow), m_glow);
+    }
+    ArtworkView::paint(p, item, art, c.artRadius);
 }
 
 void CollapsedView::paintTrailing(QPainter& p, const Content& c) const {
@@ -245,7 +390,8 @@ void CollapsedView::paintTrailing(QPainter& p, const Content& c) const {
     const bool right = c.showsLyric;
     switch (c.trailing) {
     case Trailing::None:
-    case Trailing::Rings: break; // the rings are a child view
+    case Trailing::Rings: // the rings and the bars are child views
+    case Trailing::Bars: break;
     case Trailing::Level: {
         const double x = right ? area.right() - kLevelWidth : area.center().x() - kLevelWidth / 2;
         Bar::paint(p, QRectF(x, area.center().y() - 3, kLevelWidth, 6), shownLevel(), c.trailingColor);

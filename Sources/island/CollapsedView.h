@@ -3,11 +3,17 @@
 #include "core/NotchModel.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <functional>
+
 class ActivityRings;
+#include "island/Bars.h"
+#include "island/LyricView.h"
 
 // The closed island: a black pill that hugs the notch and shows the model's activity as an item left
 // of the notch and one right of it, with a long HUD message wrapped below the pill row. It draws
@@ -17,8 +23,8 @@ class CollapsedView : public QWidget {
 public:
     explicit CollapsedView(NotchModel& model = NotchModel::shared(), QWidget* parent = nullptr);
 
-    enum class Leading { None, Image, HudSymbol, Mascot, Symbol };
-    enum class Trailing { None, Level, Text, Clock, Minutes, Rings };
+    enum class Leading { None, Image, HudSymbol, Mascot, Symbol, Artwork, CallIcon };
+    enum class Trailing { None, Level, Text, Clock, Minutes, Rings, Bars };
 
     // What the pill shows for the current state; painting draws exactly this.
     struct Content {
@@ -33,7 +39,20 @@ public:
         double level = 0;    // Level
         std::optional<QString> longText; // the HUD text wrapped below the pill row
         bool showsLyric = false;
+        double artSize = 0;   // Artwork
+        double artRadius = 0;
+        QImage image;         // CallIcon
     };
+    // What the call items read of the microphone and the call application: the audio and call
+    // models unless a test puts in its own.
+    static std::function<bool()> micMuted;
+    static std::function<QImage(const QString& appID)> callIcon;
+    // The third row: the sung line, and whether its timers run now.
+    QRectF lyricRect() const;
+    LyricView* lyricView() const { return m_lyric; }
+    Bars* bars() const { return m_bars; }
+    bool lyricTicking() const { return m_lyricTick.isActive(); }
+    bool callTicking() const { return m_callTick.isActive(); }
     Content content() const;
 
     // The pill row and the two item areas beside the notch, and where the long text goes.
@@ -51,9 +70,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
+    void refreshMusic(const Content& c);
+    void sing();
+    void paintArtwork(QPainter& p, const QRectF& item, const Content& c) const;
     void paintLeading(QPainter& p, const Content& c) const;
     void paintTrailing(QPainter& p, const Content& c) const;
     void paintLongText(QPainter& p, const QString& text) const;
@@ -67,4 +91,11 @@ private:
     QVariantAnimation m_level;
     std::optional<QUuid> m_levelHUD;
     double m_levelTarget = 0;
+    QPointer<Bars> m_bars;
+    QPointer<LyricView> m_lyric;
+    QTimer m_lyricTick; // 30 a second while a line is sung and playing
+    QTimer m_callTick;  // the call clock, once a second
+    // The artwork's glow, blurred once per tint and size.
+    mutable QImage m_glow;
+    mutable QString m_glowKey;
 };

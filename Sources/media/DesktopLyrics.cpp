@@ -1,7 +1,169 @@
 #include "media/DesktopLyrics.h"
 
+#include "core/Look.h"
+#include "core/NotchModel.h"
+#include "media/NowPlaying.h"
+#include "platform/CaptureExclusion.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/SettingsWatch.h"
+#include "platform/X11.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+QPointer<QWidget> panel;
+bool unlocked = false;
+
+void setInput(QWidget* w, bool on) {
+    unlocked = on;
+    w->setWindowFlag(Qt::WindowTransparentForInput, !on);
+    w->show(); // a changed flag takes effect on the next show
+    // Without input the shape is empty, so a click reaches the window below.
+    X11::setInputShape(w->winId(), on ? QList<QRect>{QRect(QPoint(), w->size() * w->devicePixelRatio())} : QList<QRect>{});
+}
+
+QWidget* makePanel(QScreen* screen) {
+    auto* w = new DesktopLyricsView;
+    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                      Qt::WindowTransparentForInput);
+    w->setAttribute(Qt::WA_TranslucentBackground);
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(QStringLiteral("Lumbra Lyrics"));
+    const QRect frame = screen->geometry(), visible = screen->availableGeometry();
+    w->setGeometry(frame.center().x() - DesktopLyrics::kWidth / 2,
+                   visible.bottom() + 1 - DesktopLyrics::kAboveBottom - DesktopLyrics::kHeight, DesktopLyrics::kWidth,
+                   DesktopLyrics::kHeight);
+    w->winId();
+    // Above the others, on every desktop, out of the taskbar.
+    X11::prepareDockPanel(w->winId());
+    CaptureExclusion::apply(w, true);
+    return w;
+}
+
+} // namespace
+
 namespace DesktopLyrics {
 
-void sync() {}
+QWidget* window() { return panel; }
+bool takesInput() { return panel && unlocked; }
+
+void sync() {
+    const Defaults& d = Defaults::shared();
+    if (d.boolValue("lyrics.desktop") && d.boolValue("lyrics.enabled")) {
+        if (panel) return;
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        panel = makePanel(screen);
+        unlocked = false;
+        setInput(panel, false);
+        return;
+    }
+    if (panel) {
+        panel->close();
+        panel = nullptr;
+    }
+}
+
+void unlock() {
+    if (!panel) {
+        NotchModel::shared().flash(HUD::message("text.bubble", QObject::tr("Turn on Synced Lyrics and Desktop Lyrics first"),
+                                                Qt::white));
+        return;
+    }
+    setInput(panel, true);
+    NotchModel::shared().flash(HUD::message("lock.open", QObject::tr("Drag the lyrics — locks again in 15 s"), Qt::white), 2);
+    QPointer<QWidget> same = panel;
+    Clock::current().after(kUnlockSeconds, panel, [same] {
+        if (same && same == panel) setInput(same, false);
+    });
+}
 
 } // namespace DesktopLyrics
+
+DesktopLyricsView::DesktopLyricsView(QWidget* parent) : QWidget(parent) {
+    m_tick.setInterval(100);
+    connect(&m_tick, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    NowPlaying& np = NowPlaying::shared();
+    connect(&np, &NowPlaying::playingChanged, this, &DesktopLyricsView::refresh);
+    connect(&np, &NowPlaying::lyricsChanged, this, &DesktopLyricsView::refresh);
+    connect(&np, &NowPlaying::positionChanged, this, qOverload<>(&QWidget::update));
+    watchSettings(this, {"lyrics.desktopLayout", "lyrics.translations"}, [this] { update(); });
+}
+
+QStringList DesktopLyricsView::rows() const {
+    NowPlaying& np = NowPlaying::shared();
+    if (!np.playing()) return {};
+    const auto current = np.currentLyric();
+    if (!current || current->isEmpty()) return {};
+    QStringList out{*current};
+    out << np.currentTranslation().value_or(QString());
+    const bool next = Defaults::shared().stringOr("lyrics.desktopLayout", "Current and Next") != QLatin1String("Current Only");
+    out << (next ? np.nextLyric().value_or(QString()) : QString());
+    return out;
+}
+
+void DesktopLyricsView::refresh() {
+    if (NowPlaying::shared().playing() && isVisible()) {
+        if (!m_tick.isActive()) m_tick.start();
+    } else {
+        m_tick.stop();
+    }
+    update();
+}
+
+void DesktopLyricsView::showEvent(QShowEvent*) { refresh(); }
+void DesktopLyricsView::hideEvent(QHideEvent*) { m_tick.stop(); }
+
+void DesktopLyricsView::mousePressEvent(QMouseEvent* event) { m_grab = event->globalPosition().toPoint() - pos(); }
+
+void DesktopLyricsView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) move(event->globalPosition().toPoint() - m_grab);
+}
+
+void DesktopLyricsView::paintEvent(QPaintEvent*) {
+    const QStringList r = rows();
+    if (r.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    struct Row {
+        QString text;
+        QFont font;
+        double opacity;
+    };
+    QList<Row> shown;
+    QFont current = Look::sized(font(), 26, QFont::Bold);
+    // Too wide: shrink down to 60 %.
+    const double natural = QFontMetricsF(current).horizontalAdvance(r[0]);
+    if (natural > width()) current.setPixelSize(std::max(int(26 * 0.6), int(26 * width() / natural)));
+    shown << Row{r[0], current, 1};
+    if (!r[1].isEmpty()) shown << Row{r[1], Look::sized(font(), 16, QFont::DemiBold), 0.8};
+    if (!r[2].isEmpty()) shown << Row{r[2], Look::sized(font(), 15, QFont::Medium), 0.6};
+    double total = 0;
+    for (const Row& row : shown) total += QFontMetricsF(row.font).height();
+    total += 4 * (shown.size() - 1);
+    double y = (height() - total) / 2;
+    for (const Row& row : shown) {
+        const QFontMetricsF fm(row.font);
+        const QString text = fm.elidedText(row.text, Qt::ElideRight, width());
+        const double x = (width() - fm.horizontalAdvance(text)) / 2;
+        QPainterPath path;
+        path.addText(QPointF(x, y + fm.ascent()), row.font, text);
+        // A soft dark outline for legibility on any desktop.
+        p.setPen(QPen(Look::black(0.8 * 0.5), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Look::white(row.opacity));
+        p.drawPath(path);
+        y += fm.height() + 4;
+    }
+}

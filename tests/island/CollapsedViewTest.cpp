@@ -4,6 +4,7 @@
 #include "core/Motion.h"
 #include "platform/Clock.h"
 #include "productivity/Agenda.h"
+#include "media/NowPlaying.h"
 #include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
 #include "trackers/ActivityRings.h"
@@ -187,4 +188,90 @@ TEST_F(CollapsedViewTest, RingsShowTheRingsBesideTheWalker) {
 TEST_F(CollapsedViewTest, PillHeightFollowsTheAdjustment) {
     set("pill.heightAdjust", 8.0);
     EXPECT_DOUBLE_EQ(pill.rowRect().height(), model.notch().height() + 8);
+}
+
+namespace {
+
+QImage picture(QWidget& w, const QString& name) {
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    w.render(&image, {}, {}, QWidget::DrawChildren);
+    if (qEnvironmentVariableIsSet("LUMBRA_SHOTS"))
+        image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
+    return image;
+}
+
+} // namespace
+
+TEST_F(CollapsedViewTest, CallItemsMutedIconOrPhoneWithARunningClock) {
+    make(Busy::Call);
+    auto c = shown();
+    EXPECT_EQ(c.leading, Leading::Symbol);
+    EXPECT_EQ(c.symbol, "phone.fill");
+    EXPECT_EQ(c.leadingColor, Look::named(NamedColor::Green));
+    EXPECT_EQ(c.trailing, Trailing::Clock);
+    EXPECT_EQ(c.text, "0:00");
+    EXPECT_TRUE(pill.callTicking());
+
+    QImage icon(18, 18, QImage::Format_ARGB32);
+    icon.fill(Qt::blue);
+    const auto savedIcon = CollapsedView::callIcon;
+    const auto savedMuted = CollapsedView::micMuted;
+    CollapsedView::callIcon = [&](const QString& id) { return id == "us.zoom.xos" ? icon : QImage(); };
+    time.clock.advance(65);
+    c = shown();
+    EXPECT_EQ(c.leading, Leading::CallIcon);
+    EXPECT_EQ(c.text, "1:05");
+    CollapsedView::micMuted = [] { return true; };
+    c = shown();
+    EXPECT_EQ(c.symbol, "mic.slash.fill");
+    EXPECT_EQ(c.leadingColor, Look::named(NamedColor::Red));
+    EXPECT_EQ(c.trailing, Trailing::Clock); // the clock keeps running
+    picture(pill, "pill-call-muted");
+    CollapsedView::callIcon = savedIcon;
+    CollapsedView::micMuted = savedMuted;
+
+    pill.hide();
+    EXPECT_FALSE(pill.callTicking());
+}
+
+TEST_F(CollapsedViewTest, MusicShowsArtworkAndBarsGrowingWithTheLyricRow) {
+    make(Busy::Music);
+    auto c = shown();
+    EXPECT_EQ(c.leading, Leading::Artwork);
+    EXPECT_EQ(c.artSize, 20);
+    EXPECT_EQ(c.artRadius, 6);
+    EXPECT_EQ(c.trailing, Trailing::Bars);
+    ASSERT_TRUE(pill.bars());
+    EXPECT_FALSE(pill.lyricView());
+    picture(pill, "pill-music");
+
+    set("lyrics.enabled", true);
+    set("lyrics.onPill", true);
+    singing(LyricLine{10, "Sing along with me", {}, {}, {}, {}});
+    c = shown();
+    ASSERT_TRUE(c.showsLyric);
+    EXPECT_EQ(c.artSize, 24);
+    EXPECT_EQ(c.artRadius, 7);
+    EXPECT_EQ(pill.bars()->sizeHint().height(), 18);
+    ASSERT_TRUE(pill.lyricView());
+    EXPECT_EQ(pill.lyricRect().height(), 20);
+    EXPECT_EQ(pill.lyricRect().left(), 22);
+    ASSERT_TRUE(pill.lyricView()->line());
+    EXPECT_EQ(pill.lyricView()->line()->text, "Sing along with me");
+    EXPECT_TRUE(pill.lyricTicking());
+    // The bars hug the right edge, the artwork the left.
+    EXPECT_EQ(pill.bars()->geometry().right() + 1, int(pill.trailingRect().right()));
+    picture(pill, "pill-lyric");
+
+    set("nowPlaying.squareArt", true);
+    EXPECT_EQ(shown().artRadius, 3);
+
+    // Paused or hidden: the sung line's clock stops.
+    NowPlaying::shared().setPlaying(false);
+    EXPECT_FALSE(pill.lyricTicking());
+    NowPlaying::shared().setPlaying(true);
+    EXPECT_TRUE(pill.lyricTicking());
+    pill.hide();
+    EXPECT_FALSE(pill.lyricTicking());
 }

@@ -1,0 +1,270 @@
+#include "media/OutputList.h"
+
+#include "core/Look.h"
+#include "core/NotchModel.h"
+#include "core/Symbols.h"
+#include "media/AudioDevices.h"
+#include "platform/SystemSettingsLinks.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
+#include <QSlider>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRowHeight = 36, kRowGap = 6, kColumnGap = 8, kSpacing = 8;
+constexpr double kVolumeHeight = 22, kTitleHeight = 18;
+const char* kSoundSettings = "x-apple.systempreferences:com.apple.Sound-Settings.extension";
+
+using Interfaces = QMap<QString, QVariantMap>;
+using Objects = QMap<QDBusObjectPath, Interfaces>;
+
+// BlueZ's paired devices of the audio major class (4) that are not connected.
+QList<OutputList::Paired> bluezPaired() {
+    qDBusRegisterMetaType<Interfaces>();
+    qDBusRegisterMetaType<Objects>();
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return {};
+    QDBusMessage call = QDBusMessage::createMethodCall("org.bluez", "/", "org.freedesktop.DBus.ObjectManager",
+                                                       "GetManagedObjects");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    Objects objects;
+    reply.arguments().first().value<QDBusArgument>() >> objects;
+    QList<OutputList::Paired> out;
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        const QVariantMap d = it.value().value("org.bluez.Device1");
+        if (d.isEmpty() || !d.value("Paired").toBool() || d.value("Connected").toBool()) continue;
+        if (((d.value("Class").toUInt() >> 8) & 0x1f) != 4) continue;
+        out << OutputList::Paired{it.key().path(), d.value("Alias", d.value("Name")).toString(),
+                                  d.value("Address").toString()};
+    }
+    return out;
+}
+
+void bluezConnect(const QString& path) {
+    QDBusInterface device("org.bluez", path, "org.bluez.Device1", QDBusConnection::systemBus());
+    device.setTimeout(30000);
+    device.call("Connect");
+}
+
+} // namespace
+
+std::function<QList<OutputList::Paired>()> OutputList::scanPaired = bluezPaired;
+std::function<void(const QString&)> OutputList::connectPaired = bluezConnect;
+
+OutputList::Audio OutputList::Audio::devices() {
+    Audio a;
+    // The sound server's devices carry no transport yet: they show the speaker symbol.
+    a.outputs = [] {
+        QList<Device> out;
+        for (const AudioDevices::Device& d : AudioDevices::shared().devices())
+            if (d.output) out << Device{QString::number(d.id), d.name, QString()};
+        return out;
+    };
+    a.current = [] { return QString::number(AudioDevices::shared().outputID()); };
+    a.volume = [] { return AudioDevices::shared().volume(); };
+    a.setVolume = [](double v) { AudioDevices::shared().setVolume(v); };
+    a.pick = [](const QString& id) { AudioDevices::shared().setDefault(id.toUInt()); };
+    a.reload = [] { AudioDevices::shared().reload(); };
+    return a;
+}
+
+OutputList::Audio& OutputList::audio() {
+    static Audio a = Audio::devices();
+    return a;
+}
+
+OutputList::OutputList(std::function<void()> done, NotchModel& model, QWidget* parent)
+    : QWidget(parent), m_done(std::move(done)), m_model(model) {
+    m_volume = new QSlider(Qt::Horizontal, this);
+    m_volume->setRange(0, 1000);
+    m_volume->setValue(int(std::lround(audio().volume() * 1000)));
+    connect(m_volume, &QSlider::valueChanged, this, [](int v) { audio().setVolume(v / 1000.0); });
+    connect(&m_scan, &QFutureWatcher<QList<Paired>>::finished, this, [this] { setPaired(m_scan.result()); });
+}
+
+OutputList::~OutputList() { m_scan.waitForFinished(); }
+
+QString OutputList::icon(const QString& transport) {
+    static const QHash<QString, QString> table = {
+        {"bltn", "laptopcomputer"}, {"airp", "airplayaudio"}, {"blue", "headphones"}, {"blea", "headphones"},
+        {"dprt", "tv"},             {"hdmi", "tv"},           {"grup", "waveform"},   {"virt", "waveform"},
+        {"usb ", "cable.connector"},
+    };
+    return table.value(transport, QStringLiteral("hifispeaker"));
+}
+
+QString OutputList::transportOf(const QVariantMap& p) {
+    const QString bus = p.value("device.bus").toString().toLower();
+    const QString port = (p.value("device.profile.name").toString() + " " + p.value("active.port").toString() + " " +
+                          p.value("device.description").toString())
+                             .toLower();
+    const QString kind = p.value("device.class").toString().toLower();
+    if (bus == "bluetooth") return "blue";
+    if (bus == "usb") return "usb ";
+    const auto names = [&](const char* part) { return port.indexOf(QLatin1String(part)) >= 0; };
+    if (names("hdmi")) return "hdmi";
+    if (names("displayport") || names("-dp-")) return "dprt";
+    if (kind == "abstract" || kind == "filter" || kind == "virtual" || p.value("node.virtual").toBool()) return "virt";
+    if (p.value("device.form_factor").toString() == "internal" || bus == "pci" || bus == "isa") return "bltn";
+    return {};
+}
+
+double OutputList::height(int n, int b, bool airPlay) {
+    const int rows = (n + 1) / 2 + (b + 1) / 2;
+    return rows * 42 + 250 + (airPlay ? 0 : 16) + (b > 0 ? 26 : 0);
+}
+
+QList<OutputList::Target> OutputList::outputs() const {
+    QList<Target> out;
+    const QString current = audio().current();
+    for (const Device& d : audio().outputs()) {
+        const QString id = d.id;
+        out << Target{id, d.name, icon(d.transport), id == current, [id] {
+                          audio().pick(id);
+                          audio().reload();
+                      }};
+    }
+    return out;
+}
+
+QList<OutputList::Target> OutputList::connectable() const {
+    QSet<QString> names;
+    for (const Device& d : audio().outputs()) names << d.name;
+    QList<Target> out;
+    for (const Paired& p : m_paired) {
+        if (names.contains(p.name)) continue;
+        const QString path = p.path;
+        out << Target{path.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : path,
+                      p.name.isEmpty() ? tr("Device") : p.name, QStringLiteral("headphones"), false,
+                      [path] { (void)QtConcurrent::run([path] { connectPaired(path); }); }};
+    }
+    return out;
+}
+
+bool OutputList::airPlay() const {
+    for (const Device& d : audio().outputs())
+        if (d.transport == "airp") return true;
+    return false;
+}
+
+void OutputList::setPaired(const QList<Paired>& paired) {
+    m_paired = paired;
+    askHeight();
+    update();
+}
+
+void OutputList::askHeight() { m_model.setContentHeight(height(outputs().size(), connectable().size(), airPlay())); }
+
+void OutputList::showEvent(QShowEvent*) {
+    audio().reload();
+    const int n = int(outputs().size());
+    m_model.setContentHeight(std::ceil(n / 2.0) * 42 + 250 + (airPlay() ? 0 : 16));
+    if (!m_scan.isRunning()) m_scan.setFuture(QtConcurrent::run([] { return scanPaired(); }));
+}
+
+void OutputList::hideEvent(QHideEvent*) { m_model.setContentHeight(0); }
+
+QList<OutputList::Row> OutputList::rows() const {
+    QList<Row> out;
+    const double column = (width() - kColumnGap) / 2;
+    double y = kVolumeHeight + 2 + kSpacing + 4 + kTitleHeight + kSpacing;
+    const auto grid = [&](const QList<Target>& targets) {
+        for (int i = 0; i < targets.size(); ++i) {
+            const double x = (i % 2) * (column + kColumnGap);
+            out << Row{QRectF(x, y + (i / 2) * (kRowHeight + kRowGap), column, kRowHeight), targets[i]};
+        }
+        const int lines = (int(targets.size()) + 1) / 2;
+        y += lines * kRowHeight + std::max(0, lines - 1) * kRowGap + kSpacing;
+    };
+    grid(outputs());
+    const auto bt = connectable();
+    if (!bt.isEmpty()) {
+        y += 4 + kTitleHeight + kSpacing;
+        grid(bt);
+    }
+    return out;
+}
+
+QRectF OutputList::settingsRect() const {
+    const auto all = rows();
+    const double y = (all.isEmpty() ? kVolumeHeight + 2 + kSpacing + 4 + kTitleHeight : all.last().rect.bottom()) +
+                     kSpacing + 2;
+    return {0, y, 140, 18};
+}
+
+void OutputList::mouseReleaseEvent(QMouseEvent* event) {
+    for (const Row& r : rows())
+        if (r.rect.contains(event->position())) {
+            if (r.target.pick) r.target.pick();
+            if (m_done) m_done();
+            return;
+        }
+    if (settingsRect().contains(event->position())) SystemSettingsLinks::open(kSoundSettings);
+}
+
+void OutputList::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor secondary = Look::secondaryText();
+    // The volume row.
+    const QRectF volume(0, 0, width(), kVolumeHeight);
+    Symbols::draw(p, "speaker.fill", QRectF(0, 0, 16, kVolumeHeight), 11, secondary);
+    Symbols::draw(p, "speaker.wave.3.fill", QRectF(width() - 16, 0, 16, kVolumeHeight), 11, secondary);
+    m_volume->setGeometry(26, 0, std::max(0, width() - 52), int(kVolumeHeight));
+
+    const auto title = [&](double y, const QString& text, const QString& note) {
+        p.setFont(Look::sized(font(), 11, QFont::Bold));
+        p.setPen(secondary);
+        p.drawText(QPointF(0, y + 13), text);
+        if (note.isEmpty()) return;
+        const double x = QFontMetricsF(p.font()).horizontalAdvance(text) + 8;
+        p.setFont(Look::sized(font(), 10));
+        p.setPen(Look::tertiaryText());
+        p.drawText(QPointF(x, y + 13), QFontMetricsF(p.font()).elidedText(note, Qt::ElideRight, width() - x));
+    };
+    title(volume.bottom() + 2 + kSpacing + 4, tr("Output"),
+          airPlay() ? QString() : tr("AirPlay speakers and TVs show up here when they're on this network"));
+    const auto all = rows();
+    const int outputsCount = int(outputs().size());
+    if (all.size() > outputsCount)
+        title(all[outputsCount].rect.top() - kSpacing - kTitleHeight, tr("Bluetooth"), {});
+    for (const Row& r : all) {
+        const QRectF box = r.rect;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Look::white(r.target.on ? 0.09 : 0.05));
+        p.drawRoundedRect(box, 10, 10);
+        const QRectF circle(box.left() + 8, box.center().y() - 13, 26, 26);
+        p.setBrush(r.target.on ? Look::named(NamedColor::Blue) : Look::white(0.1));
+        p.drawEllipse(circle);
+        Symbols::draw(p, r.target.icon, circle, 11, r.target.on ? QColor(Qt::white) : secondary);
+        const double right = box.right() - 8 - (r.target.on ? 18 : 0);
+        p.setFont(Look::sized(font(), 12, QFont::DemiBold));
+        p.setPen(Qt::white);
+        const QRectF name(circle.right() + 10, box.top(), std::max(0.0, right - circle.right() - 14), box.height());
+        p.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(p.font()).elidedText(r.target.name, Qt::ElideRight, name.width()));
+        if (r.target.on)
+            Symbols::draw(p, "checkmark", QRectF(box.right() - 24, box.top(), 16, box.height()), 11,
+                          Look::named(NamedColor::Blue));
+    }
+    const QRectF link = settingsRect();
+    p.setFont(Look::sized(font(), 12, QFont::DemiBold));
+    p.setPen(secondary);
+    p.drawText(link, Qt::AlignLeft | Qt::AlignVCenter, tr("Sound Settings…"));
+    Symbols::draw(p, "gearshape", QRectF(link.left() + QFontMetricsF(p.font()).horizontalAdvance(tr("Sound Settings…")) + 3,
+                                         link.top(), 14, link.height()),
+                  12, secondary);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <functional>
+
+class NotchModel;
+class QSlider;
+
+// The output picker of the now-playing tab: the output volume, a two-column grid of the audio
+// outputs, one of paired Bluetooth audio devices not connected yet, and the Sound settings link.
+// Picking an entry makes it the output (or starts connecting) and runs `done`. While on screen it
+// asks the island for the height of its rows.
+class OutputList : public QWidget {
+    Q_OBJECT
+public:
+    // An output device as the audio model gives it; `transport` is the four-character code of
+    // its kind ("bltn", "blue", "hdmi", "dprt", "usb ", "virt", "airp", "grup"...).
+    struct Device {
+        QString id;
+        QString name;
+        QString transport;
+    };
+    // A paired Bluetooth device (BlueZ), keyed by its object path.
+    struct Paired {
+        QString path;
+        QString name;
+        QString address;
+    };
+    // What the list reads and drives: the shared audio model unless a test puts in its own.
+    struct Audio {
+        std::function<QList<Device>()> outputs;
+        std::function<QString()> current;
+        std::function<double()> volume;
+        std::function<void(double)> setVolume;
+        std::function<void(const QString& id)> pick;
+        std::function<void()> reload;
+        static Audio devices();
+    };
+    static Audio& audio();
+    // Paired audio devices that are not connected; blocking, run off the main thread.
+    static std::function<QList<Paired>()> scanPaired;
+    // Asks the device to connect; blocking, run off the main thread.
+    static std::function<void(const QString& path)> connectPaired;
+
+    struct Target {
+        QString id;
+        QString name;
+        QString icon;
+        bool on = false;
+        std::function<void()> pick;
+    };
+
+    OutputList(std::function<void()> done, NotchModel& model, QWidget* parent = nullptr);
+    ~OutputList() override;
+
+    QList<Target> outputs() const;
+    QList<Target> connectable() const;
+    // The symbol of a transport type; the kind of a Pulse sink from its properties.
+    static QString icon(const QString& transport);
+    static QString transportOf(const QVariantMap& sinkProperties);
+    // The island's content height for that many entries.
+    static double height(int outputs, int bluetooth, bool airPlay);
+    void setPaired(const QList<Paired>& paired);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Row {
+        QRectF rect;
+        Target target;
+    };
+    QList<Row> rows() const;
+    bool airPlay() const;
+    void askHeight();
+    QRectF settingsRect() const;
+
+    std::function<void()> m_done;
+    NotchModel& m_model;
+    QList<Paired> m_paired;
+    QSlider* m_volume;
+    QFutureWatcher<QList<Paired>> m_scan;
+};

@@ -1,0 +1,101 @@
+#include "island/PeekView.h"
+
+#include "core/Look.h"
+#include "core/Motion.h"
+#include "core/Tab.h"
+#include "island/ArtTint.h"
+#include "media/NowPlaying.h"
+#include "productivity/Countdown.h"
+#include "support/IslandFixture.h"
+
+#include <QImage>
+
+namespace {
+
+class PeekViewTest : public IslandTest {
+protected:
+    PeekViewTest() { Motion::setSettleAtOnce(true); }
+    ~PeekViewTest() override { Motion::setSettleAtOnce(false); }
+
+    static void playing(const QString& app, const QString& title) {
+        SystemMedia::State state;
+        state.app = app;
+        state.title = title;
+        state.artist = "Artist";
+        state.duration = 200;
+        state.elapsed = 57;
+        state.playing = true;
+        state.timestamp = now();
+        NowPlaying::shared().applySystem(state);
+    }
+    static QImage picture(QWidget& w, const QString& name) {
+        QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        w.render(&image, {}, {}, QWidget::DrawChildren);
+        if (qEnvironmentVariableIsSet("LUMBRA_SHOTS")) image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
+        return image;
+    }
+    QSize peekSize() const { return QSize(400, int(model.notch().height() + 158)); }
+};
+
+TEST_F(PeekViewTest, MusicPeekControlsDependOnThePlayer) {
+    playing("Spotify", "");
+    PeekView peek(Activity::Kind::Music);
+    peek.resize(peekSize());
+    EXPECT_EQ(peek.titleText(), "Not Playing");
+    const auto b = peek.buttons();
+    ASSERT_EQ(b.size(), 5);
+    EXPECT_EQ(b[0]->symbol(), "text.badge.plus");
+    EXPECT_EQ(b[0]->toolTip(), "Save to Bookmarks");
+    EXPECT_EQ(b[1]->toolTip(), "Previous");
+    EXPECT_EQ(b[2]->symbol(), "pause.fill");
+    EXPECT_EQ(b[2]->toolTip(), "Pause");
+    EXPECT_EQ(b[3]->toolTip(), "Next");
+    EXPECT_EQ(b[4]->toolTip(), "Output");
+    EXPECT_EQ(b[4]->color(), Look::secondaryText());
+    // No artwork: the white tint, no glow.
+    EXPECT_EQ(peek.tint(), ArtTint::fallback());
+    EXPECT_FALSE(peek.glows());
+    EXPECT_EQ(peek.artworkRadius(), 13);
+    set("nowPlaying.squareArt", true);
+    EXPECT_EQ(peek.artworkRadius(), 6);
+    // The controls fit inside the peek.
+    EXPECT_LE(b[2]->mapTo(&peek, QPoint(0, b[2]->height())).y(), peek.height());
+    picture(peek, "47-peek-music");
+
+    playing("Music", "Song");
+    EXPECT_EQ(peek.buttons()[0]->symbol(), "heart");
+    EXPECT_EQ(peek.buttons()[0]->toolTip(), "Favorite");
+    EXPECT_EQ(peek.titleText(), "Song");
+
+    // Output opens the panel on the now-playing tab with its output list.
+    peek.buttons()[4]->click();
+    EXPECT_TRUE(NotchModel::shared().isOpen());
+    EXPECT_EQ(NotchModel::shared().tab(), Tab::NowPlaying);
+    EXPECT_TRUE(NotchModel::shared().showOutputs());
+    NotchModel::shared().close();
+}
+
+TEST_F(PeekViewTest, TimerPeekPausesResumesAddsAMinuteAndStops) {
+    Countdown& t = Countdown::shared();
+    t.setMode(Countdown::Mode::Timer);
+    t.setTotal(300);
+    t.setRemaining(120); // paused
+    PeekView peek(Activity::Kind::Timer);
+    peek.resize(400, int(model.notch().height() + 44));
+    auto b = peek.buttons();
+    ASSERT_EQ(b.size(), 3);
+    EXPECT_EQ(b[0]->symbol(), "play.fill");
+    EXPECT_EQ(b[0]->toolTip(), "Resume");
+    b[1]->click();
+    EXPECT_DOUBLE_EQ(t.remaining(), 180);
+    b[0]->click();
+    EXPECT_TRUE(t.running());
+    EXPECT_EQ(b[0]->toolTip(), "Pause");
+    b[2]->click();
+    EXPECT_FALSE(t.running());
+    EXPECT_DOUBLE_EQ(t.remaining(), t.total());
+    EXPECT_LE(b[0]->geometry().bottom(), peek.height() - 8);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "media/NowPlayingTab.h"
+#include "media/OutputList.h"
+
+#include "core/Look.h"
+#include "core/Motion.h"
+#include "island/LyricView.h"
+#include "media/NowPlaying.h"
+#include "platform/Defaults.h"
+#include "support/IslandFixture.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+class NowPlayingTabTest : public IslandTest {
+protected:
+    NowPlayingTabTest() {
+        Motion::setSettleAtOnce(true);
+        OutputList::scanPaired = [] { return QList<OutputList::Paired>(); };
+        OutputList::connectPaired = [](const QString&) {};
+    }
+    ~NowPlayingTabTest() override {
+        Motion::setSettleAtOnce(false);
+        OutputList::audio() = OutputList::Audio::devices();
+    }
+    static void playing() {
+        SystemMedia::State state;
+        state.app = "Spotify";
+        state.title = "A Song With A Name";
+        state.artist = "The Artist";
+        state.duration = 215;
+        state.elapsed = 64;
+        state.playing = true;
+        state.timestamp = now();
+        NowPlaying::shared().applySystem(state);
+    }
+    static void picture(QWidget& w, const QString& name) {
+        QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        w.render(&image, {}, {}, QWidget::DrawChildren);
+        if (qEnvironmentVariableIsSet("LUMBRA_SHOTS")) image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
+    }
+    static void devices(int n) {
+        OutputList::audio().reload = [] {};
+        OutputList::audio().volume = [] { return 0.5; };
+        OutputList::audio().outputs = [n] {
+            QList<OutputList::Device> out;
+            const char* kinds[] = {"bltn", "blue", "hdmi", "usb ", "virt"};
+            for (int i = 0; i < n; ++i) out << OutputList::Device{QString::number(i), QStringLiteral("Device %1").arg(i), kinds[i % 5]};
+            return out;
+        };
+        OutputList::audio().current = [] { return QStringLiteral("1"); };
+    }
+};
+
+TEST_F(NowPlayingTabTest, EmptyStateOrThePlayer) {
+    NowPlayingTab tab;
+    tab.resize(640, 240);
+    EXPECT_TRUE(tab.empty());
+    picture(tab, "46-now-playing-empty");
+    playing();
+    EXPECT_FALSE(tab.empty());
+    EXPECT_EQ(tab.artworkRadius(), 12);
+    set("nowPlaying.squareArt", true);
+    EXPECT_EQ(tab.artworkRadius(), 4);
+    set("nowPlaying.squareArt", false);
+    EXPECT_EQ(tab.mixerButton()->toolTip(), "Sound Mixer");
+    EXPECT_EQ(tab.closeButton()->toolTip(), "Close");
+    EXPECT_EQ(tab.outputButton()->toolTip(), QString::fromUtf8("Output · Output"));
+    picture(tab, "46-now-playing");
+}
+
+TEST_F(NowPlayingTabTest, RoundButtonFills) {
+    EXPECT_EQ(NowPlayingTab::roundFill(Qt::white, true), Look::white(0.22));
+    EXPECT_EQ(NowPlayingTab::roundFill(Qt::white, false), Look::white(0.1));
+    const QColor blue = Look::named(NamedColor::Blue);
+    EXPECT_EQ(NowPlayingTab::roundFill(blue, false), Look::withOpacity(blue, 0.22));
+    EXPECT_EQ(NowPlayingTab::roundFill(blue, true), Look::withOpacity(blue, 0.22));
+    playing();
+    NowPlayingTab white;
+    EXPECT_EQ(white.outputButton()->color(), QColor(Qt::white));
+    NowPlayingTab::outputTransport = [] { return QStringLiteral("airp"); };
+    NowPlayingTab blueTab;
+    EXPECT_EQ(blueTab.outputButton()->color(), blue);
+    NowPlayingTab::outputTransport = [] { return QString(); };
+}
+
+TEST_F(NowPlayingTabTest, SwitchesFlipTheirSettingsAndTheChipTellsTheLyricState) {
+    playing();
+    NowPlayingTab tab;
+    tab.resize(640, 240);
+    tab.show();
+    LyricsSwitch* lyrics = tab.lyricsSwitch();
+    EXPECT_EQ(lyrics->chipText(), "Lyrics off");
+    lyrics->click();
+    EXPECT_TRUE(Defaults::shared().boolValue("lyrics.enabled"));
+    EXPECT_EQ(lyrics->chipText(), "No lyrics for this song");
+    EXPECT_FALSE(lyrics->ticking());
+    singing(LyricLine{10, "Hello there", {}, {}, {}, {}});
+    EXPECT_TRUE(lyrics->singing());
+    EXPECT_TRUE(lyrics->ticking());
+    ASSERT_TRUE(lyrics->lyric()->line());
+    picture(tab, "46-now-playing-lyric");
+    NowPlaying::shared().setPlaying(false);
+    EXPECT_FALSE(lyrics->ticking()); // paused: the line stays and does not advance
+    EXPECT_TRUE(lyrics->singing());
+
+    VisualizerSwitch* vis = tab.visualizerSwitch();
+    EXPECT_TRUE(vis->on());
+    EXPECT_EQ(vis->toolTip(), QString::fromUtf8("Visualizer on · click to turn it off"));
+    vis->click();
+    EXPECT_FALSE(Defaults::shared().boolValue("visualizer.enabled"));
+    EXPECT_EQ(vis->toolTip(), QString::fromUtf8("Visualizer off · click to turn it on"));
+}
+
+TEST_F(NowPlayingTabTest, OutputListReplacesTheScrubberAndAsksForHeight) {
+    devices(5);
+    playing();
+    NowPlayingTab tab;
+    tab.resize(640, 460);
+    tab.show();
+    tab.outputButton()->click();
+    EXPECT_TRUE(NotchModel::shared().showOutputs());
+    ASSERT_TRUE(tab.outputList());
+    EXPECT_DOUBLE_EQ(NotchModel::shared().contentHeight(), 3 * 42 + 250 + 16);
+    picture(tab, "46-now-playing-outputs");
+    auto* list = static_cast<OutputList*>(tab.outputList());
+    list->setPaired({{"/org/bluez/hci0/dev_1", "Headset", "00:11"}, {"/org/bluez/hci0/dev_2", "Device 2", "00:12"},
+                     {"/org/bluez/hci0/dev_3", "", ""}});
+    // "Device 2" is already an output: not offered again.
+    const auto bt = list->connectable();
+    ASSERT_EQ(bt.size(), 2);
+    EXPECT_EQ(bt[0].id, "/org/bluez/hci0/dev_1");
+    EXPECT_EQ(bt[1].name, "Device");
+    EXPECT_DOUBLE_EQ(NotchModel::shared().contentHeight(), (3 + 1) * 42 + 250 + 16 + 26);
+    const auto outs = list->outputs();
+    ASSERT_EQ(outs.size(), 5);
+    EXPECT_TRUE(outs[1].on);
+    EXPECT_FALSE(outs[0].on);
+    EXPECT_EQ(outs[0].icon, "laptopcomputer");
+
+    // Picking a row makes it the output and closes the list.
+    QString picked;
+    OutputList::audio().pick = [&](const QString& id) { picked = id; };
+    list->resize(640, 400);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 70));
+    EXPECT_EQ(picked, "0");
+    EXPECT_FALSE(NotchModel::shared().showOutputs());
+    EXPECT_FALSE(tab.outputList());
+    EXPECT_DOUBLE_EQ(NotchModel::shared().contentHeight(), 0);
+}
+
+TEST(OutputListTest, SymbolsAndTransportsOfSinks) {
+    const std::pair<const char*, const char*> icons[] = {
+        {"bltn", "laptopcomputer"}, {"airp", "airplayaudio"}, {"blue", "headphones"}, {"blea", "headphones"},
+        {"dprt", "tv"}, {"hdmi", "tv"}, {"grup", "waveform"}, {"virt", "waveform"}, {"usb ", "cable.connector"},
+        {"usb", "hifispeaker"}, {"", "hifispeaker"}};
+    for (const auto& [t, s] : icons) EXPECT_EQ(OutputList::icon(t), s) << t;
+    struct Case {
+        QVariantMap props;
+        QString transport;
+    };
+    const Case sinks[] = {
+        {{{"device.bus", "bluetooth"}}, "blue"},
+        {{{"device.bus", "usb"}}, "usb "},
+        {{{"device.bus", "pci"}, {"device.profile.name", "hdmi-stereo"}}, "hdmi"},
+        {{{"device.bus", "pci"}, {"device.description", "DisplayPort 1"}}, "dprt"},
+        {{{"device.class", "abstract"}}, "virt"},
+        {{{"device.bus", "pci"}, {"device.form_factor", "internal"}}, "bltn"},
+        {{}, ""},
+    };
+    for (const auto& c : sinks) EXPECT_EQ(OutputList::transportOf(c.props), c.transport);
+    EXPECT_DOUBLE_EQ(OutputList::height(5, 0, false), 392);
+    EXPECT_DOUBLE_EQ(OutputList::height(5, 2, false), 460);
+    EXPECT_DOUBLE_EQ(OutputList::height(2, 0, true), 292);
+}
+
+} // namespace

@@ -112,8 +112,22 @@ QString PlayerScripting::busName(Player player) {
 }
 
 PlayerScripting& PlayerScripting::shared() {
-    static PlayerScripting* instance = new PlayerScripting;
+    static PlayerScripting* instance = [] {
+        auto* p = new PlayerScripting;
+        // The queue posts its answers to the main thread, so it must end before the application
+        // does; the shared instance itself is never destroyed.
+        if (QCoreApplication::instance()) qAddPostRoutine([] { PlayerScripting::shared().stopQueue(); });
+        return p;
+    }();
     return *instance;
+}
+
+void PlayerScripting::stopQueue() {
+    if (m_stopped) return;
+    m_stopped = true;
+    // The quit is queued behind every step already posted, so they all finish first.
+    post([thread = m_thread] { thread->quit(); });
+    m_thread->wait();
 }
 
 PlayerScripting::PlayerScripting(QObject* parent) : PlayerScripting(Config{}, parent) {}
@@ -128,14 +142,13 @@ PlayerScripting::PlayerScripting(Config config, QObject* parent) : QObject(paren
 }
 
 PlayerScripting::~PlayerScripting() {
-    // The quit is queued behind every step already posted, so they all finish first.
-    post([thread = m_thread] { thread->quit(); });
-    m_thread->wait();
+    stopQueue();
     delete m_queue; // its thread has ended, and with it the watcher's use of it
     delete m_thread;
 }
 
 void PlayerScripting::post(std::function<void()> step) {
+    if (m_stopped && !m_thread->isRunning()) return;
     QMetaObject::invokeMethod(m_queue, std::move(step), Qt::QueuedConnection);
 }
 

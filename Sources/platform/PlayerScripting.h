@@ -54,6 +54,8 @@ public:
 
     // Runs step on the script queue after everything queued before it.
     void post(std::function<void()> step);
+    // Lets every posted step finish, then ends the queue's thread; later posts are dropped.
+    void stopQueue();
     // Runs work on the queue and hands its result to done on the main thread, unless context
     // (this object when none) is gone by then.
     template <class Work, class Done> void run(Work work, QObject* context, Done done) {
@@ -109,6 +111,7 @@ protected:
     void setRunning(Player player, bool on);
 
 private:
+    bool m_stopped = false;
     void watch();
 
     Config m_config;

@@ -13,13 +13,8 @@
 #include <cmath>
 
 bool NotchModel::contains(const QPointF& p) const {
-    if (m_hidden) return false;
-    const QSizeF s = size();
-    if (std::abs(p.x() - m_screen.center().x()) > s.width() / 2) return false;
-    // Qt's y grows downwards: the island hangs from the screen's top edge.
-    const double top = m_screen.top();
-    const double bottom = top + s.height() + (m_isOpen ? 0 : kClosedBand);
-    return p.y() <= bottom && p.y() >= top - kTopSlack;
+    // A pointer pressed against the screen's top edge still counts.
+    return hitRect().adjusted(0, -kTopSlack, 0, 0).contains(p);
 }
 
 QRectF NotchModel::hitRect() const {

@@ -1,5 +1,7 @@
 #include "media/OutputList.h"
 
+#include "monitors/Devices.h"
+
 #include "core/Look.h"
 #include "core/NotchModel.h"
 #include "core/Symbols.h"
@@ -27,28 +29,16 @@ constexpr double kRowHeight = 36, kRowGap = 6, kColumnGap = 8, kSpacing = 8;
 constexpr double kVolumeHeight = 22, kTitleHeight = 18;
 const char* kSoundSettings = "x-apple.systempreferences:com.apple.Sound-Settings.extension";
 
-using Interfaces = QMap<QString, QVariantMap>;
-using Objects = QMap<QDBusObjectPath, Interfaces>;
-
 // BlueZ's paired devices of the audio major class (4) that are not connected.
 QList<OutputList::Paired> bluezPaired() {
-    qDBusRegisterMetaType<Interfaces>();
-    qDBusRegisterMetaType<Objects>();
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) return {};
-    QDBusMessage call = QDBusMessage::createMethodCall("org.bluez", "/", "org.freedesktop.DBus.ObjectManager",
-                                                       "GetManagedObjects");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
-    Objects objects;
-    reply.arguments().first().value<QDBusArgument>() >> objects;
     QList<OutputList::Paired> out;
-    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+    const auto objects = Devices::managedObjects(QDBusConnection::systemBus());
+    if (!objects) return out;
+    for (auto it = objects->cbegin(); it != objects->cend(); ++it) {
         const QVariantMap d = it.value().value("org.bluez.Device1");
         if (d.isEmpty() || !d.value("Paired").toBool() || d.value("Connected").toBool()) continue;
         if (((d.value("Class").toUInt() >> 8) & 0x1f) != 4) continue;
-        out << OutputList::Paired{it.key().path(), d.value("Alias", d.value("Name")).toString(),
-                                  d.value("Address").toString()};
+        out << OutputList::Paired{it.key(), d.value("Alias", d.value("Name")).toString(), d.value("Address").toString()};
     }
     return out;
 }

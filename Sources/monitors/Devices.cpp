@@ -15,8 +15,7 @@ const QString kDevice = QStringLiteral("org.bluez.Device1");
 const QString kBattery = QStringLiteral("org.bluez.Battery1");
 constexpr int kTimeoutMs = 5000;
 
-// a{oa{sa{sv}}}: object path → interface → properties.
-using Objects = QMap<QString, QMap<QString, QVariantMap>>;
+using Objects = Devices::Objects;
 
 Objects objects(const QDBusArgument& arg) {
     Objects out;
@@ -52,7 +51,7 @@ Devices& Devices::shared() {
 
 Devices::Devices(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus)) {}
 
-std::optional<QList<Devices::Device>> Devices::query(QDBusConnection bus) {
+std::optional<Devices::Objects> Devices::managedObjects(QDBusConnection bus) {
     if (!bus.isConnected()) return std::nullopt;
     const QDBusMessage call = QDBusMessage::createMethodCall(kBlueZ, QStringLiteral("/"),
                                                              QStringLiteral("org.freedesktop.DBus.ObjectManager"),
@@ -61,8 +60,14 @@ std::optional<QList<Devices::Device>> Devices::query(QDBusConnection bus) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
     const QVariant first = reply.arguments().constFirst();
     if (!first.canConvert<QDBusArgument>()) return std::nullopt;
+    return objects(first.value<QDBusArgument>());
+}
+
+std::optional<QList<Devices::Device>> Devices::query(QDBusConnection bus) {
+    const std::optional<Objects> answer = managedObjects(std::move(bus));
+    if (!answer) return std::nullopt;
     QList<Device> out;
-    const Objects all = objects(first.value<QDBusArgument>());
+    const Objects& all = *answer;
     for (auto it = all.cbegin(); it != all.cend(); ++it) { // QMap: object-path order
         const auto device = it->constFind(kDevice);
         if (device == it->cend()) continue;

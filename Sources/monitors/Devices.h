@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 #include <QList>
+#include <QMap>
+#include <QVariantMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,10 @@ public:
     // Blocking: the paired devices BlueZ reports, in object-path order; none when BlueZ does not
     // answer.
     static std::optional<QList<Device>> query(QDBusConnection bus);
+    // BlueZ's objects as GetManagedObjects lists them: object path → interface → properties; none
+    // without an answer. Blocks: call it on a worker.
+    using Objects = QMap<QString, QMap<QString, QVariantMap>>;
+    static std::optional<Objects> managedObjects(QDBusConnection bus);
     static QStringList connectedNames(const QList<Device>& devices);
     static QString airPodsState(const QList<Device>& devices);
 

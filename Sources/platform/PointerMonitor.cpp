@@ -1,6 +1,7 @@
 #include "platform/PointerMonitor.h"
 
 #include "platform/X11.h"
+#include "platform/X11Keyboard.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -39,21 +40,11 @@ bool PointerMonitor::startGlobal() {
         m_why = X11::unavailableReason();
         return false;
     }
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
-    if (!ext || !ext->present) {
-        m_why = "the X server has no XInput extension";
-        return false;
-    }
-    // Qt may have agreed a version on this connection already; asking for a newer one returns that.
-    xcb_generic_error_t* error = nullptr;
-    auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4), &error);
-    const bool xi2 = version && version->major_version >= 2;
-    std::free(version);
-    std::free(error);
-    if (!xi2) {
+    if (!X11Keyboard::hasXInput2()) {
         m_why = "the X server has no XInput 2";
         return false;
     }
+    xcb_generic_error_t* error = nullptr;
     struct {
         xcb_input_event_mask_t head;
         uint32_t bits;
@@ -67,7 +58,7 @@ bool PointerMonitor::startGlobal() {
         std::free(error);
         return false;
     }
-    m_xiOpcode = ext->major_opcode;
+    m_xiOpcode = xcb_get_extension_data(c, &xcb_input_id)->major_opcode;
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_why.clear();
     return true;

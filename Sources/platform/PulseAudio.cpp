@@ -148,17 +148,24 @@ struct PulseCallbacks {
         part(r);
     }
 
-    static void sink(pa_context*, const pa_sink_info* i, int eol, void* ud) {
-        auto* r = static_cast<PulseAudio::Refresh*>(ud);
-        if (eol) return part(r);
+    // Sinks and sources describe themselves with the same fields.
+    template <class Info>
+    static PulseDevice device(const Info* i, quint32 id) {
         PulseDevice d;
         d.index = i->index;
-        d.id = PulseAudio::sinkID(i->index);
+        d.id = id;
         d.name = QString::fromUtf8(i->name);
         d.description = i->description ? QString::fromUtf8(i->description) : d.name;
         d.volume = mainVolume(i->volume);
         d.muted = i->mute;
         d.rate = i->sample_spec.rate;
+        return d;
+    }
+
+    static void sink(pa_context*, const pa_sink_info* i, int eol, void* ud) {
+        auto* r = static_cast<PulseAudio::Refresh*>(ud);
+        if (eol) return part(r);
+        PulseDevice d = device(i, PulseAudio::sinkID(i->index));
         d.monitor = QString::fromUtf8(i->monitor_source_name ? i->monitor_source_name : "");
         r->s.sinks.append(d);
     }
@@ -166,14 +173,7 @@ struct PulseCallbacks {
     static void source(pa_context*, const pa_source_info* i, int eol, void* ud) {
         auto* r = static_cast<PulseAudio::Refresh*>(ud);
         if (eol) return part(r);
-        PulseDevice d;
-        d.index = i->index;
-        d.id = PulseAudio::sourceID(i->index);
-        d.name = QString::fromUtf8(i->name);
-        d.description = i->description ? QString::fromUtf8(i->description) : d.name;
-        d.volume = mainVolume(i->volume);
-        d.muted = i->mute;
-        d.rate = i->sample_spec.rate;
+        PulseDevice d = device(i, PulseAudio::sourceID(i->index));
         d.isMonitor = i->monitor_of_sink != PA_INVALID_INDEX;
         r->s.sources.append(d);
     }

@@ -93,21 +93,6 @@ const Row& rowTitled(const QString& pane, const QString& title) {
     return none;
 }
 
-bool isKeyed(Type t) {
-    switch (t) {
-    case Type::Toggle:
-    case Type::Picker:
-    case Type::Segmented:
-    case Type::Slider:
-    case Type::Cards:
-    case Type::Shortcut:
-    case Type::Sound:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::string where(const Located& l) {
     return (l.pane + " / " + l.section.title.value_or("(untitled)") + " / " + l.row.title).toStdString();
 }
@@ -142,7 +127,7 @@ TEST(PanesTwo, KeysFollowTheRowKind) {
     for (const Located& l : allRows()) {
         SCOPED_TRACE(where(l));
         const Type t = l.row.kind.type;
-        if (isKeyed(t) || t == Type::Field) {
+        if (l.row.kind.needsKey() || t == Type::Field) {
             ASSERT_TRUE(l.row.key.has_value());
             EXPECT_FALSE(l.row.key->isEmpty());
         } else {

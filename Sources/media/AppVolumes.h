@@ -1,14 +1,116 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
 
-// Per-application volume levels, set as gains on each application's own streams. No audio server
-// connection exists yet, so there is never a level to undo.
+class Defaults;
+class NotchModel;
+class PulseAudio;
+struct PulseStream;
+
+// The gain a running tap applies; the main thread changes it while the tap runs.
+struct Gain {
+    std::atomic<float> value{1.0f};
+};
+
+// The output limiter's state: the reduction it applied last, 1 at the start.
+struct Limiter {
+    float reduction = 1.0f;
+};
+
+// One channel buffer of 32-bit float samples; `bytes` is its size in bytes.
+struct AudioBuffer {
+    float* data = nullptr;
+    quint32 bytes = 0;
+};
+
+// One gain over a chosen set of the sound server's playback streams: every stream the selector
+// accepts, those that appear later included, plays at its own volume times the gain until the tap
+// stops, and then gets its own volume back.
+class AppTap {
+public:
+    using Selects = std::function<bool(const PulseStream&)>;
+
+    // None when there is no sound server or no default output.
+    static std::unique_ptr<AppTap> make(Selects selects, float gain, const QString& name);
+    ~AppTap();
+    AppTap(const AppTap&) = delete;
+    AppTap& operator=(const AppTap&) = delete;
+
+    std::shared_ptr<Gain> gain() const { return m_gain; }
+    // Changes the gain of the running tap.
+    void setGain(float value);
+    // Gives every stream its own volume back; the tap does nothing afterwards.
+    void stop();
+    QString name() const { return m_name; }
+    Limiter& limiter() { return m_limiter; }
+
+    // Keeps the peak of the buffers at 0.95: the reduction drops at once to what that needs and
+    // relaxes towards 1 by 6 % of the distance per call; every sample ends within -1...1.
+    static void limit(std::span<AudioBuffer> buffers, Limiter& limiter);
+    // The server name of the default output, none without one.
+    static std::optional<QString> defaultOutputUID();
+
+private:
+    AppTap() = default;
+    std::shared_ptr<Gain> m_gain;
+    Limiter m_limiter;
+    QString m_name;
+    quint64 m_id = 0;
+};
+
+// The per-application mixer: the applications that play sound and a level for each, from 0 to 1,
+// stored in "mixer.levels". An application below 99.5 % plays all its streams at that level.
 class AppVolumes : public QObject {
     Q_OBJECT
 public:
-    static AppVolumes& shared();
+    struct Entry {
+        QString id;               // bundle identifier, the grouping key
+        QString name;
+        QString iconName;         // a theme icon name or an image path; empty for none
+        QList<quint32> objects;   // the playback streams (sink inputs) of its processes
+        QList<qint64> pids;       // its processes
+        bool operator==(const Entry&) const = default;
+    };
 
-    // Puts every stream we changed back to its own level and forgets it.
+    static AppVolumes& shared();
+    AppVolumes(PulseAudio& pulse, NotchModel& notch, Defaults& defaults, QObject* parent = nullptr);
+    ~AppVolumes() override;
+
+    // Rebuilds `playing` in the background.
+    void refresh();
+    const QList<Entry>& playing() const { return m_playing; }
+    const QHash<QString, double>& levels() const { return m_levels; }
+    // The stored level, 1 when none.
+    double level(const QString& id) const;
+    // Stores and applies a level (sliders, 0...1).
+    void set(double level, const Entry& entry);
+    // Every stream of every running tap.
+    QList<quint32> tappedObjects() const;
+    // A running tap of ours covers the stream (the boost leaves such streams alone).
+    bool claims(const PulseStream& stream) const;
+    // Stops every tap; their streams get their own volumes back.
     void stopAll();
+
+signals:
+    void playingChanged();
+    void levelsChanged();
+
+private:
+    PulseAudio& m_pulse;
+    NotchModel& m_notch;
+    Defaults& m_defaults;
+    QList<Entry> m_playing;
+    QHash<QString, double> m_levels;
+    QHash<QString, std::shared_ptr<AppTap>> m_taps;
+    QHash<QString, QList<quint32>> m_tapObjects;
+    QHash<QString, QList<qint64>> m_tapPids;
+    quint64 m_refreshGeneration = 0;
 };

@@ -1,31 +1,46 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
+class AppTap;
+class AppVolumes;
 class Defaults;
+class NotchModel;
 
-// Output boost: raises everything but our own sound above the system volume, up to three times.
-// The level survives restarts in "volumeBoost.level". No boost backend exists yet, so applying a
-// level changes nothing on the system.
+// Output boost: plays everything but our own sound and the applications with a level of their
+// own louder than the system volume allows, up to three times. The level survives restarts in
+// "volumeBoost.level".
 class VolumeBoost : public QObject {
     Q_OBJECT
 public:
     static VolumeBoost& shared();
 
-    explicit VolumeBoost(Defaults& defaults, QObject* parent = nullptr);
+    VolumeBoost(Defaults& defaults, AppVolumes& apps, NotchModel& notch, QObject* parent = nullptr);
+    ~VolumeBoost() override;
 
     // 1.0 means no boost.
     double level() const { return m_level; }
-    // Clamps to 1...3 and stores the value.
-    void setLevel(double level);
+    // The boost is on.
+    bool on() const { return m_level > 1.005; }
+    // Clamps to 1...3, stores the value and applies it.
+    void set(double level);
 
-    // Brings the system's output in line with the level.
+    // Brings the tap in line with the level.
     void apply();
+    // Builds the running tap anew (new default output, per-application taps changed).
+    void rebuild();
+    bool running() const { return bool(m_tap); }
 
 signals:
     void levelChanged(double level);
 
 private:
+    void setStored(double level);
+
     Defaults& m_defaults;
+    AppVolumes& m_apps;
+    NotchModel& m_notch;
     double m_level = 1.0;
+    std::unique_ptr<AppTap> m_tap;
 };

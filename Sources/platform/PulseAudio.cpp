@@ -552,3 +552,30 @@ PulseAudio::Recording::~Recording() {
     PulseCallbacks::detach(m_stream);
     pa_threaded_mainloop_unlock(m_server->m_loop);
 }
+
+quint32 PulseAudio::volumeFromLinear(double gain) {
+    if (!std::isfinite(gain) || gain <= 0) return PA_VOLUME_MUTED;
+    return pa_sw_volume_from_linear(gain);
+}
+
+double PulseAudio::linearFromVolume(quint32 volume) { return pa_sw_volume_to_linear(volume); }
+
+QList<quint32> PulseAudio::scaled(const QList<quint32>& channels, double gain) {
+    const pa_volume_t factor = volumeFromLinear(gain);
+    QList<quint32> out;
+    out.reserve(channels.size());
+    for (quint32 c : channels) out.append(std::min<quint32>(pa_sw_volume_multiply(c, factor), PA_VOLUME_MAX));
+    return out;
+}
+
+// TODO(stream volumes): written with the stream-volume work.
+void PulseAudio::setStreamVolume(quint32, const QList<quint32>&, Done done) {
+    if (!done) return;
+    PulseWrite result;
+    result.error = QStringLiteral("stream volumes are not written yet");
+    QMetaObject::invokeMethod(this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+}
+
+std::unique_ptr<PulseAudio::Playback> PulseAudio::play(const QString&, int, Render) { return nullptr; }
+
+PulseAudio::Playback::~Playback() = default;

@@ -25,6 +25,10 @@ struct PulseDevice {
     quint32 rate = 0;        // sample rate
     QString monitor;         // sinks: the name of their monitor source
     bool isMonitor = false;  // sources: the monitor of a sink
+    // What kind of connection the device is, as a four-character code (PulseAudio::fourCC): "bltn"
+    // built in, "usb ", "blue" Bluetooth, "hdmi", "airp" AirPlay (RAOP), "virt" a virtual device;
+    // 0 when the server does not say.
+    quint32 transport = 0;
     bool operator==(const PulseDevice&) const = default;
 };
 
@@ -39,6 +43,10 @@ struct PulseStream {
     QString appName;         // "application.name"
     QString flatpakID;       // the sandbox's application id, when the server knows it
     QString iconName;        // "application.icon_name"
+    // Playback streams: the volume of each channel in server units (PulseAudio::kNormVolume is
+    // full volume), and their average over full volume. Empty and 0 for recording streams.
+    QList<quint32> channels;
+    double volume = 0;
     bool operator==(const PulseStream&) const = default;
 };
 
@@ -51,6 +59,9 @@ struct PulseSnapshot {
     QList<PulseStream> recording;  // source outputs
     QString defaultSink;
     QString defaultSource;
+    // The server's cookie: another value means another server (or the same one restarted), whose
+    // stream indices mean other streams.
+    quint32 cookie = 0;
 
     const PulseDevice* sink(const QString& name) const;
     const PulseDevice* source(const QString& name) const;
@@ -100,6 +111,23 @@ public:
     void setMute(Kind kind, const QString& name, bool muted, Done done = {});
     void setDefault(Kind kind, const QString& name, Done done = {});
 
+    // Full volume in server units, and the conversions of a linear gain (1 = unchanged) to the
+    // factor a channel volume is multiplied by, and back.
+    static constexpr quint32 kNormVolume = 0x10000U;
+    static quint32 volumeFromLinear(double gain);
+    static double linearFromVolume(quint32 volume);
+    // Each channel multiplied by a linear gain, clamped to the server's maximum.
+    static QList<quint32> scaled(const QList<quint32>& channels, double gain);
+    // Sets the channel volumes of a playback stream (sink input). `done` reports acceptance; the
+    // read-back fields stay empty (the next snapshot shows the stream).
+    void setStreamVolume(quint32 index, const QList<quint32>& channels, Done done = {});
+
+    // "airp" → 0x61697270.
+    static constexpr quint32 fourCC(const char (&code)[5]) {
+        return quint32(quint8(code[0])) << 24 | quint32(quint8(code[1])) << 16 | quint32(quint8(code[2])) << 8 |
+               quint32(quint8(code[3]));
+    }
+
     // A recording stream. `samples` runs on the server thread with interleaved 32-bit floats; it
     // must not block or allocate. Ends when destroyed, and must be destroyed before its server.
     using Samples = std::function<void(const float* interleaved, size_t frames, int channels)>;
@@ -131,6 +159,37 @@ public:
     // The rate a recording of `source` at rate 0 gets: its own, or 48000 when unknown.
     quint32 recordingRate(const QString& source) const;
 
+    // A playback stream on the default output. `render` runs on the server thread and fills
+    // `frames` interleaved 32-bit float frames; it must not block or allocate. Ends when
+    // destroyed, and must be destroyed before its server.
+    using Render = std::function<void(float* interleaved, size_t frames, int channels)>;
+    class Playback {
+    public:
+        ~Playback();
+        Playback(const Playback&) = delete;
+        Playback& operator=(const Playback&) = delete;
+        quint32 rate() const { return m_rate; }
+        // The server ended the stream.
+        bool failed() const { return m_failed.load(std::memory_order_relaxed); }
+        // The server's index of the stream (its sink input), 0 until it is known.
+        quint32 index() const { return m_index.load(std::memory_order_relaxed); }
+
+    private:
+        friend class PulseAudio;
+        friend struct PulseCallbacks;
+        Playback() = default;
+        PulseAudio* m_server = nullptr;
+        pa_stream* m_stream = nullptr;
+        Render m_render;
+        std::atomic<bool> m_failed{false};
+        std::atomic<quint32> m_index{0};
+        quint32 m_rate = 0;
+        int m_channels = 0;
+    };
+    // Plays on the default sink at its own rate (48000 when unknown), in `channels`. None while not
+    // connected or when the server refuses the stream.
+    std::unique_ptr<Playback> play(const QString& streamName, int channels, Render render);
+
 signals:
     // A new snapshot (main thread).
     void changed();
@@ -158,6 +217,7 @@ private:
     bool m_stopping = false;
     QSet<Write*> m_writes;          // writes waiting for the server
     QSet<Recording*> m_recordings;
+    QSet<Playback*> m_playbacks;
     mutable QMutex m_mutex;
     PulseSnapshot m_snapshot;       // guarded by m_mutex
 };

@@ -7,7 +7,10 @@
 #include "lockscreen/FaceProbe.h"
 #include "lockscreen/FaceUnlock.h"
 #include "media/HardwareCheck.h"
+#include "core/NotchModel.h"
+#include "media/AppVolumes.h"
 #include "media/VolumeBoost.h"
+#include "platform/PulseAudio.h"
 #include "monitors/Caffeine.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -87,23 +90,27 @@ TEST(Seams, BoostLevelFollowsStoredSetting) {
     for (const auto& c : cases) {
         Defaults d{QString{}};
         if (c.stored.isValid()) d.set("volumeBoost.level", c.stored);
-        VolumeBoost boost(d);
+        PulseAudio pulse;
+        AppVolumes apps(pulse, NotchModel::shared(), d);
+        VolumeBoost boost(d, apps, NotchModel::shared());
         EXPECT_DOUBLE_EQ(boost.level(), c.level) << c.name;
     }
 }
 
 TEST(Seams, BoostLevelIsClampedAndStored) {
     Defaults d{QString{}};
-    VolumeBoost boost(d);
+    PulseAudio pulse;
+    AppVolumes apps(pulse, NotchModel::shared(), d);
+    VolumeBoost boost(d, apps, NotchModel::shared());
     QSignalSpy spy(&boost, &VolumeBoost::levelChanged);
 
-    boost.setLevel(5);
+    boost.set(5);
     EXPECT_DOUBLE_EQ(boost.level(), 3.0);
     EXPECT_DOUBLE_EQ(d.doubleValue("volumeBoost.level"), 3.0);
-    boost.setLevel(3);
+    boost.set(3);
     EXPECT_EQ(spy.count(), 1);
 
-    boost.setLevel(0.5);
+    boost.set(0.5);
     EXPECT_DOUBLE_EQ(boost.level(), 1.0);
     EXPECT_DOUBLE_EQ(d.doubleValue("volumeBoost.level"), 1.0);
     boost.apply();

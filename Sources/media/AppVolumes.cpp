@@ -42,6 +42,12 @@ AppVolumes::~AppVolumes() = default;
 
 void AppVolumes::refresh() {}
 
+void AppVolumes::publish(QList<Entry> entries) {
+    if (entries == m_playing) return;
+    m_playing = std::move(entries);
+    emit playingChanged();
+}
+
 double AppVolumes::level(const QString& id) const { return m_levels.value(id, 1.0); }
 
 void AppVolumes::set(double level, const Entry& entry) {

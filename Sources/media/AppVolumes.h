@@ -80,6 +80,14 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
+    // A regular running application, as the running-applications facility reports it.
+    struct RunningApp {
+        qint64 pid = 0;
+        QString bundleID;         // empty when it has none
+        QString name;
+        QString iconName;
+    };
+
     static AppVolumes& shared();
     AppVolumes(PulseAudio& pulse, NotchModel& notch, Defaults& defaults, QObject* parent = nullptr);
     ~AppVolumes() override;
@@ -98,6 +106,12 @@ public:
     bool claims(const PulseStream& stream) const;
     // Stops every tap; their streams get their own volumes back.
     void stopAll();
+
+    // The main-thread step of `refresh`: publishes a list as `playing` (scenes and tests too).
+    void publish(QList<Entry> entries);
+    // The regular running applications in the workspace's order; installed by the launch
+    // sequence, none until then. Called off the main thread.
+    std::function<QList<RunningApp>()> runningApps;
 
 signals:
     void playingChanged();

@@ -6,7 +6,6 @@
 #include "home/HomeCardCatalog.h"
 #include "lockscreen/FaceProbe.h"
 #include "lockscreen/FaceUnlock.h"
-#include "media/HardwareCheck.h"
 #include "core/NotchModel.h"
 #include "media/AppVolumes.h"
 #include "media/VolumeBoost.h"
@@ -27,7 +26,6 @@
 
 TEST(Seams, ReportModesSayNotAvailable) {
     const std::vector<std::pair<const char*, std::function<QString()>>> reports{
-        {"hardware check", [] { return HardwareCheck::report(); }},
         {"face probe", [] { return FaceProbe::run(4); }},
         {"limits check", [] { return ClaudeLimits::diagnose(); }},
     };

@@ -32,8 +32,9 @@ protected:
 
     QString program() const { return QCoreApplication::applicationDirPath() + "/Lumbra"; }
 
-    Outcome launch(const QStringList& args) {
+    Outcome launch(const QStringList& args, const QStringList& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& pair : extra) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
@@ -109,4 +110,25 @@ TEST_F(DiagnosticModes, SnapshotWithAnUnmatchedPrefixWritesNothing) {
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(QDir(out).exists());
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DiagnosticModes, HardwareCheckWritesItsReportWithoutDisplayOrSoundServer) {
+    const QString file = home.filePath("report.txt");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older, longer report that must not survive\n\n\n\n\n\n\n\n");
+    old.close();
+
+    const Outcome o = launch({"--hardware-check", file}, {"PULSE_SERVER=unix:" + home.filePath("no-such-socket")});
+    ASSERT_TRUE(o.started);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(in.readAll()), "audio tap: failed, loudest band: 0.0\n"
+                                               "accessibility: false\n"
+                                               "input monitoring: false\n"
+                                               "key tap: refused\n"
+                                               "output: Output (transport 0)\n"
+                                               "mute main: none, left: none, right: none\n"
+                                               "volume: 0.0, muted: false\n");
 }

@@ -113,6 +113,7 @@ void reload() {
     g_actions.clear();
     g_ids.clear();
     g.onPressed = [](quint32 id) { pressed(id); };
+    g.onMappingChanged = [] { reload(); };
     for (const Binding& b : bindings()) bind(b);
 }
 
@@ -146,6 +147,7 @@ void installGrabber(HotKeyGrabber* grabber) {
     HotKeyGrabber& old = HotKeys::grabber();
     old.ungrabAll();
     old.onPressed = nullptr;
+    old.onMappingChanged = nullptr;
     g_actions.clear();
     g_ids.clear();
     g_grabber = grabber;

@@ -32,12 +32,18 @@ GlobalHotKeys& GlobalHotKeys::shared() {
 GlobalHotKeys::GlobalHotKeys() {
     m_heldPoll.setInterval(50);
     connect(&m_heldPoll, &QTimer::timeout, this, &GlobalHotKeys::pollHeldKey);
+    // A layout switch sends several mapping events in a row.
+    m_mappingSettle.setSingleShot(true);
+    m_mappingSettle.setInterval(100);
+    connect(&m_mappingSettle, &QTimer::timeout, this, &GlobalHotKeys::mappingChanged);
     xcb_connection_t* c = X11::connection();
     if (!c) return;
     m_available = true;
     m_root = X11::rootWindow();
     m_table.setLockMask(KeyCodes::XLock | X11Keyboard::numLockMask());
     askForDetectableRepeat(c);
+    if (const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id); xkb && xkb->present)
+        m_xkbEvent = xkb->first_event;
     xcb_flush(c);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -118,9 +124,31 @@ void GlobalHotKeys::pollHeldKey() {
     }
 }
 
+// Qt's connection selects XKB's map events, which then replace the core MappingNotify; either
+// may arrive, depending on the server.
+bool GlobalHotKeys::isMappingChange(const void* raw) const {
+    const auto* event = static_cast<const xcb_generic_event_t*>(raw);
+    const quint8 type = event->response_type & ~0x80;
+    if (type == XCB_MAPPING_NOTIFY)
+        return reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request != XCB_MAPPING_POINTER;
+    if (m_xkbEvent == 0 || type != m_xkbEvent) return false;
+    const quint8 xkbType = event->pad0; // every XKB event carries its kind in the second byte
+    return xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY;
+}
+
+void GlobalHotKeys::mappingChanged() {
+    m_table.setLockMask(KeyCodes::XLock | X11Keyboard::numLockMask());
+    if (onMappingChanged) onMappingChanged();
+}
+
 bool GlobalHotKeys::handleEvent(const void* raw) {
     const auto* event = static_cast<const xcb_generic_event_t*>(raw);
     const quint8 type = event->response_type & ~0x80;
+    if (isMappingChange(raw)) {
+        // Qt needs the event too: never swallowed.
+        m_mappingSettle.start();
+        return false;
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
     // Nothing else selects key events on the root, so a key event there comes from a grab.
     const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);

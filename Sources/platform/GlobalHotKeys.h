@@ -19,6 +19,9 @@ public:
     virtual void ungrabAll() = 0;
     // Called on the main thread from inside the key event with the id of a pressed combination.
     std::function<void(quint32 id)> onPressed;
+    // Called on the main thread, once per burst of changes, after the keyboard mapping changed
+    // (another layout): the grabbed keycodes may carry other keys now, so grab everything again.
+    std::function<void()> onMappingChanged;
 };
 
 // Global hot keys as passive key grabs on the root window through Qt's X connection, each with the
@@ -46,6 +49,8 @@ public:
 private:
     GlobalHotKeys();
     void pollHeldKey();
+    bool isMappingChange(const void* xcbEvent) const;
+    void mappingChanged();
 
     bool m_available = false;
     quint32 m_root = 0;
@@ -53,4 +58,6 @@ private:
     std::optional<quint8> m_activeKey; // the grab started by this key press is in force
     QTimer m_heldPoll;
     quint8 m_heldKey = 0;
+    quint8 m_xkbEvent = 0;   // the XKB extension's first event code, 0 without it
+    QTimer m_mappingSettle;  // one re-grab per burst of mapping events
 };

@@ -33,6 +33,10 @@ TEST(PeerHotKeysX11, KeysPostedByAShortcutReachTheFocusedWindow) {
     LUMBRA_RUN_IN_X11_CHILD("PeerHotKeysX11.DISABLED_PostWhileHeld");
 }
 
+TEST(PeerHotKeysX11, ShortcutsFollowAKeyboardMappingChange) {
+    LUMBRA_RUN_IN_X11_CHILD("PeerHotKeysX11.DISABLED_Remapped");
+}
+
 namespace {
 
 // Another program on the same display.
@@ -198,4 +202,86 @@ TEST(PeerHotKeysX11, DISABLED_PostWhileHeld) {
     EXPECT_TRUE(*state & XControl) << "⌘ posts as Ctrl";
     EXPECT_FALSE(*state & XMod1) << "the shortcut's held Alt is lifted";
     EXPECT_FALSE(*state & XMod4);
+}
+
+namespace {
+
+// The keyboard mapping as another program (a layout switcher) changes it.
+struct Mapping {
+    explicit Mapping(xcb_connection_t* c) : c(c) {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        first = setup->min_keycode;
+        count = quint8(setup->max_keycode - setup->min_keycode + 1);
+        auto* reply = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr);
+        if (!reply) return;
+        perKey = reply->keysyms_per_keycode;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+        original.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+        std::free(reply);
+    }
+    // A keycode that carries no symbol at all.
+    quint8 spare() const {
+        for (int k = count - 1; k >= 0; --k) {
+            bool empty = true;
+            for (int i = 0; i < perKey; ++i) empty = empty && original[size_t(k * perKey + i)] == 0;
+            if (empty) return quint8(first + k);
+        }
+        return 0;
+    }
+    // Moves the symbols of one keycode to another.
+    void move(quint8 from, quint8 to) {
+        std::vector<xcb_keysym_t> next = original;
+        for (int i = 0; i < perKey; ++i) {
+            next[size_t((to - first) * perKey + i)] = original[size_t((from - first) * perKey + i)];
+            next[size_t((from - first) * perKey + i)] = 0;
+        }
+        set(next);
+    }
+    void restore() { set(original); }
+    void set(const std::vector<xcb_keysym_t>& syms) {
+        xcb_change_keyboard_mapping(c, count, first, perKey, syms.data());
+        xcb_flush(c);
+    }
+    xcb_connection_t* c;
+    quint8 first = 0;
+    quint8 count = 0;
+    quint8 perKey = 0;
+    std::vector<xcb_keysym_t> original;
+};
+
+} // namespace
+
+TEST(PeerHotKeysX11, DISABLED_Remapped) {
+    LUMBRA_ONLY_IN_X11_CHILD();
+    using namespace KeyCodes;
+    if (!X11Keyboard::hasXTest()) {
+        std::printf("LUMBRA-SKIP: the X server lacks XTest\n");
+        return;
+    }
+    registerSettingDefaults();
+    HotKeys::reload();
+    ASSERT_NE(HotKeys::idFor("shortcut.open"), 0u);
+
+    OtherClient other;
+    ASSERT_TRUE(other.ok());
+    Mapping mapping(other.c);
+    ASSERT_GT(mapping.perKey, 0);
+    const quint8 oldN = X11Keyboard::keycodeFor('n');
+    const quint8 spare = mapping.spare();
+    ASSERT_NE(oldN, 0);
+    ASSERT_NE(spare, 0) << "the server's keymap has no free keycode";
+
+    // N now sits on another key: the grab must follow it there.
+    const int reloads = HotKeys::reloadCount();
+    mapping.move(oldN, spare);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return X11Keyboard::keycodeFor('n') == spare; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HotKeys::reloadCount() > reloads; }, 3000))
+        << "the mapping change was never noticed";
+    EXPECT_NE(HotKeys::idFor("shortcut.open"), 0u);
+
+    NotchModel& model = NotchModel::shared();
+    model.close();
+    press(N, Control | Option);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.isOpen(); }, 3000)) << "⌃⌥N on its new key opens the island";
+    mapping.restore();
 }

@@ -278,10 +278,56 @@ struct PulseCallbacks {
 
     static void detach(pa_stream* s) {
         pa_stream_set_read_callback(s, nullptr, nullptr);
+        pa_stream_set_write_callback(s, nullptr, nullptr);
         pa_stream_set_state_callback(s, nullptr, nullptr);
         if (pa_stream_get_state(s) == PA_STREAM_READY || pa_stream_get_state(s) == PA_STREAM_CREATING)
             pa_stream_disconnect(s);
         pa_stream_unref(s);
+    }
+
+    // --- playback ---
+
+    // Fills what the server asks for straight in its own buffers, so nothing is allocated here.
+    static void streamWrite(pa_stream* s, size_t requested, void* ud) {
+        auto* p = static_cast<PulseAudio::Playback*>(ud);
+        const size_t frameBytes = sizeof(float) * size_t(p->m_channels);
+        size_t left = requested;
+        while (left >= frameBytes) {
+            void* data = nullptr;
+            size_t bytes = left;
+            if (pa_stream_begin_write(s, &data, &bytes) < 0 || !data) return;
+            const size_t frames = std::min(bytes, left) / frameBytes;
+            if (frames == 0) {
+                pa_stream_cancel_write(s);
+                return;
+            }
+            auto* out = static_cast<float*>(data);
+            if (p->m_render)
+                p->m_render(out, frames, p->m_channels);
+            else
+                std::fill_n(out, frames * size_t(p->m_channels), 0.0f);
+            if (pa_stream_write(s, data, frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                pa_stream_cancel_write(s);
+                return;
+            }
+            left -= frames * frameBytes;
+        }
+    }
+
+    static void playbackState(pa_stream* s, void* ud) {
+        auto* p = static_cast<PulseAudio::Playback*>(ud);
+        switch (pa_stream_get_state(s)) {
+        case PA_STREAM_READY: {
+            const uint32_t index = pa_stream_get_index(s);
+            if (index == PA_INVALID_INDEX) break;
+            p->m_index.store(index, std::memory_order_release);
+            p->m_ready.store(true, std::memory_order_release);
+            break;
+        }
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED: p->m_failed.store(true, std::memory_order_relaxed); break;
+        default: break;
+        }
     }
 };
 
@@ -302,13 +348,18 @@ PulseAudio::~PulseAudio() {
     if (!m_loop) return;
     pa_threaded_mainloop_lock(m_loop);
     m_stopping = true;
-    for (Recording* r : std::as_const(m_recordings)) {
-        PulseCallbacks::detach(r->m_stream);
-        r->m_stream = nullptr;
-        r->m_server = nullptr;
-        r->m_failed.store(true);
-    }
-    m_recordings.clear();
+    // Streams that outlive the server end here; their own destructors then find nothing to do.
+    const auto release = [](auto& streams) {
+        for (auto* r : std::as_const(streams)) {
+            PulseCallbacks::detach(r->m_stream);
+            r->m_stream = nullptr;
+            r->m_server = nullptr;
+            r->m_failed.store(true);
+        }
+        streams.clear();
+    };
+    release(m_recordings);
+    release(m_playbacks);
     if (m_reconnect) {
         pa_threaded_mainloop_get_api(m_loop)->time_free(m_reconnect);
         m_reconnect = nullptr;
@@ -576,6 +627,52 @@ void PulseAudio::setStreamVolume(quint32, const QList<quint32>&, Done done) {
     QMetaObject::invokeMethod(this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
 }
 
-std::unique_ptr<PulseAudio::Playback> PulseAudio::play(const QString&, int, Render) { return nullptr; }
+quint32 PulseAudio::playbackRate() const {
+    QMutexLocker lock(&m_mutex);
+    const PulseDevice* d = m_snapshot.sink(m_snapshot.defaultSink);
+    return d && d->rate > 0 ? d->rate : kFallbackRate;
+}
 
-PulseAudio::Playback::~Playback() = default;
+std::unique_ptr<PulseAudio::Playback> PulseAudio::play(const QString& streamName, int channels, Render render,
+                                                       quint32 rate) {
+    if (!m_loop || channels < 1 || channels > int(PA_CHANNELS_MAX)) return nullptr;
+    pa_threaded_mainloop_lock(m_loop);
+    const auto unlock = qScopeGuard([this] { pa_threaded_mainloop_unlock(m_loop); });
+    if (!m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY) return nullptr;
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate > 0 ? rate : playbackRate(), quint8(channels)};
+    pa_stream* s = pa_stream_new(m_context, streamName.toUtf8().constData(), &spec, nullptr);
+    if (!s) return nullptr;
+    std::unique_ptr<Playback> p(new Playback);
+    p->m_server = this;
+    p->m_stream = s;
+    p->m_render = std::move(render);
+    p->m_rate = spec.rate;
+    p->m_channels = channels;
+    pa_stream_set_write_callback(s, &PulseCallbacks::streamWrite, p.get());
+    pa_stream_set_state_callback(s, &PulseCallbacks::playbackState, p.get());
+    // Short enough that a volume change is heard at once, long enough not to run dry on a busy
+    // machine.
+    pa_buffer_attr attr;
+    attr.maxlength = quint32(-1);
+    attr.tlength = quint32(pa_usec_to_bytes(80 * PA_USEC_PER_MSEC, &spec));
+    attr.prebuf = quint32(-1);
+    attr.minreq = quint32(pa_usec_to_bytes(20 * PA_USEC_PER_MSEC, &spec));
+    attr.fragsize = quint32(-1);
+    // No device named: the stream goes to the default output and follows it when it changes.
+    if (pa_stream_connect_playback(s, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        PulseCallbacks::detach(s); // never connected: only the callbacks and the reference go
+        p->m_stream = nullptr;
+        p->m_server = nullptr;
+        return nullptr;
+    }
+    m_playbacks.insert(p.get());
+    return p;
+}
+
+PulseAudio::Playback::~Playback() {
+    if (!m_server || !m_stream) return;
+    pa_threaded_mainloop_lock(m_server->m_loop);
+    m_server->m_playbacks.remove(this);
+    PulseCallbacks::detach(m_stream);
+    pa_threaded_mainloop_unlock(m_server->m_loop);
+}

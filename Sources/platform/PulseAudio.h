@@ -171,8 +171,10 @@ public:
         quint32 rate() const { return m_rate; }
         // The server ended the stream.
         bool failed() const { return m_failed.load(std::memory_order_relaxed); }
-        // The server's index of the stream (its sink input), 0 until it is known.
-        quint32 index() const { return m_index.load(std::memory_order_relaxed); }
+        // The server's index of the stream (its sink input), 0 until it is known. 0 is also a
+        // real index (a fresh server's first stream): ready() tells them apart.
+        quint32 index() const { return m_index.load(std::memory_order_acquire); }
+        bool ready() const { return m_ready.load(std::memory_order_acquire); }
 
     private:
         friend class PulseAudio;
@@ -183,12 +185,15 @@ public:
         Render m_render;
         std::atomic<bool> m_failed{false};
         std::atomic<quint32> m_index{0};
+        std::atomic<bool> m_ready{false};
         quint32 m_rate = 0;
         int m_channels = 0;
     };
-    // Plays on the default sink at its own rate (48000 when unknown), in `channels`. None while not
-    // connected or when the server refuses the stream.
-    std::unique_ptr<Playback> play(const QString& streamName, int channels, Render render);
+    // Plays on the default sink at `rate` (0: the sink's own), in `channels`, with about 80 ms
+    // buffered. None while not connected or when the server refuses the stream.
+    std::unique_ptr<Playback> play(const QString& streamName, int channels, Render render, quint32 rate = 0);
+    // The rate a playback at rate 0 gets: the default sink's own, or 48000 when unknown.
+    quint32 playbackRate() const;
 
 signals:
     // A new snapshot (main thread).

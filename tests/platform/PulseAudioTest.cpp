@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -140,6 +141,7 @@ TEST(PulseAudio, WithoutAServerWritesFailAndNothingIsRecorded) {
     EXPECT_FALSE(w->accepted);
     EXPECT_FALSE(pulse.snapshot().connected);
     EXPECT_EQ(pulse.record("one.monitor", "x", 2, 0, {}), nullptr);
+    EXPECT_EQ(pulse.play("x", 2, {}), nullptr);
     PulseAudio never;
     const auto n = await([&](auto done) { never.setVolume(PulseAudio::Kind::Sink, "one", 0.5, done); });
     ASSERT_TRUE(n);
@@ -167,4 +169,85 @@ TEST_F(PeerPulseAudio, ARecordingWhoseSourceGoesAwayEndsInsteadOfMoving) {
     ASSERT_TRUE(session.pactl({"unload-module", module->trimmed()}));
     EXPECT_TRUE(waitUntil([&] { return rec->failed(); }));
     EXPECT_TRUE(waitUntil([&] { return pulse.snapshot().recording.isEmpty(); }));
+}
+
+namespace {
+
+// A 440 Hz sine in every channel; the phase lives in the callback, so nothing is allocated.
+PulseAudio::Render sine(quint32 rate, float amplitude, std::atomic<int>* calls) {
+    return [rate, amplitude, calls, phase = 0.0](float* out, size_t frames, int channels) mutable {
+        for (size_t i = 0; i < frames; ++i) {
+            const float v = amplitude * float(std::sin(phase));
+            phase = std::fmod(phase + 2 * M_PI * 440 / rate, 2 * M_PI);
+            for (int c = 0; c < channels; ++c) out[i * size_t(channels) + size_t(c)] = v;
+        }
+        ++*calls;
+    };
+}
+
+} // namespace
+
+TEST_F(PeerPulseAudio, PlaysOnTheDefaultSinkUntilDestroyed) {
+    std::atomic<float> loudest{0};
+    auto rec = pulse.record("one.monitor", "Lumbra Test", 2, 0, [&](const float* data, size_t n, int channels) {
+        for (size_t i = 0; i < n * size_t(channels); ++i)
+            if (std::abs(data[i]) > loudest.load()) loudest.store(std::abs(data[i]));
+    });
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(pulse.playbackRate(), 44100u); // the null sink's own
+    std::atomic<int> calls{0};
+    auto play = pulse.play("Lumbra Test Tone", 2, sine(44100, 0.5f, &calls));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->rate(), 44100u);
+    ASSERT_TRUE(waitUntil([&] { return play->ready(); }));
+    const quint32 one = pulse.snapshot().sink("one")->index;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const PulseStream& s : pulse.snapshot().playback)
+            if (s.index == play->index()) return s.device == one && s.appName == "Lumbra";
+        return false;
+    }));
+    const auto inputs = session.pactl({"list", "sink-inputs"});
+    ASSERT_TRUE(inputs);
+    EXPECT_TRUE(inputs->contains("media.name = \"Lumbra Test Tone\"")) << inputs->toStdString();
+    EXPECT_TRUE(waitUntil([&] { return loudest.load() > 0.4f; })) << "loudest " << loudest.load();
+    EXPECT_GT(calls.load(), 0);
+    EXPECT_FALSE(play->failed());
+    play.reset();
+    EXPECT_TRUE(waitUntil([&] { return pulse.snapshot().playback.isEmpty(); }));
+    const int after = calls.load();
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(calls.load(), after);
+}
+
+TEST_F(PeerPulseAudio, APlaybackAtItsOwnRateFollowsTheDefaultSink) {
+    std::atomic<int> calls{0};
+    auto play = pulse.play("Lumbra Test Tone", 1, sine(32000, 0.1f, &calls), 32000);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->rate(), 32000u);
+    ASSERT_TRUE(waitUntil([&] { return play->ready() && calls.load() > 0; }));
+    ASSERT_TRUE(session.pactl({"set-default-sink", "two"}));
+    const quint32 two = pulse.snapshot().sink("two")->index;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const PulseStream& s : pulse.snapshot().playback)
+            if (s.index == play->index()) return s.device == two;
+        return false;
+    }));
+}
+
+TEST(PeerPulseAudioLoss, APlaybackOutlivingItsServerEndsQuietly) {
+    PulseSession session;
+    LUMBRA_REQUIRE_PULSE(session);
+    auto pulse = std::make_unique<PulseAudio>();
+    pulse->start();
+    ASSERT_TRUE(waitUntil([&] { return pulse->snapshot().connected; }));
+    std::atomic<int> calls{0};
+    auto play = pulse->play("Lumbra Test Tone", 2, sine(44100, 0.1f, &calls));
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return calls.load() > 0; }));
+    pulse.reset();
+    EXPECT_TRUE(play->failed());
+    const int after = calls.load();
+    play.reset();
+    EXPECT_EQ(calls.load(), after);
+    EXPECT_TRUE(waitUntil([&] { return !session.pactl({"list", "sink-inputs"})->contains("Lumbra Test Tone"); }));
 }

@@ -3,6 +3,7 @@
 #include "core/Look.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -85,6 +86,8 @@ void IslandSlider::mouseReleaseEvent(QMouseEvent* event) {
     setSliderDown(false);
     event->accept();
 }
+
+void IslandSlider::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void IslandSlider::paintEvent(QPaintEvent*) {
     QPainter p(this);

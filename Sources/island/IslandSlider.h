@@ -5,7 +5,8 @@
 
 // A horizontal slider over a range of real numbers, drawn for the island: a thin capsule track,
 // filled in the tint up to the knob, and a white knob. A press anywhere on the track jumps there
-// and drags from there. `moved` reports the user's changes only, never setValue's.
+// and drags from there; the wheel is left to what holds the slider (a list scrolls on). `moved`
+// reports the user's changes only, never setValue's.
 class IslandSlider : public QSlider {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     double knob() const;

@@ -194,12 +194,34 @@ void MixerTab::syncDevices(QVBoxLayout* column, QList<QAbstractButton*>& rows, b
 }
 
 void MixerTab::buildApps() {
+    const QList<AppVolumes::Entry>& playing = m_apps.playing();
+    // The same applications keep their rows, so a drag in progress goes on; only their streams
+    // and processes are new.
+    bool same = playing.size() == m_appRows.size();
+    for (qsizetype i = 0; same && i < playing.size(); ++i) {
+        const AppVolumes::Entry& shown = m_appRows[i].entry;
+        same = shown.id == playing[i].id && shown.name == playing[i].name && shown.iconName == playing[i].iconName;
+    }
+    if (same)
+        for (qsizetype i = 0; i < playing.size(); ++i) m_appRows[i].entry = playing[i];
+    else
+        rebuildApps(playing);
+    const bool none = m_appRows.isEmpty();
+    m_nothing->setVisible(none);
+    m_appScroll->setVisible(!none);
+    // The rows never scroll sideways: the card widens to hold them, with room for the indicator.
+    m_appScroll->setMinimumWidth(m_appColumn->parentWidget()->minimumSizeHint().width() +
+                                 m_appScroll->verticalScrollBar()->sizeHint().width());
+    syncLevels();
+}
+
+void MixerTab::rebuildApps(const QList<AppVolumes::Entry>& playing) {
     QList<QWidget*> old;
     for (const AppRow& r : std::as_const(m_appRows)) old << r.slider->parentWidget();
     clear(m_appColumn, old);
     m_appRows.clear();
     QWidget* inner = m_appColumn->parentWidget();
-    for (const AppVolumes::Entry& entry : m_apps.playing()) {
+    for (const AppVolumes::Entry& entry : playing) {
         auto* line = new QWidget(inner);
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
@@ -224,16 +246,13 @@ void MixerTab::buildApps() {
         h->addWidget(row.name, 0, Qt::AlignVCenter);
         h->addWidget(row.slider, 1, Qt::AlignVCenter);
         h->addWidget(row.percent, 0, Qt::AlignVCenter);
-        connect(row.slider, &IslandSlider::moved, this, [this, entry](double v) { m_apps.set(v, entry); });
+        connect(row.slider, &IslandSlider::moved, this, [this, slider = row.slider](double v) {
+            for (const AppRow& r : std::as_const(m_appRows))
+                if (r.slider == slider) return m_apps.set(v, r.entry);
+        });
         m_appColumn->insertWidget(m_appColumn->count() - 1, line);
         m_appRows << row;
     }
-    const bool none = m_appRows.isEmpty();
-    m_nothing->setVisible(none);
-    m_appScroll->setVisible(!none);
-    // The rows never scroll sideways: the card widens to hold them, with room for the indicator.
-    m_appScroll->setMinimumWidth(inner->minimumSizeHint().width() + m_appScroll->verticalScrollBar()->sizeHint().width());
-    syncLevels();
 }
 
 void MixerTab::syncLevels() {

@@ -58,6 +58,7 @@ private:
     void syncAudio();
     void syncDevices(QVBoxLayout* column, QList<QAbstractButton*>& rows, bool output, quint32 selected);
     void buildApps();
+    void rebuildApps(const QList<AppVolumes::Entry>& playing);
     void syncLevels();
 
     AudioControls& m_audio;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -227,9 +228,24 @@ TEST_F(MixerTabTest, AnApplicationSliderSetsThatApplicationsLevel) {
     EXPECT_EQ(tab->appRows()[1].percent->text(), "0%");
     EXPECT_EQ(defaults.map("mixer.levels").value("two").toDouble(), 0.0) << "set with that entry";
 
+    // The same applications with other streams keep their rows.
+    QList<AppVolumes::Entry> moved = list;
+    moved[1].objects = {41, 42};
+    apps.publish(moved);
+    ASSERT_EQ(tab->appRows().size(), 3);
+    EXPECT_EQ(tab->appRows()[1].slider, rows[1].slider);
+    EXPECT_EQ(tab->appRows()[1].entry.objects, (QList<quint32>{41, 42}));
+
     drag(rows[1].slider, 0.2, 1.0);
     EXPECT_DOUBLE_EQ(apps.level("two"), 1.0);
     EXPECT_EQ(tab->appRows()[1].percent->text(), "100%");
+
+    // The wheel scrolls the list; it never changes a level on its way.
+    const QPointF mid(rows[0].slider->width() / 2.0, rows[0].slider->height() / 2.0);
+    QWheelEvent wheel(mid, rows[0].slider->mapToGlobal(mid), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(rows[0].slider, &wheel);
+    EXPECT_DOUBLE_EQ(apps.level("one"), 1.0);
+    EXPECT_FALSE(wheel.isAccepted());
 }
 
 TEST_F(MixerTabTest, EveryTimeTheTabShowsTheApplicationsAreRefreshed) {

@@ -19,6 +19,7 @@
 #include "island/HoverCard.h"
 #include "island/ScreenRecorder.h"
 #include "island/StatsHoverCard.h"
+#include "island/VolumeHoverCard.h"
 #include "monitors/Battery.h"
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/LockScreen.h"
@@ -83,9 +84,14 @@ void AppDelegate::createPanel() {
         if (!b.available()) return std::nullopt;
         return BatteryCapsule::Face{b.symbol(), b.plugged(), b.percent()};
     };
-    HoverCard::registerContent(QStringLiteral("stats"), [](QWidget* parent) { return new StatsHoverCard(parent); });
+    registerHoverCards();
     auto* panel = new NotchPanel(m);
     m_panel = panel;
+}
+
+void AppDelegate::registerHoverCards() {
+    HoverCard::registerContent(QStringLiteral("stats"), [](QWidget* parent) { return new StatsHoverCard(parent); });
+    HoverCard::registerContent(QStringLiteral("volume"), [](QWidget* parent) { return new VolumeHoverCard(parent); });
 }
 
 void AppDelegate::place() {

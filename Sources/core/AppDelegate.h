@@ -48,6 +48,8 @@ public:
     static constexpr int kMaxMessageLength = 620;
 
     QWidget* panel() const { return m_panel; }
+    // The header's hover-card contents ("stats", "volume"); the snapshot mode registers them too.
+    static void registerHoverCards();
 
 private:
     void createPanel();

@@ -98,7 +98,9 @@ void drawTabular(QPainter& p, const QRectF& rect, const QString& text, Qt::Align
     const auto advance = [&](QChar c) { return c.isDigit() ? digit : fm.horizontalAdvance(c); };
     double width = 0;
     for (QChar c : text) width += advance(c);
-    double x = (align & Qt::AlignLeft) ? rect.left() : rect.center().x() - width / 2;
+    double x = (align & Qt::AlignLeft)    ? rect.left()
+               : (align & Qt::AlignRight) ? rect.right() - width
+                                          : rect.center().x() - width / 2;
     const double baseline = rect.center().y() + (fm.ascent() - fm.descent()) / 2;
     for (QChar c : text) {
         const double a = advance(c);

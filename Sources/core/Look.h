@@ -58,7 +58,7 @@ QColor rowButtonFill(const ButtonState& state);
 QColor quietButtonLabel(const ButtonState& state);
 
 // Draws text with its digits in cells of the widest digit, so a running clock does not jitter;
-// centred in rect, or from its left edge, vertically centred either way.
+// centred in rect, or against its left or right edge, vertically centred either way.
 void drawTabular(QPainter& painter, const QRectF& rect, const QString& text, Qt::Alignment align = Qt::AlignCenter);
 
 } // namespace Look

@@ -5,7 +5,13 @@
 #include "core/Tab.h"
 #include "desktop/WindowDragSnap.h"
 #include "diagnostics/SnapshotWindow.h"
+#include "island/HeaderButton.h"
+#include "island/HoverCard.h"
 #include "island/PortsPage.h"
+#include "media/AppVolumes.h"
+#include "media/AudioStandIn.h"
+#include "media/MixerTab.h"
+#include "media/VolumeBoost.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
 #include "monitors/Devices.h"
@@ -17,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace Snapshot {
@@ -120,6 +127,83 @@ Scene pageScene(HeaderPage page) {
             }};
 }
 
+// Devices and applications of a sample machine: two outputs, one input, three applications.
+AudioStandIn& sampleAudio() {
+    static AudioStandIn* audio = [] {
+        auto* a = new AudioStandIn;
+        a->setDevices({{1, QStringLiteral("Built-in Audio Analog Stereo"), true, false, {}},
+                       {3, QStringLiteral("USB Headset"), true, false, {}},
+                       {2, QStringLiteral("Built-in Microphone"), false, true, {}}},
+                      1, 2);
+        a->setVolume(0.62);
+        return a;
+    }();
+    return *audio;
+}
+
+// An application icon as a file: a rounded square in the colour.
+QString sampleIcon(const QString& name, NamedColor color) {
+    static QTemporaryDir dir;
+    const QString path = dir.path() + '/' + name + ".png";
+    QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(named(color));
+    p.drawRoundedRect(QRectF(2, 2, 32, 32), 8, 8);
+    p.end();
+    image.save(path);
+    return path;
+}
+
+QList<AppVolumes::Entry> sampleApps() {
+    return {{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify"), sampleIcon("spotify", NamedColor::Green), {11}, {501}},
+            {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), sampleIcon("firefox", NamedColor::Orange), {12}, {502}},
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), QString(), {13}, {503}}};
+}
+
+// The pointer rests on the header's volume button (its card shows once the scene's clock moves
+// on), or leaves it.
+void hoverVolume(SnapshotWindow& window, bool over) {
+    // The header builds its buttons on the next turns of the loop.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (auto* button : window.findChildren<HeaderButton*>()) {
+        if (button->help() != QLatin1String("Mute") && button->help() != QLatin1String("Unmute")) continue;
+        // Its hover label is never drawn; the volume card is.
+        for (auto* card : button->findChildren<HoverCard*>(QString(), Qt::FindDirectChildrenOnly)) card->setOverAnchor(over);
+    }
+}
+
+QList<Scene> mixerScenes() {
+    return {
+        {"44-mixer",
+         [](SnapshotWindow&) {
+             WindowDragSnap::shared().setActive(false);
+             AudioControls::install(&sampleAudio());
+             // The sample list stays: there is no sound server to rebuild it from.
+             MixerTab::refreshApps = [](AppVolumes&) {};
+             const auto apps = sampleApps();
+             AppVolumes::shared().publish(apps);
+             AppVolumes::shared().set(0.3, apps[1]);
+             VolumeBoost::shared().set(1.5);
+             island().setPage(std::nullopt);
+             openOn(Tab::Mixer);
+         }},
+        {"44b-mixer-nothing-playing", [](SnapshotWindow&) { AppVolumes::shared().publish({}); }},
+        {"45-hover-volume",
+         [](SnapshotWindow& window) {
+             AudioControls::install(&sampleAudio());
+             VolumeBoost::shared().set(1.0);
+             set("btn.volume", true);
+             island().setPage(std::nullopt);
+             openOn(Tab::Mixer);
+             hoverVolume(window, true);
+         }},
+        {"45b-hover-volume-boost", [](SnapshotWindow&) { VolumeBoost::shared().set(2.0); }},
+    };
+}
+
 } // namespace
 
 QList<Scene> islandScenes() {
@@ -175,8 +259,12 @@ QList<Scene> islandScenes() {
              island().setOpen(false);
              WindowDragSnap::shared().setActive(true);
          }},
+    };
+    list += mixerScenes();
+    list += QList<Scene>{
         {"46-now-playing",
-         [](SnapshotWindow&) {
+         [](SnapshotWindow& window) {
+             hoverVolume(window, false);
              play(QStringLiteral("Glass Orchard"), 206, 57);
              WindowDragSnap::shared().setActive(false);
              island().setPage(std::nullopt);

@@ -1,5 +1,6 @@
 #include "diagnostics/SnapshotSession.h"
 
+#include "core/AppDelegate.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
 #include "diagnostics/SnapshotWindow.h"
@@ -20,6 +21,7 @@ SnapshotSession::SnapshotSession(QSize windowSize) : m_clock(QDateTime::currentD
     m_settledBefore = Motion::settleAtOnce();
     Motion::setSettleAtOnce(true);
 
+    AppDelegate::registerHoverCards();
     Battery::shared().poll();
     SystemStats::shared().poll();
     Net::shared().poll();

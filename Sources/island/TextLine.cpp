@@ -44,6 +44,11 @@ void TextLine::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void TextLine::setTabular(bool tabular) {
+    m_tabular = tabular;
+    update();
+}
+
 void TextLine::setIndent(double indent) {
     m_indent = std::max(0.0, indent);
     updateGeometry();
@@ -87,6 +92,12 @@ void TextLine::paintEvent(QPaintEvent*) {
     }
     p.setFont(f);
     p.setPen(m_color);
+    if (m_tabular) {
+        // Placed by its own measure, which the equal digit cells change.
+        if (m_alignment & Qt::AlignRight) return Look::drawTabular(p, QRectF(rect()), shown, Qt::AlignRight);
+        if (m_alignment & Qt::AlignHCenter) return Look::drawTabular(p, QRectF(rect()), shown, Qt::AlignCenter);
+        return Look::drawTabular(p, QRectF(x, 0, width() - x, height()), shown, Qt::AlignLeft);
+    }
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 

@@ -19,6 +19,8 @@ public:
     // Drawn before the text at the text's size, in the same colour.
     void setSymbol(const QString& symbol);
     void setAlignment(Qt::Alignment alignment);
+    // Digits in cells of equal width, for numbers that change in place.
+    void setTabular(bool tabular);
     // Clear space before the symbol or text.
     void setIndent(double indent);
     // The text as drawn in the current width.
@@ -42,4 +44,5 @@ private:
     QString m_symbol;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     double m_indent = 0;
+    bool m_tabular = false;
 };

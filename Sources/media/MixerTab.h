@@ -1,10 +1,79 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "media/AppVolumes.h"
 
-// The panel tab of the sound mixer: output, input, per-application volumes and the boost. Shows its placeholder until built.
-class MixerTab : public PlaceholderTab {
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+class AudioControls;
+class BoostRow;
+class IslandButton;
+class IslandSlider;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class SymbolButton;
+class TextLine;
+class VolumeBoost;
+
+// The panel's sound mixer: three cards side by side, the output with its volume, mute, boost and
+// devices, the input with the microphone switch and its devices, and one volume per application
+// that plays sound. Follows the three models; each time it comes on screen the application list
+// is rebuilt.
+class MixerTab : public QWidget {
     Q_OBJECT
 public:
     explicit MixerTab(QWidget* parent = nullptr);
+    MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, QWidget* parent = nullptr);
+
+    // One application's row as drawn.
+    struct AppRow {
+        AppVolumes::Entry entry;
+        QLabel* icon = nullptr; // none when the application has none
+        TextLine* name = nullptr;
+        IslandSlider* slider = nullptr;
+        TextLine* percent = nullptr;
+    };
+
+    SymbolButton* muteButton() const { return m_mute; }
+    IslandSlider* volumeSlider() const { return m_volume; }
+    TextLine* volumeLabel() const { return m_volumeLabel; }
+    BoostRow* boostRow() const { return m_boost; }
+    IslandButton* micButton() const { return m_mic; }
+    // Device rows, checked when the device is the default; their text is the device's name.
+    QList<QAbstractButton*> outputRows() const { return m_outputRows; }
+    QList<QAbstractButton*> inputRows() const { return m_inputRows; }
+    QList<AppRow> appRows() const { return m_appRows; }
+    TextLine* nothingPlaying() const { return m_nothing; }
+
+    // Rebuilds the application list; the scenes put in a stand-in that keeps the list they show.
+    static std::function<void(AppVolumes&)> refreshApps;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void syncAudio();
+    void syncDevices(QVBoxLayout* column, QList<QAbstractButton*>& rows, bool output, quint32 selected);
+    void buildApps();
+    void rebuildApps(const QList<AppVolumes::Entry>& playing);
+    void syncLevels();
+
+    AudioControls& m_audio;
+    AppVolumes& m_apps;
+    SymbolButton* m_mute;
+    IslandSlider* m_volume;
+    TextLine* m_volumeLabel;
+    BoostRow* m_boost;
+    QVBoxLayout* m_outputColumn;
+    IslandButton* m_mic;
+    QVBoxLayout* m_inputColumn;
+    TextLine* m_nothing;
+    QScrollArea* m_appScroll;
+    QVBoxLayout* m_appColumn;
+    QList<QAbstractButton*> m_outputRows;
+    QList<QAbstractButton*> m_inputRows;
+    QList<AppRow> m_appRows;
 };

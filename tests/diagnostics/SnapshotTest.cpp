@@ -4,6 +4,11 @@
 #include "diagnostics/SnapshotWindow.h"
 #include "core/NotchModel.h"
 #include "desktop/WindowDragSnap.h"
+#include "island/ExpandedView.h"
+#include "island/TextLine.h"
+#include "island/VolumeHoverCard.h"
+#include "media/BoostRow.h"
+#include "media/MixerTab.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
 #include "platform/Defaults.h"
@@ -148,6 +153,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
         "28-tab-rolleo", "29-tab-terminal", "30-tab-focus", "32-tab-stocks", "33-tab-activity",
         "34-tab-notifications", "35-tab-homeKit", "36-tab-quickSettings", "37-tab-allTools",
         "40-page-battery", "40-page-stats", "40-page-ports", "41-minimal", "42-beside-notch", "43-snap-zones",
+        "44-mixer", "44b-mixer-nothing-playing", "45-hover-volume", "45b-hover-volume-boost",
         "46-now-playing", "46-now-playing-outputs", "46b-now-playing-lyrics-on", "46c-now-playing-switches-off",
         "46d-pill-visualizer-off", "46e-peek-visualizer-off", "46f-now-playing-no-lyrics", "47-peek-music",
         "47b-pill-lyric", "47c-pill-interlude", "47d-pill-backing", "47-peek-timer",
@@ -295,6 +301,44 @@ TEST(SnapshotScenes, LyricPillsSingTheLineDueAtTheCapture) {
     ASSERT_TRUE(m.activity().has_value());
     EXPECT_EQ(m.activity()->kind, Activity::Kind::Timer);
     EXPECT_FALSE(m.peeking());
+}
+
+namespace {
+// The widget's rectangle in the window lies inside the other's.
+bool inside(const QWidget* w, const QWidget* frame, const QWidget* window) {
+    const QRect r(w->mapTo(window, QPoint()), w->size());
+    const QRect f(frame->mapTo(window, QPoint()), frame->size());
+    return f.contains(r);
+}
+} // namespace
+
+// The open panel keeps its size: the mixer's rows and the volume card must fit in it.
+TEST(SnapshotScenes, TheMixerAndTheVolumeCardFitTheOpenPanel) {
+    Walk walk;
+    walk.to("44-mixer");
+    const QWidget* window = &walk.session.window();
+    const auto* tab = window->findChild<MixerTab*>();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->appRows().size(), 3);
+    EXPECT_EQ(tab->appRows()[1].percent->text(), "30%");
+    EXPECT_EQ(tab->boostRow()->label()->text(), "150%");
+    EXPECT_EQ(tab->outputRows().size(), 2);
+    EXPECT_EQ(tab->inputRows().size(), 1);
+    for (const MixerTab::AppRow& row : tab->appRows()) {
+        const QWidget* viewport = row.slider->parentWidget()->parentWidget()->parentWidget();
+        EXPECT_TRUE(inside(row.percent, viewport, window)) << row.entry.name.toStdString() << ": its level is cut off";
+        EXPECT_GE(row.slider->width(), 40) << row.entry.name.toStdString();
+    }
+
+    walk.to("45-hover-volume");
+    const auto* card = window->findChild<VolumeHoverCard*>();
+    ASSERT_NE(card, nullptr) << "the volume button shows its card";
+    EXPECT_EQ(card->boostRow()->label()->text(), "Off");
+    const auto* panel = window->findChild<ExpandedView*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(inside(card->parentWidget(), panel, window)) << "the card hangs inside the open panel";
+    walk.to("45b-hover-volume-boost");
+    EXPECT_EQ(card->boostRow()->label()->text(), "200%");
 }
 
 // A filtered run starts from the first state, not from what the scenes before would have left.

@@ -84,10 +84,11 @@ QMutex g_indexLock;
 
 // A copy of the current index; rebuilt first when it is out of date.
 std::shared_ptr<const Index> currentIndex() {
-    static std::shared_ptr<const Index> index;
+    // Never destroyed: a worker may still be listing while the program exits.
+    static auto* index = new std::shared_ptr<const Index>;
     QMutexLocker lock(&g_indexLock);
-    if (!index || stale(*index)) index = std::make_shared<const Index>(build());
-    return index;
+    if (!*index || stale(**index)) *index = std::make_shared<const Index>(build());
+    return *index;
 }
 
 std::optional<DesktopEntries::Entry> entryFor(const Index& index, const Window& w, const QString& executable) {
@@ -128,7 +129,6 @@ struct Session {
     xcb_window_t root = 0;
     xcb_atom_t atoms[AtomCount] = {};
 
-    ~Session() { close(); }
     void close() {
         if (c) xcb_disconnect(c);
         c = nullptr;
@@ -173,8 +173,9 @@ struct Session {
 
 QMutex g_sessionLock;
 Session& session() {
-    static Session s;
-    return s;
+    // Never destroyed, for the same reason; the connection closes with the process.
+    static auto* s = new Session;
+    return *s;
 }
 
 QByteArray bytesOf(const xcb_get_property_reply_t* reply) {

@@ -10,6 +10,7 @@
 #include "core/NotchPanel.h"
 #include "core/NotchPlacement.h"
 #include "core/Services.h"
+#include "core/Workspace.h"
 #include "desktop/BrightnessHUD.h"
 #include "desktop/Knock.h"
 #include "desktop/MenuBarHider.h"
@@ -142,6 +143,7 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
         {"FaceUnlock.start", [] { FaceUnlock::shared().start(); }},
         {"SystemMedia.start",
          [this] {
+             Workspace::install(); // the running applications, which SystemMedia asks about first
              connect(&SystemMedia::shared(), &SystemMedia::stateReported, this, [] { NowPlaying::shared().poll(); });
              SystemMedia::shared().start();
          }},

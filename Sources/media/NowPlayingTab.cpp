@@ -213,6 +213,7 @@ void LyricsSwitch::paintEvent(QPaintEvent*) {
 
 std::function<QString()> NowPlayingTab::outputTransport = [] { return QString(); };
 std::function<QString()> NowPlayingTab::outputName = [] { return AudioDevices::shared().name(); };
+std::function<void(const QString&)> NowPlayingTab::activatePlayer = [](const QString&) {};
 
 QColor NowPlayingTab::roundFill(const QColor& tint, bool on) {
     if (tint.rgb() == QColor(Qt::white).rgb()) return Look::white(on ? 0.22 : 0.1);
@@ -244,6 +245,9 @@ NowPlayingTab::NowPlayingTab(QWidget* parent)
     connect(m_mixer, &QAbstractButton::clicked, this, [this] { m_model.select(Tab::Mixer); });
     connect(m_output, &QAbstractButton::clicked, this, [this] { m_model.setShowOutputs(!m_model.showOutputs()); });
     connect(m_close, &QAbstractButton::clicked, this, [] { NotchModel::shared().close(); });
+    connect(m_link, &QAbstractButton::clicked, this, [this] {
+        if (m_np.app()) activatePlayer(*m_np.app());
+    });
 
     for (auto signal : {&NowPlaying::appChanged, &NowPlaying::titleChanged, &NowPlaying::artistChanged,
                         &NowPlaying::artworkChanged})

@@ -70,6 +70,7 @@ public:
     SymbolButton* mixerButton() const { return m_mixer; }
     SymbolButton* outputButton() const { return m_output; }
     SymbolButton* closeButton() const { return m_close; }
+    StyledButton* playerLink() const { return m_link; }
     LyricsSwitch* lyricsSwitch() const { return m_lyrics; }
     VisualizerSwitch* visualizerSwitch() const { return m_visualizer; }
     QWidget* outputList() const { return m_outputs; }
@@ -79,6 +80,9 @@ public:
     // server reports no such type, so none) and the output's name.
     static std::function<QString()> outputTransport;
     static std::function<QString()> outputName;
+    // What the player link does with the player's display name: bring the running application of
+    // that name forward. The workspace fills this in; until then the link does nothing.
+    static std::function<void(const QString& name)> activatePlayer;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

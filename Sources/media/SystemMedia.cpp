@@ -1,6 +1,7 @@
 #include "media/SystemMedia.h"
 
 #include "platform/Clock.h"
+#include "platform/RunningApps.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -280,6 +281,12 @@ std::optional<SystemMedia::Line> SystemMedia::decodeLine(const QByteArray& bytes
     line.object = doc.object();
     line.artwork = decodeArtwork(line.object.value(QLatin1String("artwork")));
     if (const auto pid = pidOf(line.object.value(QLatin1String("pid")))) line.ancestry = ancestry(*pid);
+    // Asking the window server and reading desktop entries may block: done here, off the main thread.
+    if ((line.owner = firstRegular(line.ancestry))) {
+        const auto& lookup = appLookup();
+        if (line.owner->bundleID == kChrome && !textOf(line.object, "album").isEmpty() && lookup.firstWithBundleID)
+            if (auto web = lookup.firstWithBundleID(kYouTubeMusic)) line.owner = web;
+    }
     return line;
 }
 
@@ -309,19 +316,7 @@ QImage SystemMedia::decodeArtwork(const QJsonValue& value) {
 
 QList<qint32> SystemMedia::ancestry(qint32 pid) {
     QList<qint32> chain;
-    while (pid > 1 && chain.size() < kMaxAncestry) {
-        chain.append(pid);
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly)) break;
-        qint32 parent = 0;
-        for (QByteArray l = status.readLine(); !l.isEmpty(); l = status.readLine()) {
-            if (!l.startsWith("PPid:")) continue;
-            const QByteArray v = l.mid(5).trimmed();
-            std::from_chars(v.constData(), v.constData() + v.size(), parent);
-            break;
-        }
-        pid = parent;
-    }
+    for (const qint64 p : RunningApps::ancestry(pid)) chain.append(qint32(p));
     return chain;
 }
 
@@ -337,10 +332,7 @@ void SystemMedia::apply(const Line& line, quint64 run) {
         return;
     }
     s.app = QStringLiteral("Browser");
-    if (auto app = firstRegular(line.ancestry)) {
-        if (app->bundleID == kChrome && !textOf(o, "album").isEmpty() && appLookup().firstWithBundleID) {
-            if (auto web = appLookup().firstWithBundleID(kYouTubeMusic)) app = web;
-        }
+    if (const auto& app = line.owner) {
         if (!app->name.isEmpty()) s.app = app->name;
         s.bundleID = app->bundleID;
     }

@@ -48,7 +48,8 @@ public:
         std::optional<QString> bundleID;
     };
     // How SystemMedia asks about running applications; installed once by the launch sequence.
-    // Without it no process has an owning application and lines report "Browser".
+    // Without it no process has an owning application and lines report "Browser". Called off the
+    // main thread, on the helper's reading thread.
     struct AppLookup {
         std::function<std::optional<RunningApp>(qint32 pid)> regularWithPid;
         std::function<std::optional<RunningApp>(const QString& bundleID)> firstWithBundleID;
@@ -116,6 +117,7 @@ public:
         QJsonObject object;
         QImage artwork;           // decoded "artwork", null when absent or not a PNG/JPEG
         QList<qint32> ancestry;   // "pid" and its ancestors, nearest first, at most 16
+        std::optional<RunningApp> owner; // the nearest regular application among them
     };
     static std::optional<Line> decodeLine(const QByteArray& bytes);
     // Strict base64 of PNG or JPEG bytes; anything else gives a null image.

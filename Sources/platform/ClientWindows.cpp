@@ -19,12 +19,7 @@ QList<uint32_t> cardinals(xcb_window_t window, const char* property, uint32_t ty
     xcb_connection_t* c = X11::connection();
     xcb_get_property_reply_t* r =
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, X11::atom(property), type, 0, max), nullptr);
-    QList<uint32_t> out;
-    if (r && r->format == 32) {
-        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-        const int n = xcb_get_property_value_length(r) / 4;
-        for (int i = 0; i < n; ++i) out << v[i];
-    }
+    const QList<uint32_t> out = X11::values32(r, type);
     std::free(r);
     return out;
 }

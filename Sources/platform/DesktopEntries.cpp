@@ -144,6 +144,7 @@ std::optional<Entry> parse(const QString& id, const QString& path, const QByteAr
     e.path = path;
     e.name = unescapeValue(keys.value("Name"));
     e.icon = unescapeValue(keys.value("Icon"));
+    e.startupWMClass = unescapeValue(keys.value("StartupWMClass"));
     const auto command = execArguments(unescapeValue(keys.value("Exec")), e.name, e.icon, path);
     if (!command) return std::nullopt;
     e.command = *command;

@@ -16,6 +16,7 @@ struct Entry {
     QString name;
     QString icon;        // a theme icon name or an absolute file path; may be empty
     QStringList command; // program and arguments, field codes resolved
+    QString startupWMClass; // the WM_CLASS its windows carry, when it names one
 };
 
 // Letters, digits and "._-+" only, not starting with "." (so never a path, an option or a command).

@@ -14,11 +14,10 @@ std::optional<quint32> rootCardinal(xcb_connection_t* c, xcb_atom_t property) {
     if (property == XCB_ATOM_NONE) return std::nullopt;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, X11::rootWindow(), property, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    std::optional<quint32> value;
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-        value = *static_cast<const quint32*>(xcb_get_property_value(reply));
+    const QList<uint32_t> values = X11::values32(reply, XCB_ATOM_CARDINAL);
     std::free(reply);
-    return value;
+    if (values.isEmpty()) return std::nullopt;
+    return values.first();
 }
 } // namespace
 
@@ -32,15 +31,7 @@ bool step(int delta) {
     const qint64 target = qint64(*now) + delta;
     if (target < 0 || target >= qint64(*count)) return false;
 
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = X11::rootWindow();
-    message.type = current;
-    message.data.data32[0] = quint32(target);
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, X11::rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
+    X11::sendToRoot(c, X11::rootWindow(), X11::rootWindow(), current, {quint32(target), XCB_CURRENT_TIME});
     xcb_flush(c);
     return true;
 }

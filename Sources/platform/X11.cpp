@@ -45,28 +45,9 @@ bool mapped(xcb_connection_t* c, xcb_window_t w) {
 }
 
 QList<uint32_t> atomList(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
-    QList<uint32_t> atoms;
     Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-        for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) atoms.append(data[i]);
-    }
-    return atoms;
-}
-
-// An EWMH request to the window manager about a mapped window.
-void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data) {
-    xcb_client_message_event_t event;
-    std::memset(&event, 0, sizeof event);
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = type;
-    int i = 0;
-    for (uint32_t v : data) event.data.data32[i++] = v;
-    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    return values32(reply.get(), XCB_ATOM_ATOM);
 }
 
 std::vector<xcb_rectangle_t> toXcb(const QList<QRect>& rects) {
@@ -138,6 +119,30 @@ uint32_t atom(const char* name) {
     return a;
 }
 
+QList<uint32_t> values32(const xcb_get_property_reply_t* reply, uint32_t type) {
+    QList<uint32_t> out;
+    if (!reply || reply->format != 32 || reply->type != type) return out;
+    auto* r = const_cast<xcb_get_property_reply_t*>(reply);
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r));
+    for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) out.append(data[i]);
+    return out;
+}
+
+void sendToRoot(xcb_connection_t* c, uint32_t root, uint32_t window, uint32_t type,
+                std::initializer_list<uint32_t> data) {
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    int i = 0;
+    for (uint32_t v : data)
+        if (i < 5) event.data.data32[i++] = v;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
 void prepareDockPanel(WId window) {
     xcb_connection_t* c = connection();
     if (!c || !window) return;
@@ -151,9 +156,9 @@ void prepareDockPanel(WId window) {
     if (mapped(c, w)) {
         // A mapped window's state belongs to the window manager: ask it.
         const uint32_t add = 1, sourceApplication = 1;
-        sendToRoot(c, w, atom("_NET_WM_STATE"), {add, wanted[0], wanted[1], sourceApplication});
-        sendToRoot(c, w, atom("_NET_WM_STATE"), {add, wanted[2], wanted[3], sourceApplication});
-        sendToRoot(c, w, atom("_NET_WM_DESKTOP"), {allDesktops, sourceApplication});
+        sendToRoot(c, rootWindow(), w, atom("_NET_WM_STATE"), {add, wanted[0], wanted[1], sourceApplication});
+        sendToRoot(c, rootWindow(), w, atom("_NET_WM_STATE"), {add, wanted[2], wanted[3], sourceApplication});
+        sendToRoot(c, rootWindow(), w, atom("_NET_WM_DESKTOP"), {allDesktops, sourceApplication});
     } else {
         QList<uint32_t> state = atomList(c, w, atom("_NET_WM_STATE"));
         for (uint32_t a : wanted)

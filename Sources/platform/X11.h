@@ -6,9 +6,11 @@
 #include <QWindow>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 struct xcb_connection_t;
+struct xcb_get_property_reply_t;
 
 // The X server, reached through Qt's own connection. Unless the Qt platform is xcb every call
 // here does nothing and available() is false; callers report the feature as unavailable.
@@ -24,6 +26,14 @@ uint32_t rootWindow();
 int screenNumber();
 // Interned once per name.
 uint32_t atom(const char* name);
+
+// The 32-bit items of a property reply of the given type (ATOM, CARDINAL, WINDOW); empty for none,
+// another type or another format. Works on replies of any connection.
+QList<uint32_t> values32(const xcb_get_property_reply_t* reply, uint32_t type);
+// An EWMH client message about `window` to the window manager through the root window `root` of
+// connection `c` (not flushed).
+void sendToRoot(xcb_connection_t* c, uint32_t root, uint32_t window, uint32_t type,
+                std::initializer_list<uint32_t> data);
 
 // Dock type, above the others, on every desktop, out of the taskbar and pager. Written before the
 // window is mapped, so the window manager sees them when it takes the window.

@@ -115,6 +115,19 @@ TEST_F(NowPlayingTabTest, SwitchesFlipTheirSettingsAndTheChipTellsTheLyricState)
     EXPECT_EQ(vis->toolTip(), QString::fromUtf8("Visualizer off · click to turn it on"));
 }
 
+TEST_F(NowPlayingTabTest, ThePlayerLinkBringsTheNamedApplicationForward) {
+    QStringList asked;
+    NowPlayingTab::activatePlayer = [&](const QString& name) { asked << name; };
+    playing();
+    NowPlayingTab tab;
+    tab.resize(640, 240);
+    tab.show();
+    EXPECT_EQ(tab.playerLink()->toolTip(), "Open Spotify");
+    tab.playerLink()->click();
+    EXPECT_EQ(asked, QStringList{"Spotify"});
+    NowPlayingTab::activatePlayer = [](const QString&) {};
+}
+
 TEST_F(NowPlayingTabTest, OutputListReplacesTheScrubberAndAsksForHeight) {
     devices(5);
     playing();

@@ -1,19 +1,13 @@
 // Pinned applications by desktop-entry id: which ids are allowed, how Exec becomes arguments, and
 // which entries count.
 #include "platform/DesktopEntries.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-void write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 
 QString apps() { return qEnvironmentVariable("XDG_DATA_HOME") + "/applications"; }
 
@@ -51,14 +45,14 @@ TEST(DesktopEntries, ExecToArguments) {
 }
 
 TEST(DesktopEntries, FoundInTheUsersFolderFirst) {
-    write(apps() + "/org.example.Editor.desktop",
-          "[Desktop Entry]\nType=Application\nName=Editor\nIcon=accessories-text-editor\nExec=editor --new %F\n"
-          "[Desktop Action Other]\nName=Ignored\nExec=other\n");
-    write(apps() + "/vendor/tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
-    write(apps() + "/org.example.Hidden.desktop", "[Desktop Entry]\nType=Application\nName=H\nExec=h\nHidden=true\n");
-    write(apps() + "/org.example.Link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=http://x\n");
-    write(apps() + "/org.example.Missing.desktop",
-          "[Desktop Entry]\nType=Application\nName=M\nExec=m\nTryExec=/nonexistent/lumbra-m\n");
+    writeFile(apps() + "/org.example.Editor.desktop",
+              "[Desktop Entry]\nType=Application\nName=Editor\nIcon=accessories-text-editor\nExec=editor --new %F\n"
+              "[Desktop Action Other]\nName=Ignored\nExec=other\n");
+    writeFile(apps() + "/vendor/tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
+    writeFile(apps() + "/org.example.Hidden.desktop", "[Desktop Entry]\nType=Application\nName=H\nExec=h\nHidden=true\n");
+    writeFile(apps() + "/org.example.Link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=http://x\n");
+    writeFile(apps() + "/org.example.Missing.desktop",
+              "[Desktop Entry]\nType=Application\nName=M\nExec=m\nTryExec=/nonexistent/lumbra-m\n");
 
     const auto editor = DesktopEntries::find("org.example.Editor.desktop");
     ASSERT_TRUE(editor);

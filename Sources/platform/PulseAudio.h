@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -121,6 +122,11 @@ public:
     // Sets the channel volumes of a playback stream (sink input). `done` reports acceptance; the
     // read-back fields stay empty (the next snapshot shows the stream).
     void setStreamVolume(quint32 index, const QList<quint32>& channels, Done done = {});
+
+    // A sink's `transport` from its name, its active port and its "device.bus", "device.api",
+    // "device.class" and "device.profile.name" properties (absent ones empty).
+    static quint32 sinkTransport(const QString& name, const QString& activePort,
+                                 const QHash<QString, QString>& properties);
 
     // "airp" → 0x61697270.
     static constexpr quint32 fourCC(const char (&code)[5]) {

@@ -6,6 +6,7 @@
 #include "platform/AudioProcesses.h"
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
+#include "support/PlaybackStreams.h"
 #include "support/PulseSession.h"
 
 #include <QSignalSpy>
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr quint32 kNorm = PulseAudio::kNormVolume;
-constexpr quint32 kNone = quint32(-1);
+constexpr quint32 kNone = PlaybackStreams::kNone;
 
 QString hudText(const NotchModel& notch) { return notch.hud() && notch.hud()->text ? *notch.hud()->text : QString(); }
 
@@ -196,25 +196,9 @@ protected:
     void TearDown() override { apps.reset(); }
 
     std::pair<std::unique_ptr<QProcess>, quint32> tone(double hertz = 440) {
-        auto p = session.playTone("one", hertz, 30.0);
-        if (!p) return {nullptr, kNone};
-        const qint64 pid = p->processId();
-        quint32 index = kNone;
-        waitUntil([&] {
-            for (const PulseStream& s : pulse.snapshot().playback)
-                if (s.pid == pid && !s.channels.isEmpty()) index = s.index;
-            return index != kNone;
-        });
-        return {std::move(p), index};
+        return PlaybackStreams::tone(session, pulse, hertz);
     }
-    QList<quint32> channels(quint32 index) const {
-        for (const PulseStream& s : pulse.snapshot().playback)
-            if (s.index == index) return s.channels;
-        return {};
-    }
-    bool becomes(quint32 index, double gain) {
-        return waitUntil([&] { return channels(index) == PulseAudio::scaled({kNorm}, gain); });
-    }
+    bool becomes(quint32 index, double gain) const { return PlaybackStreams::becomes(pulse, index, gain); }
     AppVolumes::Entry entryOf(quint32 index) {
         apps->refresh();
         waitUntil([&] {

@@ -2,6 +2,7 @@
 
 #include "media/AppVolumes.h"
 #include "platform/PulseAudio.h"
+#include "support/PlaybackStreams.h"
 #include "support/PulseSession.h"
 
 #include <QCoreApplication>
@@ -19,9 +20,7 @@
 namespace {
 
 constexpr quint32 kNorm = PulseAudio::kNormVolume;
-constexpr quint32 kNone = quint32(-1);
-
-QList<quint32> at(double gain) { return PulseAudio::scaled({kNorm}, gain); }
+constexpr quint32 kNone = PlaybackStreams::kNone;
 
 class PeerStreamGains : public ::testing::Test {
 protected:
@@ -39,26 +38,10 @@ protected:
         return g;
     }
 
-    // A tone whose stream the snapshot shows; its sink input index, kNone when it never came.
     std::pair<std::unique_ptr<QProcess>, quint32> tone(double hertz = 440) {
-        auto p = session.playTone("one", hertz, 30.0);
-        if (!p) return {nullptr, kNone};
-        const qint64 pid = p->processId();
-        quint32 index = kNone;
-        waitUntil([&] {
-            for (const PulseStream& s : pulse.snapshot().playback)
-                if (s.pid == pid && !s.channels.isEmpty()) index = s.index;
-            return index != kNone;
-        });
-        return {std::move(p), index};
+        return PlaybackStreams::tone(session, pulse, hertz);
     }
-
-    // The stream's channels as the snapshot has them; empty when it is gone.
-    QList<quint32> channels(quint32 index) const {
-        for (const PulseStream& s : pulse.snapshot().playback)
-            if (s.index == index) return s.channels;
-        return {};
-    }
+    QList<quint32> channels(quint32 index) const { return PlaybackStreams::channels(pulse, index); }
     // The server's own answer, no snapshot in between.
     int serverPercent(quint32 index) const {
         const QString out = session.pactl({"list", "sink-inputs"}).value_or(QString());
@@ -67,9 +50,7 @@ protected:
         const auto m = QRegularExpression("Volume: \\S+: +\\d+ / +(\\d+)%").match(out, at);
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
-    bool becomes(quint32 index, const QList<quint32>& want) {
-        return waitUntil([&] { return channels(index) == want; });
-    }
+    bool becomes(quint32 index, double gain) const { return PlaybackStreams::becomes(pulse, index, gain); }
 
     static StreamGains::Selects only(quint32 index) {
         return [index](const PulseStream& s) { return s.index == index; };
@@ -96,7 +77,7 @@ TEST_F(PeerStreamGains, AStreamFollowsItsGainAndGetsItsOwnVolumeBackWhenTheGainG
     auto gain = std::make_shared<Gain>();
     gain->value = 0.5f;
     const quint64 id = gains->add(only(index), gain);
-    EXPECT_TRUE(becomes(index, at(0.5)));
+    EXPECT_TRUE(becomes(index, 0.5));
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(record); })) << "no record of what we changed";
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -104,10 +85,10 @@ TEST_F(PeerStreamGains, AStreamFollowsItsGainAndGetsItsOwnVolumeBackWhenTheGainG
 
     gain->value = 0.25f;
     gains->update();
-    EXPECT_TRUE(becomes(index, at(0.25)));
+    EXPECT_TRUE(becomes(index, 0.25));
 
     gains->remove(id);
-    EXPECT_TRUE(becomes(index, {kNorm}));
+    EXPECT_TRUE(becomes(index, 1.0));
     EXPECT_TRUE(waitUntil([&] { return gains->held().isEmpty() && !QFile::exists(record); }));
 }
 
@@ -121,10 +102,10 @@ TEST_F(PeerStreamGains, TheFirstGainThatSelectsAStreamWinsAndAMoveIsOneWrite) {
     high->value = 2.0f;
     const quint64 first = gains->add(only(index), low);
     gains->add([](const PulseStream&) { return true; }, high);
-    EXPECT_TRUE(becomes(index, at(0.3)));
+    EXPECT_TRUE(becomes(index, 0.3));
     // Dropped: the stream moves to the next gain from its own volume, not from 30 %.
     gains->remove(first);
-    EXPECT_TRUE(becomes(index, at(2.0)));
+    EXPECT_TRUE(becomes(index, 2.0));
 }
 
 TEST_F(PeerStreamGains, RestoreAllPutsVolumesBackBeforeItReturns) {
@@ -134,7 +115,7 @@ TEST_F(PeerStreamGains, RestoreAllPutsVolumesBackBeforeItReturns) {
     auto gain = std::make_shared<Gain>();
     gain->value = 0.5f;
     gains->add(only(index), gain);
-    ASSERT_TRUE(becomes(index, at(0.5)));
+    ASSERT_TRUE(becomes(index, 0.5));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(record); }));
 
     EXPECT_TRUE(gains->restoreAll(1000));
@@ -154,7 +135,7 @@ TEST_F(PeerStreamGains, TheRecordPutsRightWhatACrashedRunLeft) {
         auto gain = std::make_shared<Gain>();
         gain->value = 0.4f;
         crashed->add([&](const PulseStream& s) { return s.index == kept || s.index == touched; }, gain);
-        ASSERT_TRUE(becomes(kept, at(0.4)) && becomes(touched, at(0.4)));
+        ASSERT_TRUE(becomes(kept, 0.4) && becomes(touched, 0.4));
         ASSERT_TRUE(waitUntil([&] {
             QFile f(record);
             return f.open(QIODevice::ReadOnly) && f.readAll().contains(QByteArray::number(touched));
@@ -165,7 +146,7 @@ TEST_F(PeerStreamGains, TheRecordPutsRightWhatACrashedRunLeft) {
     ASSERT_TRUE(waitUntil([&] { return serverPercent(touched) == 70; }));
 
     auto next = started();
-    EXPECT_TRUE(becomes(kept, {kNorm}));
+    EXPECT_TRUE(becomes(kept, 1.0));
     // Someone set this one since: theirs.
     EXPECT_TRUE(waitUntil([&] { return next->held().isEmpty() && !QFile::exists(record); }));
     EXPECT_EQ(serverPercent(touched), 70);
@@ -201,7 +182,7 @@ TEST_F(PeerStreamGains, ARecordOfAnotherServerRunOrAnUnreadableOneIsIgnored) {
     f.write(entry(cookie));
     f.close();
     auto gains = started();
-    EXPECT_TRUE(becomes(index, {kNorm}));
+    EXPECT_TRUE(becomes(index, 1.0));
 }
 
 TEST_F(PeerStreamGains, AStreamChangedFromOutsideIsLeftAloneForItsLife) {
@@ -211,7 +192,7 @@ TEST_F(PeerStreamGains, AStreamChangedFromOutsideIsLeftAloneForItsLife) {
     auto gain = std::make_shared<Gain>();
     gain->value = 0.5f;
     const quint64 id = gains->add(only(index), gain);
-    ASSERT_TRUE(becomes(index, at(0.5)));
+    ASSERT_TRUE(becomes(index, 0.5));
     ASSERT_TRUE(session.pactl({"set-sink-input-volume", QString::number(index), "80%"}));
     EXPECT_TRUE(waitUntil([&] { return gains->held().isEmpty(); }));
     gain->value = 0.25f;
@@ -232,14 +213,14 @@ TEST_F(PeerStreamGains, ANewStreamThatTheServerRestoredToOurVolumeIsNotLoweredTw
     {
         auto [p, index] = tone();
         ASSERT_NE(index, kNone);
-        ASSERT_TRUE(becomes(index, at(0.5)));
+        ASSERT_TRUE(becomes(index, 0.5));
         p->kill();
         p->waitForFinished();
     }
     auto [p, index] = tone();
     ASSERT_NE(index, kNone);
-    EXPECT_TRUE(becomes(index, at(0.5)));
-    EXPECT_FALSE(waitUntil([&] { return channels(index) != at(0.5); }, 300)) << channels(index).value(0);
+    EXPECT_TRUE(becomes(index, 0.5));
+    EXPECT_TRUE(PlaybackStreams::stays(pulse, index, 0.5)) << channels(index).value(0);
     // Its own volume is full volume again when the gain goes.
     EXPECT_TRUE(gains->restoreAll(1000));
     EXPECT_EQ(serverPercent(index), 100);

@@ -7,6 +7,7 @@
 #include "platform/AudioProcesses.h"
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
+#include "support/PlaybackStreams.h"
 #include "support/PulseSession.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr quint32 kNorm = PulseAudio::kNormVolume;
-constexpr quint32 kNone = quint32(-1);
-
+constexpr quint32 kNone = PlaybackStreams::kNone;
 } // namespace
 
 TEST(VolumeBoostLevel, FollowsTheStoredSetting) {
@@ -84,32 +82,10 @@ protected:
 
     // A tone; `asUs` makes its stream say it is this process's.
     std::pair<std::unique_ptr<QProcess>, quint32> tone(double hertz, bool asUs = false) {
-        if (asUs)
-            qputenv("PULSE_PROP",
-                    QByteArray("application.process.id=") + QByteArray::number(QCoreApplication::applicationPid()));
-        auto p = session.playTone("one", hertz, 30.0);
-        qunsetenv("PULSE_PROP");
-        if (!p) return {nullptr, kNone};
-        const qint64 pid = asUs ? QCoreApplication::applicationPid() : p->processId();
-        quint32 index = kNone;
-        waitUntil([&] {
-            for (const PulseStream& s : pulse.snapshot().playback)
-                if (s.pid == pid && !s.channels.isEmpty()) index = s.index;
-            return index != kNone;
-        });
-        return {std::move(p), index};
+        return PlaybackStreams::tone(session, pulse, hertz, asUs ? QCoreApplication::applicationPid() : 0);
     }
-    QList<quint32> channels(quint32 index) const {
-        for (const PulseStream& s : pulse.snapshot().playback)
-            if (s.index == index) return s.channels;
-        return {};
-    }
-    bool becomes(quint32 index, double gain) {
-        return waitUntil([&] { return channels(index) == PulseAudio::scaled({kNorm}, gain); });
-    }
-    bool stays(quint32 index, double gain) {
-        return !waitUntil([&] { return channels(index) != PulseAudio::scaled({kNorm}, gain); }, 300);
-    }
+    bool becomes(quint32 index, double gain) const { return PlaybackStreams::becomes(pulse, index, gain); }
+    bool stays(quint32 index, double gain) const { return PlaybackStreams::stays(pulse, index, gain); }
 
     PulseSession session;
     PulseAudio pulse;

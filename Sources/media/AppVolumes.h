@@ -98,6 +98,7 @@ public:
     static AppVolumes& shared();
     // Gains on the streams of `pulse`, of its own and without a restore record (tests, scenes).
     AppVolumes(PulseAudio& pulse, NotchModel& notch, Defaults& defaults, QObject* parent = nullptr);
+    // Gains kept by `gains`, which its owner starts.
     AppVolumes(StreamGains& gains, NotchModel& notch, Defaults& defaults, QObject* parent = nullptr);
     ~AppVolumes() override;
 

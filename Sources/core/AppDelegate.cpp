@@ -26,6 +26,7 @@
 #include "lockscreen/LockScreen.h"
 #include "media/AppVolumes.h"
 #include "media/NowPlaying.h"
+#include "media/StreamGains.h"
 #include "media/SystemMedia.h"
 #include "media/VolumeBoost.h"
 #include "monitors/BatteryMenu.h"
@@ -57,6 +58,7 @@
 #include <cmath>
 
 namespace {
+constexpr int kRestoreWaitMs = 1000;
 // The turn tracker reads transcripts on a serial queue of its own.
 QThreadPool& agentTurnQueue() {
     static QThreadPool* pool = newSerialQueue();
@@ -159,8 +161,12 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
         {"AgentTurns.start", [this] { startAgentTurnPoller(); }},
         {"VolumeBoost.apply",
          [] {
-             // A boost kept from the last run is applied again.
-             if (VolumeBoost::shared().level() > 1.005) VolumeBoost::shared().apply();
+             // Once the server is there and the volumes a crashed run left are put right, the
+             // stored per-application levels and a boost kept from the last run apply again.
+             StreamGains::shared().whenReady(&VolumeBoost::shared(), [] {
+                 AppVolumes::shared().applyStored();
+                 if (VolumeBoost::shared().level() > 1.005) VolumeBoost::shared().apply();
+             });
          }},
         {"ClaudeLimits.watch", [] { ClaudeLimits::shared().watch(); }},
         {"LowPower.start", [] { LowPower::start(); }},
@@ -209,6 +215,9 @@ void AppDelegate::applicationWillTerminate() {
     if (m_terminated) return;
     m_terminated = true;
     AppVolumes::shared().stopAll();
+    // The stream volumes we changed go back; what the server does not confirm in time stays in
+    // the record for the next launch.
+    StreamGains::shared().restoreAll(kRestoreWaitMs);
     QFile::remove(Support::dir(QString()) + "/agent.sock");
     SystemMedia::shared().terminate();
     // A recording in progress is finished properly, so its file is playable.

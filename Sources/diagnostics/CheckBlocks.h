@@ -10,6 +10,8 @@ QList<Check> parserChecks();
 QList<Check> islandTextChecks();
 // Forecast times, Spaces, displays, photos, knocks, watermark.
 QList<Check> environmentChecks();
+// Usage limits, agent turns, the boost limiter, drain grouping and clipboard order.
+QList<Check> usageLimitChecks();
 // Usage statistics, energy and the statistics card's units.
 QList<Check> usageChecks();
 } // namespace Checks

@@ -59,7 +59,7 @@ const QList<Block>& blocks() {
         {"focus, stocks, durations, QR, capture and palette", nullptr},
         {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
         {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", nullptr},
-        {"usage limits, turns, boost limiter, drain and clipboard order", nullptr},
+        {"usage limits, turns, boost limiter, drain and clipboard order", usageLimitChecks},
         {"usage statistics, energy and units", usageChecks},
     };
     return list;

@@ -186,6 +186,10 @@ QList<Scene> mixerScenes() {
              const auto apps = sampleApps();
              AppVolumes::shared().publish(apps);
              AppVolumes::shared().set(0.3, apps[1]);
+             // No sound server here: a boost tap that covers nothing shows the boost's face.
+             VolumeBoost::shared().makeTap = [](AppTap::Selects, float gain) {
+                 return AppTap::idle(gain, QStringLiteral("Lumbra Boost"));
+             };
              VolumeBoost::shared().set(1.5);
              island().setPage(std::nullopt);
              openOn(Tab::Mixer);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -13,6 +14,8 @@
 class Defaults;
 class NotchModel;
 class PulseAudio;
+class StreamGains;
+struct PulseSnapshot;
 struct PulseStream;
 
 // The gain a running tap applies; the main thread changes it while the tap runs.
@@ -38,8 +41,10 @@ class AppTap {
 public:
     using Selects = std::function<bool(const PulseStream&)>;
 
-    // None when there is no sound server or no default output.
-    static std::unique_ptr<AppTap> make(Selects selects, float gain, const QString& name);
+    // None when the sound server is not connected or has no default output.
+    static std::unique_ptr<AppTap> make(StreamGains& gains, Selects selects, float gain, const QString& name);
+    // A tap that covers no stream: for scenes and view tests, which run without a sound server.
+    static std::unique_ptr<AppTap> idle(float gain, const QString& name);
     ~AppTap();
     AppTap(const AppTap&) = delete;
     AppTap& operator=(const AppTap&) = delete;
@@ -49,6 +54,8 @@ public:
     void setGain(float value);
     // Gives every stream its own volume back; the tap does nothing afterwards.
     void stop();
+    // The running tap covers the stream.
+    bool selects(const PulseStream& stream) const;
     QString name() const { return m_name; }
     Limiter& limiter() { return m_limiter; }
 
@@ -63,6 +70,8 @@ private:
     std::shared_ptr<Gain> m_gain;
     Limiter m_limiter;
     QString m_name;
+    Selects m_selects;
+    QPointer<StreamGains> m_gains;
     quint64 m_id = 0;
 };
 
@@ -89,8 +98,13 @@ public:
     };
 
     static AppVolumes& shared();
+    // Gains on the streams of `pulse`, of its own and without a restore record (tests, scenes).
     AppVolumes(PulseAudio& pulse, NotchModel& notch, Defaults& defaults, QObject* parent = nullptr);
+    // Gains kept by `gains`, which its owner starts.
+    AppVolumes(StreamGains& gains, NotchModel& notch, Defaults& defaults, QObject* parent = nullptr);
     ~AppVolumes() override;
+
+    StreamGains& gains() const { return m_gains; }
 
     // Rebuilds `playing` in the background.
     void refresh();
@@ -106,6 +120,13 @@ public:
     bool claims(const PulseStream& stream) const;
     // Stops every tap; their streams get their own volumes back.
     void stopAll();
+    // Applies every stored level below full volume (at launch, once the server is connected), so
+    // the mixer never shows a level the application does not play at. Failures stay quiet.
+    void applyStored();
+
+    // The applications playing sound in a snapshot: the processes that play and are not
+    // `ownPid`, grouped under their owning application, sorted by name.
+    static QList<Entry> listing(const PulseSnapshot& snapshot, const QList<RunningApp>& apps, qint64 ownPid);
 
     // The main-thread step of `refresh`: publishes a list as `playing` (scenes and tests too).
     void publish(QList<Entry> entries);
@@ -116,8 +137,16 @@ public:
 signals:
     void playingChanged();
     void levelsChanged();
+    // A tap was added or removed (the boost rebuilds its own).
+    void tapsChanged();
 
 private:
+    void loadLevels();
+    // Builds and keeps a tap for the entry at the level; false when none could be built.
+    bool build(const Entry& entry, double level);
+
+    std::unique_ptr<StreamGains> m_ownGains;
+    StreamGains& m_gains;
     PulseAudio& m_pulse;
     NotchModel& m_notch;
     Defaults& m_defaults;
@@ -125,6 +154,5 @@ private:
     QHash<QString, double> m_levels;
     QHash<QString, std::shared_ptr<AppTap>> m_taps;
     QHash<QString, QList<quint32>> m_tapObjects;
-    QHash<QString, QList<qint64>> m_tapPids;
     quint64 m_refreshGeneration = 0;
 };

@@ -52,7 +52,7 @@ QString AudioDevices::name() const {
 
 void AudioDevices::apply(const PulseSnapshot& s) {
     QList<Device> list;
-    for (const PulseDevice& d : s.sinks) list.append({d.id, d.description, true, false, d.name});
+    for (const PulseDevice& d : s.sinks) list.append({d.id, d.description, true, false, d.name, d.transport});
     // A monitor is the sink's own sound, not an input device.
     for (const PulseDevice& d : s.sources)
         if (!d.isMonitor) list.append({d.id, d.description, false, true, d.name});

@@ -28,6 +28,7 @@ public:
         bool output = false;
         bool input = false;
         QString pulseName;    // the server's name of the device
+        quint32 transport = 0; // outputs: the connection's four-character code, 0 when unknown
         bool operator==(const Device&) const = default;
     };
 

@@ -16,6 +16,7 @@
 #include "media/Scrubber.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/PulseAudio.h"
 #include "platform/SettingsWatch.h"
 
 #include <QFontMetricsF>
@@ -211,7 +212,12 @@ void LyricsSwitch::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(9 + 12 + 5, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, chipText());
 }
 
-std::function<QString()> NowPlayingTab::outputTransport = [] { return QString(); };
+std::function<QString()> NowPlayingTab::outputTransport = [] {
+    const AudioDevices& audio = AudioDevices::shared();
+    for (const AudioDevices::Device& d : audio.devices())
+        if (d.id == audio.outputID()) return PulseAudio::fourCCText(d.transport);
+    return QString();
+};
 std::function<QString()> NowPlayingTab::outputName = [] { return AudioDevices::shared().name(); };
 std::function<void(const QString&)> NowPlayingTab::activatePlayer = [](const QString&) {};
 

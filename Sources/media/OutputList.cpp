@@ -1,11 +1,14 @@
 #include "media/OutputList.h"
 
+#include "platform/PulseAudio.h"
+
 #include "monitors/Devices.h"
 
 #include "core/Look.h"
 #include "core/NotchModel.h"
 #include "core/Symbols.h"
 #include "media/AudioDevices.h"
+#include "platform/PulseAudio.h"
 #include "platform/SystemSettingsLinks.h"
 
 #include <QDBusArgument>
@@ -56,11 +59,10 @@ std::function<void(const QString&)> OutputList::connectPaired = bluezConnect;
 
 OutputList::Audio OutputList::Audio::devices() {
     Audio a;
-    // The sound server's devices carry no transport yet: they show the speaker symbol.
     a.outputs = [] {
         QList<Device> out;
         for (const AudioDevices::Device& d : AudioDevices::shared().devices())
-            if (d.output) out << Device{QString::number(d.id), d.name, QString()};
+            if (d.output) out << Device{QString::number(d.id), d.name, PulseAudio::fourCCText(d.transport)};
         return out;
     };
     a.current = [] { return QString::number(AudioDevices::shared().outputID()); };
@@ -94,22 +96,6 @@ QString OutputList::icon(const QString& transport) {
         {"usb ", "cable.connector"},
     };
     return table.value(transport, QStringLiteral("hifispeaker"));
-}
-
-QString OutputList::transportOf(const QVariantMap& p) {
-    const QString bus = p.value("device.bus").toString().toLower();
-    const QString port = (p.value("device.profile.name").toString() + " " + p.value("active.port").toString() + " " +
-                          p.value("device.description").toString())
-                             .toLower();
-    const QString kind = p.value("device.class").toString().toLower();
-    if (bus == "bluetooth") return "blue";
-    if (bus == "usb") return "usb ";
-    const auto names = [&](const char* part) { return port.indexOf(QLatin1String(part)) >= 0; };
-    if (names("hdmi")) return "hdmi";
-    if (names("displayport") || names("-dp-")) return "dprt";
-    if (kind == "abstract" || kind == "filter" || kind == "virtual" || p.value("node.virtual").toBool()) return "virt";
-    if (p.value("device.form_factor").toString() == "internal" || bus == "pci" || bus == "isa") return "bltn";
-    return {};
 }
 
 double OutputList::height(int n, int b, bool airPlay) {

@@ -57,9 +57,8 @@ public:
 
     QList<Target> outputs() const;
     QList<Target> connectable() const;
-    // The symbol of a transport type; the kind of a Pulse sink from its properties.
+    // The symbol of a transport type.
     static QString icon(const QString& transport);
-    static QString transportOf(const QVariantMap& sinkProperties);
     // The island's content height for that many entries.
     static double height(int outputs, int bluetooth, bool airPlay);
     void setPaired(const QList<Paired>& paired);

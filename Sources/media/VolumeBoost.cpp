@@ -1,8 +1,14 @@
 #include "media/VolumeBoost.h"
 
+#include "core/NamedColor.h"
 #include "core/NotchModel.h"
+#include "core/PermissionKind.h"
 #include "media/AppVolumes.h"
+#include "media/AudioDevices.h"
 #include "platform/Defaults.h"
+#include "platform/PulseAudio.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +18,14 @@ const QString kLevelKey = QStringLiteral("volumeBoost.level");
 }
 
 VolumeBoost& VolumeBoost::shared() {
-    static VolumeBoost* instance = new VolumeBoost(Defaults::shared(), AppVolumes::shared(), NotchModel::shared());
+    static VolumeBoost* instance = [] {
+        auto* boost = new VolumeBoost(Defaults::shared(), AppVolumes::shared(), NotchModel::shared());
+        // A new default output: the boost follows it. Losing the server is no new output.
+        QObject::connect(&AudioDevices::shared(), &AudioDevices::outputIDChanged, boost, [boost](quint32 id) {
+            if (id != 0) boost->rebuild();
+        });
+        return boost;
+    }();
     return *instance;
 }
 
@@ -22,6 +35,8 @@ VolumeBoost::VolumeBoost(Defaults& defaults, AppVolumes& apps, NotchModel& notch
     bool ok = false;
     const double stored = m_defaults.object(kLevelKey).toDouble(&ok);
     if (ok && std::isfinite(stored)) m_level = std::clamp(stored, 1.0, 3.0);
+    // The applications with a tap of their own leave it, or join it again.
+    connect(&m_apps, &AppVolumes::tapsChanged, this, &VolumeBoost::rebuild);
 }
 
 VolumeBoost::~VolumeBoost() = default;
@@ -38,8 +53,30 @@ void VolumeBoost::set(double level) {
     apply();
 }
 
-// TODO(stream gains): the boost tap is built with the stream-volume work.
-void VolumeBoost::apply() {}
+void VolumeBoost::apply() {
+    if (!on()) {
+        if (m_tap) m_tap->stop();
+        m_tap.reset();
+        return;
+    }
+    if (m_tap) {
+        m_tap->setGain(float(m_level));
+        return;
+    }
+    // Everything but our own sounds and the applications that have a level of their own.
+    const qint64 own = QCoreApplication::applicationPid();
+    AppVolumes* apps = &m_apps;
+    AppTap::Selects selects = [own, apps](const PulseStream& s) { return s.pid != own && !apps->claims(s); };
+    m_tap = makeTap ? makeTap(std::move(selects), float(m_level))
+                    : AppTap::make(m_apps.gains(), std::move(selects), float(m_level), QStringLiteral("Lumbra Boost"));
+    if (m_tap) return;
+    setStored(1.0);
+    HUD hud = HUD::message(QStringLiteral("exclamationmark.triangle.fill"),
+                           QStringLiteral("Allow System Audio Recording for Volume Boost"),
+                           NamedColors::color(NamedColor::Orange));
+    hud.action = [] { PermissionKinds::openSettings(PermissionKind::screenRecording); };
+    m_notch.flash(hud);
+}
 
 void VolumeBoost::rebuild() {
     if (!m_tap) return;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "media/AppVolumes.h"
+
 #include <QObject>
+#include <functional>
 #include <memory>
 
-class AppTap;
-class AppVolumes;
 class Defaults;
 class NotchModel;
 
@@ -31,6 +32,10 @@ public:
     // Builds the running tap anew (new default output, per-application taps changed).
     void rebuild();
     bool running() const { return bool(m_tap); }
+
+    // Builds the boost tap; empty: the real one on the mixer's stream gains. Scenes and view tests,
+    // which run without a sound server, put in AppTap::idle.
+    std::function<std::unique_ptr<AppTap>(AppTap::Selects selects, float gain)> makeTap;
 
 signals:
     void levelChanged(double level);

@@ -81,7 +81,7 @@ struct PulseAudio::Refresh {
 };
 
 struct PulseAudio::Write {
-    enum class Op { Volume, Mute, Default };
+    enum class Op { Volume, Mute, Default, StreamVolume };
     Write(PulseAudio* s, Op o, Kind k, QByteArray n, Done d) : self(s), op(o), kind(k), name(std::move(n)), done(std::move(d)) {}
     PulseAudio* self;
     Op op;
@@ -92,7 +92,8 @@ struct PulseAudio::Write {
     Done done;
     PulseWrite result;
     bool found = false;
-    pa_cvolume current{};
+    pa_cvolume current{};   // stream volume writes: the channels to set
+    quint32 index = 0;      // stream volume writes: the sink input
 };
 
 // The C callbacks of the server thread, with the main loop locked.
@@ -144,6 +145,7 @@ struct PulseCallbacks {
         if (i) {
             r->s.defaultSink = QString::fromUtf8(i->default_sink_name ? i->default_sink_name : "");
             r->s.defaultSource = QString::fromUtf8(i->default_source_name ? i->default_source_name : "");
+            r->s.cookie = i->cookie;
         }
         part(r);
     }
@@ -167,6 +169,12 @@ struct PulseCallbacks {
         if (eol) return part(r);
         PulseDevice d = device(i, PulseAudio::sinkID(i->index));
         d.monitor = QString::fromUtf8(i->monitor_source_name ? i->monitor_source_name : "");
+        QHash<QString, QString> props;
+        for (const char* key : {PA_PROP_DEVICE_BUS, PA_PROP_DEVICE_API, PA_PROP_DEVICE_CLASS, PA_PROP_DEVICE_PROFILE_NAME,
+                                PA_PROP_DEVICE_FORM_FACTOR, PA_PROP_DEVICE_DESCRIPTION})
+            props.insert(QString::fromLatin1(key), prop(i->proplist, key));
+        const QString port = i->active_port && i->active_port->name ? QString::fromUtf8(i->active_port->name) : QString();
+        d.transport = PulseAudio::sinkTransport(d.name, port, props);
         r->s.sinks.append(d);
     }
 
@@ -181,7 +189,13 @@ struct PulseCallbacks {
     static void sinkInput(pa_context*, const pa_sink_input_info* i, int eol, void* ud) {
         auto* r = static_cast<PulseAudio::Refresh*>(ud);
         if (eol) return part(r);
-        r->s.playback.append(streamOf(i->index, i->sink, i->corked, i->proplist));
+        PulseStream s = streamOf(i->index, i->sink, i->corked, i->proplist);
+        // A stream without a volume of its own (passthrough) or with a fixed one keeps its channels empty.
+        if (i->has_volume && i->volume_writable && pa_cvolume_valid(&i->volume)) {
+            for (unsigned c = 0; c < i->volume.channels; ++c) s.channels.append(i->volume.values[c]);
+            s.volume = mainVolume(i->volume);
+        }
+        r->s.playback.append(s);
     }
 
     static void sourceOutput(pa_context*, const pa_source_output_info* i, int eol, void* ud) {
@@ -216,6 +230,14 @@ struct PulseCallbacks {
         w->result.accepted = success != 0;
         if (!success) w->result.error = QString::fromUtf8(pa_strerror(pa_context_errno(c)));
         readBack(w);
+    }
+
+    // Stream writes are not read back: the next snapshot shows the stream.
+    static void streamWritten(pa_context* c, int success, void* ud) {
+        auto* w = static_cast<PulseAudio::Write*>(ud);
+        w->result.accepted = success != 0;
+        if (!success) w->result.error = QString::fromUtf8(pa_strerror(pa_context_errno(c)));
+        w->self->finish(w);
     }
 
     template <class Info> static void deviceRead(pa_context*, const Info* i, int eol, void* ud) {
@@ -530,6 +552,10 @@ void PulseAudio::run(Write* w) {
         o = sink ? pa_context_set_default_sink(m_context, name, &PulseCallbacks::written, w)
                  : pa_context_set_default_source(m_context, name, &PulseCallbacks::written, w);
         break;
+    case Write::Op::StreamVolume:
+        if (!pa_cvolume_valid(&w->current)) return PulseCallbacks::fail(w, "no channel volumes");
+        o = pa_context_set_sink_input_volume(m_context, w->index, &w->current, &PulseCallbacks::streamWritten, w);
+        break;
     }
     if (!o) return PulseCallbacks::fail(w, pa_strerror(pa_context_errno(m_context)));
     pa_operation_unref(o);
@@ -619,12 +645,43 @@ QList<quint32> PulseAudio::scaled(const QList<quint32>& channels, double gain) {
     return out;
 }
 
-// TODO(stream volumes): written with the stream-volume work.
-void PulseAudio::setStreamVolume(quint32, const QList<quint32>&, Done done) {
-    if (!done) return;
-    PulseWrite result;
-    result.error = QStringLiteral("stream volumes are not written yet");
-    QMetaObject::invokeMethod(this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+void PulseAudio::setStreamVolume(quint32 index, const QList<quint32>& channels, Done done) {
+    auto* w = new Write(this, Write::Op::StreamVolume, Kind::Sink, {}, std::move(done));
+    w->index = index;
+    // No channels, or too many, leave the volume invalid: refused like any bad write.
+    if (!channels.isEmpty() && channels.size() <= qsizetype(PA_CHANNELS_MAX)) {
+        w->current.channels = quint8(channels.size());
+        for (qsizetype c = 0; c < channels.size(); ++c) w->current.values[c] = std::min<quint32>(channels[c], PA_VOLUME_MAX);
+    }
+    submit(w);
+}
+
+QString PulseAudio::fourCCText(quint32 code) {
+    if (code == 0) return {};
+    const char text[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+    return QString::fromLatin1(text, 4);
+}
+
+quint32 PulseAudio::sinkTransport(const QString& name, const QString& activePort,
+                                  const QHash<QString, QString>& properties) {
+    const QString bus = properties.value(QStringLiteral(PA_PROP_DEVICE_BUS));
+    const QString api = properties.value(QStringLiteral(PA_PROP_DEVICE_API));
+    if (bus == QLatin1String("usb")) return fourCC("usb ");
+    if (bus == QLatin1String("bluetooth") || api.startsWith(QLatin1String("bluez"))) return fourCC("blue");
+    if (name.startsWith(QLatin1String("raop"))) return fourCC("airp");
+    const auto hdmi = [](const QString& text) { return text.contains(QLatin1String("hdmi"), Qt::CaseInsensitive); };
+    const QString profile = properties.value(QStringLiteral(PA_PROP_DEVICE_PROFILE_NAME));
+    if (hdmi(activePort) || hdmi(name) || hdmi(profile)) return fourCC("hdmi");
+    const QString described = (activePort + ' ' + profile + ' ' + properties.value(QStringLiteral(PA_PROP_DEVICE_DESCRIPTION)))
+                                  .toLower();
+    if (described.contains(QLatin1String("displayport")) || described.contains(QLatin1String("-dp-")))
+        return fourCC("dprt");
+    if (bus == QLatin1String("pci") || bus == QLatin1String("isa") ||
+        properties.value(QStringLiteral(PA_PROP_DEVICE_FORM_FACTOR)) == QLatin1String("internal"))
+        return fourCC("bltn");
+    if (bus.isEmpty() || properties.value(QStringLiteral(PA_PROP_DEVICE_CLASS)) == QLatin1String("abstract"))
+        return fourCC("virt");
+    return 0;
 }
 
 quint32 PulseAudio::playbackRate() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -26,7 +27,8 @@ struct PulseDevice {
     QString monitor;         // sinks: the name of their monitor source
     bool isMonitor = false;  // sources: the monitor of a sink
     // What kind of connection the device is, as a four-character code (PulseAudio::fourCC): "bltn"
-    // built in, "usb ", "blue" Bluetooth, "hdmi", "airp" AirPlay (RAOP), "virt" a virtual device;
+    // built in, "usb ", "blue" Bluetooth, "hdmi", "dprt" DisplayPort, "airp" AirPlay (RAOP), "virt"
+    // a virtual device;
     // 0 when the server does not say.
     quint32 transport = 0;
     bool operator==(const PulseDevice&) const = default;
@@ -121,6 +123,13 @@ public:
     // Sets the channel volumes of a playback stream (sink input). `done` reports acceptance; the
     // read-back fields stay empty (the next snapshot shows the stream).
     void setStreamVolume(quint32 index, const QList<quint32>& channels, Done done = {});
+
+    // A sink's `transport` from its name, its active port and its "device.bus", "device.api",
+    // "device.class" and "device.profile.name" properties (absent ones empty).
+    // 0x61697270 → "airp"; 0 → empty.
+    static QString fourCCText(quint32 code);
+    static quint32 sinkTransport(const QString& name, const QString& activePort,
+                                 const QHash<QString, QString>& properties);
 
     // "airp" → 0x61697270.
     static constexpr quint32 fourCC(const char (&code)[5]) {

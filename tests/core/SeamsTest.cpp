@@ -6,10 +6,6 @@
 #include "home/HomeCardCatalog.h"
 #include "lockscreen/FaceProbe.h"
 #include "lockscreen/FaceUnlock.h"
-#include "core/NotchModel.h"
-#include "media/AppVolumes.h"
-#include "media/VolumeBoost.h"
-#include "platform/PulseAudio.h"
 #include "monitors/Caffeine.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -18,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,49 +65,6 @@ TEST(Seams, KeepAwakeStaysInactiveWithoutBackend) {
     d.set("caffeine.on", true);
     caffeine.stop();
     EXPECT_FALSE(d.boolValue("caffeine.on"));
-}
-
-TEST(Seams, BoostLevelFollowsStoredSetting) {
-    const struct {
-        const char* name;
-        QVariant stored; // invalid: nothing stored
-        double level;
-    } cases[] = {
-        {"absent", QVariant(), 1.0},
-        {"number", 2.5, 2.5},
-        {"text as reloaded from the file", QString("1.75"), 1.75},
-        {"not a number", QString("loud"), 1.0},
-        {"above the range", 7.0, 3.0},
-        {"below the range", 0.4, 1.0},
-    };
-    for (const auto& c : cases) {
-        Defaults d{QString{}};
-        if (c.stored.isValid()) d.set("volumeBoost.level", c.stored);
-        PulseAudio pulse;
-        AppVolumes apps(pulse, NotchModel::shared(), d);
-        VolumeBoost boost(d, apps, NotchModel::shared());
-        EXPECT_DOUBLE_EQ(boost.level(), c.level) << c.name;
-    }
-}
-
-TEST(Seams, BoostLevelIsClampedAndStored) {
-    Defaults d{QString{}};
-    PulseAudio pulse;
-    AppVolumes apps(pulse, NotchModel::shared(), d);
-    VolumeBoost boost(d, apps, NotchModel::shared());
-    QSignalSpy spy(&boost, &VolumeBoost::levelChanged);
-
-    boost.set(5);
-    EXPECT_DOUBLE_EQ(boost.level(), 3.0);
-    EXPECT_DOUBLE_EQ(d.doubleValue("volumeBoost.level"), 3.0);
-    boost.set(3);
-    EXPECT_EQ(spy.count(), 1);
-
-    boost.set(0.5);
-    EXPECT_DOUBLE_EQ(boost.level(), 1.0);
-    EXPECT_DOUBLE_EQ(d.doubleValue("volumeBoost.level"), 1.0);
-    boost.apply();
-    EXPECT_DOUBLE_EQ(boost.level(), 1.0);
 }
 
 TEST(Seams, CountdownRunsDownAndStopsAtZero) {

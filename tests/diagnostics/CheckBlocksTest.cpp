@@ -82,5 +82,5 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                                   "5 cards: tall first card, two rows", "5-card positions", "4 cards",
                                   "HUD: long text drops under the notch, short fits beside it",
                                   "Show On: a named display is used while connected, the main display otherwise",
-                                  "stats card units"}));
+                                  "boost limiter keeps peaks under full scale", "stats card units"}));
 }

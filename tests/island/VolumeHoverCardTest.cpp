@@ -35,6 +35,11 @@ struct Models {
     Defaults defaults{QString{}};
     AppVolumes apps{pulse, notch, defaults};
     VolumeBoost boost{defaults, apps, notch};
+    // No sound server: the boost's tap covers no stream, so the row can show any level.
+    bool idleTaps = [this] {
+        boost.makeTap = [](AppTap::Selects, float gain) { return AppTap::idle(gain, "Lumbra Boost"); };
+        return true;
+    }();
 };
 
 } // namespace

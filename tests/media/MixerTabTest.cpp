@@ -52,6 +52,8 @@ protected:
         audio.setDevices({{1, "Speakers", true, false, {}}, {3, "Headphones", true, false, {}}, {2, "Microphone", false, true, {}}},
                          1, 2);
         audio.setVolume(0.5);
+        // No sound server: the boost's tap covers no stream, so the row can show any level.
+        boost.makeTap = [](AppTap::Selects, float gain) { return AppTap::idle(gain, "Lumbra Boost"); };
         saved = MixerTab::refreshApps;
         MixerTab::refreshApps = [this](AppVolumes& a) {
             EXPECT_EQ(&a, &apps);

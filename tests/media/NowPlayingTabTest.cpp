@@ -171,20 +171,6 @@ TEST(OutputListTest, SymbolsAndTransportsOfSinks) {
         {"dprt", "tv"}, {"hdmi", "tv"}, {"grup", "waveform"}, {"virt", "waveform"}, {"usb ", "cable.connector"},
         {"usb", "hifispeaker"}, {"", "hifispeaker"}};
     for (const auto& [t, s] : icons) EXPECT_EQ(OutputList::icon(t), s) << t;
-    struct Case {
-        QVariantMap props;
-        QString transport;
-    };
-    const Case sinks[] = {
-        {{{"device.bus", "bluetooth"}}, "blue"},
-        {{{"device.bus", "usb"}}, "usb "},
-        {{{"device.bus", "pci"}, {"device.profile.name", "hdmi-stereo"}}, "hdmi"},
-        {{{"device.bus", "pci"}, {"device.description", "DisplayPort 1"}}, "dprt"},
-        {{{"device.class", "abstract"}}, "virt"},
-        {{{"device.bus", "pci"}, {"device.form_factor", "internal"}}, "bltn"},
-        {{}, ""},
-    };
-    for (const auto& c : sinks) EXPECT_EQ(OutputList::transportOf(c.props), c.transport);
     EXPECT_DOUBLE_EQ(OutputList::height(5, 0, false), 392);
     EXPECT_DOUBLE_EQ(OutputList::height(5, 2, false), 460);
     EXPECT_DOUBLE_EQ(OutputList::height(2, 0, true), 292);

@@ -251,3 +251,85 @@ TEST(PeerPulseAudioLoss, APlaybackOutlivingItsServerEndsQuietly) {
     EXPECT_EQ(calls.load(), after);
     EXPECT_TRUE(waitUntil([&] { return !session.pactl({"list", "sink-inputs"})->contains("Lumbra Test Tone"); }));
 }
+
+TEST(PulseAudio, SinkTransportFromItsProperties) {
+    using P = QHash<QString, QString>;
+    const struct {
+        const char* what;
+        QString name;
+        QString port;
+        P props;
+        quint32 transport;
+    } cases[] = {
+        {"usb card", "alsa_output.usb-Foo", "analog-output", {{"device.bus", "usb"}}, PulseAudio::fourCC("usb ")},
+        {"bluetooth bus", "bluez_sink.AA", "", {{"device.bus", "bluetooth"}}, PulseAudio::fourCC("blue")},
+        {"bluez api without a bus", "bluez_output.AA", "", {{"device.api", "bluez5"}}, PulseAudio::fourCC("blue")},
+        {"AirPlay", "raop_output.Kitchen", "", {}, PulseAudio::fourCC("airp")},
+        {"hdmi port of the internal card", "alsa_output.pci-0000_00_1f.3", "hdmi-output-0", {{"device.bus", "pci"}},
+         PulseAudio::fourCC("hdmi")},
+        {"hdmi profile", "alsa_output.pci-0000_01_00.1", "", {{"device.bus", "pci"}, {"device.profile.name", "HDMI-stereo"}},
+         PulseAudio::fourCC("hdmi")},
+        {"speakers", "alsa_output.pci-0000_00_1f.3", "analog-output-speaker", {{"device.bus", "pci"}},
+         PulseAudio::fourCC("bltn")},
+        {"isa card", "alsa_output.isa", "", {{"device.bus", "isa"}}, PulseAudio::fourCC("bltn")},
+        {"internal form factor", "alsa_output.x", "", {{"device.bus", "platform"}, {"device.form_factor", "internal"}},
+         PulseAudio::fourCC("bltn")},
+        {"DisplayPort by description", "alsa_output.pci-0000_01_00.1", "",
+         {{"device.bus", "pci"}, {"device.description", "DisplayPort 1"}}, PulseAudio::fourCC("dprt")},
+        {"DisplayPort by profile", "alsa_output.pci-0000_01_00.1", "", {{"device.bus", "pci"}, {"device.profile.name", "output:stereo-dp-1"}},
+         PulseAudio::fourCC("dprt")},
+        {"null sink", "one", "", {{"device.class", "abstract"}}, PulseAudio::fourCC("virt")},
+        {"no bus at all", "virtual", "", {}, PulseAudio::fourCC("virt")},
+        {"another bus", "alsa_output.firewire", "", {{"device.bus", "firewire"}}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PulseAudio::sinkTransport(c.name, c.port, c.props), c.transport) << c.what;
+    EXPECT_EQ(PulseAudio::fourCCText(PulseAudio::fourCC("usb ")), "usb ");
+    EXPECT_EQ(PulseAudio::fourCCText(0), "");
+}
+
+TEST_F(PeerPulseAudio, NullSinksAreVirtualAndTheCookieStaysForTheServerRun) {
+    const PulseSnapshot s = pulse.snapshot();
+    ASSERT_NE(s.sink("one"), nullptr);
+    EXPECT_EQ(s.sink("one")->transport, PulseAudio::fourCC("virt"));
+    EXPECT_NE(s.cookie, 0u);
+    ASSERT_TRUE(session.pactl({"set-sink-volume", "two", "40%"}));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(pulse.snapshot().sink("two")->volume - 0.4) < 0.01; }));
+    EXPECT_EQ(pulse.snapshot().cookie, s.cookie);
+}
+
+TEST_F(PeerPulseAudio, StreamVolumesAreReadAndWritten) {
+    auto tone = session.playTone("one", 440, 20.0);
+    ASSERT_NE(tone, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !pulse.snapshot().playback.isEmpty(); }));
+    const PulseStream s = pulse.snapshot().playback.first();
+    ASSERT_EQ(s.channels.size(), 1);
+    EXPECT_EQ(s.channels.first(), PulseAudio::kNormVolume);
+    EXPECT_DOUBLE_EQ(s.volume, 1.0);
+
+    const auto w = await([&](auto done) { pulse.setStreamVolume(s.index, {PulseAudio::kNormVolume / 4}, done); });
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->accepted) << w->error.toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto p = pulse.snapshot().playback;
+        return !p.isEmpty() && p.first().channels == QList<quint32>{PulseAudio::kNormVolume / 4};
+    }));
+    EXPECT_NEAR(pulse.snapshot().playback.first().volume, 0.25, 1e-9);
+
+    const struct {
+        const char* what;
+        quint32 index;
+        QList<quint32> channels;
+    } refused[] = {
+        {"no such stream", s.index + 1000, {PulseAudio::kNormVolume}},
+        {"no channels", s.index, {}},
+        {"other channel count", s.index, {PulseAudio::kNormVolume, PulseAudio::kNormVolume}},
+    };
+    for (const auto& c : refused) {
+        const auto r = await([&](auto done) { pulse.setStreamVolume(c.index, c.channels, done); });
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_FALSE(r->accepted) << c.what;
+        EXPECT_FALSE(r->error.isEmpty()) << c.what;
+    }
+    tone->kill();
+    tone->waitForFinished();
+}

@@ -1,0 +1,157 @@
+#include "media/VolumeBoost.h"
+
+#include "core/NamedColor.h"
+#include "core/NotchModel.h"
+#include "media/AppVolumes.h"
+#include "media/StreamGains.h"
+#include "platform/AudioProcesses.h"
+#include "platform/Defaults.h"
+#include "platform/PulseAudio.h"
+#include "support/PlaybackStreams.h"
+#include "support/PulseSession.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr quint32 kNone = PlaybackStreams::kNone;
+} // namespace
+
+TEST(VolumeBoostLevel, FollowsTheStoredSetting) {
+    const struct {
+        const char* name;
+        QVariant stored; // invalid: nothing stored
+        double level;
+    } cases[] = {
+        {"absent", QVariant(), 1.0},
+        {"number", 2.5, 2.5},
+        {"text as reloaded from the file", QString("1.75"), 1.75},
+        {"not a number", QString("loud"), 1.0},
+        {"above the range", 7.0, 3.0},
+        {"below the range", 0.4, 1.0},
+    };
+    for (const auto& c : cases) {
+        Defaults d{QString{}};
+        if (c.stored.isValid()) d.set("volumeBoost.level", c.stored);
+        PulseAudio pulse;
+        NotchModel notch;
+        AppVolumes apps(pulse, notch, d);
+        VolumeBoost boost(d, apps, notch);
+        EXPECT_DOUBLE_EQ(boost.level(), c.level) << c.name;
+        EXPECT_FALSE(boost.running()) << c.name;
+    }
+}
+
+TEST(VolumeBoostLevel, WithoutAServerTheBoostSwitchesItselfOffAndOffersTheSettings) {
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
+    Defaults d{QString{}};
+    PulseAudio pulse;
+    pulse.start();
+    NotchModel notch;
+    AppVolumes apps(pulse, notch, d);
+    VolumeBoost boost(d, apps, notch);
+    QSignalSpy spy(&boost, &VolumeBoost::levelChanged);
+    boost.set(2.0);
+    EXPECT_DOUBLE_EQ(boost.level(), 1.0);
+    EXPECT_DOUBLE_EQ(d.doubleValue("volumeBoost.level"), 1.0);
+    EXPECT_FALSE(boost.running());
+    ASSERT_TRUE(notch.hud() && notch.hud()->text);
+    EXPECT_EQ(*notch.hud()->text, "Allow System Audio Recording for Volume Boost");
+    EXPECT_EQ(notch.hud()->icon, "exclamationmark.triangle.fill");
+    EXPECT_EQ(notch.hud()->tint, NamedColors::color(NamedColor::Orange));
+    EXPECT_TRUE(notch.hud()->action);
+}
+
+namespace {
+
+class PeerVolumeBoost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LUMBRA_REQUIRE_PULSE(session);
+        pulse.start();
+        ASSERT_TRUE(waitUntil([&] { return pulse.snapshot().connected; })) << "never connected";
+        apps = std::make_unique<AppVolumes>(pulse, notch, defaults);
+        boost = std::make_unique<VolumeBoost>(defaults, *apps, notch);
+        ASSERT_TRUE(waitUntil([&] { return apps->gains().ready(); }));
+    }
+    void TearDown() override {
+        boost.reset();
+        apps.reset();
+    }
+
+    // A tone; `asUs` makes its stream say it is this process's.
+    std::pair<std::unique_ptr<QProcess>, quint32> tone(double hertz, bool asUs = false) {
+        return PlaybackStreams::tone(session, pulse, hertz, asUs ? QCoreApplication::applicationPid() : 0);
+    }
+    bool becomes(quint32 index, double gain) const { return PlaybackStreams::becomes(pulse, index, gain); }
+    bool stays(quint32 index, double gain) const { return PlaybackStreams::stays(pulse, index, gain); }
+
+    PulseSession session;
+    PulseAudio pulse;
+    NotchModel notch;
+    Defaults defaults{QString{}};
+    std::unique_ptr<AppVolumes> apps;
+    std::unique_ptr<VolumeBoost> boost;
+};
+
+} // namespace
+
+TEST_F(PeerVolumeBoost, TheLevelIsClampedAndStored) {
+    QSignalSpy spy(boost.get(), &VolumeBoost::levelChanged);
+    boost->set(5);
+    EXPECT_DOUBLE_EQ(boost->level(), 3.0);
+    EXPECT_DOUBLE_EQ(defaults.doubleValue("volumeBoost.level"), 3.0);
+    EXPECT_TRUE(boost->running());
+    boost->set(3);
+    EXPECT_EQ(spy.count(), 1);
+
+    boost->set(0.5);
+    EXPECT_DOUBLE_EQ(boost->level(), 1.0);
+    EXPECT_DOUBLE_EQ(defaults.doubleValue("volumeBoost.level"), 1.0);
+    EXPECT_FALSE(boost->running());
+    boost->apply();
+    EXPECT_DOUBLE_EQ(boost->level(), 1.0);
+
+    boost->set(1.005);
+    EXPECT_FALSE(boost->running());
+    boost->set(1.006);
+    EXPECT_TRUE(boost->running());
+    EXPECT_FALSE(notch.hud());
+}
+
+TEST_F(PeerVolumeBoost, EverythingButOurOwnSoundIsRaisedAndComesBackWhenOff) {
+    auto [other, theirs] = tone(440);
+    auto [self, ours] = tone(660, true);
+    ASSERT_NE(theirs, kNone);
+    ASSERT_NE(ours, kNone);
+    boost->set(1.5);
+    EXPECT_TRUE(becomes(theirs, 1.5));
+    boost->set(2.0);
+    EXPECT_TRUE(becomes(theirs, 2.0));
+    // A stream that starts while the boost is on is raised too.
+    auto [late, next] = tone(880);
+    ASSERT_NE(next, kNone);
+    EXPECT_TRUE(becomes(next, 2.0));
+    EXPECT_TRUE(stays(ours, 1.0));
+    boost->set(1.0);
+    EXPECT_TRUE(becomes(theirs, 1.0));
+    EXPECT_TRUE(becomes(next, 1.0));
+}
+
+TEST_F(PeerVolumeBoost, AnApplicationWithALevelOfItsOwnIsNotBoostedOnTop) {
+    auto [p, index] = tone(440);
+    ASSERT_NE(index, kNone);
+    boost->set(2.0);
+    ASSERT_TRUE(becomes(index, 2.0));
+    QString id;
+    for (const PulseStream& s : pulse.snapshot().playback)
+        if (s.index == index) id = AudioProcesses::identify(s);
+    apps->set(0.5, {id, id, {}, {index}, {p->processId()}});
+    EXPECT_TRUE(becomes(index, 0.5));
+    EXPECT_TRUE(stays(index, 0.5));
+    EXPECT_TRUE(boost->running());
+    // Back at full volume it joins the boost again.
+    apps->set(1.0, {id, id, {}, {index}, {p->processId()}});
+    EXPECT_TRUE(becomes(index, 2.0));
+}

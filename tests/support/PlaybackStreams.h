@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/PulseAudio.h"
+#include "support/PulseSession.h"
+
+#include <QProcess>
+#include <memory>
+#include <utility>
+
+// Playback streams of a private sound server, as a client of ours sees them.
+namespace PlaybackStreams {
+
+inline constexpr quint32 kNone = quint32(-1);
+
+// A 30 s tone on sink "one" and its sink input index once `pulse` shows it (kNone when it never
+// does). `asPid` makes the stream say it belongs to that process.
+std::pair<std::unique_ptr<QProcess>, quint32> tone(PulseSession& session, const PulseAudio& pulse, double hertz,
+                                                   qint64 asPid = 0);
+// The stream's channel volumes in the latest snapshot; empty when it is gone.
+QList<quint32> channels(const PulseAudio& pulse, quint32 index);
+// Waits until the stream plays at full volume times `gain`.
+bool becomes(const PulseAudio& pulse, quint32 index, double gain);
+// The stream keeps full volume times `gain` for a while.
+bool stays(const PulseAudio& pulse, quint32 index, double gain);
+
+} // namespace PlaybackStreams

@@ -52,6 +52,12 @@ protected:
     }
     bool becomes(quint32 index, double gain) const { return PlaybackStreams::becomes(pulse, index, gain); }
 
+    static std::shared_ptr<Gain> gainOf(float value) {
+        auto g = std::make_shared<Gain>();
+        g->value = value;
+        return g;
+    }
+
     static StreamGains::Selects only(quint32 index) {
         return [index](const PulseStream& s) { return s.index == index; };
     }
@@ -74,8 +80,7 @@ TEST_F(PeerStreamGains, AStreamFollowsItsGainAndGetsItsOwnVolumeBackWhenTheGainG
     auto [p, index] = tone();
     ASSERT_NE(index, kNone);
     auto gains = started();
-    auto gain = std::make_shared<Gain>();
-    gain->value = 0.5f;
+    auto gain = gainOf(0.5f);
     const quint64 id = gains->add(only(index), gain);
     EXPECT_TRUE(becomes(index, 0.5));
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(record); })) << "no record of what we changed";
@@ -96,10 +101,8 @@ TEST_F(PeerStreamGains, TheFirstGainThatSelectsAStreamWinsAndAMoveIsOneWrite) {
     auto [p, index] = tone();
     ASSERT_NE(index, kNone);
     auto gains = started();
-    auto low = std::make_shared<Gain>();
-    low->value = 0.3f;
-    auto high = std::make_shared<Gain>();
-    high->value = 2.0f;
+    auto low = gainOf(0.3f);
+    auto high = gainOf(2.0f);
     const quint64 first = gains->add(only(index), low);
     gains->add([](const PulseStream&) { return true; }, high);
     EXPECT_TRUE(becomes(index, 0.3));
@@ -112,8 +115,7 @@ TEST_F(PeerStreamGains, RestoreAllPutsVolumesBackBeforeItReturns) {
     auto [p, index] = tone();
     ASSERT_NE(index, kNone);
     auto gains = started();
-    auto gain = std::make_shared<Gain>();
-    gain->value = 0.5f;
+    auto gain = gainOf(0.5f);
     gains->add(only(index), gain);
     ASSERT_TRUE(becomes(index, 0.5));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(record); }));
@@ -132,8 +134,7 @@ TEST_F(PeerStreamGains, TheRecordPutsRightWhatACrashedRunLeft) {
     ASSERT_NE(touched, kNone);
     {
         auto crashed = started();
-        auto gain = std::make_shared<Gain>();
-        gain->value = 0.4f;
+        auto gain = gainOf(0.4f);
         crashed->add([&](const PulseStream& s) { return s.index == kept || s.index == touched; }, gain);
         ASSERT_TRUE(becomes(kept, 0.4) && becomes(touched, 0.4));
         ASSERT_TRUE(waitUntil([&] {
@@ -189,8 +190,7 @@ TEST_F(PeerStreamGains, AStreamChangedFromOutsideIsLeftAloneForItsLife) {
     auto [p, index] = tone();
     ASSERT_NE(index, kNone);
     auto gains = started();
-    auto gain = std::make_shared<Gain>();
-    gain->value = 0.5f;
+    auto gain = gainOf(0.5f);
     const quint64 id = gains->add(only(index), gain);
     ASSERT_TRUE(becomes(index, 0.5));
     ASSERT_TRUE(session.pactl({"set-sink-input-volume", QString::number(index), "80%"}));
@@ -207,8 +207,7 @@ TEST_F(PeerStreamGains, AStreamChangedFromOutsideIsLeftAloneForItsLife) {
 TEST_F(PeerStreamGains, ANewStreamThatTheServerRestoredToOurVolumeIsNotLoweredTwice) {
     ASSERT_TRUE(session.pactl({"load-module", "module-stream-restore"}));
     auto gains = started();
-    auto gain = std::make_shared<Gain>();
-    gain->value = 0.5f;
+    auto gain = gainOf(0.5f);
     gains->add([](const PulseStream& s) { return s.binary == "pacat"; }, gain);
     {
         auto [p, index] = tone();

@@ -133,6 +133,7 @@ QList<AppVolumes::Entry> AppVolumes::listing(const PulseSnapshot& snapshot, cons
     struct Group {
         Entry entry;
         const RunningApp* app = nullptr;
+        QString ownName; // what the first process calls itself on the sound server
     };
     QList<Group> groups;
     QHash<QString, qsizetype> byKey;
@@ -155,7 +156,7 @@ QList<AppVolumes::Entry> AppVolumes::listing(const PulseSnapshot& snapshot, cons
         auto it = byKey.constFind(key);
         if (it == byKey.constEnd()) {
             it = byKey.insert(key, groups.size());
-            groups.append({Entry{key, {}, {}, {}, {}}, owner});
+            groups.append({Entry{key, {}, {}, {}, {}}, owner, p.name.trimmed()});
         }
         Group& g = groups[*it];
         g.entry.objects += p.playback;
@@ -164,8 +165,12 @@ QList<AppVolumes::Entry> AppVolumes::listing(const PulseSnapshot& snapshot, cons
     QList<Entry> out;
     for (Group& g : groups) {
         Entry& e = g.entry;
+        // Without a window of its own an application still names its streams ("Firefox" where its
+        // identifier gives only "firefox").
         if (g.app && !g.app->name.isEmpty())
             e.name = g.app->name;
+        else if (!g.ownName.isEmpty())
+            e.name = g.ownName;
         else
             e.name = e.id.section(QLatin1Char('.'), -1);
         if (g.app) e.iconName = g.app->iconName;

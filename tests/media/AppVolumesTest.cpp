@@ -32,12 +32,12 @@ float peak(const std::vector<float>& v) {
     return p;
 }
 
-PulseStream stream(quint32 index, qint64 pid, const QString& name, bool corked = false) {
+PulseStream stream(quint32 index, qint64 pid, const QString& id, bool corked = false, const QString& appName = {}) {
     PulseStream s;
     s.index = index;
     s.pid = pid;
-    s.flatpakID = name;
-    s.appName = name;
+    s.flatpakID = id;
+    s.appName = appName;
     s.corked = corked;
     return s;
 }
@@ -163,6 +163,7 @@ TEST(AppVolumesListing, ProcessesGroupUnderTheirApplicationsSortedByName) {
         stream(6, 500, "com.paused.app", true),
         stream(7, 42, "com.ours.app"),
         stream(8, 0, ""),                    // nothing to name it by
+        stream(9, 600, "org.box.media", false, "Media Box"), // no window, but it names its stream
     };
     const QList<AppVolumes::RunningApp> apps{
         {900, "", "Nameless", "nameless-icon"},   // no bundle identifier: never matched by prefix
@@ -170,16 +171,17 @@ TEST(AppVolumesListing, ProcessesGroupUnderTheirApplicationsSortedByName) {
         {400, "com.owner.suite", "Owner Suite", "owner"},
     };
     const auto list = AppVolumes::listing(s, apps, 42);
-    ASSERT_EQ(list.size(), 4);
+    ASSERT_EQ(list.size(), 5);
     // Plain, case-sensitive order: capitals first.
-    EXPECT_EQ(list[0], (AppVolumes::Entry{"com.owner.suite", "Owner Suite", "owner", {5}, {400}}));
-    EXPECT_EQ(list[1], (AppVolumes::Entry{"com.vestra.browser", "Vestra", "vestra", {1, 2}, {100, 101}}));
-    EXPECT_EQ(list[2], (AppVolumes::Entry{"chime", "chime", "", {4}, {300}}));
-    EXPECT_EQ(list[3], (AppVolumes::Entry{"org.tool.zplayer", "zplayer", "", {3}, {200}}));
+    EXPECT_EQ(list[0], (AppVolumes::Entry{"org.box.media", "Media Box", "", {9}, {600}}));
+    EXPECT_EQ(list[1], (AppVolumes::Entry{"com.owner.suite", "Owner Suite", "owner", {5}, {400}}));
+    EXPECT_EQ(list[2], (AppVolumes::Entry{"com.vestra.browser", "Vestra", "vestra", {1, 2}, {100, 101}}));
+    EXPECT_EQ(list[3], (AppVolumes::Entry{"chime", "chime", "", {4}, {300}}));
+    EXPECT_EQ(list[4], (AppVolumes::Entry{"org.tool.zplayer", "zplayer", "", {3}, {200}}));
     // Without the running applications every process stands for itself.
     QStringList names;
     for (const auto& e : AppVolumes::listing(s, {}, 42)) names << e.name;
-    EXPECT_EQ(names, (QStringList{"chime", "gpu", "helper", "renderer", "zplayer"}));
+    EXPECT_EQ(names, (QStringList{"Media Box", "chime", "gpu", "helper", "renderer", "zplayer"}));
 }
 
 namespace {

@@ -46,6 +46,9 @@ ExpandedView::ExpandedView(NotchModel& model, Calls& calls, QWidget* parent)
 
     m_layout->setSpacing(kSpacing);
     m_layout->addWidget(m_header);
+    // The bottom padding gives way to a body taller than the room left for it (the now-playing
+    // tab's transport row), as a stack overflowing into its padding would; it never clips one.
+    m_layout->addItem(new QSpacerItem(0, kBottomPadding, QSizePolicy::Minimum, QSizePolicy::Preferred));
     syncMargins();
     syncCallBar();
     syncBody();
@@ -65,8 +68,7 @@ void ExpandedView::syncMargins() {
     const double top = beside ? 6 : m_model.notch().height() + 8;
     // The root scales the panel by s, so this measures 32 on screen.
     const double side = kSidePadding / NotchModel::panelScale();
-    m_layout->setContentsMargins(int(std::lround(side)), int(std::lround(top)), int(std::lround(side)),
-                                 kBottomPadding);
+    m_layout->setContentsMargins(int(std::lround(side)), int(std::lround(top)), int(std::lround(side)), 0);
 }
 
 void ExpandedView::syncCallBar() {
@@ -87,6 +89,6 @@ void ExpandedView::syncBody() {
     m_bodyPage = page;
     m_bodyTab = tab;
     m_body = page ? pageView(*page, this) : new TabContent(*tab, this);
-    m_layout->addWidget(m_body, 1);
+    m_layout->insertWidget(m_layout->count() - 1, m_body, 1);
     m_header->raise();
 }

@@ -294,11 +294,18 @@ void NowPlayingTab::refresh() {
     m_scrubber->setVisible(!outputs);
     m_controls->setVisible(!outputs);
     if (m_outputs) m_outputs->show();
+    updateGeometry();
     place();
     update();
 }
 
 void NowPlayingTab::resizeEvent(QResizeEvent*) { place(); }
+
+QSize NowPlayingTab::minimumSizeHint() const {
+    // The output list scrolls and the empty state centres itself: only the transport row must fit.
+    if (empty() || m_outputs) return {0, 0};
+    return {0, int(std::ceil(kArt + kGap + m_scrubber->sizeHint().height() + kGap + m_controls->sizeHint().height()))};
+}
 
 void NowPlayingTab::place() {
     m_empty->setGeometry(rect());

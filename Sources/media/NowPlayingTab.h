@@ -84,6 +84,10 @@ public:
     // that name forward. The workspace fills this in; until then the link does nothing.
     static std::function<void(const QString& name)> activatePlayer;
 
+    // The height the header, the scrubber and the transport row need; the panel lets the tab have
+    // it even where that reaches into its bottom padding.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -7,6 +7,7 @@
 #include "core/Look.h"
 #include "core/NotchModel.h"
 #include "core/Symbols.h"
+#include "island/IslandSlider.h"
 #include "media/AudioDevices.h"
 #include "platform/PulseAudio.h"
 #include "platform/SystemSettingsLinks.h"
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
-#include <QSlider>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -80,10 +80,10 @@ OutputList::Audio& OutputList::audio() {
 
 OutputList::OutputList(std::function<void()> done, NotchModel& model, QWidget* parent)
     : QWidget(parent), m_done(std::move(done)), m_model(model) {
-    m_volume = new QSlider(Qt::Horizontal, this);
-    m_volume->setRange(0, 1000);
-    m_volume->setValue(int(std::lround(audio().volume() * 1000)));
-    connect(m_volume, &QSlider::valueChanged, this, [](int v) { audio().setVolume(v / 1000.0); });
+    m_volume = new IslandSlider(0, 1, this);
+    m_volume->setControlSize(IslandSlider::Size::Small);
+    m_volume->setValue(audio().volume());
+    connect(m_volume, &IslandSlider::moved, this, [](double v) { audio().setVolume(v); });
     connect(&m_scan, &QFutureWatcher<QList<Paired>>::finished, this, [this] { setPaired(m_scan.result()); });
 }
 

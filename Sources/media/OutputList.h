@@ -6,7 +6,7 @@
 #include <functional>
 
 class NotchModel;
-class QSlider;
+class IslandSlider;
 
 // The output picker of the now-playing tab: the output volume, a two-column grid of the audio
 // outputs, one of paired Bluetooth audio devices not connected yet, and the Sound settings link.
@@ -82,6 +82,6 @@ private:
     std::function<void()> m_done;
     NotchModel& m_model;
     QList<Paired> m_paired;
-    QSlider* m_volume;
+    IslandSlider* m_volume;
     QFutureWatcher<QList<Paired>> m_scan;
 };

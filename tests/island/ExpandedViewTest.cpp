@@ -75,7 +75,15 @@ TEST_F(ExpandedViewTest, ACallBarComesBetweenTheHeaderAndTheBody) {
 }
 
 TEST_F(ExpandedViewTest, Paddings) {
-    EXPECT_EQ(margins(), QMargins(32, int(model.notch().height()) + 8, 32, 22));
+    EXPECT_EQ(margins(), QMargins(32, int(model.notch().height()) + 8, 32, 0));
+    // The bottom padding is room left below the body...
+    settle();
+    EXPECT_EQ(panel.body()->geometry().bottom() + 1, panel.height() - 22);
+    // ...which a body that needs more height reaches into rather than being cut off.
+    panel.body()->setMinimumHeight(panel.body()->height() + 15);
+    settle();
+    EXPECT_EQ(panel.body()->geometry().bottom() + 1, panel.height() - 7);
+    panel.body()->setMinimumHeight(0);
     set("header.besideNotch", true);
     EXPECT_EQ(margins().top(), 6);
     set("minimal.enabled", true);

@@ -175,6 +175,13 @@ void hoverVolume(SnapshotWindow& window, bool over) {
     }
 }
 
+// No sound server in the snapshot mode: a boost tap that covers nothing shows the boost's face.
+void idleBoostTaps() {
+    VolumeBoost::shared().makeTap = [](AppTap::Selects, float gain) {
+        return AppTap::idle(gain, QStringLiteral("Lumbra Boost"));
+    };
+}
+
 QList<Scene> mixerScenes() {
     return {
         {"44-mixer",
@@ -186,10 +193,7 @@ QList<Scene> mixerScenes() {
              const auto apps = sampleApps();
              AppVolumes::shared().publish(apps);
              AppVolumes::shared().set(0.3, apps[1]);
-             // No sound server here: a boost tap that covers nothing shows the boost's face.
-             VolumeBoost::shared().makeTap = [](AppTap::Selects, float gain) {
-                 return AppTap::idle(gain, QStringLiteral("Lumbra Boost"));
-             };
+             idleBoostTaps();
              VolumeBoost::shared().set(1.5);
              island().setPage(std::nullopt);
              openOn(Tab::Mixer);
@@ -198,6 +202,7 @@ QList<Scene> mixerScenes() {
         {"45-hover-volume",
          [](SnapshotWindow& window) {
              AudioControls::install(&sampleAudio());
+             idleBoostTaps();
              VolumeBoost::shared().set(1.0);
              set("btn.volume", true);
              island().setPage(std::nullopt);

@@ -114,6 +114,8 @@ void StreamGains::loaded(const QByteArray& record) {
             h.original = *own;
             h.applied = *set;
             h.recorded = *set;
+            for (const QJsonValue& name : o.value(QStringLiteral("names")).toArray())
+                if (name.isString()) h.rememberedAs.append(name.toString());
             h.serial = m_nextSerial++;
             m_held.insert(quint32(index), h);
         }
@@ -184,8 +186,9 @@ void StreamGains::pass() {
     if (!s.connected) return;
     bool changed = false;
     if (s.cookie != m_cookie) {
-        // Another server run: its indices are other streams.
+        // Another server run: its indices are other streams, but its memory of volumes remains.
         changed = !m_held.isEmpty();
+        for (const Held& h : std::as_const(m_held)) forget(h);
         m_held.clear();
         m_released.clear();
         m_cookie = s.cookie;
@@ -196,6 +199,7 @@ void StreamGains::pass() {
         if (present.contains(it.key())) {
             ++it;
         } else {
+            forget(*it);
             it = m_held.erase(it);
             changed = true;
         }
@@ -233,6 +237,7 @@ void StreamGains::pass() {
         if (it == m_held.end()) {
             Held h;
             h.identity = AudioProcesses::identify(st);
+            h.rememberedAs = st.rememberedAs;
             h.original = st.channels;
             h.applied = st.channels;
             h.recorded = st.channels;
@@ -254,6 +259,12 @@ void StreamGains::pass() {
     }
     saveRecord();
     if (changed) emit passed();
+}
+
+void StreamGains::forget(const Held& held) {
+    if (held.rememberedAs.isEmpty()) return;
+    for (const QList<quint32>& ours : {held.applied, held.recorded})
+        if (ours != held.original) m_pulse.resetRememberedVolume(held.rememberedAs, ours, held.original);
 }
 
 void StreamGains::write(quint32 index, Held& held, const QList<quint32>& channels) {
@@ -296,7 +307,8 @@ void StreamGains::saveRecord() {
         if (it->recorded == it->original) continue;
         streams.append(QJsonObject{{QStringLiteral("index"), qint64(it.key())},
                                    {QStringLiteral("own"), toJson(it->original)},
-                                   {QStringLiteral("set"), toJson(it->recorded)}});
+                                   {QStringLiteral("set"), toJson(it->recorded)},
+                                   {QStringLiteral("names"), QJsonArray::fromStringList(it->rememberedAs)}});
     }
     QByteArray bytes;
     if (!streams.isEmpty())

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +80,7 @@ private:
         quint64 settleAt = 0;     // the first count of snapshots heard that shows our last write
         QList<quint32> recorded;  // what the record says we set: the volume to look for after a crash
         QString identity;
+        QStringList rememberedAs; // the server's stream memory's names for it
         quint64 serial = 0;
     };
     // The last volume set on a stream of an application and that stream's own volume: a new
@@ -90,6 +92,8 @@ private:
 
     void schedule();
     void pass();
+    // A stream that is gone may have left what we set in the server's stream memory.
+    void forget(const Held& held);
     void write(quint32 index, Held& held, const QList<quint32>& channels);
     void written(quint32 index, quint64 serial, bool accepted);
     bool writing() const;

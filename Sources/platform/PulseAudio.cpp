@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QScopeGuard>
+#include <pulse/ext-stream-restore.h>
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -35,6 +36,18 @@ PulseStream streamOf(quint32 index, quint32 device, bool corked, const pa_propli
     s.appName = prop(list, PA_PROP_APPLICATION_NAME);
     s.flatpakID = prop(list, "pipewire.access.portal.app_id");
     s.iconName = prop(list, PA_PROP_APPLICATION_ICON_NAME);
+    // The stream memory names a stream by the first of these it has.
+    const std::pair<const char*, const char*> names[] = {
+        {"module-stream-restore.id", ""},
+        {PA_PROP_MEDIA_ROLE, "sink-input-by-media-role:"},
+        {PA_PROP_APPLICATION_ID, "sink-input-by-application-id:"},
+        {PA_PROP_APPLICATION_NAME, "sink-input-by-application-name:"},
+        {PA_PROP_MEDIA_NAME, "sink-input-by-media-name:"},
+    };
+    for (const auto& [key, prefix] : names) {
+        const QString value = prop(list, key);
+        if (!value.isEmpty()) s.rememberedAs.append(QString::fromLatin1(prefix) + value);
+    }
     return s;
 }
 
@@ -52,6 +65,64 @@ pa_cvolume withMainVolume(pa_cvolume cv, double volume) {
         cv.values[i] = pa_volume_t(std::clamp(v, 0.0, double(PA_VOLUME_MAX)));
     }
     return cv;
+}
+
+bool nearVolumes(const pa_cvolume& v, const QList<quint32>& channels) {
+    if (int(v.channels) != channels.size()) return false;
+    for (int c = 0; c < channels.size(); ++c)
+        if (std::abs(qint64(v.values[c]) - qint64(channels[c])) > 2) return false;
+    return true;
+}
+
+// One reset of the stream memory: the entries read, then those to write back.
+struct MemoryReset {
+    PulseAudio* server = nullptr;
+    std::function<void(bool)> done;
+    QList<QByteArray> names;
+    QList<quint32> from;
+    QList<quint32> to;
+    struct Entry {
+        QByteArray name;
+        QByteArray device;
+        pa_channel_map map;
+        pa_cvolume volume;
+        int mute;
+    };
+    QList<Entry> entries;
+};
+
+// Answers on the main thread, then goes.
+void finishReset(MemoryReset* r, bool reset) {
+    if (r->done && r->server)
+        QMetaObject::invokeMethod(r->server, [done = std::move(r->done), reset] { done(reset); }, Qt::QueuedConnection);
+    delete r;
+}
+
+void memoryWritten(pa_context*, int success, void* ud) { finishReset(static_cast<MemoryReset*>(ud), success != 0); }
+
+void memoryRead(pa_context* c, const pa_ext_stream_restore_info* i, int eol, void* ud) {
+    auto* r = static_cast<MemoryReset*>(ud);
+    if (eol < 0) return finishReset(r, false); // no stream memory on this server
+    if (eol == 0) {
+        if (i && i->name && r->names.contains(QByteArray(i->name)) && nearVolumes(i->volume, r->from)) {
+            MemoryReset::Entry e{i->name, i->device ? QByteArray(i->device) : QByteArray(), i->channel_map, i->volume,
+                                 i->mute};
+            for (int ch = 0; ch < r->to.size(); ++ch) e.volume.values[ch] = r->to[ch];
+            r->entries.append(e);
+        }
+        return;
+    }
+    if (r->entries.isEmpty()) return finishReset(r, false);
+    std::vector<pa_ext_stream_restore_info> out;
+    for (const MemoryReset::Entry& e : std::as_const(r->entries))
+        out.push_back({e.name.constData(), e.map, e.volume, e.device.isEmpty() ? nullptr : e.device.constData(), e.mute});
+    // These entries replaced, the others kept; not applied to running streams, whose volumes are
+    // the caller's business.
+    pa_operation* o = pa_ext_stream_restore_write(c, PA_UPDATE_REPLACE, out.data(), unsigned(out.size()), 0, &memoryWritten, r);
+    if (o)
+        pa_operation_unref(o);
+    else
+        finishReset(r, false);
 }
 
 } // namespace
@@ -628,6 +699,29 @@ PulseAudio::Recording::~Recording() {
     m_server->m_recordings.remove(this);
     PulseCallbacks::detach(m_stream);
     pa_threaded_mainloop_unlock(m_server->m_loop);
+}
+
+void PulseAudio::resetRememberedVolume(const QStringList& names, const QList<quint32>& from,
+                                       const QList<quint32>& to, std::function<void(bool)> done) {
+    if (!m_loop || names.isEmpty() || from.isEmpty() || from.size() != to.size() || from.size() > int(PA_CHANNELS_MAX)) {
+        if (done) QMetaObject::invokeMethod(this, [done = std::move(done)] { done(false); }, Qt::QueuedConnection);
+        return;
+    }
+    auto* r = new MemoryReset;
+    r->server = this;
+    r->done = std::move(done);
+    for (const QString& n : names) r->names.append(n.toUtf8());
+    r->from = from;
+    r->to = to;
+    pa_threaded_mainloop_lock(m_loop);
+    pa_operation* o = m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY
+                          ? pa_ext_stream_restore_read(m_context, &memoryRead, r)
+                          : nullptr;
+    if (o)
+        pa_operation_unref(o);
+    else
+        finishReset(r, false);
+    pa_threaded_mainloop_unlock(m_loop);
 }
 
 quint32 PulseAudio::volumeFromLinear(double gain) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -49,6 +50,9 @@ struct PulseStream {
     // full volume), and their average over full volume. Empty and 0 for recording streams.
     QList<quint32> channels;
     double volume = 0;
+    // Playback streams: the names under which the server's stream memory (its stream-restore
+    // module) may keep this stream's volume for the next stream of its kind.
+    QStringList rememberedAs;
     bool operator==(const PulseStream&) const = default;
 };
 
@@ -130,6 +134,14 @@ public:
     static QString fourCCText(quint32 code);
     static quint32 sinkTransport(const QString& name, const QString& activePort,
                                  const QHash<QString, QString>& properties);
+
+    // The server's stream memory keeps the last volume of a stream for the next one of the same
+    // application (or role). Entries named in `names` whose volume is still `from` (within two
+    // units a channel) get `to` back, so a volume we set does not outlive the stream it was set
+    // on. Nothing happens without that memory.
+    // `done` (main thread) tells whether anything was written back.
+    void resetRememberedVolume(const QStringList& names, const QList<quint32>& from, const QList<quint32>& to,
+                               std::function<void(bool reset)> done = {});
 
     // "airp" → 0x61697270.
     static constexpr quint32 fourCC(const char (&code)[5]) {

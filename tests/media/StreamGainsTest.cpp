@@ -224,3 +224,39 @@ TEST_F(PeerStreamGains, ANewStreamThatTheServerRestoredToOurVolumeIsNotLoweredTw
     EXPECT_TRUE(gains->restoreAll(1000));
     EXPECT_EQ(serverPercent(index), 100);
 }
+
+TEST_F(PeerStreamGains, AStreamThatEndsUnderAGainLeavesNoLoweredVolumeInTheServersMemory) {
+    ASSERT_TRUE(session.pactl({"load-module", "module-stream-restore"}));
+    auto gains = started();
+    auto gain = gainOf(0.5f);
+    gains->add([](const PulseStream& s) { return s.binary == "pacat"; }, gain);
+    QStringList names;
+    {
+        auto [p, index] = tone();
+        ASSERT_NE(index, kNone);
+        ASSERT_TRUE(becomes(index, 0.5));
+        for (const PulseStream& s : pulse.snapshot().playback)
+            if (s.index == index) names = s.rememberedAs;
+        p->kill();
+        p->waitForFinished();
+    }
+    ASSERT_FALSE(names.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return gains->held().isEmpty(); }));
+    // Writing a volume over itself answers whether the memory still holds it.
+    const auto holds = [&](quint32 volume) {
+        std::optional<bool> found;
+        pulse.resetRememberedVolume(names, {volume}, {volume}, [&](bool r) { found = r; });
+        waitUntil([&] { return found.has_value(); });
+        return found.value_or(false);
+    };
+    const quint32 ours = PulseAudio::scaled({PulseAudio::kNormVolume}, 0.5).first();
+    EXPECT_TRUE(waitUntil([&] { return !holds(ours); })) << "the memory still holds the volume we set";
+    EXPECT_TRUE(holds(PulseAudio::kNormVolume));
+
+    // With the program gone, the next stream of the application plays at its own volume.
+    EXPECT_TRUE(gains->restoreAll(1000));
+    gains.reset();
+    auto [p, index] = tone();
+    ASSERT_NE(index, kNone);
+    EXPECT_EQ(channels(index), QList<quint32>{PulseAudio::kNormVolume});
+}

@@ -333,3 +333,44 @@ TEST_F(PeerPulseAudio, StreamVolumesAreReadAndWritten) {
     tone->kill();
     tone->waitForFinished();
 }
+
+TEST_F(PeerPulseAudio, AVolumeWeSetIsTakenOutOfTheServersStreamMemory) {
+    ASSERT_TRUE(session.pactl({"load-module", "module-stream-restore"}));
+    const auto first = [&]() -> std::optional<PulseStream> {
+        const auto p = pulse.snapshot().playback;
+        if (p.isEmpty() || p.first().channels.isEmpty()) return std::nullopt;
+        return p.first();
+    };
+    const auto playThenStop = [&](const std::function<void(const PulseStream&)>& whilePlaying) {
+        auto tone = session.playTone("one", 440, 30);
+        ASSERT_TRUE(tone);
+        ASSERT_TRUE(waitUntil([&] { return first().has_value(); }));
+        whilePlaying(*first());
+        tone->kill();
+        tone->waitForFinished();
+        ASSERT_TRUE(waitUntil([&] { return pulse.snapshot().playback.isEmpty(); }));
+    };
+    const QList<quint32> half{PulseAudio::kNormVolume / 2};
+    QStringList names;
+    playThenStop([&](const PulseStream& s) {
+        names = s.rememberedAs;
+        const auto w = await([&](auto done) { pulse.setStreamVolume(s.index, half, done); });
+        ASSERT_TRUE(w && w->accepted);
+        ASSERT_TRUE(waitUntil([&] { return first() && first()->channels == half; }));
+    });
+    ASSERT_FALSE(names.isEmpty());
+    // The server remembered it: the next stream of the program starts at half.
+    playThenStop([&](const PulseStream& s) { EXPECT_EQ(s.channels, half); });
+
+    std::optional<bool> reset;
+    pulse.resetRememberedVolume(names, half, {PulseAudio::kNormVolume}, [&](bool r) { reset = r; });
+    ASSERT_TRUE(waitUntil([&] { return reset.has_value(); }));
+    EXPECT_TRUE(*reset);
+    playThenStop([&](const PulseStream& s) { EXPECT_EQ(s.channels, QList<quint32>{PulseAudio::kNormVolume}); });
+
+    // A memory that holds another volume than ours is left alone.
+    reset.reset();
+    pulse.resetRememberedVolume(names, half, {PulseAudio::kNormVolume / 4}, [&](bool r) { reset = r; });
+    ASSERT_TRUE(waitUntil([&] { return reset.has_value(); }));
+    EXPECT_FALSE(*reset);
+}

@@ -117,7 +117,43 @@ std::optional<Entry> find(const QString& id) {
     return std::nullopt;
 }
 
+QString messagesLocale() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString v = qEnvironmentVariable(var);
+        if (!v.isEmpty()) return v;
+    }
+    return {};
+}
+
+namespace {
+// The keys a localized value may sit under, most specific first.
+QStringList localizedKeys(const QString& key, const QString& locale) {
+    QString lang = locale, country, modifier;
+    if (const qsizetype at = lang.indexOf('@'); at >= 0) {
+        modifier = lang.mid(at + 1);
+        lang.truncate(at);
+    }
+    if (const qsizetype dot = lang.indexOf('.'); dot >= 0) lang.truncate(dot);
+    if (const qsizetype under = lang.indexOf('_'); under >= 0) {
+        country = lang.mid(under + 1);
+        lang.truncate(under);
+    }
+    if (lang.isEmpty() || lang == QLatin1String("C") || lang == QLatin1String("POSIX")) return {};
+    QStringList out;
+    const auto add = [&](const QString& tag) { out << key + '[' + tag + ']'; };
+    if (!country.isEmpty() && !modifier.isEmpty()) add(lang + '_' + country + '@' + modifier);
+    if (!country.isEmpty()) add(lang + '_' + country);
+    if (!modifier.isEmpty()) add(lang + '@' + modifier);
+    add(lang);
+    return out;
+}
+} // namespace
+
 std::optional<Entry> parse(const QString& id, const QString& path, const QByteArray& text) {
+    return parse(id, path, text, messagesLocale());
+}
+
+std::optional<Entry> parse(const QString& id, const QString& path, const QByteArray& text, const QString& locale) {
     QHash<QString, QString> keys;
     bool inMain = false;
     for (const QByteArray& raw : text.split('\n')) {
@@ -143,6 +179,11 @@ std::optional<Entry> parse(const QString& id, const QString& path, const QByteAr
     e.id = bareId(id);
     e.path = path;
     e.name = unescapeValue(keys.value("Name"));
+    for (const QString& key : localizedKeys(QStringLiteral("Name"), locale))
+        if (const QString v = unescapeValue(keys.value(key)); !v.isEmpty()) {
+            e.name = v;
+            break;
+        }
     e.icon = unescapeValue(keys.value("Icon"));
     e.startupWMClass = unescapeValue(keys.value("StartupWMClass"));
     const auto command = execArguments(unescapeValue(keys.value("Exec")), e.name, e.icon, path);

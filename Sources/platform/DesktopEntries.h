@@ -27,8 +27,13 @@ QStringList folders();
 // The first entry for the id in those folders that is an application with a usable Exec. Reads files:
 // call it off the main thread.
 std::optional<Entry> find(const QString& id);
-// One entry file's text; none when it is hidden, not an application, or its Exec is unusable.
+// One entry file's text; none when it is hidden, not an application, or its Exec is unusable. The
+// name is the one for the messages locale ("de_DE.UTF-8@euro" tries de_DE@euro, de_DE, de@euro,
+// de), else the untranslated one.
 std::optional<Entry> parse(const QString& id, const QString& path, const QByteArray& text);
+std::optional<Entry> parse(const QString& id, const QString& path, const QByteArray& text, const QString& locale);
+// The locale messages are shown in: LC_ALL, else LC_MESSAGES, else LANG.
+QString messagesLocale();
 // The Exec value as a list of arguments: quoting and escapes undone, file and URL field codes
 // dropped, %i %c %k %% expanded. None for unbalanced quotes, an unknown field code or no program.
 std::optional<QStringList> execArguments(const QString& exec, const QString& name, const QString& icon,

@@ -66,3 +66,18 @@ TEST(DesktopEntries, FoundInTheUsersFolderFirst) {
     for (const char* none : {"org.example.Hidden", "org.example.Link", "org.example.Missing", "org.example.Nothing"})
         EXPECT_FALSE(DesktopEntries::find(none)) << none;
 }
+
+TEST(DesktopEntries, NameInTheMessagesLocale) {
+    const QByteArray text = "[Desktop Entry]\nType=Application\nExec=calc\nName=Calculator\nName[de]=Rechner\n"
+                            "Name[de_AT]=Taschenrechner\nName[sr@latin]=Kalkulator\nName[fr]=\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_DE.UTF-8", "Rechner"},      {"de_AT.UTF-8", "Taschenrechner"}, {"de", "Rechner"},
+        {"sr_RS.UTF-8@latin", "Kalkulator"}, {"fr_FR.UTF-8", "Calculator"}, // an empty translation is none
+        {"C", "Calculator"},             {"", "Calculator"},                {"en_US.UTF-8", "Calculator"},
+    };
+    for (const auto& [locale, name] : cases) {
+        const auto e = DesktopEntries::parse("calc", "/x/calc.desktop", text, locale);
+        ASSERT_TRUE(e) << locale;
+        EXPECT_EQ(e->name, name) << locale;
+    }
+}

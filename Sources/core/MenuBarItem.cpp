@@ -2,6 +2,7 @@
 
 #include "core/ClipboardPopup.h"
 #include "core/NotchModel.h"
+#include "core/Symbols.h"
 #include "monitors/Caffeine.h"
 #include "platform/Clock.h"
 #include "settings/SettingsWindow.h"
@@ -12,14 +13,18 @@
 #include <QSystemTrayIcon>
 
 namespace {
-// Until the symbol table exists the icon is the title's initial in a rounded square, drawn in the
-// light ink trays expect.
-QIcon statusIcon(const QString& title) {
+// The feature's symbol in the light ink trays expect; without the icon font, the title's initial in
+// a rounded square.
+QIcon statusIcon(const QString& symbol, const QString& title) {
     QPixmap pixmap(44, 44);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    if (Symbols::fontAvailable() && Symbols::contains(symbol)) {
+        Symbols::draw(p, symbol, QRectF(0, 0, 22, 22), 18, Qt::white);
+        return QIcon(pixmap);
+    }
     p.setPen(QPen(Qt::white, 1.5));
     p.drawRoundedRect(QRectF(2, 2, 18, 18), 5, 5);
     QFont font = p.font();
@@ -33,8 +38,7 @@ QIcon statusIcon(const QString& title) {
 
 MenuBarItem::MenuBarItem(const QString& id, const QString& icon, const QString& title, QObject* parent)
     : QObject(parent), m_id(id) {
-    Q_UNUSED(icon);
-    m_status = new QSystemTrayIcon(statusIcon(title), this);
+    m_status = new QSystemTrayIcon(statusIcon(icon, title), this);
     m_status->setToolTip(title);
     if (id == "caffeine") {
         m_menu = new QMenu;

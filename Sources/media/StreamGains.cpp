@@ -263,8 +263,15 @@ void StreamGains::pass() {
 
 void StreamGains::forget(const Held& held) {
     if (held.rememberedAs.isEmpty()) return;
-    for (const QList<quint32>& ours : {held.applied, held.recorded})
-        if (ours != held.original) m_pulse.resetRememberedVolume(held.rememberedAs, ours, held.original);
+    for (const QList<quint32>& ours : {held.applied, held.recorded}) {
+        if (ours == held.original) continue;
+        const auto reset = [pulse = &m_pulse, names = held.rememberedAs, ours, own = held.original] {
+            pulse->resetRememberedVolume(names, ours, own);
+        };
+        reset();
+        // The server may store the stream's last volume a moment after it is gone: look again.
+        for (int ms : {500, 2000}) QTimer::singleShot(ms, this, reset);
+    }
 }
 
 void StreamGains::write(quint32 index, Held& held, const QList<quint32>& channels) {

@@ -3,6 +3,7 @@
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/KeepAwake.h"
 
 #include <QLocale>
 
@@ -15,7 +16,12 @@ Caffeine& Caffeine::shared() {
     return *instance;
 }
 
-Caffeine::Caffeine(Defaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults) {}
+Caffeine::Caffeine(Defaults& defaults, QObject* parent) : Caffeine(defaults, KeepAwake::shared(), parent) {}
+
+Caffeine::Caffeine(Defaults& defaults, KeepAwake& keepAwake, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_keepAwake(keepAwake) {
+    connect(&keepAwake, &KeepAwake::failed, this, &Caffeine::refused);
+}
 
 QString Caffeine::statusText() const {
     if (!m_active) return QStringLiteral("Inactive");
@@ -23,10 +29,22 @@ QString Caffeine::statusText() const {
     return QStringLiteral("Until ") + QLocale().toString(m_until->toLocalTime().time(), QLocale::ShortFormat);
 }
 
-// Without an inhibitor nothing keeps the display awake, so the model does not turn active.
-void Caffeine::start(std::optional<QDateTime>) {}
+void Caffeine::start(std::optional<QDateTime> until) {
+    if (!m_active) {
+        if (!m_keepAwake.available()) {
+            // Nothing would keep the display awake; ask again so that a desktop that came later counts.
+            m_keepAwake.probe();
+            return;
+        }
+        m_keepAwake.hold();
+    }
+    setActive(true);
+    setUntil(until);
+    if (!until && !m_defaults.boolValue(kOnKey)) m_defaults.set(kOnKey, true);
+}
 
 void Caffeine::stop() {
+    if (m_active) m_keepAwake.release();
     setActive(false);
     setUntil(std::nullopt);
     if (m_defaults.boolValue(kOnKey)) m_defaults.set(kOnKey, false);
@@ -61,6 +79,12 @@ void Caffeine::keepAwake(std::optional<int> minutes) {
                                        QLocale().toString(m_until->toLocalTime().time(), QLocale::ShortFormat)
                                  : QStringLiteral("Caffeine On");
     island.flash(HUD::message("cup.and.saucer.fill", text, yellow), 1.5);
+}
+
+// The system refused the hold: ending as stop does keeps the island, the settings switch and the
+// stored wish from claiming a keep-awake that is not there.
+void Caffeine::refused() {
+    if (m_active) stop();
 }
 
 void Caffeine::setActive(bool active) {

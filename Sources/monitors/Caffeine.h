@@ -6,16 +6,20 @@
 #include <optional>
 
 class Defaults;
+class KeepAwake;
 
 // Keep-awake: holds the display awake until turned off or until a chosen time. "caffeine.on" is the
-// stored wish for an untimed keep-awake. No inhibitor backend exists yet, so starting holds nothing
-// and the model stays inactive rather than claim an effect it does not have.
+// stored wish for an untimed keep-awake. While the desktop offers no inhibition the model stays
+// inactive rather than claim an effect it does not have, and a hold the system refuses turns it
+// inactive again.
 class Caffeine : public QObject {
     Q_OBJECT
 public:
     static Caffeine& shared();
 
+    // Holds the inhibition through KeepAwake::shared().
     explicit Caffeine(Defaults& defaults, QObject* parent = nullptr);
+    Caffeine(Defaults& defaults, KeepAwake& keepAwake, QObject* parent = nullptr);
 
     bool active() const { return m_active; }
     // End of a timed keep-awake; none for an untimed one.
@@ -42,8 +46,10 @@ signals:
 private:
     void setActive(bool active);
     void setUntil(std::optional<QDateTime> until);
+    void refused();
 
     Defaults& m_defaults;
+    KeepAwake& m_keepAwake;
     bool m_active = false;
     std::optional<QDateTime> m_until;
 };

@@ -6,7 +6,6 @@
 #include "home/HomeCardCatalog.h"
 #include "lockscreen/FaceProbe.h"
 #include "lockscreen/FaceUnlock.h"
-#include "monitors/Caffeine.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
@@ -46,25 +45,6 @@ TEST(Seams, HookScriptIsNotClaimedWritten) {
 TEST(Seams, FacePasswordIsNotStoredUnchecked) {
     EXPECT_FALSE(FaceUnlock::shared().savePassword("hunter2"));
     EXPECT_FALSE(Defaults::shared().boolValue("faceUnlock.hasPassword"));
-}
-
-TEST(Seams, KeepAwakeStaysInactiveWithoutBackend) {
-    Defaults d{QString{}};
-    Caffeine caffeine(d);
-    EXPECT_EQ(caffeine.statusText(), "Inactive");
-
-    caffeine.start(std::nullopt);
-    caffeine.toggle();
-    caffeine.start(now().addSecs(600));
-    EXPECT_FALSE(caffeine.active());
-    EXPECT_FALSE(caffeine.until().has_value());
-    EXPECT_EQ(caffeine.statusText(), "Inactive");
-    // Starting without effect must not record the wish as if it had worked.
-    EXPECT_FALSE(d.hasStored("caffeine.on"));
-
-    d.set("caffeine.on", true);
-    caffeine.stop();
-    EXPECT_FALSE(d.boolValue("caffeine.on"));
 }
 
 TEST(Seams, CountdownRunsDownAndStopsAtZero) {

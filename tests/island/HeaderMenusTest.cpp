@@ -3,7 +3,6 @@
 #include "island/HeaderButton.h"
 #include "island/HoverCard.h"
 #include "island/MoreActions.h"
-#include "monitors/Caffeine.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
@@ -97,16 +96,6 @@ TEST_F(HeaderMenusTest, KeepAwakeMenu) {
     EXPECT_EQ(titles(CaffeineButton::menuEntries()),
               (QStringList{"[Keep Awake For]", "15 minutes", "30 minutes", "1 hour", "2 hours", "4 hours",
                            "Until Stopped"}));
-}
-
-TEST_F(HeaderMenusTest, KeepAwakeWithoutAnInhibitorSaysSoAndStaysOff) {
-    NotchModel& island = NotchModel::shared();
-    Caffeine::shared().keepAwake(120);
-    EXPECT_FALSE(Caffeine::shared().active());
-    ASSERT_TRUE(island.hud().has_value());
-    EXPECT_EQ(island.hud()->text, "Keep-awake is unavailable");
-    Caffeine::shared().toggle();
-    EXPECT_EQ(island.hud()->text, "Keep-awake is unavailable");
 }
 
 TEST_F(HeaderMenusTest, LabelRules) {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+// The desktop's "no idle display sleep" inhibition: the screen saver's Inhibit on the session bus,
+// else logind's "idle" inhibitor on the system bus. Every call is asynchronous; the process ending
+// releases what is held (the screen saver drops the cookies of a peer that leaves the bus, and the
+// logind descriptor closes with the process).
+class KeepAwake : public QObject {
+    Q_OBJECT
+public:
+    // The session and system buses, connected on a worker.
+    static KeepAwake& shared();
+
+    struct Buses {
+        QDBusConnection screensaver; // where org.freedesktop.ScreenSaver is
+        QDBusConnection logind;      // where org.freedesktop.login1 is
+    };
+    explicit KeepAwake(const Buses& buses, QObject* parent = nullptr);
+
+    // False once a probe found neither service; true while the first probe is out, since a hold
+    // asked for meanwhile waits for it. Reads the cached answer only.
+    bool available() const { return !m_probed || m_saverThere || m_logindThere; }
+    bool probed() const { return m_probed; }
+    // Asks the buses again which service is there, in the background.
+    void probe();
+
+    // One inhibition however often it is asked for; the answer comes later.
+    void hold();
+    // A release before the answer releases as soon as the answer comes.
+    void release();
+    // The inhibition is in place.
+    bool held() const { return m_held != Held::None; }
+
+signals:
+    void probeDone(bool available);
+    // A hold that was still wanted could not be made.
+    void failed();
+    void heldChanged(bool held);
+
+private:
+    explicit KeepAwake(QObject* parent);
+    void setBuses(const Buses& buses);
+    void answerProbe(bool saver, bool logind);
+    void inhibit();
+    void inhibitWithLogind();
+    void fail();
+    void setHeld(bool viaSaver);
+    // Whether something was held.
+    bool releaseHeld();
+
+    std::optional<Buses> m_buses;
+    bool m_probed = false;
+    bool m_probing = false;
+    bool m_saverThere = false;
+    bool m_logindThere = false;
+
+    bool m_wanted = false;
+    bool m_asking = false;
+    enum class Held { None, Saver, Logind };
+    Held m_held = Held::None;
+    uint m_cookie = 0;
+    QDBusUnixFileDescriptor m_fd;
+};

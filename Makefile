@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: bootstrap configure build run test bench snapshot clean
+.PHONY: bootstrap configure build run test bench bench-idle snapshot clean
 
 bootstrap:
 	@bash tools/bootstrap
@@ -25,6 +25,10 @@ test: build
 
 bench: build
 	$(BUILD)/lumbra_bench
+
+# The running program's idle cost under a private X server (takes about a minute).
+bench-idle: build
+	sh bench/idle-cpu.sh $(BUILD)/Lumbra
 
 snapshot: build
 	@rm -rf $(BUILD)/snapshots

@@ -94,7 +94,6 @@ void AppTap::limit(std::span<AudioBuffer> buffers, Limiter& limiter) {
     }
 }
 
-std::optional<QString> AppTap::defaultOutputUID() { return defaultSink(PulseAudio::shared().snapshot()); }
 
 AppVolumes& AppVolumes::shared() {
     static AppVolumes* instance = new AppVolumes(StreamGains::shared(), NotchModel::shared(), Defaults::shared());

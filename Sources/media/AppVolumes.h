@@ -57,18 +57,14 @@ public:
     // The running tap covers the stream.
     bool selects(const PulseStream& stream) const;
     QString name() const { return m_name; }
-    Limiter& limiter() { return m_limiter; }
 
     // Keeps the peak of the buffers at 0.95: the reduction drops at once to what that needs and
     // relaxes towards 1 by 6 % of the distance per call; every sample ends within -1...1.
     static void limit(std::span<AudioBuffer> buffers, Limiter& limiter);
-    // The server name of the default output, none without one.
-    static std::optional<QString> defaultOutputUID();
 
 private:
     AppTap() = default;
     std::shared_ptr<Gain> m_gain;
-    Limiter m_limiter;
     QString m_name;
     Selects m_selects;
     QPointer<StreamGains> m_gains;

@@ -20,6 +20,7 @@ public:
     void setMuted(bool muted) override { m_audio.setMuted(muted); }
     void toggleMic() override { m_audio.toggleMic(); }
     void setDefault(quint32 id) override { m_audio.setDefault(id); }
+    void reload() override { m_audio.reload(); }
 
 private:
     AudioDevices& m_audio;

@@ -32,6 +32,8 @@ public:
     virtual void setMuted(bool muted) = 0;
     virtual void toggleMic() = 0;
     virtual void setDefault(quint32 id) = 0;
+    // Takes the sound server's latest state; a stand-in has nothing to take.
+    virtual void reload() {}
 
 signals:
     // Anything above changed.

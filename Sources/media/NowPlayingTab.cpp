@@ -9,6 +9,7 @@
 #include "island/ArtworkView.h"
 #include "island/Bars.h"
 #include "island/LyricView.h"
+#include "media/AudioControls.h"
 #include "media/AudioDevices.h"
 #include "media/Controls.h"
 #include "media/NowPlaying.h"
@@ -213,7 +214,7 @@ void LyricsSwitch::paintEvent(QPaintEvent*) {
 }
 
 std::function<QString()> NowPlayingTab::outputTransport = [] {
-    const AudioDevices& audio = AudioDevices::shared();
+    const AudioControls& audio = AudioControls::shared();
     for (const AudioDevices::Device& d : audio.devices())
         if (d.id == audio.outputID()) return PulseAudio::fourCCText(d.transport);
     return QString();

@@ -8,7 +8,7 @@
 #include "core/NotchModel.h"
 #include "core/Symbols.h"
 #include "island/IslandSlider.h"
-#include "media/AudioDevices.h"
+#include "media/AudioControls.h"
 #include "platform/PulseAudio.h"
 #include "platform/SystemSettingsLinks.h"
 
@@ -57,33 +57,19 @@ void bluezConnect(const QString& path) {
 std::function<QList<OutputList::Paired>()> OutputList::scanPaired = bluezPaired;
 std::function<void(const QString&)> OutputList::connectPaired = bluezConnect;
 
-OutputList::Audio OutputList::Audio::devices() {
-    Audio a;
-    a.outputs = [] {
-        QList<Device> out;
-        for (const AudioDevices::Device& d : AudioDevices::shared().devices())
-            if (d.output) out << Device{QString::number(d.id), d.name, PulseAudio::fourCCText(d.transport)};
-        return out;
-    };
-    a.current = [] { return QString::number(AudioDevices::shared().outputID()); };
-    a.volume = [] { return AudioDevices::shared().volume(); };
-    a.setVolume = [](double v) { AudioDevices::shared().setVolume(v); };
-    a.pick = [](const QString& id) { AudioDevices::shared().setDefault(id.toUInt()); };
-    a.reload = [] { AudioDevices::shared().reload(); };
-    return a;
-}
-
-OutputList::Audio& OutputList::audio() {
-    static Audio a = Audio::devices();
-    return a;
+QList<OutputList::Device> OutputList::devices() {
+    QList<Device> out;
+    for (const AudioDevices::Device& d : AudioControls::shared().devices())
+        if (d.output) out << Device{QString::number(d.id), d.name, PulseAudio::fourCCText(d.transport)};
+    return out;
 }
 
 OutputList::OutputList(std::function<void()> done, NotchModel& model, QWidget* parent)
     : QWidget(parent), m_done(std::move(done)), m_model(model) {
     m_volume = new IslandSlider(0, 1, this);
     m_volume->setControlSize(IslandSlider::Size::Small);
-    m_volume->setValue(audio().volume());
-    connect(m_volume, &IslandSlider::moved, this, [](double v) { audio().setVolume(v); });
+    m_volume->setValue(AudioControls::shared().volume());
+    connect(m_volume, &IslandSlider::moved, this, [](double v) { AudioControls::shared().setVolume(v); });
     connect(&m_scan, &QFutureWatcher<QList<Paired>>::finished, this, [this] { setPaired(m_scan.result()); });
 }
 
@@ -105,12 +91,12 @@ double OutputList::height(int n, int b, bool airPlay) {
 
 QList<OutputList::Target> OutputList::outputs() const {
     QList<Target> out;
-    const QString current = audio().current();
-    for (const Device& d : audio().outputs()) {
+    const QString current = QString::number(AudioControls::shared().outputID());
+    for (const Device& d : devices()) {
         const QString id = d.id;
         out << Target{id, d.name, icon(d.transport), id == current, [id] {
-                          audio().pick(id);
-                          audio().reload();
+                          AudioControls::shared().setDefault(id.toUInt());
+                          AudioControls::shared().reload();
                       }};
     }
     return out;
@@ -118,7 +104,7 @@ QList<OutputList::Target> OutputList::outputs() const {
 
 QList<OutputList::Target> OutputList::connectable() const {
     QSet<QString> names;
-    for (const Device& d : audio().outputs()) names << d.name;
+    for (const Device& d : devices()) names << d.name;
     QList<Target> out;
     for (const Paired& p : m_paired) {
         if (names.contains(p.name)) continue;
@@ -131,7 +117,7 @@ QList<OutputList::Target> OutputList::connectable() const {
 }
 
 bool OutputList::airPlay() const {
-    for (const Device& d : audio().outputs())
+    for (const Device& d : devices())
         if (d.transport == "airp") return true;
     return false;
 }
@@ -145,7 +131,7 @@ void OutputList::setPaired(const QList<Paired>& paired) {
 void OutputList::askHeight() { m_model.setContentHeight(height(outputs().size(), connectable().size(), airPlay())); }
 
 void OutputList::showEvent(QShowEvent*) {
-    audio().reload();
+    AudioControls::shared().reload();
     const int n = int(outputs().size());
     m_model.setContentHeight(std::ceil(n / 2.0) * 42 + 250 + (airPlay() ? 0 : 16));
     if (!m_scan.isRunning()) m_scan.setFuture(QtConcurrent::run([] { return scanPaired(); }));

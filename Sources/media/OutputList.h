@@ -15,7 +15,8 @@ class IslandSlider;
 class OutputList : public QWidget {
     Q_OBJECT
 public:
-    // An output device as the audio model gives it; `transport` is the four-character code of
+    // An output device of AudioControls::shared() (the audio model, or a stand-in that a scene or
+    // test installs); `transport` is the four-character code of
     // its kind ("bltn", "blue", "hdmi", "dprt", "usb ", "virt", "airp", "grup"...).
     struct Device {
         QString id;
@@ -28,17 +29,6 @@ public:
         QString name;
         QString address;
     };
-    // What the list reads and drives: the shared audio model unless a test puts in its own.
-    struct Audio {
-        std::function<QList<Device>()> outputs;
-        std::function<QString()> current;
-        std::function<double()> volume;
-        std::function<void(double)> setVolume;
-        std::function<void(const QString& id)> pick;
-        std::function<void()> reload;
-        static Audio devices();
-    };
-    static Audio& audio();
     // Paired audio devices that are not connected; blocking, run off the main thread.
     static std::function<QList<Paired>()> scanPaired;
     // Asks the device to connect; blocking, run off the main thread.
@@ -70,6 +60,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static QList<Device> devices();
     struct Row {
         QRectF rect;
         Target target;

@@ -729,8 +729,6 @@ quint32 PulseAudio::volumeFromLinear(double gain) {
     return pa_sw_volume_from_linear(gain);
 }
 
-double PulseAudio::linearFromVolume(quint32 volume) { return pa_sw_volume_to_linear(volume); }
-
 QList<quint32> PulseAudio::scaled(const QList<quint32>& channels, double gain) {
     const pa_volume_t factor = volumeFromLinear(gain);
     QList<quint32> out;

@@ -117,11 +117,10 @@ public:
     void setMute(Kind kind, const QString& name, bool muted, Done done = {});
     void setDefault(Kind kind, const QString& name, Done done = {});
 
-    // Full volume in server units, and the conversions of a linear gain (1 = unchanged) to the
-    // factor a channel volume is multiplied by, and back.
+    // Full volume in server units, and the conversion of a linear gain (1 = unchanged) to the
+    // factor a channel volume is multiplied by.
     static constexpr quint32 kNormVolume = 0x10000U;
     static quint32 volumeFromLinear(double gain);
-    static double linearFromVolume(quint32 volume);
     // Each channel multiplied by a linear gain, clamped to the server's maximum.
     static QList<quint32> scaled(const QList<quint32>& channels, double gain);
     // Sets the channel volumes of a playback stream (sink input). `done` reports acceptance; the

@@ -4,8 +4,10 @@
 #include "core/Look.h"
 #include "core/Motion.h"
 #include "island/LyricView.h"
+#include "media/AudioStandIn.h"
 #include "media/NowPlaying.h"
 #include "platform/Defaults.h"
+#include "platform/PulseAudio.h"
 #include "support/IslandFixture.h"
 
 #include <QImage>
@@ -14,16 +16,27 @@
 
 namespace {
 
+// An audio state that also notes which device was asked to become the default.
+class PickingAudio : public AudioStandIn {
+public:
+    void setDefault(quint32 id) override {
+        picked = QString::number(id);
+        AudioStandIn::setDefault(id);
+    }
+    QString picked;
+};
+
 class NowPlayingTabTest : public IslandTest {
 protected:
     NowPlayingTabTest() {
         Motion::setSettleAtOnce(true);
+        AudioControls::install(&audio);
         OutputList::scanPaired = [] { return QList<OutputList::Paired>(); };
         OutputList::connectPaired = [](const QString&) {};
     }
     ~NowPlayingTabTest() override {
         Motion::setSettleAtOnce(false);
-        OutputList::audio() = OutputList::Audio::devices();
+        AudioControls::install(nullptr);
     }
     static void playing() {
         SystemMedia::State state;
@@ -42,17 +55,16 @@ protected:
         w.render(&image, {}, {}, QWidget::DrawChildren);
         if (qEnvironmentVariableIsSet("LUMBRA_SHOTS")) image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
     }
-    static void devices(int n) {
-        OutputList::audio().reload = [] {};
-        OutputList::audio().volume = [] { return 0.5; };
-        OutputList::audio().outputs = [n] {
-            QList<OutputList::Device> out;
-            const char* kinds[] = {"bltn", "blue", "hdmi", "usb ", "virt"};
-            for (int i = 0; i < n; ++i) out << OutputList::Device{QString::number(i), QStringLiteral("Device %1").arg(i), kinds[i % 5]};
-            return out;
-        };
-        OutputList::audio().current = [] { return QStringLiteral("1"); };
+    void devices(int n) {
+        audio.setVolume(0.5);
+        QList<AudioDevices::Device> out;
+        const quint32 kinds[] = {PulseAudio::fourCC("bltn"), PulseAudio::fourCC("blue"), PulseAudio::fourCC("hdmi"),
+                                 PulseAudio::fourCC("usb "), PulseAudio::fourCC("virt")};
+        for (int i = 0; i < n; ++i)
+            out << AudioDevices::Device{quint32(i), QStringLiteral("Device %1").arg(i), true, false, {}, kinds[i % 5]};
+        audio.setDevices(out, 1, 0);
     }
+    PickingAudio audio;
 };
 
 TEST_F(NowPlayingTabTest, EmptyStateOrThePlayer) {
@@ -155,10 +167,9 @@ TEST_F(NowPlayingTabTest, OutputListReplacesTheScrubberAndAsksForHeight) {
     EXPECT_EQ(outs[0].icon, "laptopcomputer");
 
     // Picking a row makes it the output and closes the list.
-    QString picked;
-    OutputList::audio().pick = [&](const QString& id) { picked = id; };
     list->resize(640, 400);
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 70));
+    const QString picked = audio.picked;
     EXPECT_EQ(picked, "0");
     EXPECT_FALSE(NotchModel::shared().showOutputs());
     EXPECT_FALSE(tab.outputList());

@@ -161,9 +161,19 @@ TEST(PeerHeaderX11, DISABLED_CaptureInsideX) {
     OtherClient other;
     ASSERT_TRUE(other.ok());
     const QRect known(200, 150, 320, 240);
-    other.window(known, 0xff0000);
-    // Chosen by a click only once the window manager lists it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ClientWindows::stacked().contains(known); }, 10000)) << [] {
+    const xcb_window_t window = other.window(known, 0xff0000);
+    // Chosen by a click only once the window manager lists it. A window mapped while a busy window
+    // manager is still starting up can be missed by it: mapped again, it is seen.
+    const auto listed = [&] {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (QTest::qWaitFor([&] { return ClientWindows::stacked().contains(known); }, 2000)) return true;
+            xcb_unmap_window(other.c, window);
+            xcb_map_window(other.c, window);
+            xcb_flush(other.c);
+        }
+        return false;
+    };
+    ASSERT_TRUE(listed()) << [] {
         QString listed;
         for (const QRect& r : ClientWindows::stacked())
             listed += QString(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());

@@ -1,7 +1,7 @@
 // One full repaint of the island offscreen, as the panel's backing store would ask for it: the
 // closed pill with a level HUD, the open panel frame with glass and shadow, and one frame of the
 // open animation (outline step, face placement and the repaint of the island's area only).
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/Motion.h"
 #include "island/NotchView.h"
 #include "platform/Defaults.h"

@@ -1,7 +1,7 @@
 #include "BenchApp.h"
 
-#include "island/Bars.h"
-#include "island/LyricView.h"
+#include "media/Bars.h"
+#include "media/LyricView.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of coding-agent tokens, cost and limits per provider. Shows its placeholder until built.
 class AIUsageTab : public PlaceholderTab {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the shelf: files parked on the notch, ready to be dragged out. Shows its placeholder until built.
 class ShelfTab : public PlaceholderTab {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of a terminal running the user's shell. Shows its placeholder until built.
 class TerminalTab : public PlaceholderTab {

@@ -1,6 +1,6 @@
 #include "diagnostics/Snapshot.h"
 
-#include "diagnostics/SceneLists.h"
+#include "island/SceneLists.h"
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
 

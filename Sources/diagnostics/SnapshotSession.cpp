@@ -1,6 +1,6 @@
 #include "diagnostics/SnapshotSession.h"
 
-#include "core/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
 #include "diagnostics/SnapshotWindow.h"

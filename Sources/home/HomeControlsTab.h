@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of home scenes run as shortcuts. Shows its placeholder until built.
 class HomeControlsTab : public PlaceholderTab {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the home dashboard: the user's grid of cards ("home.cards"). Shows its placeholder until built.
 class HomeTab : public PlaceholderTab {

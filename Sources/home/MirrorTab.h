@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the camera mirror. Shows its placeholder until built.
 class MirrorTab : public PlaceholderTab {

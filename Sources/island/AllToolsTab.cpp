@@ -1,13 +1,13 @@
 #include "island/AllToolsTab.h"
 
-#include "island/IslandScroll.h"
+#include "ui/IslandScroll.h"
 
 #include <QScrollArea>
 
 #include "core/Haptic.h"
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "core/Symbols.h"
+#include "ui/Symbols.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
 #include "settings/IconTile.h"

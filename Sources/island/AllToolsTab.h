@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Tab.h"
-#include "island/StyledButton.h"
+#include "ui/StyledButton.h"
 
 #include <QWidget>
 

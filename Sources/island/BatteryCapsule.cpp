@@ -2,10 +2,10 @@
 
 #include "monitors/Battery.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
-#include "core/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

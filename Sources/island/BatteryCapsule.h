@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/StyledButton.h"
+#include "ui/StyledButton.h"
 
 #include <functional>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "island/BatteryPage.h"
 
-#include "island/Bar.h"
-#include "island/Card.h"
-#include "island/TextLine.h"
+#include "ui/Bar.h"
+#include "ui/Card.h"
+#include "ui/TextLine.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "monitors/Battery.h"
 #include "monitors/Devices.h"
 #include "platform/SettingsWatch.h"

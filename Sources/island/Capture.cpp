@@ -4,7 +4,7 @@
 #include "core/NotchModel.h"
 #include "desktop/Watermark.h"
 #include "island/CaptureOverlay.h"
-#include "island/IslandButton.h"
+#include "ui/IslandButton.h"
 #include "island/ScreenRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"

@@ -1,6 +1,6 @@
 #include "island/CaptureOverlay.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "platform/Clock.h"
 #include "platform/ClientWindows.h"
 

@@ -12,8 +12,8 @@
 #include <functional>
 
 class ActivityRings;
-#include "island/Bars.h"
-#include "island/LyricView.h"
+#include "media/Bars.h"
+#include "media/LyricView.h"
 
 // The closed island: a black pill that hugs the notch and shows the model's activity as an item left
 // of the notch and one right of it, with a long HUD message wrapped below the pill row. It draws

@@ -1,11 +1,11 @@
 #include "island/Header.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "island/BatteryCapsule.h"
 #include "island/CaffeineButton.h"
 #include "island/HeaderButton.h"
-#include "island/HoverCard.h"
+#include "ui/HoverCard.h"
 #include "island/KeyboardCleaner.h"
 #include "island/MoreActions.h"
 #include "island/TabStrip.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "island/HeaderBudget.h"
-#include "tools/PillButton.h"
+#include "island/PillButton.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "island/HeaderButton.h"
 
 #include "core/Haptic.h"
-#include "island/HoverCard.h"
-#include "island/HoverLabel.h"
+#include "ui/HoverCard.h"
+#include "ui/HoverLabel.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
 

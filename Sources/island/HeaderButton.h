@@ -1,7 +1,7 @@
 #pragma once
 
 #include "island/HeaderIcon.h"
-#include "island/StyledButton.h"
+#include "ui/StyledButton.h"
 #include "platform/Clock.h"
 
 #include <QPoint>

@@ -1,7 +1,7 @@
 #include "island/HeaderMenu.h"
 
 #include "core/NotchModel.h"
-#include "core/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QMenu>
 #include <QPainter>

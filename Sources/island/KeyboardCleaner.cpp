@@ -1,6 +1,6 @@
 #include "island/KeyboardCleaner.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardGrab.h"

@@ -2,7 +2,7 @@
 
 #include "island/HeaderButton.h"
 #include "island/HeaderMenu.h"
-#include "tools/PillButton.h"
+#include "island/PillButton.h"
 
 // The "…" header button: a menu of the tool buttons that did not fit the row, the extra actions that
 // each have a "btn." switch, and the settings window.

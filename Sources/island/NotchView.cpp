@@ -5,7 +5,7 @@
 #include "agents/ApprovalView.h"
 #include "agents/TurnSummaryView.h"
 #include "clipboard/Shelf.h"
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/Motion.h"
 #include "desktop/SnapZonesView.h"
 #include "desktop/WindowDragSnap.h"

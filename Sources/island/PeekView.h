@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/NotchModel.h"
-#include "island/SymbolButton.h"
+#include "ui/SymbolButton.h"
 
 #include <QWidget>
 

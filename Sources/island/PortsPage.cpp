@@ -1,15 +1,15 @@
 #include "island/PortsPage.h"
 
-#include "island/Card.h"
-#include "island/IslandScroll.h"
+#include "ui/Card.h"
+#include "ui/IslandScroll.h"
 
 #include <QScrollArea>
-#include "island/IslandButton.h"
-#include "island/Spinner.h"
-#include "island/TextLine.h"
+#include "ui/IslandButton.h"
+#include "ui/Spinner.h"
+#include "ui/TextLine.h"
 
 #include "core/AppQuit.h"
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "monitors/Processes.h"
 
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "island/QuickSettingsTab.h"
 
-#include "island/TextLine.h"
+#include "ui/TextLine.h"
 
 #include "core/AppQuit.h"
 #include "core/Haptic.h"
-#include "core/Look.h"
-#include "core/Symbols.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
 #include "settings/IconTile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/NamedColor.h"
-#include "island/StyledButton.h"
+#include "ui/StyledButton.h"
 
 #include <QWidget>
 

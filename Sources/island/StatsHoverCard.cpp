@@ -1,12 +1,12 @@
 #include "island/StatsHoverCard.h"
 
-#include "island/Bar.h"
-#include "island/StyledButton.h"
-#include "island/TextLine.h"
+#include "ui/Bar.h"
+#include "ui/StyledButton.h"
+#include "ui/TextLine.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "core/Symbols.h"
+#include "ui/Symbols.h"
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"

@@ -1,13 +1,13 @@
 #include "island/StatsPage.h"
 
-#include "island/Card.h"
-#include "island/StatRow.h"
-#include "island/SymbolButton.h"
+#include "ui/Card.h"
+#include "ui/StatRow.h"
+#include "ui/SymbolButton.h"
 #include "island/TempLine.h"
-#include "island/TextLine.h"
+#include "ui/TextLine.h"
 
 #include "core/AppQuit.h"
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "monitors/Processes.h"
 #include "platform/SettingsWatch.h"
 

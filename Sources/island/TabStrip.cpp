@@ -1,11 +1,11 @@
 #include "island/TabStrip.h"
 
 #include "core/Haptic.h"
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
-#include "core/Symbols.h"
-#include "island/StyledButton.h"
+#include "ui/Symbols.h"
+#include "ui/StyledButton.h"
 #include "platform/Defaults.h"
 #include "tools/PinnedApps.h"
 

@@ -1,9 +1,9 @@
 #include "island/TempLine.h"
 
-#include "island/TextLine.h"
+#include "ui/TextLine.h"
 #include "monitors/SystemStats.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 
 #include <QHBoxLayout>
 

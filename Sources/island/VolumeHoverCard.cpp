@@ -1,9 +1,9 @@
 #include "island/VolumeHoverCard.h"
 
-#include "core/Look.h"
-#include "island/IslandSlider.h"
-#include "island/StatRow.h"
-#include "island/TextLine.h"
+#include "ui/Look.h"
+#include "ui/IslandSlider.h"
+#include "ui/StatRow.h"
+#include "ui/TextLine.h"
 #include "media/AudioControls.h"
 #include "media/BoostRow.h"
 #include "media/VolumeBoost.h"

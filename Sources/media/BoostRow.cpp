@@ -1,7 +1,7 @@
 #include "media/BoostRow.h"
 
-#include "core/Look.h"
-#include "island/TextLine.h"
+#include "ui/Look.h"
+#include "ui/TextLine.h"
 #include "media/VolumeBoost.h"
 
 #include <QHBoxLayout>

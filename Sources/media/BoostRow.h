@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/IslandSlider.h"
+#include "ui/IslandSlider.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "media/CallBar.h"
 
 #include "core/ClockText.h"
-#include "core/Look.h"
-#include "core/Symbols.h"
-#include "island/IslandButton.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
+#include "ui/IslandButton.h"
 #include "media/AudioDevices.h"
 #include "platform/Clock.h"
 

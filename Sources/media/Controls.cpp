@@ -1,7 +1,7 @@
 #include "media/Controls.h"
 
-#include "core/Look.h"
-#include "island/SymbolButton.h"
+#include "ui/Look.h"
+#include "ui/SymbolButton.h"
 #include "media/NowPlaying.h"
 
 #include <QHBoxLayout>

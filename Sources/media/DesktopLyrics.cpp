@@ -1,6 +1,6 @@
 #include "media/DesktopLyrics.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "media/NowPlaying.h"
 #include "platform/CaptureExclusion.h"

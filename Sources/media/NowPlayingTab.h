@@ -1,7 +1,7 @@
 #pragma once
 
-#include "island/SymbolButton.h"
-#include "island/StyledButton.h"
+#include "ui/SymbolButton.h"
+#include "ui/StyledButton.h"
 
 #include <QTimer>
 #include <QWidget>

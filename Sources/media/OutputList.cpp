@@ -4,10 +4,10 @@
 
 #include "monitors/Devices.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "core/Symbols.h"
-#include "island/IslandSlider.h"
+#include "ui/Symbols.h"
+#include "ui/IslandSlider.h"
 #include "media/AudioControls.h"
 #include "platform/PulseAudio.h"
 #include "platform/SystemSettingsLinks.h"

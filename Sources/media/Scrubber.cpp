@@ -1,8 +1,8 @@
 #include "media/Scrubber.h"
 
 #include "core/ClockText.h"
-#include "core/Look.h"
-#include "island/Bar.h"
+#include "ui/Look.h"
+#include "ui/Bar.h"
 #include "media/NowPlaying.h"
 
 #include <QFontMetricsF>

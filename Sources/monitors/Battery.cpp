@@ -1,6 +1,6 @@
 #include "monitors/Battery.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "platform/Defaults.h"
 #include "platform/SerialQueue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the mirrored notifications. Shows its placeholder until built.
 class NotificationsTab : public PlaceholderTab {

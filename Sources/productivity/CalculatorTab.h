@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the calculator with its history. Shows its placeholder until built.
 class CalculatorTab : public PlaceholderTab {

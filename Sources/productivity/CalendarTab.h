@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the month grid and the day's agenda. Shows its placeholder until built.
 class CalendarTab : public PlaceholderTab {

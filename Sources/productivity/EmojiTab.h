@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of emoji search with the recent ones first. Shows its placeholder until built.
 class EmojiTab : public PlaceholderTab {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of pinned applications, one click to open. Shows its placeholder until built.
 class LauncherTab : public PlaceholderTab {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of quick notes. Shows its placeholder until built.
 class NotesTab : public PlaceholderTab {

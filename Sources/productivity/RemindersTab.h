@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of open reminders and a field for a new one. Shows its placeholder until built.
 class RemindersTab : public PlaceholderTab {

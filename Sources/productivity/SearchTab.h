@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of quick search in the chosen engines. Shows its placeholder until built.
 class SearchTab : public PlaceholderTab {

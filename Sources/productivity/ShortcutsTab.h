@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the user's shortcuts, run by name. Shows its placeholder until built.
 class ShortcutsTab : public PlaceholderTab {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the countdown, focus sessions and the stopwatch. Shows its placeholder until built.
 class TimerTab : public PlaceholderTab {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the to-do list. Shows its placeholder until built.
 class TodoTab : public PlaceholderTab {

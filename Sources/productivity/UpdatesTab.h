@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of applications and packages with updates waiting. Shows its placeholder until built.
 class UpdatesTab : public PlaceholderTab {

@@ -1,7 +1,7 @@
 #include "settings/IconTile.h"
 
-#include "core/Look.h"
-#include "core/Symbols.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

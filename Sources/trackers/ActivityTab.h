@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of clicks, pointer travel and screen time per application. Shows its placeholder until built.
 class ActivityTab : public PlaceholderTab {

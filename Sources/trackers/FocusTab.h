@@ -1,6 +1,6 @@
 #pragma once
 
-#include "island/PlaceholderTab.h"
+#include "ui/PlaceholderTab.h"
 
 // The panel tab of the Focus modes. Shows its placeholder until built.
 class FocusTab : public PlaceholderTab {

@@ -3,7 +3,7 @@
 #include "agents/AgentHook.h"
 #include "agents/ClaudeLimits.h"
 #include "clipboard/Clipboard.h"
-#include "home/HomeCardCatalog.h"
+#include "core/HomeCardCatalog.h"
 #include "lockscreen/FaceProbe.h"
 #include "lockscreen/FaceUnlock.h"
 #include "platform/Clock.h"

@@ -1,5 +1,5 @@
-#include "core/Dialogs.h"
-#include "core/HotKeys.h"
+#include "app/Dialogs.h"
+#include "app/HotKeys.h"
 #include "core/Usage.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"

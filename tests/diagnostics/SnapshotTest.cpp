@@ -5,7 +5,7 @@
 #include "core/NotchModel.h"
 #include "desktop/WindowDragSnap.h"
 #include "island/ExpandedView.h"
-#include "island/TextLine.h"
+#include "ui/TextLine.h"
 #include "island/VolumeHoverCard.h"
 #include "media/BoostRow.h"
 #include "media/MixerTab.h"

@@ -1,6 +1,6 @@
 #include "island/CollapsedView.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/Motion.h"
 #include "platform/Clock.h"
 #include "productivity/Agenda.h"

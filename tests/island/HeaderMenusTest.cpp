@@ -1,7 +1,7 @@
 // Header buttons' long press and hover-label rule, the More Actions menu and the keep-awake menu.
 #include "island/CaffeineButton.h"
 #include "island/HeaderButton.h"
-#include "island/HoverCard.h"
+#include "ui/HoverCard.h"
 #include "island/MoreActions.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"

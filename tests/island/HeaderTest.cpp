@@ -2,7 +2,7 @@
 // Actions, the tab strip's variants, lit states, and what it looks like.
 #include "core/Motion.h"
 #include "island/BatteryCapsule.h"
-#include "island/HoverCard.h"
+#include "ui/HoverCard.h"
 #include "island/Header.h"
 #include "island/HeaderButton.h"
 #include "island/MoreActions.h"

@@ -1,6 +1,6 @@
 // Card, StatRow and TempLine: the building blocks of the header pages.
-#include "island/Card.h"
-#include "island/StatRow.h"
+#include "ui/Card.h"
+#include "ui/StatRow.h"
 #include "island/TempLine.h"
 
 #include "monitors/SystemStats.h"

@@ -3,7 +3,7 @@
 #include "island/QuickSettingsTab.h"
 
 #include "core/AppQuit.h"
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
 #include "platform/HapticPerformer.h"

@@ -1,9 +1,9 @@
 #include "island/PeekView.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/Motion.h"
 #include "core/Tab.h"
-#include "island/ArtTint.h"
+#include "ui/ArtTint.h"
 #include "media/NowPlaying.h"
 #include "productivity/Countdown.h"
 #include "support/IslandFixture.h"

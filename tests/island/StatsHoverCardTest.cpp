@@ -1,7 +1,7 @@
 // The statistics hover card: its formatters, rows, ranking pills and life on screen.
 #include "island/StatsHoverCard.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"

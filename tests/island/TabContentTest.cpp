@@ -1,7 +1,7 @@
 #include "island/TabContent.h"
 
-#include "island/Placeholder.h"
-#include "island/PlaceholderTab.h"
+#include "ui/Placeholder.h"
+#include "ui/PlaceholderTab.h"
 #include "platform/Defaults.h"
 
 #include <QSet>

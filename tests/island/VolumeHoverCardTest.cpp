@@ -1,11 +1,11 @@
 // The volume hover card over a stand-in audio state, and over the real model on a private server.
 #include "island/VolumeHoverCard.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "island/IslandSlider.h"
-#include "island/StatRow.h"
-#include "island/TextLine.h"
+#include "ui/IslandSlider.h"
+#include "ui/StatRow.h"
+#include "ui/TextLine.h"
 #include "media/AppVolumes.h"
 #include "media/AudioDevices.h"
 #include "media/AudioStandIn.h"

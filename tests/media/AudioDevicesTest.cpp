@@ -1,5 +1,5 @@
 #include "core/NamedColor.h"
-#include "core/Symbols.h"
+#include "ui/Symbols.h"
 #include "core/NotchModel.h"
 #include "media/AudioDevices.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "island/IslandButton.h"
+#include "ui/IslandButton.h"
 #include "media/AudioDevices.h"
 #include "media/CallBar.h"
 #include "platform/Clock.h"

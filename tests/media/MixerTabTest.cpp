@@ -1,12 +1,12 @@
 // The mixer tab and the boost row over a stand-in audio state and private mixer models.
 #include "media/MixerTab.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "island/IslandButton.h"
-#include "island/IslandSlider.h"
-#include "island/SymbolButton.h"
-#include "island/TextLine.h"
+#include "ui/IslandButton.h"
+#include "ui/IslandSlider.h"
+#include "ui/SymbolButton.h"
+#include "ui/TextLine.h"
 #include "media/AppVolumes.h"
 #include "media/AudioStandIn.h"
 #include "media/BoostRow.h"

@@ -1,9 +1,9 @@
 #include "media/NowPlayingTab.h"
 #include "media/OutputList.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "core/Motion.h"
-#include "island/LyricView.h"
+#include "media/LyricView.h"
 #include "media/AudioStandIn.h"
 #include "media/NowPlaying.h"
 #include "platform/Defaults.h"

@@ -1,8 +1,8 @@
 #include "media/Controls.h"
 #include "media/Scrubber.h"
 
-#include "core/Look.h"
-#include "island/SymbolButton.h"
+#include "ui/Look.h"
+#include "ui/SymbolButton.h"
 #include "media/NowPlaying.h"
 #include "support/IslandFixture.h"
 

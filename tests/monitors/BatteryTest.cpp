@@ -2,7 +2,7 @@
 #include "monitors/Battery.h"
 #include "monitors/PowerSupply.h"
 
-#include "core/Look.h"
+#include "ui/Look.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 

@@ -1,6 +1,6 @@
 // The one screen-lock source against a private bus with stand-ins for logind (python3-dbusmock's
 // logind template) and the screen saver: each lock and unlock reaches every listener once.
-#include "core/LockSounds.h"
+#include "app/LockSounds.h"
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenLock.h"

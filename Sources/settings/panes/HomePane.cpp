@@ -1,4 +1,4 @@
-#include "home/HomeCardCatalog.h"
+#include "core/HomeCardCatalog.h"
 #include "settings/SettingsPanes.h"
 
 using enum NamedColor;

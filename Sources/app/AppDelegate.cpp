@@ -1,0 +1,284 @@
+#include "app/AppDelegate.h"
+
+#include "agents/AgentHook.h"
+#include "agents/AgentTurns.h"
+#include "agents/ClaudeLimits.h"
+#include "clipboard/ClipboardClear.h"
+#include "app/Dialogs.h"
+#include "app/HotKeys.h"
+#include "app/InputMonitors.h"
+#include "island/NotchPanel.h"
+#include "island/NotchPlacement.h"
+#include "app/Services.h"
+#include "app/Workspace.h"
+#include "desktop/BrightnessHUD.h"
+#include "desktop/Knock.h"
+#include "desktop/MenuBarHider.h"
+#include "desktop/PointerFX.h"
+#include "desktop/SpaceIsland.h"
+#include "island/BatteryCapsule.h"
+#include "ui/HoverCard.h"
+#include "island/ScreenRecorder.h"
+#include "island/StatsHoverCard.h"
+#include "island/VolumeHoverCard.h"
+#include "monitors/Battery.h"
+#include "lockscreen/FaceUnlock.h"
+#include "lockscreen/LockScreen.h"
+#include "media/AppVolumes.h"
+#include "media/NowPlaying.h"
+#include "media/StreamGains.h"
+#include "media/SystemMedia.h"
+#include "media/VolumeBoost.h"
+#include "monitors/BatteryMenu.h"
+#include "monitors/LowPower.h"
+#include "notifications/BannerMirror.h"
+#include "platform/Defaults.h"
+#include "platform/ScreenChanges.h"
+#include "platform/Support.h"
+#include "productivity/CalendarMenu.h"
+#include "settings/SettingsData.h"
+#include "settings/SettingsWindow.h"
+#include "settings/Tour.h"
+#include "trackers/ActivityOrb.h"
+#include "trackers/ActivityTracker.h"
+#include "trackers/FocusModes.h"
+#include "widgets/DesktopWidgets.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QThreadPool>
+#include "platform/SerialQueue.h"
+#include <QTextBoundaryFinder>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QtConcurrent>
+
+#include <cmath>
+
+namespace {
+constexpr int kRestoreWaitMs = 1000;
+// The turn tracker reads transcripts on a serial queue of its own.
+QThreadPool& agentTurnQueue() {
+    static QThreadPool* pool = newSerialQueue();
+    return *pool;
+}
+// Characters as a reader counts them (an emoji with its modifiers is one).
+int characterCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int n = 0;
+    while (finder.toNextBoundary() > 0) ++n;
+    return n;
+}
+} // namespace
+
+AppDelegate& AppDelegate::delegate() {
+    static AppDelegate* instance = new AppDelegate;
+    return *instance;
+}
+
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m(NotchModel::shared()) {}
+
+void AppDelegate::createPanel() {
+    // What the header reads of the monitors.
+    BatteryCapsule::source() = []() -> std::optional<BatteryCapsule::Face> {
+        const Battery& b = Battery::shared();
+        if (!b.available()) return std::nullopt;
+        return BatteryCapsule::Face{b.symbol(), b.plugged(), b.percent()};
+    };
+    registerHoverCards();
+    auto* panel = new NotchPanel(m);
+    m_panel = panel;
+}
+
+void AppDelegate::registerHoverCards() {
+    HoverCard::registerContent(QStringLiteral("stats"), [](QWidget* parent) { return new StatsHoverCard(parent); });
+    HoverCard::registerContent(QStringLiteral("volume"), [](QWidget* parent) { return new VolumeHoverCard(parent); });
+}
+
+void AppDelegate::place() {
+    auto* panel = static_cast<NotchPanel*>(m_panel);
+    // The screen comes first: the largest island depends on it, and the frame must hold that island.
+    if (!NotchPlacement::place(panel, m, NotchPlacement::kFrame)) return;
+    const QSizeF frame = NotchPlacement::kFrame.expandedTo(m.maximumSize());
+    if (frame != NotchPlacement::kFrame) NotchPlacement::place(panel, m, frame);
+}
+
+void AppDelegate::startAgentTurnPoller() {
+    m_agentTurns = new QTimer(this);
+    m_agentTurns->setInterval(2000);
+    connect(m_agentTurns, &QTimer::timeout, this, [] {
+        auto& d = Defaults::shared();
+        if (d.hasStored("ai.sessionCost") && !d.boolValue("ai.sessionCost")) return;
+        (void)QtConcurrent::run(&agentTurnQueue(), [] { AgentTurns::shared().poll(); });
+    });
+    m_agentTurns->start();
+}
+
+QList<AppDelegate::Step> AppDelegate::launchSteps() {
+    QPointer<AppDelegate> self(this);
+    return {
+        {"registerSettingDefaults", [] { registerSettingDefaults(); }},
+        {"notchPanel",
+         [this] {
+             createPanel();
+             place();
+             m_panel->show();
+         }},
+        {"monitors",
+         [this, self] {
+             auto* screens = new ScreenChanges(this);
+             connect(screens, &ScreenChanges::changed, this, [self] {
+                 if (self) self->place();
+             });
+             connect(&m, &NotchModel::maximumSizeChanged, this, [self] {
+                 if (self) self->place();
+             });
+             auto* monitors = new InputMonitors(static_cast<NotchPanel*>(m_panel), m, this);
+             monitors->mouseMoved = [this](QPointF p) { m.mouseMoved(p); };
+             QString why;
+             if (!monitors->start(&why)) qInfo("Pointer outside Lumbra's windows is not followed: %s", qPrintable(why));
+         }},
+        {"Services.start", [] { Services::start(); }},
+        {"AgentHook.start", [] { AgentHook::shared().start(); }},
+        {"FaceUnlock.start", [] { FaceUnlock::shared().start(); }},
+        {"SystemMedia.start",
+         [this] {
+             Workspace::install(); // the running applications, which SystemMedia asks about first
+             connect(&SystemMedia::shared(), &SystemMedia::stateReported, this, [] { NowPlaying::shared().poll(); });
+             SystemMedia::shared().start();
+         }},
+        {"FocusModes.start", [] { FocusModes::shared().start(); }},
+        {"LockScreen.start", [] { LockScreen::start(); }},
+        {"SpaceIsland.start", [] { SpaceIsland::start(); }},
+        {"BrightnessHUD.sync", [] { BrightnessHUD::sync(); }},
+        {"DesktopWidgets.sync", [] { DesktopWidgets::sync(); }},
+        {"Knock.sync", [] { Knock::shared().sync(); }},
+        {"PointerFX.sync", [] { PointerFX::shared().sync(); }},
+        {"MenuBarHider.sync", [] { MenuBarHider::shared().sync(); }},
+        {"BannerMirror.sync", [] { BannerMirror::shared().sync(); }},
+        {"AgentTurns.start", [this] { startAgentTurnPoller(); }},
+        {"VolumeBoost.apply",
+         [] {
+             // Once the server is there and the volumes a crashed run left are put right, the
+             // stored per-application levels and a boost kept from the last run apply again.
+             StreamGains::shared().whenReady(&VolumeBoost::shared(), [] {
+                 AppVolumes::shared().applyStored();
+                 if (VolumeBoost::shared().level() > 1.005) VolumeBoost::shared().apply();
+             });
+         }},
+        {"ClaudeLimits.watch", [] { ClaudeLimits::shared().watch(); }},
+        {"LowPower.start", [] { LowPower::start(); }},
+        {"ClipboardClear.start", [] { ClipboardClear::start(); }},
+        {"BatteryMenu.sync", [] { BatteryMenu::shared().sync(); }},
+        {"CalendarMenu.sync", [] { CalendarMenu::shared().sync(); }},
+        {"ActivityOrb.sync", [] { ActivityOrb::sync(); }},
+        {"NotchModel.watchMenus", [this] { m.watchMenus(); }},
+        {"PointerFX.screens",
+         [this] {
+             const auto rebuild = [] {
+                 if (PointerFX::shared().overlays().isEmpty()) return;
+                 PointerFX::shared().tearDown();
+                 PointerFX::shared().sync();
+             };
+             connect(new ScreenChanges(this), &ScreenChanges::changed, this, rebuild);
+         }},
+        {"ActivityTracker.sync", [] { ActivityTracker::shared().sync(); }},
+        {"faceUnlockOnly",
+         [this] {
+             if (Defaults::shared().boolValue("faceUnlockOnly")) m.setHidden(true);
+         }},
+        {"HotKeys.reload", [] { HotKeys::reload(); }},
+        {"tick",
+         [this] {
+             m_tick = new QTimer(this);
+             m_tick->setInterval(1000);
+             connect(m_tick, &QTimer::timeout, this, [] { Services::tick(); });
+             m_tick->start();
+             Services::tick();
+         }},
+        {"Tour.startIfFirstLaunch",
+         [] {
+             if (!Defaults::shared().boolValue("faceUnlockOnly")) Tour::startIfFirstLaunch();
+         }},
+    };
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (m_launched) return;
+    m_launched = true;
+    for (const Step& step : launchSteps()) step.run();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (m_terminated) return;
+    m_terminated = true;
+    AppVolumes::shared().stopAll();
+    // The stream volumes we changed go back; what the server does not confirm in time stays in
+    // the record for the next launch.
+    StreamGains::shared().restoreAll(kRestoreWaitMs);
+    QFile::remove(Support::dir(QString()) + "/agent.sock");
+    SystemMedia::shared().terminate();
+    // A recording in progress is finished properly, so its file is playable.
+    ScreenRecorder::shared().stop();
+    ActivityTracker::shared().save();
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    auto& d = Defaults::shared();
+    if (!d.boolValue("faceUnlockOnly")) {
+        SettingsWindow::show(std::nullopt);
+        return false;
+    }
+    const int answer = Dialogs::info("Face Unlock Only is on",
+                                     "The notch and Lumbra's other features are paused. Turn them back on?",
+                                     {"Turn Back On", "Keep Paused"});
+    if (answer == 1000) {
+        d.set("faceUnlockOnly", false);
+        m.setHidden(false);
+    } else {
+        SettingsWindow::show(QStringLiteral("faceUnlock"));
+    }
+    return false;
+}
+
+std::optional<AppDelegate::ShowRequest> AppDelegate::showRequest(const QUrl& url, bool enabled) {
+    if (url.host() != "show" || !enabled) return std::nullopt;
+    const QUrlQuery query(url);
+    const auto first = [&](const QString& name) -> std::optional<QString> {
+        for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+            if (key == name) return value;
+        return std::nullopt;
+    };
+    QStringList parts;
+    for (const char* name : {"title", "message"}) {
+        const QString v = first(name).value_or(QString());
+        if (!v.isEmpty()) parts << v;
+    }
+    const QString text = parts.join(QStringLiteral(" — "));
+    if (text.isEmpty() || characterCount(text) > kMaxMessageLength) return std::nullopt;
+    ShowRequest request{text, std::nullopt};
+    if (auto duration = first("duration")) {
+        bool ok = false;
+        const double s = duration->toDouble(&ok);
+        // The island model treats a duration that is not a finite positive number as absent.
+        if (ok && std::isfinite(s) && s > 0) request.seconds = s;
+    }
+    return request;
+}
+
+void AppDelegate::openURLs(const QList<QUrl>& urls) {
+    const bool enabled = Defaults::shared().boolValue("automation.showMessages");
+    for (const QUrl& url : urls) {
+        const auto request = showRequest(url, enabled);
+        if (!request) continue;
+        m.flash(HUD::message("message.fill", request->text, Qt::white), request->seconds);
+    }
+}
+
+void AppDelegate::showSettings() { SettingsWindow::show(std::nullopt); }
+
+void AppDelegate::showAbout() { SettingsWindow::show(QStringLiteral("about")); }
+
+void AppDelegate::showTour() { Tour::start(); }

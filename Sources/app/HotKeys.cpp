@@ -1,0 +1,156 @@
+#include "app/HotKeys.h"
+
+#include "clipboard/Clipboard.h"
+#include "core/InputGate.h"
+#include "core/NotchModel.h"
+#include "core/Shortcut.h"
+#include "core/Tab.h"
+#include "desktop/LauncherWheel.h"
+#include "desktop/WindowSnap.h"
+#include "platform/Defaults.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/Desktops.h"
+#include "productivity/Agenda.h"
+#include "productivity/Countdown.h"
+#include "tools/Dictation.h"
+#include "tools/Palette.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <functional>
+
+namespace HotKeys {
+
+namespace {
+
+using Action = std::function<void()>;
+
+int g_reloads = 0;
+HotKeyGrabber* g_grabber = nullptr;
+QHash<quint32, Action> g_actions;
+QHash<QString, quint32> g_ids;
+
+HotKeyGrabber& grabber() { return g_grabber ? *g_grabber : GlobalHotKeys::shared(); }
+
+// Closes the panel while it shows the tab, otherwise opens the tab with key focus.
+void toggleTab(Tab tab) {
+    NotchModel& m = NotchModel::shared();
+    if (m.isOpen() && m.tab() == tab)
+        m.close();
+    else
+        m.open(tab, true);
+}
+
+// Spaces are the window manager's desktops here; the original pressed ⌃← / ⌃→, which on Linux
+// would move the text cursor of the focused program instead.
+void stepSpace(int delta) {
+    if (InputGate::requireAccessibility()) Desktops::step(delta);
+}
+
+struct Binding {
+    QString key;
+    Action action;
+};
+
+QList<Binding> bindings() {
+    QList<Binding> list{
+        {"shortcut.open",
+         [] {
+             NotchModel& m = NotchModel::shared();
+             if (m.isOpen())
+                 m.close();
+             else
+                 m.open(std::nullopt, false);
+         }},
+        {"shortcut.hide", [] { NotchModel::shared().toggleHidden(); }},
+        {"shortcut.clipboard", [] { toggleTab(Tab::Clipboard); }},
+        {"shortcut.calendar", [] { NotchModel::shared().open(Tab::Calendar, false); }},
+        {"shortcut.pomodoro", [] { Countdown::shared().startPomodoro(); }},
+        {"shortcut.plainPaste", [] { Clipboard::shared().pastePlainText(); }},
+        {"shortcut.joinMeeting", [] { Agenda::shared().joinNext(); }},
+        {"shortcut.snapLeft", [] { WindowSnap::snap(WindowSnap::Zone::Left); }},
+        {"shortcut.snapFull", [] { WindowSnap::snap(WindowSnap::Zone::Full); }},
+        {"shortcut.snapRight", [] { WindowSnap::snap(WindowSnap::Zone::Right); }},
+        {"shortcut.prevSpace", [] { stepSpace(-1); }},
+        {"shortcut.nextSpace", [] { stepSpace(1); }},
+        {"shortcut.palette", [] { Palette::show(); }},
+        {"shortcut.dictate", [] { Dictation::shared().toggle(); }},
+        {"shortcut.launcherWheel",
+         [] {
+             if (LauncherWheel::panel())
+                 LauncherWheel::hide();
+             else
+                 LauncherWheel::show();
+         }},
+        {"shortcut.typingSounds",
+         [] {
+             Defaults& d = Defaults::shared();
+             d.set("typingSounds.enabled", !d.boolValue("typingSounds.enabled"));
+         }},
+    };
+    for (Tab tab : Tabs::allCases())
+        list.append({"shortcut.tab." + Tabs::rawName(tab), [tab] { toggleTab(tab); }});
+    return list;
+}
+
+void bind(const Binding& b) {
+    const std::optional<QString> text = Defaults::shared().string(b.key);
+    if (!text) return;
+    const std::optional<Shortcut> shortcut = Shortcut::parse(*text);
+    if (!shortcut) return;
+    const quint32 id = quint32(g_actions.size()) + 1;
+    if (!grabber().grab(id, shortcut->keyCode, shortcut->flags)) return;
+    g_actions.insert(id, b.action);
+    g_ids.insert(b.key, id);
+}
+
+} // namespace
+
+void reload() {
+    ++g_reloads;
+    HotKeyGrabber& g = grabber();
+    g.ungrabAll();
+    g_actions.clear();
+    g_ids.clear();
+    g.onPressed = [](quint32 id) { pressed(id); };
+    g.onMappingChanged = [] { reload(); };
+    for (const Binding& b : bindings()) bind(b);
+}
+
+int reloadCount() { return g_reloads; }
+
+const QStringList& keys() {
+    static const QStringList list = [] {
+        QStringList l;
+        for (const Binding& b : bindings()) l << b.key;
+        return l;
+    }();
+    return list;
+}
+
+quint32 idFor(const QString& key) { return g_ids.value(key, 0); }
+
+void pressed(quint32 id) {
+    // Never inside the key event itself: the action may open windows or post keys of its own.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [id] {
+            const auto it = g_actions.constFind(id);
+            if (it != g_actions.constEnd()) (*it)();
+        },
+        Qt::QueuedConnection);
+}
+
+void installGrabber(HotKeyGrabber* grabber) {
+    if (g_grabber == grabber) return;
+    // The grabs of the one replaced stop with it; the next reload fills the new one.
+    HotKeyGrabber& old = HotKeys::grabber();
+    old.ungrabAll();
+    old.onPressed = nullptr;
+    old.onMappingChanged = nullptr;
+    g_actions.clear();
+    g_ids.clear();
+    g_grabber = grabber;
+}
+
+} // namespace HotKeys

@@ -1,0 +1,213 @@
+#include "app/Main.h"
+
+#include "agents/AgentHook.h"
+#include "agents/ClaudeLimits.h"
+#include "app/AppDelegate.h"
+#include "diagnostics/Checks.h"
+#include "diagnostics/Snapshot.h"
+#include "lockscreen/FaceProbe.h"
+#include "media/HardwareCheck.h"
+#include "platform/SingleInstance.h"
+#include "platform/Support.h"
+#include "platform/UnixSignals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+#include <cmath>
+
+namespace Main {
+
+namespace {
+// The argument after the first occurrence of a flag, if any.
+std::optional<qsizetype> follower(const QStringList& args, const QString& flag) {
+    const qsizetype at = args.indexOf(flag);
+    if (at < 0 || at + 1 >= args.size()) return std::nullopt;
+    return at + 1;
+}
+} // namespace
+
+Mode dispatch(const QStringList& args) {
+    Mode m;
+    if (args.contains("--self-test")) {
+        m.kind = Mode::Kind::SelfTest;
+        return m;
+    }
+    if (args.contains("--limits-check")) {
+        m.kind = Mode::Kind::LimitsCheck;
+        return m;
+    }
+    if (auto at = follower(args, "--hardware-check")) {
+        m.kind = Mode::Kind::HardwareCheck;
+        m.file = args[*at];
+        return m;
+    }
+    if (auto at = follower(args, "--face-probe")) {
+        m.kind = Mode::Kind::FaceProbe;
+        m.file = args[*at];
+        if (*at + 1 < args.size()) {
+            bool ok = false;
+            const double s = args[*at + 1].toDouble(&ok);
+            // A probe needs a real length: anything else is the default.
+            if (ok && std::isfinite(s) && s >= 0) m.seconds = s;
+        }
+        return m;
+    }
+    if (args.contains("--install-hook")) {
+        m.kind = Mode::Kind::InstallHook;
+        return m;
+    }
+    if (auto at = follower(args, "--snapshot")) {
+        m.kind = Mode::Kind::Snapshot;
+        m.file = args[*at];
+        if (*at + 1 < args.size()) m.only = args[*at + 1];
+        return m;
+    }
+    return m;
+}
+
+namespace {
+
+// Writes a report atomically; false with the reason when it could not be written.
+bool writeReport(const QString& path, const QString& text, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+int reportTo(const QString& path, const QString& text) {
+    QString error;
+    if (writeReport(path, text, &error)) return 0;
+    std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(path), qPrintable(error));
+    return 1;
+}
+
+// `lumbra:` URLs handed over on the command line (the desktop entry passes them as %u).
+QList<QUrl> schemeURLs(const QStringList& args) {
+    QList<QUrl> urls;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QUrl url(args[i]);
+        if (url.isValid() && url.scheme() == "lumbra") urls << url;
+    }
+    return urls;
+}
+
+// The renderers draw into images; without a display they use the offscreen platform.
+void offscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void nameApplication() {
+    QCoreApplication::setApplicationName("Lumbra");
+    QCoreApplication::setOrganizationName("Lumbra");
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRA_VERSION));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const Mode mode = dispatch(args);
+
+    switch (mode.kind) {
+    case Mode::Kind::SelfTest: {
+        offscreenWithoutDisplay();
+        QApplication app(argc, argv);
+        nameApplication();
+        return Checks::run();
+    }
+    case Mode::Kind::LimitsCheck: {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        std::printf("%s\n", qPrintable(ClaudeLimits::diagnose()));
+        return 0;
+    }
+    case Mode::Kind::HardwareCheck: {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        return reportTo(mode.file, HardwareCheck::report());
+    }
+    case Mode::Kind::FaceProbe: {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        return reportTo(mode.file, FaceProbe::run(mode.seconds));
+    }
+    case Mode::Kind::InstallHook: {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        const QString path = Support::root(QDir::homePath()) + "/claude-hook.sh";
+        QString error;
+        if (!AgentHook::writeScript(path, &error)) {
+            std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(path), qPrintable(error));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return 0;
+    }
+    case Mode::Kind::Snapshot: {
+        offscreenWithoutDisplay();
+        QApplication app(argc, argv);
+        nameApplication();
+        int status = 0;
+        QTimer::singleShot(0, [&] {
+            status = Snapshot::run(mode.file, mode.only);
+            QCoreApplication::exit(status);
+        });
+        app.exec();
+        return status;
+    }
+    case Mode::Kind::Normal:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    nameApplication();
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One running copy per user: a second launch hands over and exits.
+    SingleInstance instance;
+    const QList<QUrl> urls = schemeURLs(args);
+    if (!instance.tryBecomePrimary()) {
+        if (urls.isEmpty()) {
+            SingleInstance::sendToPrimary(QStringLiteral("reopen"), 2000);
+        } else {
+            for (const QUrl& url : urls)
+                SingleInstance::sendToPrimary(QStringLiteral("url ") + url.toString(QUrl::FullyEncoded), 2000);
+        }
+        QThread::msleep(500);
+        return 0;
+    }
+
+    // SIGTERM and SIGINT take the normal quit path so the shut-down steps run at logout.
+    UnixSignals::quitOnTermination();
+    AppDelegate& delegate = AppDelegate::delegate();
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(&instance, &SingleInstance::urlReceived, &delegate,
+                     [&delegate](const QString& text) { delegate.openURLs({QUrl(text)}); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    QTimer::singleShot(0, &delegate, [&delegate, urls] {
+        delegate.applicationDidFinishLaunching();
+        if (!urls.isEmpty()) delegate.openURLs(urls);
+    });
+    return app.exec();
+}
+
+} // namespace Main

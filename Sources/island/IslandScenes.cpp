@@ -1,0 +1,340 @@
+#include "island/SceneLists.h"
+
+#include "core/NamedColor.h"
+#include "core/NotchModel.h"
+#include "core/Tab.h"
+#include "desktop/WindowDragSnap.h"
+#include "diagnostics/SnapshotWindow.h"
+#include "island/HeaderButton.h"
+#include "ui/HoverCard.h"
+#include "island/PortsPage.h"
+#include "media/AppVolumes.h"
+#include "media/AudioStandIn.h"
+#include "media/MixerTab.h"
+#include "media/VolumeBoost.h"
+#include "media/Calls.h"
+#include "media/NowPlaying.h"
+#include "monitors/Devices.h"
+#include "monitors/SystemStats.h"
+#include "platform/Defaults.h"
+#include "productivity/Countdown.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace Snapshot {
+
+namespace {
+
+NotchModel& island() { return NotchModel::shared(); }
+void set(const QString& key, bool on) { Defaults::shared().set(key, on); }
+
+QColor named(NamedColor c) { return NamedColors::color(c); }
+
+void openOn(Tab tab) {
+    island().setTab(tab);
+    island().setOpen(true);
+}
+
+NowPlaying& music() { return NowPlaying::shared(); }
+
+// A sample track playing from that position; playing is set after the position, as a player
+// reports it, so the lyric clock runs from there.
+void play(const QString& title, double duration, double position) {
+    music().setTrack(QStringLiteral("Music"), title, QStringLiteral("VELVETHARBOR"));
+    music().setDuration(duration);
+    music().setPosition(position);
+    music().setPlaying(true);
+}
+
+LyricLine line(double time, const QString& text, std::optional<QString> background = std::nullopt) {
+    LyricLine l;
+    l.time = time;
+    l.text = text;
+    l.background = std::move(background);
+    return l;
+}
+
+void lyrics(const QList<LyricLine>& lines, double position) {
+    music().setLyricLines(lines);
+    music().setPosition(position);
+}
+
+// 64 × 64, pink to orange at 45 degrees (from the bottom-left corner to the top-right one).
+QImage sampleArtwork() {
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient g(QPointF(0, 64), QPointF(64, 0));
+    g.setColorAt(0, NamedColors::color(NamedColor::Pink));
+    g.setColorAt(1, NamedColors::color(NamedColor::Orange));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+// Tab scenes are numbered by declaration order plus 10; the camera mirror has none.
+QList<Scene> tabScenes() {
+    QList<Scene> out;
+    const QList<Tab>& tabs = Tabs::allCases();
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const Tab tab = tabs[i];
+        if (tab == Tab::Mirror) continue;
+        const QString name = QString("%1-tab-%2").arg(i + 10, 2, 10, QChar('0')).arg(Tabs::rawName(tab));
+        out << Scene{name, [tab](SnapshotWindow&) {
+                         Calls::shared().setActive(std::nullopt);
+                         island().setHUD(std::nullopt);
+                         island().setPage(std::nullopt);
+                         openOn(tab);
+                     }};
+    }
+    return out;
+}
+
+// Turns the event loop until the condition holds or the time is up.
+void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+// A page reads the system on workers when it shows: BlueZ for the battery page, the process list
+// for the statistics page, the sockets for the ports page.
+bool pageLoaded(const SnapshotWindow& window, HeaderPage page) {
+    switch (page) {
+    case HeaderPage::Battery: return Devices::shared().airPods() != QStringLiteral("—");
+    case HeaderPage::Stats: return !SystemStats::shared().processes().isEmpty();
+    case HeaderPage::Ports: {
+        const auto* ports = window.findChild<PortsPage*>();
+        return ports && !ports->loading();
+    }
+    case HeaderPage::Add: return true;
+    }
+    return true;
+}
+
+Scene pageScene(HeaderPage page) {
+    return {"40-page-" + HeaderPages::rawName(page), [page](SnapshotWindow& window) {
+                island().setTab(Tab::Home);
+                island().setPage(page);
+                island().setOpen(true);
+                settleUntil([&window, page] { return pageLoaded(window, page); });
+            }};
+}
+
+// Devices and applications of a sample machine: two outputs, one input, three applications.
+AudioStandIn& sampleAudio() {
+    static AudioStandIn* audio = [] {
+        auto* a = new AudioStandIn;
+        a->setDevices({{1, QStringLiteral("Built-in Audio Analog Stereo"), true, false, {}},
+                       {3, QStringLiteral("USB Headset"), true, false, {}},
+                       {2, QStringLiteral("Built-in Microphone"), false, true, {}}},
+                      1, 2);
+        a->setVolume(0.62);
+        return a;
+    }();
+    return *audio;
+}
+
+// An application icon as a file: a rounded square in the colour.
+QString sampleIcon(const QString& name, NamedColor color) {
+    static QTemporaryDir dir;
+    const QString path = dir.path() + '/' + name + ".png";
+    QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(named(color));
+    p.drawRoundedRect(QRectF(2, 2, 32, 32), 8, 8);
+    p.end();
+    image.save(path);
+    return path;
+}
+
+QList<AppVolumes::Entry> sampleApps() {
+    return {{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify"), sampleIcon("spotify", NamedColor::Green), {11}, {501}},
+            {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), sampleIcon("firefox", NamedColor::Orange), {12}, {502}},
+            {QStringLiteral("mpv"), QStringLiteral("mpv"), QString(), {13}, {503}}};
+}
+
+// The pointer rests on the header's volume button (its card shows once the scene's clock moves
+// on), or leaves it.
+void hoverVolume(SnapshotWindow& window, bool over) {
+    // The header builds its buttons on the next turns of the loop.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (auto* button : window.findChildren<HeaderButton*>()) {
+        if (button->help() != QLatin1String("Mute") && button->help() != QLatin1String("Unmute")) continue;
+        // Its hover label is never drawn; the volume card is.
+        for (auto* card : button->findChildren<HoverCard*>(QString(), Qt::FindDirectChildrenOnly)) card->setOverAnchor(over);
+    }
+}
+
+// No sound server in the snapshot mode: a boost tap that covers nothing shows the boost's face.
+void idleBoostTaps() {
+    VolumeBoost::shared().makeTap = [](AppTap::Selects, float gain) {
+        return AppTap::idle(gain, QStringLiteral("Lumbra Boost"));
+    };
+}
+
+QList<Scene> mixerScenes() {
+    return {
+        {"44-mixer",
+         [](SnapshotWindow&) {
+             WindowDragSnap::shared().setActive(false);
+             AudioControls::install(&sampleAudio());
+             // The sample list stays: there is no sound server to rebuild it from.
+             MixerTab::refreshApps = [](AppVolumes&) {};
+             const auto apps = sampleApps();
+             AppVolumes::shared().publish(apps);
+             AppVolumes::shared().set(0.3, apps[1]);
+             idleBoostTaps();
+             VolumeBoost::shared().set(1.5);
+             island().setPage(std::nullopt);
+             openOn(Tab::Mixer);
+         }},
+        {"44b-mixer-nothing-playing", [](SnapshotWindow&) { AppVolumes::shared().publish({}); }},
+        {"45-hover-volume",
+         [](SnapshotWindow& window) {
+             AudioControls::install(&sampleAudio());
+             idleBoostTaps();
+             VolumeBoost::shared().set(1.0);
+             set("btn.volume", true);
+             island().setPage(std::nullopt);
+             openOn(Tab::Mixer);
+             hoverVolume(window, true);
+         }},
+        {"45b-hover-volume-boost", [](SnapshotWindow&) { VolumeBoost::shared().set(2.0); }},
+    };
+}
+
+} // namespace
+
+QList<Scene> islandScenes() {
+    QList<Scene> list{
+        {"00-closed", [](SnapshotWindow&) { island().setOpen(false); }},
+        {"01-hud-volume",
+         [](SnapshotWindow&) { island().setHUD(HUD::levelHUD("speaker.wave.2.fill", 0.6, named(NamedColor::Green))); }},
+        {"02-hud-download",
+         [](SnapshotWindow&) { island().setHUD(HUD::message("arrow.down.circle.fill", "report.pdf", named(NamedColor::Green))); }},
+        {"02c-hud-charging",
+         [](SnapshotWindow&) {
+             const QString text = QString::number(1) + "h " + QString::number(5) + "m" + " to 100%";
+             island().setHUD(HUD::message("battery.100percent.bolt", text, named(NamedColor::Green)));
+         }},
+        {"02d-hud-drain-charger",
+         [](SnapshotWindow&) {
+             island().setHUD(HUD::message("bolt.trianglebadge.exclamationmark.fill", "Draining on charger",
+                                          named(NamedColor::Orange)));
+         }},
+        {"02b-hud-long",
+         [](SnapshotWindow&) {
+             island().setHUD(HUD::message("bell.fill",
+                                          "Pull request #42: Fix the notch pill so long notifications show in full "
+                                          "instead of being cut off",
+                                          named(NamedColor::Blue)));
+         }},
+        {"03-call",
+         [](SnapshotWindow&) {
+             island().setHUD(std::nullopt);
+             Calls::shared().setActive(Calls::Call{"Callvane", "sample.callvane", now().addSecs(-754)});
+         }},
+        {"04-call-open", [](SnapshotWindow&) { openOn(Tab::NowPlaying); }},
+    };
+    list += tabScenes();
+    for (HeaderPage page : {HeaderPage::Battery, HeaderPage::Stats, HeaderPage::Ports}) list << pageScene(page);
+    list += QList<Scene>{
+        {"41-minimal",
+         [](SnapshotWindow&) {
+             island().setPage(std::nullopt);
+             island().setTab(Tab::Clipboard);
+             set("minimal.enabled", true);
+         }},
+        {"42-beside-notch",
+         [](SnapshotWindow&) {
+             set("minimal.enabled", false);
+             set("header.besideNotch", true);
+             island().setTab(Tab::Home);
+         }},
+        // The zone under the pointer ("Top Left") is not followed by the model yet.
+        {"43-snap-zones",
+         [](SnapshotWindow&) {
+             set("header.besideNotch", false);
+             island().setOpen(false);
+             WindowDragSnap::shared().setActive(true);
+         }},
+    };
+    list += mixerScenes();
+    list += QList<Scene>{
+        {"46-now-playing",
+         [](SnapshotWindow& window) {
+             hoverVolume(window, false);
+             play(QStringLiteral("Glass Orchard"), 206, 57);
+             WindowDragSnap::shared().setActive(false);
+             island().setPage(std::nullopt);
+             openOn(Tab::NowPlaying);
+         }},
+        {"46-now-playing-outputs", [](SnapshotWindow&) { island().setShowOutputs(true); }},
+        {"46b-now-playing-lyrics-on",
+         [](SnapshotWindow&) {
+             island().setShowOutputs(false);
+             set("lyrics.enabled", true);
+             set("visualizer.enabled", true);
+             lyrics({line(50, "Paper boats on the river, I have been counting"), line(70, "Next")}, 52);
+         }},
+        {"46c-now-playing-switches-off",
+         [](SnapshotWindow&) {
+             set("lyrics.enabled", false);
+             set("visualizer.enabled", false);
+         }},
+        {"46d-pill-visualizer-off", [](SnapshotWindow&) { island().setOpen(false); }},
+        {"46e-peek-visualizer-off", [](SnapshotWindow&) { island().setPeeking(true); }},
+        {"46f-now-playing-no-lyrics",
+         [](SnapshotWindow&) {
+             island().setPeeking(false);
+             set("lyrics.enabled", true);
+             set("visualizer.enabled", true);
+             music().setLyricLines({});
+             openOn(Tab::NowPlaying);
+         }},
+        {"47-peek-music",
+         [](SnapshotWindow&) {
+             island().setOpen(false);
+             island().setShowOutputs(false);
+             WindowDragSnap::shared().setActive(false);
+             play(QStringLiteral("Tin Lantern"), 200, 80);
+             island().setPeeking(true);
+         }},
+        {"47b-pill-lyric",
+         [](SnapshotWindow&) {
+             island().setPeeking(false);
+             set("lyrics.enabled", true);
+             set("lyrics.onPill", true);
+             music().setArtwork(sampleArtwork());
+             lyrics({line(3, "Paper boats on the river, I have been counting every single light"), line(9, "Next")}, 5.5);
+         }},
+        {"47c-pill-interlude",
+         [](SnapshotWindow&) {
+             lyrics({line(1, "Carry me over the hill"), line(40, "Hey there")}, 16);
+         }},
+        {"47d-pill-backing",
+         [](SnapshotWindow&) { lyrics({line(10, "Sing it low", "we kept on dancing anyway"), line(40, "Next")}, 9.5); }},
+        {"47-peek-timer",
+         [](SnapshotWindow&) {
+             music().setLyricLines({});
+             music().setArtwork({});
+             music().setTrack(std::nullopt, music().title(), music().artist());
+             music().setPlaying(false);
+             Countdown::shared().setMode(Countdown::Mode::Timer);
+             Countdown::shared().begin(1500);
+         }},
+    };
+    return list;
+}
+
+} // namespace Snapshot

@@ -1,0 +1,35 @@
+#include "island/NotchPlacement.h"
+
+#include "island/NotchPanel.h"
+#include "platform/Defaults.h"
+
+#include <algorithm>
+
+namespace NotchPlacement {
+
+QRect panelFrame(const QRectF& screen, QSizeF frame) {
+    const double width = std::min(screen.width(), frame.width());
+    return QRectF(screen.center().x() - width / 2, screen.top(), width, frame.height()).toRect();
+}
+
+std::optional<Placement> compute(const QString& showOn, const QList<ScreenInfo>& screens, QSizeF frame) {
+    const auto at = Screens::notchScreen(showOn, screens);
+    if (!at) return std::nullopt;
+    const ScreenInfo& s = screens[*at];
+    return Placement{s.geometry, Screens::notchSize(s), panelFrame(s.geometry, frame)};
+}
+
+bool place(NotchPanel* panel, NotchModel& model, QSizeF frame) {
+    const auto p = compute(Defaults::shared().stringOr("showOn", "Main Display"), Screens::current(), frame);
+    if (!p) return false;
+    model.setScreen(p->screen);
+    model.setNotch(p->notch);
+    if (panel) {
+        panel->setGeometry(p->frame);
+        panel->updateShape();
+        panel->update();
+    }
+    return true;
+}
+
+} // namespace NotchPlacement

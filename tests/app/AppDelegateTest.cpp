@@ -1,0 +1,102 @@
+#include "app/AppDelegate.h"
+
+#include <gtest/gtest.h>
+
+TEST(AppDelegateURL, ShowRequests) {
+    const QString long620(620, 'x');
+    struct Case {
+        QString url;
+        bool enabled;
+        std::optional<QString> text;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"lumbra://show?title=Hi&message=There", true, "Hi — There", std::nullopt},
+        {"lumbra://show?message=There", true, "There", std::nullopt},
+        {"lumbra://show?title=&message=", true, std::nullopt, std::nullopt},
+        {"lumbra://show?title=A&title=B", true, "A", std::nullopt},
+        {"lumbra://show?title=Hello&message=From%20Shortcuts", true, "Hello — From Shortcuts", std::nullopt},
+        {"lumbra://show?title=Hi", false, std::nullopt, std::nullopt},
+        {"lumbra://other?title=Hi", true, std::nullopt, std::nullopt},
+        {"lumbra://SHOW?title=Hi", true, "Hi", std::nullopt}, // hosts are case-insensitive in URLs
+        {"lumbra://show?title=Hi&duration=3", true, "Hi", 3.0},
+        {"lumbra://show?title=Hi&duration=soon", true, "Hi", std::nullopt},
+        {"lumbra://show?title=Hi&duration=0", true, "Hi", std::nullopt},
+        {"lumbra://show?title=Hi&duration=-2", true, "Hi", std::nullopt},
+        {"lumbra://show?title=Hi&duration=inf", true, "Hi", std::nullopt},
+        {"lumbra://show?title=Hi&duration=nan", true, "Hi", std::nullopt},
+        {"lumbra://show?title=" + long620, true, long620, std::nullopt},
+        {"lumbra://show?title=" + long620 + "y", true, std::nullopt, std::nullopt},
+        {"lumbra://show?title=%3Cb%3Ebold%3C/b%3E", true, "<b>bold</b>", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto r = AppDelegate::showRequest(QUrl(c.url), c.enabled);
+        const std::string label = c.url.left(80).toStdString();
+        ASSERT_EQ(r.has_value(), c.text.has_value()) << label;
+        if (!r) continue;
+        EXPECT_EQ(r->text, *c.text) << label;
+        EXPECT_EQ(r->seconds, c.seconds) << label;
+    }
+}
+
+TEST(AppDelegateURL, TheLimitCountsCharactersNotCodeUnits) {
+    QString flags;
+    for (int i = 0; i < 620; ++i) flags += QString::fromUtf8("👍🏽");
+    EXPECT_TRUE(AppDelegate::showRequest(QUrl("lumbra://show?title=" + flags), true));
+}
+
+TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
+    AppDelegate delegate;
+    QStringList names;
+    for (const auto& s : delegate.launchSteps()) names << s.name;
+    const QStringList expected{
+        "registerSettingDefaults", "notchPanel",          "monitors",          "Services.start",
+        "AgentHook.start",         "FaceUnlock.start",    "SystemMedia.start", "FocusModes.start",
+        "LockScreen.start",        "SpaceIsland.start",   "BrightnessHUD.sync", "DesktopWidgets.sync",
+        "Knock.sync",              "PointerFX.sync",      "MenuBarHider.sync", "BannerMirror.sync",
+        "AgentTurns.start",        "VolumeBoost.apply",   "ClaudeLimits.watch", "LowPower.start",
+        "ClipboardClear.start",    "BatteryMenu.sync",    "CalendarMenu.sync", "ActivityOrb.sync",
+        "NotchModel.watchMenus",   "PointerFX.screens",   "ActivityTracker.sync", "faceUnlockOnly",
+        "HotKeys.reload",          "tick",                "Tour.startIfFirstLaunch"};
+    EXPECT_EQ(names, expected);
+}
+
+#include "app/Dialogs.h"
+#include "app/HotKeys.h"
+#include "platform/Defaults.h"
+
+TEST(AppDelegateLaunch, FaceUnlockOnlyHidesTheIslandAndReopenOffersTheWayBack) {
+    Defaults::shared().set("faceUnlockOnly", true);
+    AppDelegate delegate;
+    const int reloads = HotKeys::reloadCount();
+    delegate.applicationDidFinishLaunching();
+    EXPECT_TRUE(NotchModel::shared().hidden());
+    EXPECT_EQ(HotKeys::reloadCount(), reloads + 1);
+    EXPECT_TRUE(Defaults::shared().contains("tabs.order")); // defaults registered first
+
+    QStringList asked;
+    Dialogs::setResponder([&](const QString& title, const QString&, const QStringList&) {
+        asked << title;
+        return 1001; // Keep Paused
+    });
+    EXPECT_FALSE(delegate.applicationShouldHandleReopen());
+    EXPECT_TRUE(Defaults::shared().boolValue("faceUnlockOnly"));
+    Dialogs::setResponder([](auto&&...) { return 1000; }); // Turn Back On
+    EXPECT_FALSE(delegate.applicationShouldHandleReopen());
+    Dialogs::setResponder(nullptr);
+    EXPECT_EQ(asked, QStringList{"Face Unlock Only is on"});
+    EXPECT_FALSE(Defaults::shared().boolValue("faceUnlockOnly"));
+    EXPECT_FALSE(NotchModel::shared().hidden());
+}
+
+TEST(AppDelegateURL, AShowURLPostsAPlainMessageHUD) {
+    Defaults::shared().set("automation.showMessages", true);
+    AppDelegate delegate;
+    delegate.openURLs({QUrl("lumbra://show?title=Hi&message=There&duration=3")});
+    const auto& hud = NotchModel::shared().hud();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->icon, "message.fill");
+    EXPECT_EQ(hud->text, "Hi — There");
+    EXPECT_FALSE(hud->level);
+    EXPECT_FALSE(hud->action);
+}

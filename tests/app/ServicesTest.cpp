@@ -1,0 +1,338 @@
+// The service hub: which tick step runs at which count, the settings pass and its coalescing, the
+// login item and keep-awake rules, and the caps-lock watcher.
+#include "core/NotchModel.h"
+#include "app/Services.h"
+#include "platform/Defaults.h"
+#include "settings/SettingsData.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// Every tick step in the order the polling plan gives them.
+const QStringList kTickOrder{
+    "NowPlaying.poll",  "Clipboard.poll",   "Calls.poll",         "Countdown.tick",        "Caffeine.tick",
+    "ActivityTracker.tick", "ClipboardClear.tick", "CalendarMenu.update", "BatteryWatch.minute",
+    "CameraGuard.poll", "Stocks.refreshIfStale", "FocusSounds.tick", "NotchModel.tick", "MeetingAlert.check",
+    "Battery.poll",     "SystemStats.poll", "Breaks.tick",        "Net.poll",              "Net.sample",
+    "Weather.refresh",  "Agenda.reload",    "Battery.recordSample", "AIUsage.refresh"};
+
+const QSet<QString> kEveryTick{"NowPlaying.poll",     "Clipboard.poll",   "Countdown.tick",   "Caffeine.tick",
+                               "ActivityTracker.tick", "ClipboardClear.tick", "FocusSounds.tick", "NotchModel.tick",
+                               "MeetingAlert.check",  "Breaks.tick"};
+
+QStringList inOrder(const QSet<QString>& extra) {
+    QStringList out;
+    for (const QString& name : kTickOrder)
+        if (kEveryTick.contains(name) || extra.contains(name)) out << name;
+    return out;
+}
+
+// Records the names of the steps that are due instead of running them.
+struct Recorder {
+    QStringList names;
+    Recorder() {
+        Services::Testing::setRunner([this](const Services::Step& s) { names << s.name; });
+    }
+    ~Recorder() { Services::Testing::setRunner({}); }
+};
+
+} // namespace
+
+TEST(ServicesTick, EachStepRunsAtItsCount) {
+    registerSettingDefaults();
+    struct Case {
+        qint64 s;
+        bool open;
+        bool systemWidget;
+        bool camera;
+        bool alerts;
+        QSet<QString> extra;
+    };
+    const Case cases[] = {
+        {1, false, false, false, false, {}},
+        {1, true, false, false, false, {"Battery.poll", "SystemStats.poll"}},
+        {2, false, false, false, false, {"Calls.poll"}},
+        {2, false, false, true, false, {"Calls.poll", "CameraGuard.poll"}},
+        {3, false, false, true, false, {}},
+        {2, false, true, false, false, {"Calls.poll", "SystemStats.poll"}},
+        {3, false, true, false, false, {}},
+        {5, false, false, false, false, {"Battery.poll"}},
+        {7, true, false, false, false, {"Battery.poll", "SystemStats.poll"}},
+        {9, true, false, false, false, {"Battery.poll", "SystemStats.poll", "Net.poll"}},
+        {9, false, false, false, false, {}},
+        {30, false, false, false, false, {"Calls.poll", "CalendarMenu.update", "Battery.poll"}},
+        {60, false, false, true, false,
+         {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "CameraGuard.poll", "Battery.poll", "Net.sample",
+          "Weather.refresh", "Agenda.reload"}},
+        {120, false, false, false, false,
+         {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "Battery.poll", "Net.sample", "Weather.refresh",
+          "Agenda.reload"}},
+        {120, false, false, false, true,
+         {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "Stocks.refreshIfStale", "Battery.poll",
+          "Net.sample", "Weather.refresh", "Agenda.reload"}},
+        {300, false, false, false, false,
+         {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "Battery.poll", "Net.sample", "Weather.refresh",
+          "Agenda.reload", "Battery.recordSample", "AIUsage.refresh"}},
+        {600, true, false, false, true,
+         {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "Stocks.refreshIfStale", "Battery.poll",
+          "SystemStats.poll", "Net.poll", "Net.sample", "Weather.refresh", "Agenda.reload", "Battery.recordSample",
+          "AIUsage.refresh"}},
+    };
+    auto& d = Defaults::shared();
+    NotchModel& m = NotchModel::shared();
+    for (const Case& c : cases) {
+        bool widget = c.systemWidget;
+        Services::Testing::setSystemWidgetShown([&widget] { return widget; });
+        d.set("cameraGuard", c.camera);
+        d.set("btn.camera", false);
+        if (c.alerts)
+            d.set("stocks.alerts", QVariantMap{{"AAPL", 200.0}});
+        else
+            d.remove("stocks.alerts");
+        if (c.open)
+            m.open(Tab::Home, false);
+        else
+            m.close();
+        Services::Testing::setSeconds(c.s - 1);
+        Recorder r;
+        Services::tick();
+        EXPECT_EQ(Services::seconds(), c.s);
+        EXPECT_EQ(r.names, inOrder(c.extra)) << "s=" << c.s << " open=" << c.open << " widget=" << c.systemWidget
+                                             << " camera=" << c.camera << " alerts=" << c.alerts;
+    }
+}
+
+TEST(ServicesTick, CameraPollFollowsEitherSwitchAndAlertsMustBeADictionary) {
+    registerSettingDefaults();
+    auto& d = Defaults::shared();
+    const auto due = [](const char* name) {
+        Recorder r;
+        Services::tick();
+        return r.names.contains(name);
+    };
+    d.set("cameraGuard", false);
+    d.set("btn.camera", true);
+    Services::Testing::setSeconds(1);
+    EXPECT_TRUE(due("CameraGuard.poll"));
+    d.set("stocks.alerts", QStringLiteral("AAPL"));
+    Services::Testing::setSeconds(119);
+    EXPECT_FALSE(due("Stocks.refreshIfStale"));
+}
+
+TEST(ServicesTick, FaceUnlockOnlyStopsTheCount) {
+    registerSettingDefaults();
+    auto& d = Defaults::shared();
+    Services::Testing::setSeconds(59);
+    d.set("faceUnlockOnly", true);
+    {
+        Recorder r;
+        for (int i = 0; i < 600; ++i) Services::tick();
+        EXPECT_TRUE(r.names.isEmpty());
+    }
+    EXPECT_EQ(Services::seconds(), 59);
+    d.set("faceUnlockOnly", false);
+    Recorder r;
+    Services::tick();
+    EXPECT_EQ(Services::seconds(), 60);
+    EXPECT_TRUE(r.names.contains("BatteryWatch.minute"));
+}
+
+TEST(ServicesTick, TheRealCallsRun) {
+    // Without a runner every due step's own call runs; the seams are safe to call.
+    registerSettingDefaults();
+    Services::Testing::setSeconds(0);
+    for (int i = 0; i < 300; ++i) Services::tick();
+    EXPECT_EQ(Services::seconds(), 300);
+}
+
+TEST(ServicesHub, APassRunsItsStepsInOrder) {
+    registerSettingDefaults();
+    auto& d = Defaults::shared();
+    d.set("caffeine.on", true);
+    Services::Testing::setLoginItemWriter([](bool) { return true; });
+    Recorder r;
+    Services::settingsChanged();
+    const QStringList expected{"LoginItem.apply",    "Caffeine.start",    "MenuBar.sync",       "KeyWatcher.sync",
+                               "ActivityTracker.sync", "Dictation.syncFn", "BrightnessHUD.sync", "DesktopWidgets.sync",
+                               "Knock.sync",         "PointerFX.sync",    "MenuBarHider.sync",  "BannerMirror.sync",
+                               "LowPower.sync",      "BatteryMenu.sync",  "CalendarMenu.sync",  "ActivityOrb.sync",
+                               "DesktopLyrics.sync", "HideNotch.sync",    "screenSharing"};
+    EXPECT_EQ(r.names, expected);
+}
+
+TEST(ServicesHub, KeepAwakeFollowsTheWishOnlyWithoutAnEndTime) {
+    using K = Services::KeepAwake;
+    struct Case {
+        bool wish, active, timed;
+        K action;
+    };
+    const Case cases[] = {
+        {true, false, false, K::Start}, {false, true, false, K::Stop},   {true, true, false, K::Nothing},
+        {false, false, false, K::Nothing}, {false, true, true, K::Nothing}, {true, true, true, K::Nothing},
+        {true, false, true, K::Nothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Services::keepAwakeAction(c.wish, c.active, c.timed), c.action)
+            << c.wish << c.active << c.timed;
+}
+
+namespace {
+struct ServicesLoginItem : ::testing::Test {
+    std::atomic<int> writes{0};
+    std::atomic<bool> succeed{true};
+    std::atomic<bool> lastOn{false};
+    void SetUp() override {
+        registerSettingDefaults();
+        Services::Testing::setLoginItemWriter([this](bool on) {
+            ++writes;
+            lastOn = on;
+            return succeed.load();
+        });
+    }
+    void pass() {
+        Services::settingsChanged();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Services::Testing::loginItemBusy(); }, 5000));
+    }
+};
+} // namespace
+
+TEST_F(ServicesLoginItem, WrittenOnTheFirstPassThenOnlyOnChange) {
+    auto& d = Defaults::shared();
+    d.set("launchAtLogin", false);
+    pass();
+    EXPECT_EQ(writes, 1);
+    pass();
+    pass();
+    EXPECT_EQ(writes, 1);
+    d.set("launchAtLogin", true);
+    pass();
+    EXPECT_EQ(writes, 2);
+    EXPECT_TRUE(lastOn);
+    pass();
+    EXPECT_EQ(writes, 2);
+}
+
+TEST_F(ServicesLoginItem, AFailedWriteIsRetriedOnTheNextPass) {
+    auto& d = Defaults::shared();
+    d.set("launchAtLogin", true);
+    succeed = false;
+    pass();
+    EXPECT_EQ(writes, 1);
+    pass();
+    EXPECT_EQ(writes, 2);
+    succeed = true;
+    pass();
+    EXPECT_EQ(writes, 3);
+    pass();
+    EXPECT_EQ(writes, 3);
+}
+
+TEST_F(ServicesLoginItem, PassesDuringAWriteDoNotRepeatIt) {
+    auto& d = Defaults::shared();
+    d.set("launchAtLogin", true);
+    Services::settingsChanged();
+    Services::settingsChanged();
+    d.set("launchAtLogin", false);
+    Services::settingsChanged();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Services::Testing::loginItemBusy(); }, 5000));
+    EXPECT_EQ(writes, 2);
+    EXPECT_FALSE(lastOn); // the last wish is what stays
+    pass();
+    EXPECT_EQ(writes, 2);
+}
+
+TEST(ServicesHub, ManyChangesInOneTurnMakeOnePassAndShortcutKeysReloadOnce) {
+    registerSettingDefaults();
+    Services::Testing::setLoginItemWriter([](bool) { return true; });
+    Services::start();
+    QCoreApplication::processEvents();
+    Recorder r;
+    const int before = Services::Testing::passes();
+    auto& d = Defaults::shared();
+    // A pane reset writes dozens of keys at once.
+    for (int i = 0; i < 40; ++i) d.set(QString("widget.key%1").arg(i), i);
+    d.set("shortcut.tab.timer", "⌃⌥T");
+    d.set("shortcut.toggle", "⌃⌥N");
+    EXPECT_EQ(Services::Testing::passes(), before); // nothing until the turn ends
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Services::Testing::passes(), before + 1);
+    EXPECT_EQ(r.names.count("HotKeys.reload"), 1);
+    EXPECT_EQ(r.names.count("MenuBar.sync"), 1);
+
+    r.names.clear();
+    d.set("hud.capsLock", false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Services::Testing::passes(), before + 2);
+    EXPECT_EQ(r.names.count("HotKeys.reload"), 0);
+}
+
+TEST(ServicesCaps, AnnouncesChangesOnlyBetweenLooks) {
+    registerSettingDefaults();
+    auto& d = Defaults::shared();
+    d.set("hud.capsLock", true);
+    std::optional<bool> caps;
+    Services::Testing::setCapsReader([&] { return caps; });
+    NotchModel& m = NotchModel::shared();
+    const auto text = [&]() -> QString { return m.hud() && m.hud()->text ? *m.hud()->text : QString(); };
+
+    Services::Testing::checkCaps(); // unknown: nothing learnt
+    caps = true;
+    Services::Testing::checkCaps(); // the first known state is only learnt
+    EXPECT_FALSE(m.hud());
+
+    caps = false;
+    Services::Testing::checkCaps();
+    EXPECT_EQ(text(), "Caps Lock Off");
+    EXPECT_EQ(m.hud()->icon, "capslock");
+
+    // Pressed twice between two looks: the same state, no message.
+    const QUuid shown = m.hud()->id;
+    caps = true;
+    caps = false;
+    Services::Testing::checkCaps();
+    EXPECT_EQ(m.hud()->id, shown);
+
+    // Off while it changes; turned on afterwards: nothing until the next change.
+    d.set("hud.capsLock", false);
+    caps = true;
+    Services::Testing::checkCaps();
+    EXPECT_EQ(m.hud()->id, shown);
+    d.set("hud.capsLock", true);
+    Services::Testing::checkCaps();
+    EXPECT_EQ(m.hud()->id, shown);
+    caps = false;
+    Services::Testing::checkCaps();
+    caps = true;
+    Services::Testing::checkCaps();
+    EXPECT_EQ(text(), "Caps Lock On");
+    EXPECT_EQ(m.hud()->icon, "capslock.fill");
+    EXPECT_NE(m.hud()->tint, QColor(Qt::white));
+}
+
+#include "clipboard/ClipHistory.h"
+#include "clipboard/Clipboard.h"
+
+#include <QFile>
+
+TEST(ServicesStart, TheSavedHistoryComesBackBelowClipsTakenMeanwhile) {
+    registerSettingDefaults();
+    Defaults::shared().set("clipboard.persist", true);
+    Services::Testing::setLoginItemWriter([](bool) { return true; });
+    QFile f(ClipHistory::file());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"([{"id":"6F9619FF-8B86-D011-B42D-00CF4FC964FF","text":"saved","pinned":false,"date":1}])");
+    f.close();
+    Services::start();
+    Clip fresh;
+    fresh.text = QString("copied at launch");
+    Clipboard::shared().setItems({fresh});
+    ASSERT_TRUE(QTest::qWaitFor([] { return Clipboard::shared().items().size() == 2; }, 5000));
+    EXPECT_EQ(Clipboard::shared().items().at(0).text, "copied at launch");
+    EXPECT_EQ(Clipboard::shared().items().at(1).text, "saved");
+}

@@ -1,0 +1,136 @@
+#include "media/Bars.h"
+
+#include "media/NowPlaying.h"
+#include "support/IslandFixture.h"
+
+#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+struct FakeMeter : Bars::Meter {
+    void retain() override { ++holders; }
+    void release() override { --holders; }
+    bool running() const override { return on; }
+    double band(int i) const override { return bands[i]; }
+    int holders = 0;
+    bool on = true;
+    double bands[5] = {1, 0, 0.5, 0, 0};
+};
+
+class BarsTest : public IslandTest {
+protected:
+    BarsTest() { Bars::setMeter(&meter); }
+    ~BarsTest() override { Bars::setMeter(nullptr); }
+
+    // Real event-loop time, short: timers must or must not wake in it.
+    static void spin(int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    FakeMeter meter;
+};
+
+TEST_F(BarsTest, FaceFollowsTheSettingsAndPlayback) {
+    struct Case {
+        bool enabled, always, playing, reactive, reduce;
+        Bars::Face face;
+    };
+    const Case cases[] = {
+        {false, false, true, true, false, Bars::Face::Note},
+        {false, true, true, true, false, Bars::Face::Live},
+        {true, false, false, true, false, Bars::Face::Stepped},
+        {true, false, true, false, false, Bars::Face::Stepped},
+        {true, false, true, true, true, Bars::Face::Stepped},
+        {true, false, true, true, false, Bars::Face::Live},
+    };
+    for (const auto& c : cases) {
+        set("visualizer.enabled", c.enabled);
+        set("visualizer.audioReactive", c.reactive);
+        set("motion.reduce", c.reduce);
+        Bars bars(c.playing, false, c.always);
+        EXPECT_EQ(bars.face(), c.face) << c.enabled << c.always << c.playing << c.reactive << c.reduce;
+    }
+}
+
+TEST_F(BarsTest, TargetsAndSmoothing) {
+    EXPECT_DOUBLE_EQ(Bars::target(0, true, 1.0, 0), 18);
+    EXPECT_DOUBLE_EQ(Bars::target(0, false, 1.0, 0), 15);
+    EXPECT_DOUBLE_EQ(Bars::target(3, false, 0.0, 0), 3);
+    // Rise fast, fall slowly.
+    EXPECT_NEAR(Bars::smoothed(3, 15), 13.2, 1e-9);
+    EXPECT_NEAR(Bars::smoothed(15, 3), 12.12, 1e-9);
+    // Without a meter the wave stays within 4...14 and moves.
+    for (int i = 0; i < 5; ++i)
+        for (double t = 0; t < 20; t += 0.37) {
+            const double h = Bars::target(i, false, std::nullopt, t);
+            EXPECT_GE(h, 4 - 1e-9);
+            EXPECT_LE(h, 14 + 1e-9);
+        }
+    EXPECT_NE(Bars::target(2, false, std::nullopt, 1), Bars::target(2, false, std::nullopt, 1.1));
+}
+
+TEST_F(BarsTest, LiveFramesFollowTheMeterAndTheWaveWithoutIt) {
+    Bars bars(true, true, false);
+    bars.frame();
+    EXPECT_NEAR(bars.heights()[0], 3 + 15 * 0.85, 1e-9);
+    EXPECT_NEAR(bars.heights()[1], 3, 1e-9);
+    meter.on = false;
+    const auto before = bars.heights();
+    bars.frame();
+    EXPECT_NE(bars.heights(), before);
+}
+
+TEST_F(BarsTest, PausedOrReducedBarsLieFlatStepsStayWithinRange) {
+    Bars paused(false, false, false);
+    paused.show();
+    for (double h : paused.heights()) EXPECT_DOUBLE_EQ(h, 3);
+    EXPECT_FALSE(paused.animating());
+
+    set("visualizer.audioReactive", false);
+    Bars stepping(true, false, false);
+    stepping.step();
+    spin(350); // the 0.3 s ease ends
+    for (double h : stepping.heights()) {
+        EXPECT_GE(h, 4);
+        EXPECT_LE(h, 14);
+    }
+}
+
+TEST_F(BarsTest, NoTimerWakesWhileHiddenOrPausedAndTheMeterIsHeldOnlyOnScreen) {
+    Bars bars(true, false, false);
+    spin(120);
+    EXPECT_EQ(bars.wakeUps(), 0); // never shown
+    EXPECT_EQ(meter.holders, 0);
+
+    bars.show();
+    EXPECT_EQ(meter.holders, 1);
+    spin(120);
+    EXPECT_GT(bars.wakeUps(), 3);
+
+    bars.hide();
+    EXPECT_EQ(meter.holders, 0);
+    const int hidden = bars.wakeUps();
+    spin(120);
+    EXPECT_EQ(bars.wakeUps(), hidden);
+
+    bars.show();
+    bars.setPlaying(false);
+    EXPECT_EQ(meter.holders, 0); // the stepped face never holds the meter
+    const int paused = bars.wakeUps();
+    spin(120);
+    EXPECT_EQ(bars.wakeUps(), paused);
+    EXPECT_FALSE(bars.animating());
+
+    // The stepped face (audio-reactive off) ticks every 0.3 s only.
+    set("visualizer.audioReactive", false);
+    bars.setPlaying(true);
+    const int stepped = bars.wakeUps();
+    spin(350);
+    EXPECT_LE(bars.wakeUps() - stepped, 2);
+}
+
+} // namespace

@@ -4,7 +4,7 @@
 #include "agents/AgentTurns.h"
 #include "agents/ClaudeLimits.h"
 #include "clipboard/ClipboardClear.h"
-#include "app/Dialogs.h"
+#include "core/Alerts.h"
 #include "app/HotKeys.h"
 #include "app/InputMonitors.h"
 #include "island/NotchPanel.h"
@@ -231,7 +231,7 @@ bool AppDelegate::applicationShouldHandleReopen() {
         SettingsWindow::show(std::nullopt);
         return false;
     }
-    const int answer = Dialogs::info("Face Unlock Only is on",
+    const int answer = Alerts::info("Face Unlock Only is on",
                                      "The notch and Lumbra's other features are paused. Turn them back on?",
                                      {"Turn Back On", "Keep Paused"});
     if (answer == 1000) {

@@ -1,44 +1,21 @@
 #include "app/Dialogs.h"
 
 #include "app/HotKeys.h"
+#include "core/Alerts.h"
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace {
-Dialogs::Responder g_responder;
-
 QString rectText(const QRectF& r) {
     return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 QString sizeText(const QSizeF& s) { return QStringLiteral("{%1, %2}").arg(s.width()).arg(s.height()); }
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
-
-void Dialogs::setResponder(Responder responder) { g_responder = std::move(responder); }
-
-int Dialogs::info(const QString& title, const QString& text, const QStringList& buttons) {
-    if (g_responder) return g_responder(title, text, buttons);
-    QMessageBox box;
-    box.setWindowTitle(QApplication::applicationName());
-    box.setText(title);
-    box.setInformativeText(text);
-    box.setTextFormat(Qt::PlainText);
-    QList<QAbstractButton*> added;
-    for (const QString& b : buttons) added << box.addButton(b, QMessageBox::AcceptRole);
-    if (!added.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
-    // An accessory program must come forward for the alert to take focus.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.raise();
-    box.activateWindow();
-    box.exec();
-    const int index = int(added.indexOf(box.clickedButton()));
-    return 1000 + std::max(0, index);
-}
 
 const QStringList& Dialogs::survivingKeys() {
     // The user's own data outlives a reset: the stored lists of to-dos, search engines, the stock
@@ -50,9 +27,9 @@ const QStringList& Dialogs::survivingKeys() {
 }
 
 void Dialogs::resetAll() {
-    const int answer = info("Reset all settings?",
-                            "Every Lumbra preference goes back to its default. Clipboard history and the Shelf stay.",
-                            {"Reset", "Cancel"});
+    const int answer = Alerts::info(
+        "Reset all settings?",
+        "Every Lumbra preference goes back to its default. Clipboard history and the Shelf stay.", {"Reset", "Cancel"});
     if (answer != 1000) return;
     if (QCoreApplication::applicationName().isEmpty()) return;
     Defaults::shared().clearAllBut(survivingKeys());

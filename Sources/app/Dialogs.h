@@ -2,19 +2,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-// The program's modal alerts.
+// The program's dialogs that reach across features.
 namespace Dialogs {
-// Shows a modal alert and returns 1000 for the first button, 1001 for the second, ...
-int info(const QString& title, const QString& text, const QStringList& buttons);
 // Asks, then resets every setting except the user's own data.
 void resetAll();
 // The keys a reset leaves in place.
 const QStringList& survivingKeys();
 QString lockScreenReport();
-
-// Tests and diagnostic runs answer alerts without a window; nullptr restores the real dialog.
-using Responder = std::function<int(const QString& title, const QString& text, const QStringList& buttons)>;
-void setResponder(Responder responder);
 } // namespace Dialogs

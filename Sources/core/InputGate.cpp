@@ -1,6 +1,6 @@
 #include "core/InputGate.h"
 
-#include "app/Dialogs.h"
+#include "core/Alerts.h"
 #include "core/NotchModel.h"
 #include "core/PermissionKind.h"
 #include "platform/Clock.h"
@@ -56,7 +56,7 @@ void post(quint16 keyCode, quint32 flags) {
 }
 
 void fixAccessibility() {
-    const int answer = Dialogs::info(
+    const int answer = Alerts::info(
         "Turn on Accessibility for Lumbra",
         "If Lumbra is already on in the Accessibility list, that entry belongs to an earlier build and macOS no "
         "longer applies it.\n\nReset and Ask Again clears Lumbra's entry and asks again: then turn Lumbra on in the "
@@ -68,7 +68,7 @@ void fixAccessibility() {
         const bool confirmed = resetAccessibilityEntry();
         g_asked = false;
         if (!confirmed)
-            Dialogs::info("Remove the old Lumbra entry",
+            Alerts::info("Remove the old Lumbra entry",
                           "macOS didn't let Lumbra clear its old entry. In the list that opens:\n\n"
                           "1. Select Lumbra and click −, then enter your Mac password.\n"
                           "2. Click +, choose Lumbra in your Applications folder, and turn it on.",

@@ -61,7 +61,7 @@ TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
     EXPECT_EQ(names, expected);
 }
 
-#include "app/Dialogs.h"
+#include "core/Alerts.h"
 #include "app/HotKeys.h"
 #include "platform/Defaults.h"
 
@@ -75,15 +75,15 @@ TEST(AppDelegateLaunch, FaceUnlockOnlyHidesTheIslandAndReopenOffersTheWayBack) {
     EXPECT_TRUE(Defaults::shared().contains("tabs.order")); // defaults registered first
 
     QStringList asked;
-    Dialogs::setResponder([&](const QString& title, const QString&, const QStringList&) {
+    Alerts::setResponder([&](const QString& title, const QString&, const QStringList&) {
         asked << title;
         return 1001; // Keep Paused
     });
     EXPECT_FALSE(delegate.applicationShouldHandleReopen());
     EXPECT_TRUE(Defaults::shared().boolValue("faceUnlockOnly"));
-    Dialogs::setResponder([](auto&&...) { return 1000; }); // Turn Back On
+    Alerts::setResponder([](auto&&...) { return 1000; }); // Turn Back On
     EXPECT_FALSE(delegate.applicationShouldHandleReopen());
-    Dialogs::setResponder(nullptr);
+    Alerts::setResponder(nullptr);
     EXPECT_EQ(asked, QStringList{"Face Unlock Only is on"});
     EXPECT_FALSE(Defaults::shared().boolValue("faceUnlockOnly"));
     EXPECT_FALSE(NotchModel::shared().hidden());

@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "core/Alerts.h"
 #include "core/InputGate.h"
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
@@ -27,7 +27,7 @@ protected:
             posted.append({key, flags});
             return true;
         });
-        Dialogs::setResponder([this](const QString& title, const QString& text, const QStringList& buttons) {
+        Alerts::setResponder([this](const QString& title, const QString& text, const QStringList& buttons) {
             alerts.append({title, text, buttons});
             return answers.isEmpty() ? 1002 : answers.takeFirst();
         });
@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         PermissionProbe::setTrustCheck(nullptr);
         SyntheticKeys::installPoster(nullptr);
-        Dialogs::setResponder(nullptr);
+        Alerts::setResponder(nullptr);
     }
     QString hudText() const { return model.hud() && model.hud()->text ? *model.hud()->text : QString(); }
 

@@ -1,7 +1,7 @@
 #include "core/PermissionKind.h"
 
+#include "core/Links.h"
 #include "platform/PermissionProbe.h"
-#include "settings/SettingsActions.h"
 
 #include <array>
 
@@ -108,7 +108,7 @@ QString status(PermissionKind kind) { return statusFor(kind, PermissionProbe::sh
 
 void openSettings(PermissionKind kind) {
     // The accessibility prompt of the original has no counterpart here: nothing is asked.
-    SettingsActions::open(settingsLink(kind));
+    Links::open(settingsLink(kind));
 }
 
 } // namespace PermissionKinds

@@ -1,11 +1,5 @@
 #include "settings/SettingsActions.h"
 
-#include "core/NotchModel.h"
-#include "platform/SystemSettingsLinks.h"
-
-#include <QDesktopServices>
-#include <QUrl>
-
 const QStringList& settingsButtonTitles() {
     static const QStringList titles{
         "Copy Example Link",
@@ -116,17 +110,4 @@ const QStringList& settingsDynamicIDs() {
         "tabOrder",
     };
     return ids;
-}
-
-void SettingsActions::open(const QString& url) {
-    if (SystemSettingsLinks::isSettingsLink(url)) {
-        if (!SystemSettingsLinks::open(url))
-            NotchModel::shared().flash(HUD::message("gearshape.fill", "Not available in this desktop's settings",
-                                                    NamedColors::color(NamedColor::Orange)),
-                                       3);
-        return;
-    }
-    const QUrl link(url, QUrl::StrictMode);
-    if (!link.isValid() || link.scheme().isEmpty()) return;
-    QDesktopServices::openUrl(link);
 }

@@ -3,8 +3,9 @@
 #include "agents/AgentHook.h"
 #include "agents/ClaudeLimits.h"
 #include "app/AppDelegate.h"
-#include "diagnostics/Checks.h"
+#include "app/DiagnosticRuns.h"
 #include "diagnostics/Snapshot.h"
+#include "island/SceneLists.h"
 #include "lockscreen/FaceProbe.h"
 #include "media/HardwareCheck.h"
 #include "platform/SingleInstance.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
         offscreenWithoutDisplay();
         QApplication app(argc, argv);
         nameApplication();
-        return Checks::run();
+        return Checks::run(DiagnosticRuns::allChecks());
     }
     case Mode::Kind::LimitsCheck: {
         QCoreApplication app(argc, argv);
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
         nameApplication();
         int status = 0;
         QTimer::singleShot(0, [&] {
-            status = Snapshot::run(mode.file, mode.only);
+            status = Snapshot::run(mode.file, mode.only, Snapshot::scenes(), DiagnosticRuns::snapshotStage());
             QCoreApplication::exit(status);
         });
         app.exec();

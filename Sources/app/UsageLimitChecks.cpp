@@ -1,4 +1,4 @@
-#include "diagnostics/CheckBlocks.h"
+#include "app/DiagnosticRuns.h"
 
 #include "media/AppVolumes.h"
 

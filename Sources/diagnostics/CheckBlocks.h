@@ -2,7 +2,7 @@
 
 #include "diagnostics/Checks.h"
 
-// The checks of each block, in run order within the block.
+// The checks of the blocks that need only core and platform, in run order within the block.
 namespace Checks {
 // Calculator, lyrics, shortcuts, home grid, links, prices, terminal, calls.
 QList<Check> parserChecks();
@@ -10,8 +10,4 @@ QList<Check> parserChecks();
 QList<Check> islandTextChecks();
 // Forecast times, Spaces, displays, photos, knocks, watermark.
 QList<Check> environmentChecks();
-// Usage limits, agent turns, the boost limiter, drain grouping and clipboard order.
-QList<Check> usageLimitChecks();
-// Usage statistics, energy and the statistics card's units.
-QList<Check> usageChecks();
 } // namespace Checks

@@ -1,6 +1,5 @@
 #include "diagnostics/Checks.h"
 
-#include "diagnostics/CheckBlocks.h"
 #include "platform/Defaults.h"
 
 #include <cstdio>
@@ -47,27 +46,9 @@ Check Check::note(std::function<QString()> textWhenApplies) {
     return c;
 }
 
-const QList<Block>& blocks() {
-    static const QList<Block> list{
-        {"parsers and formatters", parserChecks},
-        {"agent hook bridge", nullptr},
-        {"island text, lyrics and battery", islandTextChecks},
-        {"agent hook exchange", nullptr},
-        {"face unlock and privacy watch", nullptr},
-        {"media position", nullptr},
-        {"media helper, cleaning, keep-awake, sensors and timers", nullptr},
-        {"focus, stocks, durations, QR, capture and palette", nullptr},
-        {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
-        {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", nullptr},
-        {"usage limits, turns, boost limiter, drain and clipboard order", usageLimitChecks},
-        {"usage statistics, energy and units", usageChecks},
-    };
-    return list;
-}
-
-QList<Check> all() {
+QList<Check> all(const QList<Block>& blocks) {
     QList<Check> out;
-    for (const Block& b : blocks())
+    for (const Block& b : blocks)
         if (b.checks) out += b.checks();
     return out;
 }
@@ -90,12 +71,12 @@ int run(const QList<Check>& checks, const Printer& print) {
     return r.finish();
 }
 
-int run() {
+int run(const QList<Check>& checks) {
     // Checks that change settings put them back themselves; the overlay makes sure an
     // interrupted run leaves the user's file as it was.
     Defaults& defaults = Defaults::shared();
     defaults.beginOverlay();
-    const int status = run(all(), [](const QString& line) {
+    const int status = run(checks, [](const QString& line) {
         std::fputs(line.toUtf8().constData(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

@@ -50,24 +50,22 @@ struct Check {
     static Check note(std::function<QString()> textWhenApplies);
 };
 
-// A block of consecutive checks, one Part of the order. Later checks are added to their
+// A block of consecutive checks, one group of the order. Later checks are added to their
 // block's list, keeping the block's order.
 struct Block {
     QString name;
     QList<Check> (*checks)() = nullptr; // none while the block has no checks yet
 };
 
-// The blocks in the order of the run.
-const QList<Block>& blocks();
-// Every check of every block, in order.
-QList<Check> all();
+// Every check of these blocks, in order.
+QList<Check> all(const QList<Block>& blocks);
 
 // Runs the checks in order and returns the exit status (1 when any failed). An entry that records
 // nothing, or throws, counts as a failure under its name.
 int run(const QList<Check>& checks, const Printer& print);
 
-// The mode itself: every check, printed to standard output, on a settings overlay so that no
-// user setting changes. The caller exits with the result.
-int run();
+// The mode itself: the checks, printed to standard output, on a settings overlay so that no user
+// setting changes. The caller exits with the result.
+int run(const QList<Check>& checks);
 
 } // namespace Checks

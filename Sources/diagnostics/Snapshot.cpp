@@ -1,6 +1,5 @@
 #include "diagnostics/Snapshot.h"
 
-#include "island/SceneLists.h"
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
 
@@ -10,8 +9,6 @@
 #include <cstdio>
 
 namespace Snapshot {
-
-QList<Scene> scenes() { return islandScenes() + viewScenes(); }
 
 QList<Scene> select(const QList<Scene>& list, const std::optional<QString>& only) {
     if (!only) return list;
@@ -62,10 +59,9 @@ void settingsPass() { warn("settings panes skipped: the settings window has no p
 
 } // namespace
 
-int run(const QString& folder, std::optional<QString> only) {
+int run(const QString& folder, std::optional<QString> only, const QList<Scene>& all, const SnapshotStage& stage) {
     QDir().mkpath(folder);
-    SnapshotSession session(windowSize(only));
-    const QList<Scene> all = scenes();
+    SnapshotSession session(stage, windowSize(only));
     if (only == QStringLiteral("settings")) {
         settingsPass();
         return 0;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class SnapshotWindow;
+struct SnapshotStage;
 
 // The "--snapshot" mode: puts the shared models into sample states and renders each scene of an
 // ordered list to a PNG file named after it.
@@ -20,8 +21,6 @@ struct Scene {
     std::function<void(SnapshotWindow&)> setUp;
 };
 
-// The whole list in order, built afresh on every call.
-QList<Scene> scenes();
 // The scenes whose names begin with `only` (case-sensitive), in list order; all without a prefix.
 QList<Scene> select(const QList<Scene>& list, const std::optional<QString>& only);
 // The window's size: 1580 × 1000 for exactly "51", 1000 × 1300 for exactly "52", else 1000 × 640.
@@ -32,8 +31,8 @@ bool isFlat(const QImage& image);
 // Writes the image as PNG, replacing the file at once; false when it could not be written.
 bool writePNG(const QImage& image, const QString& path);
 
-// Renders the scenes matching `only` into the folder, on a settings overlay so that nothing the
-// scenes set stays; problems with single images go to standard error. Always 0.
-int run(const QString& folder, std::optional<QString> only);
+// Renders those of the scenes matching `only` into the folder, on the stage and a settings overlay
+// so that nothing the scenes set stays; problems with single images go to standard error. Always 0.
+int run(const QString& folder, std::optional<QString> only, const QList<Scene>& scenes, const SnapshotStage& stage);
 
 } // namespace Snapshot

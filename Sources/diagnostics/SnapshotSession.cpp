@@ -1,36 +1,27 @@
 #include "diagnostics/SnapshotSession.h"
 
-#include "app/AppDelegate.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
 #include "diagnostics/SnapshotWindow.h"
-#include "monitors/Battery.h"
-#include "monitors/Net.h"
-#include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
-#include "settings/SettingsData.h"
 
 #include <QCoreApplication>
 
-SnapshotSession::SnapshotSession(QSize windowSize) : m_clock(QDateTime::currentDateTimeUtc()) {
+SnapshotSession::SnapshotSession(const SnapshotStage& stage, QSize windowSize)
+    : m_clock(QDateTime::currentDateTimeUtc()) {
     // Scenes write settings; the overlay keeps every write in memory, so nothing outlives the
     // run, not even when it is interrupted.
     Defaults::shared().beginOverlay();
-    registerSettingDefaults();
     Clock::install(&m_clock);
     m_settledBefore = Motion::settleAtOnce();
     Motion::setSettleAtOnce(true);
-
-    AppDelegate::registerHoverCards();
-    Battery::shared().poll();
-    SystemStats::shared().poll();
-    Net::shared().poll();
+    if (stage.prepare) stage.prepare();
 
     NotchModel& m = NotchModel::shared();
     m.setNotch(QSizeF(185, 32));
     m.setScreen(QRectF(0, 0, 1470, 956));
 
-    m_window = std::make_unique<SnapshotWindow>(windowSize);
+    m_window = std::make_unique<SnapshotWindow>(windowSize, stage.island);
     settle();
 }
 

@@ -6,14 +6,23 @@
 #include <QImage>
 #include <memory>
 
+#include <functional>
+
+class QWidget;
 class SnapshotWindow;
 
-// Everything a snapshot run sets up and puts back: the settings overlay with the registered
-// defaults, a frozen clock, animations that settle at once, the models sampled once, the island
-// model's sample screen, and the window.
+// What the program puts on the stage of a run: its registered defaults and the models it samples
+// once (run on the overlay, with the frozen clock), and the maker of the island's root view.
+struct SnapshotStage {
+    std::function<void()> prepare;
+    std::function<QWidget*()> island;
+};
+
+// Everything a snapshot run sets up and puts back: the settings overlay, a frozen clock,
+// animations that settle at once, the stage, the island model's sample screen, and the window.
 class SnapshotSession {
 public:
-    explicit SnapshotSession(QSize windowSize = Snapshot::windowSize(std::nullopt));
+    explicit SnapshotSession(const SnapshotStage& stage, QSize windowSize = Snapshot::windowSize(std::nullopt));
     ~SnapshotSession();
     SnapshotSession(const SnapshotSession&) = delete;
     SnapshotSession& operator=(const SnapshotSession&) = delete;

@@ -1,11 +1,10 @@
 #include "diagnostics/SnapshotWindow.h"
 
-#include "island/NotchView.h"
-
 #include <QPalette>
 #include <QVBoxLayout>
 
-SnapshotWindow::SnapshotWindow(QSize size, QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+SnapshotWindow::SnapshotWindow(QSize size, IslandMaker island, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), m_island(std::move(island)) {
     // Rendered, never mapped: a run on a desktop session shows nothing on the user's screens.
     setAttribute(Qt::WA_DontShowOnScreen);
     QPalette p = palette();
@@ -28,7 +27,7 @@ void SnapshotWindow::setRoot(QWidget* view) {
     if (view) layout()->addWidget(view);
 }
 
-void SnapshotWindow::showIsland() { setRoot(new NotchView); }
+void SnapshotWindow::showIsland() { setRoot(m_island ? m_island() : nullptr); }
 
 QImage SnapshotWindow::capture() {
     ensurePolished();

@@ -4,13 +4,16 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 
 // The one off-screen window of the snapshot mode. It hosts a root view that scenes can replace:
 // the island's root view at first, stand-alone views later.
 class SnapshotWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SnapshotWindow(QSize size, QWidget* parent = nullptr);
+    // Makes a new island root view.
+    using IslandMaker = std::function<QWidget*()>;
+    SnapshotWindow(QSize size, IslandMaker island, QWidget* parent = nullptr);
 
     QWidget* root() const { return m_root; }
     // Takes the view and shows it over the whole window; the previous root is deleted.
@@ -22,5 +25,6 @@ public:
     QImage capture();
 
 private:
+    IslandMaker m_island;
     QPointer<QWidget> m_root;
 };

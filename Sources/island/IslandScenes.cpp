@@ -215,6 +215,8 @@ QList<Scene> mixerScenes() {
 
 } // namespace
 
+QList<Scene> scenes() { return islandScenes() + viewScenes(); }
+
 QList<Scene> islandScenes() {
     QList<Scene> list{
         {"00-closed", [](SnapshotWindow&) { island().setOpen(false); }},

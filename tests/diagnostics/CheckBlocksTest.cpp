@@ -1,5 +1,6 @@
 #include "diagnostics/CheckBlocks.h"
 
+#include "app/DiagnosticRuns.h"
 #include "diagnostics/CheckFixtures.h"
 #include "platform/Defaults.h"
 #include "platform/Screens.h"
@@ -13,7 +14,7 @@ namespace {
 // The lines one check of the run prints (its closing line left out).
 QStringList outcomeOf(const QString& name) {
     QList<Checks::Check> picked;
-    for (const Checks::Check& c : Checks::all())
+    for (const Checks::Check& c : DiagnosticRuns::allChecks())
         if (c.name == name) picked << c;
     EXPECT_EQ(picked.size(), 1) << name.toStdString();
     QStringList lines;
@@ -28,7 +29,7 @@ bool holds(const QString& name) { return outcomeOf(name).isEmpty(); }
 
 TEST(CheckBlocks, EveryCheckHoldsOnThisMachine) {
     QStringList lines;
-    const int status = Checks::run(Checks::all(), [&](const QString& line) { lines << line; });
+    const int status = Checks::run(DiagnosticRuns::allChecks(), [&](const QString& line) { lines << line; });
     EXPECT_EQ(status, 0) << lines.join('\n').toStdString();
 }
 
@@ -77,7 +78,7 @@ TEST(CheckBlocks, DisplaysAreFoundByTheirOwnNames) {
 
 TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
     QStringList order;
-    for (const Checks::Check& c : Checks::all()) order << c.name;
+    for (const Checks::Check& c : DiagnosticRuns::allChecks()) order << c.name;
     EXPECT_EQ(order, QStringList({"shortcut parse", "shortcut round trip", "carbon modifiers", "bad shortcut",
                                   "5 cards: tall first card, two rows", "5-card positions", "4 cards",
                                   "HUD: long text drops under the notch, short fits beside it",

@@ -1,6 +1,8 @@
 #include "diagnostics/Checks.h"
-#include <QSet>
 
+#include "app/DiagnosticRuns.h"
+
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -75,12 +77,12 @@ TEST(ChecksRunner, SkipsAndNotesPrintButCountNeitherWay) {
 }
 
 TEST(ChecksRunner, BlocksKeepTheirOrderAndNamesAreUnique) {
-    const QList<Checks::Block>& blocks = Checks::blocks();
+    const QList<Checks::Block>& blocks = DiagnosticRuns::checkBlocks();
     ASSERT_EQ(blocks.size(), 12);
     EXPECT_EQ(blocks.first().name, "parsers and formatters");
     EXPECT_EQ(blocks.last().name, "usage statistics, energy and units");
     QSet<QString> names;
-    for (const Check& c : Checks::all()) {
+    for (const Check& c : DiagnosticRuns::allChecks()) {
         if (c.noteOnly) continue;
         EXPECT_FALSE(c.name.isEmpty());
         EXPECT_TRUE(c.body != nullptr) << c.name.toStdString();

@@ -1,6 +1,7 @@
 // The two modes run as the program runs them: the built Lumbra in a child process with a home of
 // its own and no display.
 #include "diagnostics/Snapshot.h"
+#include "island/SceneLists.h"
 #include "support/OffMain.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,11 @@
 
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
+#include "app/DiagnosticRuns.h"
 #include "core/NotchModel.h"
 #include "desktop/WindowDragSnap.h"
 #include "island/ExpandedView.h"
+#include "island/SceneLists.h"
 #include "ui/TextLine.h"
 #include "island/VolumeHoverCard.h"
 #include "media/BoostRow.h"
@@ -85,7 +87,7 @@ TEST(SnapshotDriver, PNGsAreWrittenWholeOrNotAtAll) {
 
 // The capture comes after the scene's 2.5 s on the frozen clock: work due by then has run.
 TEST(SnapshotSessionTest, ScenesStandTheirTimeAndCaptureTheWindow) {
-    SnapshotSession session;
+    SnapshotSession session(DiagnosticRuns::snapshotStage());
     bool early = false, late = false;
     QWidget* view = nullptr;
     const QImage image = session.play({"x", [&](SnapshotWindow& w) {
@@ -119,7 +121,7 @@ TEST(SnapshotSessionTest, WhatScenesSetIsGoneAfterTheRun) {
     const QByteArray before = file.readAll();
     file.close();
     {
-        SnapshotSession session;
+        SnapshotSession session(DiagnosticRuns::snapshotStage());
         session.play({"x", [&](SnapshotWindow&) {
                           d.set("lyrics.enabled", true);
                           d.set("minimal.enabled", true);
@@ -175,7 +177,7 @@ public:
         ADD_FAILURE() << "no scene " << name.toStdString() << " ahead";
         return image;
     }
-    SnapshotSession session;
+    SnapshotSession session{DiagnosticRuns::snapshotStage()};
 
 private:
     QList<Scene> m_list = Snapshot::scenes();
@@ -343,7 +345,7 @@ TEST(SnapshotScenes, TheMixerAndTheVolumeCardFitTheOpenPanel) {
 
 // A filtered run starts from the first state, not from what the scenes before would have left.
 TEST(SnapshotScenes, AFilteredRunStartsFromTheFirstState) {
-    SnapshotSession session;
+    SnapshotSession session(DiagnosticRuns::snapshotStage());
     for (const Scene& s : Snapshot::select(Snapshot::scenes(), QString("47b"))) session.play(s);
     EXPECT_FALSE(NowPlaying::shared().app().has_value());
     EXPECT_FALSE(NotchModel::shared().showsLyric());

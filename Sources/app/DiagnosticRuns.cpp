@@ -1,0 +1,45 @@
+#include "app/DiagnosticRuns.h"
+
+#include "app/AppDelegate.h"
+#include "diagnostics/CheckBlocks.h"
+#include "island/NotchView.h"
+#include "monitors/Battery.h"
+#include "monitors/Net.h"
+#include "monitors/SystemStats.h"
+#include "settings/SettingsData.h"
+
+namespace DiagnosticRuns {
+
+const QList<Checks::Block>& checkBlocks() {
+    using namespace Checks;
+    static const QList<Block> list{
+        {"parsers and formatters", parserChecks},
+        {"agent hook bridge", nullptr},
+        {"island text, lyrics and battery", islandTextChecks},
+        {"agent hook exchange", nullptr},
+        {"face unlock and privacy watch", nullptr},
+        {"media position", nullptr},
+        {"media helper, cleaning, keep-awake, sensors and timers", nullptr},
+        {"focus, stocks, durations, QR, capture and palette", nullptr},
+        {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
+        {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", nullptr},
+        {"usage limits, turns, boost limiter, drain and clipboard order", usageLimitChecks},
+        {"usage statistics, energy and units", usageChecks},
+    };
+    return list;
+}
+
+QList<Checks::Check> allChecks() { return Checks::all(checkBlocks()); }
+
+SnapshotStage snapshotStage() {
+    return {[] {
+                registerSettingDefaults();
+                AppDelegate::registerHoverCards();
+                Battery::shared().poll();
+                SystemStats::shared().poll();
+                Net::shared().poll();
+            },
+            [] { return static_cast<QWidget*>(new NotchView); }};
+}
+
+} // namespace DiagnosticRuns

@@ -1,5 +1,6 @@
 #include "diagnostics/CheckBlocks.h"
 
+#include "core/ShowOn.h"
 #include "diagnostics/CheckFixtures.h"
 #include "platform/Screens.h"
 
@@ -13,9 +14,9 @@ QList<Check> environmentChecks() {
                         const std::optional<qsizetype> first =
                             screens.isEmpty() ? std::nullopt : std::optional<qsizetype>(0);
                         return Screens::notchScreen("A Display That Isn't Here", screens) == first &&
-                               Screens::notchScreen("Main Display", screens) == first &&
+                               Screens::notchScreen(ShowOn::mainDisplay(), screens) == first &&
                                CheckFixtures::screensFindThemselves(screens) &&
-                               !Screens::notchScreen("Main Display", {}).has_value();
+                               !Screens::notchScreen(ShowOn::mainDisplay(), {}).has_value();
                     }),
     };
 }

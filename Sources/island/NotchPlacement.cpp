@@ -1,7 +1,7 @@
 #include "island/NotchPlacement.h"
 
+#include "core/ShowOn.h"
 #include "island/NotchPanel.h"
-#include "platform/Defaults.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ std::optional<Placement> compute(const QString& showOn, const QList<ScreenInfo>&
 }
 
 bool place(NotchPanel* panel, NotchModel& model, QSizeF frame) {
-    const auto p = compute(Defaults::shared().stringOr("showOn", "Main Display"), Screens::current(), frame);
+    const auto p = compute(ShowOn::chosen(), Screens::current(), frame);
     if (!p) return false;
     model.setScreen(p->screen);
     model.setNotch(p->notch);

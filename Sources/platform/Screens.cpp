@@ -1,7 +1,5 @@
 #include "platform/Screens.h"
 
-#include "platform/Defaults.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -61,9 +59,9 @@ std::optional<qsizetype> notchScreen(const QString& name, const QList<ScreenInfo
     return found.value_or(0);
 }
 
-QScreen* notchScreen() {
+QScreen* notchScreen(const QString& name) {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    const auto at = notchScreen(Defaults::shared().stringOr("showOn", "Main Display"), current());
+    const auto at = notchScreen(name, current());
     return at ? screens[*at] : nullptr;
 }
 

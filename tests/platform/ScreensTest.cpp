@@ -1,4 +1,3 @@
-#include "platform/Defaults.h"
 #include "platform/Screens.h"
 
 #include <QGuiApplication>
@@ -78,9 +77,7 @@ TEST(Screens, LiveDisplaysDescribeThemselvesStably) {
     EXPECT_FALSE(list.first().displayName.isEmpty());
     EXPECT_EQ(Screens::displayName(primary), Screens::displayName(primary));
 
-    // The setting picks by that name; anything unknown falls back to the first display.
-    Defaults::shared().set("showOn", list.first().displayName);
-    EXPECT_EQ(Screens::notchScreen(), primary);
-    Defaults::shared().set("showOn", "No Such Display");
-    EXPECT_EQ(Screens::notchScreen(), primary);
+    // A display is chosen by that name; anything unknown falls back to the first display.
+    EXPECT_EQ(Screens::notchScreen(list.first().displayName), primary);
+    EXPECT_EQ(Screens::notchScreen("No Such Display"), primary);
 }

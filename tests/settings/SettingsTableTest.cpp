@@ -54,7 +54,6 @@ TEST(SettingsTable, EveryKeyTheCodeUsesIsDeclared) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains("/platform/")) continue; // the store itself names no settings
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());

@@ -1,5 +1,7 @@
 #include "settings/SettingsPanes.h"
 
+#include "core/ShowOn.h"
+
 using enum NamedColor;
 
 namespace {
@@ -81,7 +83,7 @@ QList<Section> SettingsPanes::behaviorSections() {
                     "display", Blue, "Show On",
                     "The display the notch lives on. Ones without a camera housing get a virtual notch at "
                     "the top centre.",
-                    "showOn", RowKind::picker({"Main Display"}, "Main Display")),
+                    "showOn", RowKind::picker({ShowOn::mainDisplay()}, ShowOn::mainDisplay())),
                 makeRow("eye.slash", Gray, "Invisible Until Hover",
                         "Hide the resting pill completely — it only appears while you're hovering the notch "
                         "area. Music, timers, calls and notifications still show.",

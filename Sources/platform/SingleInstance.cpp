@@ -32,6 +32,10 @@ QString usableDirectory(const QString& requested) {
     return privateFolder(requested) ? requested : QString();
 }
 
+void tell(QString* why, const QString& text) {
+    if (why) *why = text;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& directory, QObject* parent)
@@ -119,8 +123,9 @@ void SingleInstance::serve(QLocalSocket* socket) {
         if (!guard || pending->answered) return;
         QLocalSocket* s = guard.data();
         while (s->bytesAvailable() > 0) {
-            pending->buffer += s->read(kMaxMessageBytes - pending->buffer.size());
-            const qsizetype newline = pending->buffer.indexOf('\n');
+            const qsizetype before = pending->buffer.size();
+            pending->buffer += s->read(kMaxMessageBytes - before);
+            const qsizetype newline = pending->buffer.indexOf('\n', before);
             if (newline < 0) {
                 if (pending->buffer.size() >= kMaxMessageBytes) return drop();
                 continue;
@@ -142,26 +147,48 @@ void SingleInstance::serve(QLocalSocket* socket) {
     read();
 }
 
-bool SingleInstance::sendToPrimary(const QString& message, int timeoutMs, const QString& directory) {
+bool SingleInstance::sendToPrimary(const QString& message, int timeoutMs, const QString& directory,
+                                   QString* why) {
     const QByteArray line = message.toUtf8() + '\n';
-    if (message.isEmpty() || line.size() > kMaxMessageBytes || line.indexOf('\n') != line.size() - 1 ||
-        line.contains('\r'))
+    if (message.isEmpty() || line.indexOf('\n') != line.size() - 1 || line.contains('\r')) {
+        tell(why, QStringLiteral("the message is not one line"));
         return false;
+    }
+    if (line.size() > kMaxMessageBytes) {
+        tell(why, QStringLiteral("the message is longer than %1 bytes").arg(kMaxMessageBytes));
+        return false;
+    }
     const QString dir = usableDirectory(directory);
-    if (dir.isEmpty()) return false;
+    if (dir.isEmpty()) {
+        tell(why, QStringLiteral("there is no private folder to meet it in"));
+        return false;
+    }
     const QDeadlineTimer deadline(qMax(0, timeoutMs));
     const auto remaining = [&] { return int(qMax<qint64>(0, deadline.remainingTime())); };
     QLocalSocket socket;
     socket.connectToServer(dir + '/' + instanceName());
-    if (!socket.waitForConnected(remaining())) return false;
+    if (!socket.waitForConnected(remaining())) {
+        tell(why, QStringLiteral("no running copy answers"));
+        return false;
+    }
     // The listener must be this user too, or the URL would go to a stranger.
-    if (!peerAllowed(int(socket.socketDescriptor()))) return false;
+    if (!peerAllowed(int(socket.socketDescriptor()))) {
+        tell(why, QStringLiteral("the copy listening there belongs to another user"));
+        return false;
+    }
     socket.write(line);
-    if (!socket.waitForBytesWritten(remaining())) return false;
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(remaining())) {
+            tell(why, QStringLiteral("the running copy did not take the message in time"));
+            return false;
+        }
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() < 32) {
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(remaining())) break;
         answer += socket.read(32 - answer.size());
     }
-    return answer == kAnswerOk;
+    if (answer == kAnswerOk) return true;
+    tell(why, answer.isEmpty() ? QStringLiteral("the running copy did not answer in time")
+                               : QStringLiteral("the running copy did not understand the message"));
+    return false;
 }

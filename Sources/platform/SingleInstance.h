@@ -13,11 +13,11 @@ class QLockFile;
 // One running copy per user. The first copy holds a lock file and listens on a local socket, both
 // named "lumbra-<uid>" in $XDG_RUNTIME_DIR (else in a private folder of that name in the temp
 // folder). A later copy hands over with one short line, "reopen" or "url <text>", and exits.
-// Only peers of the same user are heard, and a connection gets 4096 bytes and 2 s to say its line.
+// Only peers of the same user are heard, and a connection gets kMaxMessageBytes and 2 s to say its line.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kMaxMessageBytes = 4096; // newline included
+    static constexpr int kMaxMessageBytes = 128 * 1024; // newline included
     static constexpr double kConnectionSeconds = 2.0;
 
     // An empty directory means the default one. A directory that is not private to this user
@@ -32,10 +32,11 @@ public:
     // Whether hand-overs can reach this copy.
     bool isListening() const;
 
-    // The second copy's hand-over: sends one line and waits for the primary's answer. False when the
-    // message is not one line of at most kMaxMessageBytes, or no primary of this user answered in
-    // time. Blocks up to timeoutMs; the primary must be another process.
-    static bool sendToPrimary(const QString& message, int timeoutMs, const QString& directory = {});
+    // The second copy's hand-over: sends one line and waits for the primary's answer. False, with
+    // the reason in `why`, when the message is not one line of at most kMaxMessageBytes, or no primary
+    // of this user took it in time. Blocks up to timeoutMs; the primary must be another process.
+    static bool sendToPrimary(const QString& message, int timeoutMs, const QString& directory = {},
+                              QString* why = nullptr);
 
     // "lumbra-<uid>".
     static QString instanceName();

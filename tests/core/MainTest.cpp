@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 TEST(MainDispatch, FirstApplicableFlagDecides) {
     using K = Main::Mode::Kind;
@@ -94,10 +95,11 @@ TEST(MainHandOver, ALongMessageReachesTheRunningCopy) {
 // would not act on are not sent.
 TEST(MainHandOver, ARefusedHandOverFailsTheLaunch) {
     QTemporaryDir dir;
+    const QString abstractName = QString("lumbra-test-%1-refused").arg(::getpid());
     QStringList sent;
     const auto nobody = [&](const QString& m, QString* why) {
         sent << m;
-        return SingleInstance::sendToPrimary(m, 500, dir.path(), why);
+        return SingleInstance::sendToPrimary(m, 500, SingleInstance::Place(dir.path(), abstractName), why);
     };
     const struct {
         QList<QUrl> urls;

@@ -60,6 +60,19 @@ void Countdown::toggle() {
     }
 }
 
+void Countdown::addMinute() {
+    setTotal(m_total + 60);
+    // A running phase moves its end; the next tick brings the remaining time along.
+    if (m_running) m_end = m_end.addSecs(60);
+    else setRemaining(m_remaining + 60);
+}
+
+void Countdown::stop() {
+    setRunning(false);
+    setRemaining(m_total);
+    setMode(Mode::Timer);
+}
+
 void Countdown::headerToggle() {
     if (m_running || paused()) {
         toggle();

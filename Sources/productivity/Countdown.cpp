@@ -92,6 +92,9 @@ void Countdown::toggleStopwatch() {
     emit stopwatchChanged();
 }
 
-// The end sound, the island message and the next phase arrive with the timer feature; until then
-// a phase simply stops at zero.
-void Countdown::finish() { setRunning(false); }
+// The end sound, the island message, the repeat and the pomodoro's next phase arrive with the timer
+// feature; until then a phase stops at zero and a plain timer is ready to run again at its length.
+void Countdown::finish() {
+    setRunning(false);
+    if (m_mode == Mode::Timer) setRemaining(m_total);
+}

@@ -1,5 +1,5 @@
-// The countdown's own operations keep its end time: pauses are credited and added minutes survive
-// the tick.
+// The countdown's own operations keep its end time: pauses are credited, added minutes survive the
+// tick, and a finished plain timer is ready again at its length.
 #include "platform/Clock.h"
 #include "productivity/Countdown.h"
 
@@ -64,6 +64,21 @@ TEST_F(CountdownTest, AnAddedMinuteSurvivesTheNextTick) {
         tickAfter(0.5);
         EXPECT_FALSE(countdown.running());
     }
+}
+
+TEST_F(CountdownTest, AFinishedPlainTimerIsReadyAgainAtItsLength) {
+    countdown.setMode(Countdown::Mode::Timer);
+    countdown.begin(90);
+    tickAfter(120);
+    EXPECT_FALSE(countdown.running());
+    EXPECT_DOUBLE_EQ(countdown.remaining(), 90);
+    EXPECT_DOUBLE_EQ(countdown.total(), 90);
+    EXPECT_FALSE(countdown.paused());
+    // Ready, so a toggle runs it again from the full length.
+    countdown.toggle();
+    EXPECT_TRUE(countdown.running());
+    tickAfter(30);
+    EXPECT_DOUBLE_EQ(countdown.remaining(), 60);
 }
 
 TEST_F(CountdownTest, StopLeavesAReadyPlainTimer) {

@@ -176,7 +176,7 @@ TEST_F(HotKeysTest, SpaceShortcutsPassTheAccessibilityGate) {
     press("⌃⌥→");
     // No X11 in tests: the gate says so instead of switching.
     ASSERT_TRUE(model.hud());
-    EXPECT_EQ(model.hud()->text, QString("Needs Accessibility — click to turn it on"));
+    EXPECT_EQ(model.hud()->text, QString("Needs an X11 session — click for details"));
 }
 
 TEST_F(HotKeysTest, UnknownIdDoesNothing) {

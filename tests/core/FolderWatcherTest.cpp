@@ -1,5 +1,6 @@
 // Folder watching on a real temporary folder: new entries once, downloads only when finished,
 // renames and deletes; and the reactions of the download and screenshot watchers.
+#include "clipboard/Shelf.h"
 #include "core/FolderWatcher.h"
 #include "core/NotchModel.h"
 #include "core/Watchers.h"
@@ -8,11 +9,13 @@
 #include "platform/Volumes.h"
 #include "settings/SettingsData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -150,8 +153,21 @@ TEST(Watchers, ADownloadPlaysItsSoundAndNamesTheFile) {
     EXPECT_EQ(played, QStringList{*Sounds::eventFor("Glass")});
 }
 
+TEST(Watchers, WithoutAShelfANewCaptureSaysNothing) {
+    registerSettingDefaults();
+    QTemporaryDir dir;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("Screenshot from 2025-03-14.png")));
+    Watchers::screenshotArrived(dir.filePath("Screenshot from 2025-03-14.png"));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(NotchModel::shared().hud()) << "no \"Screenshot on Shelf\" for a shelf that holds nothing";
+}
+
 TEST(Watchers, OnlyCapturesGoOntoTheShelf) {
     registerSettingDefaults();
+    Shelf::shared().setAvailable(true);
     QTemporaryDir dir;
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -170,6 +186,7 @@ TEST(Watchers, OnlyCapturesGoOntoTheShelf) {
     hud.action();
     EXPECT_TRUE(NotchModel::shared().isOpen());
     EXPECT_EQ(NotchModel::shared().tab(), Tab::Shelf);
+    Shelf::shared().setAvailable(false);
 }
 
 TEST(Watchers, ANewDriveOffersToEjectOnlyWithItsSwitch) {

@@ -257,7 +257,8 @@ std::optional<AppDelegate::ShowRequest> AppDelegate::showRequest(const QUrl& url
         if (!v.isEmpty()) parts << v;
     }
     const QString text = parts.join(QStringLiteral(" — "));
-    if (text.isEmpty() || characterCount(text) > kMaxMessageLength) return std::nullopt;
+    if (text.isEmpty() || characterCount(text) > kMaxMessageLength || text.toUtf8().size() > kMaxMessageBytes)
+        return std::nullopt;
     ShowRequest request{text, std::nullopt};
     if (auto duration = first("duration")) {
         bool ok = false;
@@ -266,6 +267,18 @@ std::optional<AppDelegate::ShowRequest> AppDelegate::showRequest(const QUrl& url
         if (ok && std::isfinite(s) && s > 0) request.seconds = s;
     }
     return request;
+}
+
+std::optional<QString> AppDelegate::handOverURL(const QUrl& url) {
+    const auto request = showRequest(url, true);
+    if (!request) return std::nullopt;
+    QString shortest = QStringLiteral("lumbra://show?message=") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(request->text));
+    if (request->seconds)
+        shortest += QStringLiteral("&duration=") +
+                    QString::fromLatin1(QUrl::toPercentEncoding(
+                        QString::number(*request->seconds, 'g', QLocale::FloatingPointShortest)));
+    return shortest;
 }
 
 void AppDelegate::openURLs(const QList<QUrl>& urls) {

@@ -46,7 +46,8 @@ QList<std::pair<QString, bool>> folders(bool downloads, bool screenshots) {
 void start() {
     const auto& d = Defaults::shared();
     const bool downloads = d.boolValue("downloads.island");
-    const bool screenshots = d.boolValue("screenshots.toShelf");
+    // Without a shelf to put them on, new captures need no watching.
+    const bool screenshots = d.boolValue("screenshots.toShelf") && Shelf::shared().available();
     QObject* app = QCoreApplication::instance();
     QtConcurrent::run([downloads, screenshots] { return folders(downloads, screenshots); })
         .then(app, [](const QList<std::pair<QString, bool>>& chosen) {
@@ -64,6 +65,7 @@ void downloadArrived(const QString& path) {
 }
 
 void screenshotArrived(const QString& path) {
+    if (!Shelf::shared().available()) return;
     const QString name = QFileInfo(path).fileName();
     if (!name.startsWith("Screenshot") && !name.startsWith("Screen Shot") && !name.startsWith("Screen Recording"))
         return;

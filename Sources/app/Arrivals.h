@@ -6,9 +6,10 @@
 class NewFileWatcher;
 struct Volume;
 
-// Island messages for new downloads, new screenshots (they go onto the shelf) and new drives.
-// The watched folders are chosen once at start from "downloads.island" and
-// "screenshots.toShelf"; each reaction reads its other settings when the event comes.
+// Island messages for new downloads, new screenshots (they go onto the shelf, so they are watched
+// only once there is one) and new drives. The watched folders are chosen once at start from
+// "downloads.island" and "screenshots.toShelf"; each reaction reads its other settings when the
+// event comes.
 namespace Arrivals {
 void start();
 const QList<NewFileWatcher*>& watchers();

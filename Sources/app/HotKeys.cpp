@@ -47,14 +47,20 @@ void stepSpace(int delta) {
     if (InputGate::requireAccessibility()) Desktops::step(delta);
 }
 
+// Whether the feature behind a binding is built. A binding without one is never grabbed, so its
+// combination stays with the other programs; its setting is kept for when the feature comes.
+enum class Built { Yes, No };
+
 struct Binding {
     QString key;
+    Built built;
     Action action;
 };
 
 QList<Binding> bindings() {
+    using enum Built;
     QList<Binding> list{
-        {"shortcut.open",
+        {"shortcut.open", Yes,
          [] {
              NotchModel& m = NotchModel::shared();
              if (m.isOpen())
@@ -62,38 +68,40 @@ QList<Binding> bindings() {
              else
                  m.open(std::nullopt, false);
          }},
-        {"shortcut.hide", [] { NotchModel::shared().toggleHidden(); }},
-        {"shortcut.clipboard", [] { toggleTab(Tab::Clipboard); }},
-        {"shortcut.calendar", [] { NotchModel::shared().open(Tab::Calendar, false); }},
-        {"shortcut.pomodoro", [] { Countdown::shared().startPomodoro(); }},
-        {"shortcut.plainPaste", [] { Clipboard::shared().pastePlainText(); }},
-        {"shortcut.joinMeeting", [] { Agenda::shared().joinNext(); }},
-        {"shortcut.snapLeft", [] { WindowSnap::snap(WindowSnap::Zone::Left); }},
-        {"shortcut.snapFull", [] { WindowSnap::snap(WindowSnap::Zone::Full); }},
-        {"shortcut.snapRight", [] { WindowSnap::snap(WindowSnap::Zone::Right); }},
-        {"shortcut.prevSpace", [] { stepSpace(-1); }},
-        {"shortcut.nextSpace", [] { stepSpace(1); }},
-        {"shortcut.palette", [] { Palette::show(); }},
-        {"shortcut.dictate", [] { Dictation::shared().toggle(); }},
-        {"shortcut.launcherWheel",
+        {"shortcut.hide", Yes, [] { NotchModel::shared().toggleHidden(); }},
+        {"shortcut.clipboard", Yes, [] { toggleTab(Tab::Clipboard); }},
+        {"shortcut.calendar", Yes, [] { NotchModel::shared().open(Tab::Calendar, false); }},
+        {"shortcut.pomodoro", Yes, [] { Countdown::shared().startPomodoro(); }},
+        {"shortcut.plainPaste", No, [] { Clipboard::shared().pastePlainText(); }},
+        {"shortcut.joinMeeting", No, [] { Agenda::shared().joinNext(); }},
+        {"shortcut.snapLeft", No, [] { WindowSnap::snap(WindowSnap::Zone::Left); }},
+        {"shortcut.snapFull", No, [] { WindowSnap::snap(WindowSnap::Zone::Full); }},
+        {"shortcut.snapRight", No, [] { WindowSnap::snap(WindowSnap::Zone::Right); }},
+        {"shortcut.prevSpace", Yes, [] { stepSpace(-1); }},
+        {"shortcut.nextSpace", Yes, [] { stepSpace(1); }},
+        {"shortcut.palette", No, [] { Palette::show(); }},
+        {"shortcut.dictate", No, [] { Dictation::shared().toggle(); }},
+        {"shortcut.launcherWheel", No,
          [] {
              if (LauncherWheel::panel())
                  LauncherWheel::hide();
              else
                  LauncherWheel::show();
          }},
-        {"shortcut.typingSounds",
+        // The switch flips, but no key watcher plays the sounds yet.
+        {"shortcut.typingSounds", No,
          [] {
              Defaults& d = Defaults::shared();
              d.set("typingSounds.enabled", !d.boolValue("typingSounds.enabled"));
          }},
     };
     for (Tab tab : Tabs::allCases())
-        list.append({"shortcut.tab." + Tabs::rawName(tab), [tab] { toggleTab(tab); }});
+        list.append({"shortcut.tab." + Tabs::rawName(tab), Yes, [tab] { toggleTab(tab); }});
     return list;
 }
 
 void bind(const Binding& b) {
+    if (b.built == Built::No) return;
     const std::optional<QString> text = Defaults::shared().string(b.key);
     if (!text) return;
     const std::optional<Shortcut> shortcut = Shortcut::parse(*text);

@@ -10,7 +10,8 @@ class HotKeyGrabber;
 namespace HotKeys {
 
 // Drops every registration and registers every stored shortcut again, in binding order. An empty,
-// missing or unparsable setting, or a combination that cannot be had, leaves its action unbound.
+// missing or unparsable setting, a combination that cannot be had, or an action that is not built
+// yet leaves its action unbound.
 void reload();
 int reloadCount();
 

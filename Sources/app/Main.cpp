@@ -122,6 +122,29 @@ void nameApplication() {
 
 } // namespace
 
+// Every message the running copy would post fits in one hand-over line.
+static_assert(int(sizeof "url ") - 1 + AppDelegate::kMaxHandOverURL + 1 <= SingleInstance::kMaxMessageBytes);
+
+int handOver(const QList<QUrl>& urls, const Sender& send, std::FILE* errors) {
+    int status = 0;
+    const auto deliver = [&](const QString& message, const QString& what) {
+        QString why;
+        if (send(message, &why)) return;
+        std::fprintf(errors, "Lumbra is already running but did not get %s: %s\n", qPrintable(what),
+                     qPrintable(why));
+        status = 1;
+    };
+    if (urls.isEmpty()) deliver(QStringLiteral("reopen"), QStringLiteral("the request to open again"));
+    for (const QUrl& url : urls) {
+        const auto shortest = AppDelegate::handOverURL(url);
+        if (!shortest) continue;
+        QString link = url.toString(QUrl::FullyEncoded);
+        if (link.size() > 80) link = link.left(77) + QStringLiteral("...");
+        deliver(QStringLiteral("url ") + *shortest, QStringLiteral("the link ") + link);
+    }
+    return status;
+}
+
 int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
@@ -186,14 +209,14 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     const QList<QUrl> urls = schemeURLs(args);
     if (!instance.tryBecomePrimary()) {
-        if (urls.isEmpty()) {
-            SingleInstance::sendToPrimary(QStringLiteral("reopen"), 2000);
-        } else {
-            for (const QUrl& url : urls)
-                SingleInstance::sendToPrimary(QStringLiteral("url ") + url.toString(QUrl::FullyEncoded), 2000);
-        }
+        const int status = handOver(
+            urls,
+            [](const QString& message, QString* why) {
+                return SingleInstance::sendToPrimary(message, 2000, {}, why);
+            },
+            stderr);
         QThread::msleep(500);
-        return 0;
+        return status;
     }
 
     // SIGTERM and SIGINT take the normal quit path so the shut-down steps run at logout.

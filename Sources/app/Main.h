@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+#include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace Main {
@@ -17,6 +22,13 @@ struct Mode {
 
 // Reads the full argument vector (program path included). Flags match whole arguments exactly.
 Mode dispatch(const QStringList& arguments);
+
+// A later copy's launch: hands its URLs, or a reopen when there are none, to the running copy
+// through `send` (false with the reason when the message was not taken). A URL the running copy
+// would not act on is not sent. Each hand-over that failed is reported on `errors`; the result is
+// the exit status, 1 when any failed.
+using Sender = std::function<bool(const QString& message, QString* why)>;
+int handOver(const QList<QUrl>& urls, const Sender& send, std::FILE* errors);
 
 // The program's entry: command-line modes first, then the application.
 int main(int argc, char** argv);

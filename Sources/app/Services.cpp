@@ -167,13 +167,14 @@ void checkCapsLock() {
     NotchModel::shared().flash(hud, 1.5);
 }
 
-// The saved history comes in from a worker; clips captured meanwhile are newer and stay on top.
+// The saved history comes in from a worker and replaces the list as it was saved: no trimming, no
+// re-sorting. Nothing records clips before it lands (capture is not connected yet); a failed read
+// leaves the list alone.
 void loadClipboardHistory() {
     if (!defaults().boolValue("clipboard.persist")) return;
     QtConcurrent::run([] { return ClipHistory::read(); })
         .then(QCoreApplication::instance(), [](const std::optional<QList<Clip>>& saved) {
-            if (!saved) return;
-            Clipboard::shared().setItems(Clipboard::shared().items() + *saved);
+            if (saved) Clipboard::shared().setItems(*saved);
         });
 }
 

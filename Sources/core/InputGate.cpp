@@ -1,52 +1,83 @@
 #include "core/InputGate.h"
 
-#include "core/Alerts.h"
+#include "app/Dialogs.h"
 #include "core/NotchModel.h"
-#include "core/PermissionKind.h"
-#include "platform/Clock.h"
 #include "platform/PermissionProbe.h"
 #include "platform/SyntheticKeys.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace InputGate {
 
+using Gap = PermissionProbe::InputGap;
+
 namespace {
 bool g_asked = false;
-
-bool trusted() { return PermissionProbe::inputControlAvailable(); }
-
-// There is no per-program Accessibility entry to reset on Linux, so a reset is never confirmed and
-// the dialog goes on to the manual steps.
-bool resetAccessibilityEntry() { return false; }
-
-void waitForAccessibility(int tries) {
-    if (tries < 1) return;
-    if (trusted()) {
-        NotchModel::shared().flash(
-            HUD::message("checkmark.circle.fill", "Accessibility is on", NamedColors::color(NamedColor::Green)), 2);
-        return;
-    }
-    Clock::current().after(1, QCoreApplication::instance(), [tries] { waitForAccessibility(tries - 1); });
-}
-
-void openAndWatch() {
-    PermissionKinds::openSettings(PermissionKind::accessibility);
-    waitForAccessibility(120);
-}
 } // namespace
+
+QString hudText(Gap gap) {
+    switch (gap) {
+    case Gap::NotX11: return QStringLiteral("Needs an X11 session — click for details");
+    case Gap::NoXTest: return QStringLiteral("X server lacks XTEST — click for details");
+    case Gap::NoXInput2: return QStringLiteral("X server lacks XInput 2 — click for details");
+    case Gap::None: break;
+    }
+    return {};
+}
+
+// Nothing in this run can bring the missing piece back, so the dialog has nothing to reset, open or
+// watch for.
+Explanation explain(Gap gap, const QString& platform) {
+    const QString again = QStringLiteral("then start Lumbra again.");
+    switch (gap) {
+    case Gap::NotX11: {
+        const QString title = QStringLiteral("Lumbra needs an X11 session");
+        if (platform.startsWith(QLatin1String("wayland")))
+            return {title, QStringLiteral("This is a Wayland session (Qt platform \"%1\"). Wayland lets no "
+                                          "program post keys to other programs or watch the keyboard and pointer, "
+                                          "so pasting a clip and the other features that do this can't work "
+                                          "here.\n\nTo use them, log out, choose an X11 (Xorg) session at the "
+                                          "login screen, ")
+                                   .arg(platform) +
+                               again};
+        return {title, QStringLiteral("Lumbra isn't running on an X11 display (Qt platform \"%1\"). Posting "
+                                      "keys to other programs and watching the keyboard and pointer need X11, so "
+                                      "pasting a clip and the other features that do this can't work here.\n\n"
+                                      "To use them, log in to an X11 (Xorg) session, ")
+                               .arg(platform) +
+                           again};
+    }
+    case Gap::NoXTest:
+        return {QStringLiteral("The X server has no XTEST"),
+                QStringLiteral("This X server runs without the XTEST extension, which Lumbra needs to post "
+                               "keys to other programs, for example to paste a clip. Xorg has it unless it was "
+                               "turned off, by \"-extension XTEST\" on the server's command line or in the "
+                               "\"Extensions\" section of xorg.conf.\n\nTurn XTEST back on and restart the X "
+                               "server, ") +
+                    again};
+    case Gap::NoXInput2:
+        return {QStringLiteral("The X server has no XInput 2"),
+                QStringLiteral("This X server runs without version 2 of the X Input extension, which Lumbra "
+                               "needs to watch the keyboard and pointer. Every current Xorg has it.\n\nUse an "
+                               "X server with XInput 2, ") +
+                    again};
+    case Gap::None: break;
+    }
+    return {};
+}
 
 bool askedForAccessibility() { return g_asked; }
 
 bool requireAccessibility() {
-    if (trusted()) return true;
+    const Gap gap = PermissionProbe::inputControlGap();
+    if (gap == Gap::None) return true;
     NotchModel& model = NotchModel::shared();
     model.close();
-    HUD hud = HUD::message("hand.raised.fill", "Needs Accessibility — click to turn it on", Qt::white);
+    HUD hud = HUD::message("hand.raised.fill", hudText(gap), Qt::white);
     hud.action = [] { fixAccessibility(); };
     model.flash(hud, 6);
-    // The system prompt of the original has no counterpart; the flag still records that we asked.
-    if (!g_asked) g_asked = true;
+    // There is no system prompt to show once; the flag still records that we asked.
+    g_asked = true;
     return false;
 }
 
@@ -56,25 +87,11 @@ void post(quint16 keyCode, quint32 flags) {
 }
 
 void fixAccessibility() {
-    const int answer = Alerts::info(
-        "Turn on Accessibility for Lumbra",
-        "If Lumbra is already on in the Accessibility list, that entry belongs to an earlier build and macOS no "
-        "longer applies it.\n\nReset and Ask Again clears Lumbra's entry and asks again: then turn Lumbra on in the "
-        "list that opens.",
-        {"Reset and Ask Again", "Open Settings", "Cancel"});
-    if (answer == 1001) {
-        openAndWatch();
-    } else if (answer == 1000) {
-        const bool confirmed = resetAccessibilityEntry();
-        g_asked = false;
-        if (!confirmed)
-            Alerts::info("Remove the old Lumbra entry",
-                          "macOS didn't let Lumbra clear its old entry. In the list that opens:\n\n"
-                          "1. Select Lumbra and click −, then enter your Mac password.\n"
-                          "2. Click +, choose Lumbra in your Applications folder, and turn it on.",
-                          {"Open Settings"});
-        openAndWatch();
-    }
+    const Gap gap = PermissionProbe::inputControlGap();
+    // With nothing missing there is nothing to explain.
+    if (gap == Gap::None) return;
+    const Explanation e = explain(gap, QGuiApplication::platformName());
+    Alerts::info(e.title, e.text, {QStringLiteral("OK")});
 }
 
 } // namespace InputGate

@@ -4,6 +4,7 @@
 #include "core/HUDMetrics.h"
 #include "core/Haptic.h"
 #include "core/Motion.h"
+#include "core/NamedColor.h"
 #include "core/Usage.h"
 #include "media/NowPlaying.h"
 #include "platform/Defaults.h"
@@ -35,6 +36,12 @@ HUD HUD::levelHUD(QString icon, double level, QColor tint) {
     h.tint = tint;
     return h;
 }
+
+HUD HUD::notAvailable(QString icon, const QString& feature) {
+    return message(std::move(icon), notAvailableText(feature), NamedColors::color(NamedColor::Orange));
+}
+
+QString HUD::notAvailableText(const QString& feature) { return feature + QStringLiteral(" is not available yet"); }
 
 double HUD::width(const QString& text) { return HUDMetrics::current().width(text); }
 
@@ -122,6 +129,10 @@ void NotchModel::flash(const HUD& hud, std::optional<double> seconds) {
         if (!self || !self->m_hud || self->m_hud->id != id) return;
         Motion::animate([&] { self->setHUD(std::nullopt); });
     });
+}
+
+void NotchModel::flashNotAvailable(const QString& icon, const QString& feature) {
+    flash(HUD::notAvailable(icon, feature), 3);
 }
 
 void NotchModel::dismissHUD(const QUuid& id) {

@@ -101,6 +101,14 @@ QString numbered(const QString& folder, const QString& stem, const QString& suff
     return folder + "/" + stem + (n > 1 ? " " + QString::number(n) : QString()) + "." + suffix;
 }
 
+// "~/..." for a folder inside the home folder, as a person would write it.
+QString homeRelative(const QString& folder) {
+    const QString home = QDir::homePath();
+    if (folder == home) return QStringLiteral("~");
+    if (folder.startsWith(home + "/")) return "~" + folder.mid(home.size());
+    return folder;
+}
+
 } // namespace
 
 QString freeName(const QString& folder, const QString& stem, const QString& suffix) {
@@ -157,8 +165,10 @@ QString recordingFolder() {
 
 void delivered(const QString& path, const QImage& image, bool annotate) {
     if (annotate) Markup::open(path);
-    Shelf::shared().add({QUrl::fromLocalFile(path)});
-    HUD hud = HUD::message("camera.viewfinder", "Screenshot on Shelf");
+    Shelf& shelf = Shelf::shared();
+    if (shelf.available()) shelf.add({QUrl::fromLocalFile(path)});
+    HUD hud = HUD::message("camera.viewfinder", shelf.available() ? QStringLiteral("Screenshot on Shelf")
+                                                                 : "Screenshot saved in " + homeRelative(QFileInfo(path).path()));
     hud.image = image;
     NotchModel::shared().flash(hud);
 }

@@ -27,7 +27,8 @@ QString writeNew(const QImage& image, const QString& folder, const QString& stem
 bool applyWatermark(const QString& path, const WatermarkFn& watermark);
 // Where recordings go. Empty when there is no such folder and it cannot be made.
 QString recordingFolder();
-// After a screenshot is on disk: markup (with "screenshots.annotate"), the shelf and the message.
+// After a screenshot is on disk: markup (with "screenshots.annotate"), the shelf and the message;
+// while there is no shelf the message says which folder holds the file.
 void delivered(const QString& path, const QImage& image, bool annotate);
 
 } // namespace Capture

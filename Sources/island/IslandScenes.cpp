@@ -249,7 +249,7 @@ QList<Scene> islandScenes() {
         {"04-call-open", [](SnapshotWindow&) { openOn(Tab::NowPlaying); }},
     };
     list += tabScenes();
-    for (HeaderPage page : {HeaderPage::Battery, HeaderPage::Stats, HeaderPage::Ports}) list << pageScene(page);
+    for (HeaderPage page : HeaderPages::allCases()) list << pageScene(page);
     list += QList<Scene>{
         {"41-minimal",
          [](SnapshotWindow&) {

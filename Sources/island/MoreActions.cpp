@@ -41,6 +41,10 @@ QList<HeaderMenuEntry> MoreActions::entries(const QList<PillButton>& overflow) {
     if (d.boolValue("btn.record")) out << E::item("Record Screen", "record.circle", [] { Capture::record(); });
     if (d.boolValue("btn.colorPicker"))
         out << E::item("Pick a Color", "eyedropper", [] {
+            if (!ColorPicker::built()) {
+                NotchModel::shared().flashNotAvailable("eyedropper", ColorPicker::name());
+                return;
+            }
             NotchModel::shared().close();
             ColorSampler::show(&ColorPicker::picked);
         });

@@ -51,8 +51,10 @@ QList<QUrl> fileUrls(const QMimeData* mime) {
     return out;
 }
 
-// Copy or link only: a move would let the source delete files the shelf never got.
+// Copy or link only: a move would let the source delete files the shelf never got. Nothing at all
+// while there is no shelf to keep them, so the source shows no drop cursor.
 std::optional<Qt::DropAction> dropAction(Qt::DropActions possible) {
+    if (!Shelf::shared().available()) return std::nullopt;
     if (possible & Qt::CopyAction) return Qt::CopyAction;
     if (possible & Qt::LinkAction) return Qt::LinkAction;
     return std::nullopt;

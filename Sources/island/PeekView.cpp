@@ -91,9 +91,10 @@ PeekView::PeekView(Activity::Kind kind, QWidget* parent) : QWidget(parent), m_ki
     NowPlaying& np = NowPlaying::shared();
     if (kind == Kind::Timer) {
         m_pill = new CollapsedView(m_model, this);
-        m_timerButtons = {new PeekButton("pause.fill", tr("Pause"), 13, [] { toggleCountdown(); }, this),
-                          new PeekButton("goforward.60", tr("Add a minute"), 13, [] { addMinute(); }, this),
-                          new PeekButton("stop.fill", tr("Stop"), 13, [] { stopCountdown(); }, this)};
+        Countdown* t = &Countdown::shared();
+        m_timerButtons = {new PeekButton("pause.fill", tr("Pause"), 13, [t] { t->toggle(); }, this),
+                          new PeekButton("goforward.60", tr("Add a minute"), 13, [t] { t->addMinute(); }, this),
+                          new PeekButton("stop.fill", tr("Stop"), 13, [t] { t->stop(); }, this)};
         connect(&Countdown::shared(), &Countdown::runningChanged, this, &PeekView::refresh);
     } else {
         m_bars = new Bars(np.playing(), false, false, this);
@@ -107,25 +108,6 @@ PeekView::PeekView(Activity::Kind kind, QWidget* parent) : QWidget(parent), m_ki
     }
     connect(&m_model, &NotchModel::changed, this, &PeekView::refresh);
     refresh();
-}
-
-void PeekView::toggleCountdown() {
-    Countdown& t = Countdown::shared();
-    if (t.running()) t.setRunning(false);
-    else if (t.remaining() > 0) t.setRunning(true);
-}
-
-void PeekView::addMinute() {
-    Countdown& t = Countdown::shared();
-    t.setTotal(t.total() + 60);
-    t.setRemaining(t.remaining() + 60);
-}
-
-void PeekView::stopCountdown() {
-    Countdown& t = Countdown::shared();
-    t.setRunning(false);
-    t.setRemaining(t.total());
-    t.setMode(Countdown::Mode::Timer);
 }
 
 double PeekView::top() const {

@@ -49,11 +49,6 @@ public:
     bool glows() const;
     QList<SymbolButton*> buttons() const;
 
-    // The countdown's commands of the timer peek.
-    static void toggleCountdown();
-    static void addMinute();
-    static void stopCountdown();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

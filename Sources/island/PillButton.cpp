@@ -84,8 +84,9 @@ QString title(PillButton button) {
         return Caffeine::shared().active() ? QStringLiteral("Turn Off Caffeine") : QStringLiteral("Turn On Caffeine");
     case PillButton::CleanKeyboard: return QStringLiteral("Clean Keyboard");
     case PillButton::Camera:
-        return Defaults::shared().boolValue("cameraGuard") ? QStringLiteral("Disarm Camera Guard")
-                                                           : QStringLiteral("Arm Camera Guard");
+        // A stored "cameraGuard" arms nothing while the guard is missing.
+        return Defaults::shared().boolValue("cameraGuard") && !missing(button) ? QStringLiteral("Disarm Camera Guard")
+                                                                              : QStringLiteral("Arm Camera Guard");
     case PillButton::Privacy:
         return FaceUnlock::shared().privacy() ? QStringLiteral("Turn Off Privacy Mode")
                                               : QStringLiteral("Turn On Privacy Mode");
@@ -103,8 +104,31 @@ QString title(PillButton button) {
     return {};
 }
 
+std::optional<QString> missing(PillButton button) {
+    switch (button) {
+    case PillButton::IdentifySong: return QStringLiteral("Identify Song");
+    case PillButton::Camera: return QStringLiteral("Camera Guard");
+    case PillButton::Privacy: return QStringLiteral("Privacy Mode");
+    case PillButton::Qr: return QStringLiteral("QR Code Scanning");
+    case PillButton::ScrollShot: return QStringLiteral("Scrolling Screenshot");
+    case PillButton::Dictation: return QStringLiteral("Dictation");
+    case PillButton::Palette: return QStringLiteral("Command Palette");
+    case PillButton::Stats:
+    case PillButton::Ports:
+    case PillButton::Volume:
+    case PillButton::Caffeine:
+    case PillButton::CleanKeyboard:
+    case PillButton::Timer: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void run(PillButton button) {
     NotchModel& island = NotchModel::shared();
+    if (const std::optional<QString> feature = missing(button)) {
+        island.flashNotAvailable(icon(button), *feature);
+        return;
+    }
     switch (button) {
     case PillButton::IdentifySong: SongID::identify(); break;
     case PillButton::Stats: Motion::animate([&] { island.show(HeaderPage::Stats); }); break;

@@ -230,8 +230,10 @@ void AppVolumes::set(double level, const Entry& entry) {
         emit tapsChanged();
         return;
     }
+    // A level can only be set on the sound server's streams: without a server and an output there
+    // are none.
     m_notch.flash(HUD::message(QStringLiteral("exclamationmark.triangle.fill"),
-                               QStringLiteral("Allow System Audio Recording for per-app volume"),
+                               QStringLiteral("Per-app volume needs a sound server with an output"),
                                NamedColors::color(NamedColor::Orange)));
 }
 

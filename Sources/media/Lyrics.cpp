@@ -110,15 +110,32 @@ LyricLine wordTimed(double time, QStringView rest) {
     return line;
 }
 
-std::optional<LyricLine> parseLine(QStringView piece) {
-    if (!piece.startsWith(u'[')) return std::nullopt;
-    const qsizetype close = piece.indexOf(u']');
-    if (close < 0) return std::nullopt;
-    const auto time = stamp(piece.sliced(1, close - 1));
-    if (!time) return std::nullopt;
-    const QStringView rest = piece.sliced(close + 1);
-    if (rest.contains(u'<')) return wordTimed(*time, rest);
-    return Lyrics::backing(*time, trimmed(rest).toString());
+// One piece to lines, appended to `out` until it holds `max`. A piece may start with several time
+// tags ("[00:01.00][01:02.00]chorus"): the same words are sung at each of them.
+void parsePiece(QStringView piece, QList<LyricLine>& out, qsizetype max) {
+    QList<double> times;
+    QStringView rest;
+    for (QStringView next = piece; next.startsWith(u'[');) {
+        const qsizetype close = next.indexOf(u']');
+        if (close < 0) break;
+        const auto time = stamp(next.sliced(1, close - 1));
+        if (!time) break;
+        times.append(*time);
+        rest = next.sliced(close + 1);
+        next = rest;
+        while (!next.isEmpty() && spaceOrTab(next.front())) next = next.sliced(1);
+    }
+    if (times.isEmpty()) return;
+    const LyricLine first = rest.contains(u'<') ? wordTimed(times.first(), rest)
+                                                : Lyrics::backing(times.first(), trimmed(rest).toString());
+    for (const double time : times) {
+        if (out.size() >= max) return;
+        LyricLine line = first;
+        line.time = time;
+        // Word stamps are written for the first tag; later repeats keep the words' spacing.
+        for (double& w : line.wordTimes) w += time - times.first();
+        out.append(std::move(line));
+    }
 }
 
 qint64 timeKey(double time) { return qint64(std::llround(time * 10)); }
@@ -167,20 +184,18 @@ UrlLoader::Request providerRequest(const QUrl& url) {
 namespace Lyrics {
 
 std::optional<double> number(QStringView text) {
-    if (text.startsWith(u'+')) {
-        text = text.sliced(1);
-        if (text.startsWith(u'+') || text.startsWith(u'-')) return std::nullopt;
-    }
+    if (text.startsWith(u'+')) text = text.sliced(1);
     if (text.isEmpty() || text.size() > 64) return std::nullopt;
     char buf[64];
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= 0x80) return std::nullopt;
+        // No sign, exponent, hex digit or "inf": a time before the track or past any length.
+        if ((c < u'0' || c > u'9') && c != u'.') return std::nullopt;
         buf[i] = char(c);
     }
     double value = 0;
     const char* end = buf + text.size();
-    const auto r = std::from_chars(buf, end, value, std::chars_format::general);
+    const auto r = std::from_chars(buf, end, value, std::chars_format::fixed);
     if (r.ec != std::errc() || r.ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -190,8 +205,12 @@ QList<LyricLine> parse(QStringView text) {
     for (QStringView piece : text.tokenize(u'\n', Qt::SkipEmptyParts)) {
         if (lines.size() >= kMaxLines) break;
         if (piece.endsWith(u'\r')) piece.chop(1); // CRLF text
-        if (auto line = parseLine(piece)) lines.append(std::move(*line));
+        parsePiece(piece, lines, kMaxLines);
     }
+    // The sung line is looked up from the end of the list, which needs ascending times; lines
+    // at the same time keep their written order.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LyricLine& a, const LyricLine& b) { return a.time < b.time; });
     return lines;
 }
 

@@ -23,14 +23,16 @@ inline constexpr qint64 kMaxBody = qint64(2) << 20;
 // A provider request gives up after this long.
 inline constexpr double kTimeout = 15;
 
-// LRC text to lines, in source order; pieces that do not parse are dropped.
+// LRC text to lines sorted by time (stable); a piece with several leading time tags gives one
+// line per tag; pieces that do not parse are dropped.
 QList<LyricLine> parse(QStringView text);
 // One line without word timing, with a trailing "(…)" split off as its background part.
 LyricLine backing(double time, const QString& text);
 // Credit lines dropped, each line's translation attached by its time to a tenth of a second.
 QList<LyricLine> merge(const QList<LyricLine>& lines, const QList<LyricLine>& translations);
 
-// A decimal number as the time tags write it; refuses anything that is not finite.
+// A decimal number as the time tags write it: digits with an optional point and leading "+";
+// refuses a minus, an exponent and anything else.
 std::optional<double> number(QStringView text);
 
 // The providers. Their hosts are settings ("lyrics.lrclibHost", "lyrics.netEaseHost") holding a

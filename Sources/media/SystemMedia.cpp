@@ -196,7 +196,11 @@ void SystemMedia::launchFailed(quint64 id) {
 void SystemMedia::ended(quint64 id) {
     if (!m_run || m_run->id != id) return;
     const double lasted = double(m_run->launched.msecsTo(::now())) / 1000.0;
-    if (lasted < m_config.shortRun) ++m_failures;
+    // Only quick endings in a row mean a broken helper; one healthy run clears the count.
+    if (lasted < m_config.shortRun)
+        ++m_failures;
+    else
+        m_failures = 0;
     finishRun();
     if (!m_terminated) m_restart = Clock::current().after(m_config.restartDelay, this, [this] { start(); });
 }

@@ -19,7 +19,7 @@ class QProcess;
 
 // Owner of the media helper: runs ZorbelMedia's stream export inside /usr/bin/perl, turns its JSON
 // lines into the last now-playing state, restarts it when it ends (giving up after three short
-// runs), and sends transport commands through a short-lived second helper.
+// runs in a row), and sends transport commands through a short-lived second helper.
 class SystemMedia : public QObject {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ public:
         QString interpreter = QStringLiteral("/usr/bin/perl");
         std::optional<QString> library;   // instead of helper()
         double restartDelay = 5.0;        // seconds from a helper's end to the next start
-        double shortRun = 10.0;           // runs shorter than this count as failures
+        double shortRun = 10.0;           // shorter runs are failures; a longer one clears them
     };
 
     // The loader the interpreter runs: load the library, find the export, call it.
@@ -82,6 +82,7 @@ public:
     const std::optional<State>& state() const { return m_state; }
     // Process id of the running stream helper.
     std::optional<qint64> process() const;
+    // Short runs since the last healthy one (3 after a launch that failed).
     int failures() const { return m_failures; }
 
     // Fire and forget: "playpause", "next track", "previous track", "set player position to <s>".

@@ -2,7 +2,6 @@
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "core/PermissionKind.h"
 #include "media/AppVolumes.h"
 #include "media/AudioDevices.h"
 #include "platform/Defaults.h"
@@ -71,11 +70,11 @@ void VolumeBoost::apply() {
                     : AppTap::make(m_apps.gains(), std::move(selects), float(m_level), QStringLiteral("Lumbra Boost"));
     if (m_tap) return;
     setStored(1.0);
-    HUD hud = HUD::message(QStringLiteral("exclamationmark.triangle.fill"),
-                           QStringLiteral("Allow System Audio Recording for Volume Boost"),
-                           NamedColors::color(NamedColor::Orange));
-    hud.action = [] { PermissionKinds::openSettings(PermissionKind::screenRecording); };
-    m_notch.flash(hud);
+    // Only a sound server with an output lets the streams be raised; no setting would help, so the
+    // HUD offers none.
+    m_notch.flash(HUD::message(QStringLiteral("exclamationmark.triangle.fill"),
+                               QStringLiteral("Volume Boost needs a sound server with an output"),
+                               NamedColors::color(NamedColor::Orange)));
 }
 
 void VolumeBoost::rebuild() {

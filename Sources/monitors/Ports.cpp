@@ -1,5 +1,6 @@
 #include "monitors/Ports.h"
 
+#include "monitors/KernelNumber.h"
 #include "monitors/Processes.h"
 
 #include <QDir>
@@ -31,11 +32,10 @@ std::optional<QByteArray> addressBytes(const QByteArray& hex) {
     if (hex.size() != 8 && hex.size() != 32) return std::nullopt;
     QByteArray bytes;
     for (qsizetype i = 0; i < hex.size(); i += 8) {
-        bool ok = false;
-        const quint32 word = hex.mid(i, 8).toUInt(&ok, 16);
-        if (!ok) return std::nullopt;
+        const auto word = kernelNumber<quint32>(QByteArrayView(hex).sliced(i, 8), 16);
+        if (!word) return std::nullopt;
         char raw[4];
-        std::memcpy(raw, &word, 4);
+        std::memcpy(raw, &*word, 4);
         bytes.append(raw, 4);
     }
     return bytes;
@@ -46,10 +46,11 @@ std::optional<QByteArray> addressBytes(const QByteArray& hex) {
 QString addressText(const QByteArray& hexAddress) {
     const qsizetype colon = hexAddress.indexOf(':');
     if (colon < 0) return {};
-    bool ok = false;
-    const uint portNumber = hexAddress.mid(colon + 1).toUInt(&ok, 16);
+    // The port is always four hex digits, so never above 65535.
+    const QByteArrayView portHex = QByteArrayView(hexAddress).sliced(colon + 1);
+    const auto portNumber = portHex.size() == 4 ? kernelNumber<quint16>(portHex, 16) : std::nullopt;
     const auto bytes = addressBytes(hexAddress.left(colon));
-    if (!ok || !bytes) return {};
+    if (!portNumber || !bytes) return {};
     QString host;
     if (bytes->count('\0') == bytes->size()) {
         host = QStringLiteral("*");
@@ -62,7 +63,7 @@ QString addressText(const QByteArray& hexAddress) {
         std::memcpy(&v6, bytes->constData(), 16);
         host = '[' + QHostAddress(v6).toString() + ']';
     }
-    return host + ':' + QString::number(portNumber);
+    return host + ':' + QString::number(*portNumber);
 }
 
 QList<Socket> parseTable(const QByteArray& table, bool udp) {

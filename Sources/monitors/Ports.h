@@ -28,7 +28,8 @@ struct Socket {
 };
 // The listening sockets of a table ("tcp", "tcp6", "udp", "udp6" files).
 QList<Socket> parseTable(const QByteArray& table, bool udp);
-// "0100007F:1F90" (the kernel's hex form) as "127.0.0.1:8080"; wildcard addresses as "*".
+// "0100007F:1F90" (the kernel's hex form) as "127.0.0.1:8080"; wildcard addresses as "*". Empty
+// for anything the kernel does not write: other widths, signs, prefixes, a port of five digits.
 QString addressText(const QByteArray& hexAddress);
 
 struct Owner {

@@ -1,5 +1,7 @@
 #include "monitors/PowerSupply.h"
 
+#include "monitors/KernelNumber.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -15,15 +17,23 @@ class Supply {
 public:
     explicit Supply(QString path) : m_path(std::move(path)) {}
 
-    QString text(const char* name) const {
+    QByteArray bytes(const char* name) const {
         QFile f(m_path + '/' + QLatin1String(name));
         if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.read(256)).trimmed();
+        return f.read(256).trimmed();
     }
+    QString text(const char* name) const { return QString::fromUtf8(bytes(name)); }
+    bool has(const char* name) const { return QFile::exists(m_path + '/' + QLatin1String(name)); }
+    // Every attribute is a C int in the kernel; it is widened here so sums and products of two
+    // never overflow.
     std::optional<qint64> number(const char* name) const {
-        bool ok = false;
-        const qint64 v = text(name).toLongLong(&ok);
-        return ok ? std::optional<qint64>(v) : std::nullopt;
+        const auto v = kernelNumber<int>(bytes(name));
+        return v ? std::optional<qint64>(*v) : std::nullopt;
+    }
+    // An amount of energy or charge, a percent or a count: never below zero.
+    std::optional<qint64> amount(const char* name) const {
+        const auto v = number(name);
+        return v && *v >= 0 ? v : std::nullopt;
     }
 
 private:
@@ -45,14 +55,14 @@ Reading readBattery(const Supply& b) {
     Reading r;
     const QString status = b.text("status");
     // Energy in µWh with power in µW, or charge in µAh with current in µA.
-    const bool energy = b.number("energy_full").has_value();
-    const auto now = energy ? b.number("energy_now") : b.number("charge_now");
-    const auto full = energy ? b.number("energy_full") : b.number("charge_full");
-    const auto design = energy ? b.number("energy_full_design") : b.number("charge_full_design");
+    const bool energy = b.has("energy_full");
+    const auto now = energy ? b.amount("energy_now") : b.amount("charge_now");
+    const auto full = energy ? b.amount("energy_full") : b.amount("charge_full");
+    const auto design = energy ? b.amount("energy_full_design") : b.amount("charge_full_design");
     auto rate = energy ? b.number("power_now") : b.number("current_now");
     if (rate) rate = std::abs(*rate); // some drivers sign the current
 
-    if (const auto capacity = b.number("capacity"))
+    if (const auto capacity = b.amount("capacity"))
         r.percent = int(std::clamp<qint64>(*capacity, 0, 100));
     else if (now && full && *full > 0)
         r.percent = int(std::clamp<qint64>(*now * 100 / *full, 0, 100));
@@ -69,9 +79,10 @@ Reading readBattery(const Supply& b) {
     else if (r.charging && now && full && r.percent < 100)
         r.minutesToFull = minutesFrom(std::max<qint64>(0, *full - *now), rate);
 
-    if (const auto c = b.number("cycle_count"); c && *c >= 0) r.cycles = int(*c);
+    if (const auto c = b.amount("cycle_count")) r.cycles = int(*c);
     if (full && design && *design > 0) r.health = int(std::min<qint64>(100, *full * 100 / *design));
-    if (const auto t = b.number("temp")) r.temperature = double(*t) / 10; // tenths of a degree
+    // Tenths of a degree; nothing is colder than absolute zero.
+    if (const auto t = b.number("temp"); t && *t >= -2731) r.temperature = double(*t) / 10;
     return r;
 }
 

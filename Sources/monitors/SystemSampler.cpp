@@ -1,5 +1,7 @@
 #include "monitors/SystemSampler.h"
 
+#include "monitors/KernelNumber.h"
+
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sys/statvfs.h>
 
 namespace {
@@ -83,11 +86,12 @@ std::optional<SystemSampler::CpuTicks> SystemSampler::parseCpu(const QByteArray&
     // user nice system idle iowait irq softirq steal (guest time is already inside user and nice)
     CpuTicks t;
     for (qsizetype i = 1; i < std::min<qsizetype>(f.size(), 9); ++i) {
-        bool ok = false;
-        const quint64 v = f[i].toULongLong(&ok);
-        if (!ok) return std::nullopt;
-        t.total += v;
-        if (i != 4 && i != 5) t.busy += v; // idle and iowait are not busy
+        const auto v = kernelNumber<quint64>(f[i]);
+        if (!v) return std::nullopt;
+        // Counters whose sum wraps were never written by a kernel; the busy share is part of it.
+        if (*v > std::numeric_limits<quint64>::max() - t.total) return std::nullopt;
+        t.total += *v;
+        if (i != 4 && i != 5) t.busy += *v; // idle and iowait are not busy
     }
     return t;
 }
@@ -99,18 +103,17 @@ std::optional<double> SystemSampler::cpuShare(const CpuTicks& before, const CpuT
 }
 
 std::optional<SystemSampler::Memory> SystemSampler::parseMemory(const QByteArray& meminfo) {
-    std::optional<double> total, available;
+    std::optional<quint64> total, available;
     for (const QByteArray& line : meminfo.split('\n')) {
         const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() < 2) continue;
-        bool ok = false;
-        const double kib = f[1].toDouble(&ok);
-        if (!ok) continue;
-        if (f[0] == "MemTotal:") total = kib * 1024;
-        else if (f[0] == "MemAvailable:") available = kib * 1024;
+        // "MemTotal:       16000000 kB": a whole count of KiB, nothing else.
+        if (f.size() != 3 || f[2] != "kB") continue;
+        if (f[0] == "MemTotal:") total = kernelNumber<quint64>(f[1]);
+        else if (f[0] == "MemAvailable:") available = kernelNumber<quint64>(f[1]);
     }
-    if (!total || !available || *total <= 0) return std::nullopt;
-    return Memory{std::max(0.0, *total - *available), *total};
+    // The kernel never reports more memory available than there is.
+    if (!total || !available || *total == 0 || *available > *total) return std::nullopt;
+    return Memory{double(*total - *available) * 1024, double(*total) * 1024};
 }
 
 double SystemSampler::rate(quint64 before, quint64 after, double seconds) {

@@ -38,11 +38,13 @@ public:
         quint64 busy = 0;
         quint64 total = 0;
     };
-    // The first line of /proc/stat, summed over all processors.
+    // The first line of /proc/stat, summed over all processors; none when a field is no counter
+    // or the counters' sum would wrap.
     static std::optional<CpuTicks> parseCpu(const QByteArray& stat);
     // Busy share between two readings; none when no time passed.
     static std::optional<double> cpuShare(const CpuTicks& before, const CpuTicks& after);
-    // Used (total − available) and total bytes.
+    // Used (total − available) and total bytes; none unless both are whole KiB counts with
+    // available no more than total.
     struct Memory {
         double used = 0;
         double total = 0;

@@ -17,7 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-PermissionProbe::TrustCheck g_trustCheck;
+PermissionProbe::GapCheck g_gapCheck;
 
 constexpr int kBusTimeoutMs = 2000;
 constexpr int kPactlTimeoutMs = 3000;
@@ -55,11 +55,14 @@ PermissionProbe::PermissionProbe(QObject* parent)
     connect(&m_watcher, &QFutureWatcher<PermissionFacts>::finished, this, &PermissionProbe::landed);
 }
 
-void PermissionProbe::setTrustCheck(TrustCheck check) { g_trustCheck = std::move(check); }
+void PermissionProbe::setGapCheck(GapCheck check) { g_gapCheck = std::move(check); }
 
-bool PermissionProbe::inputControlAvailable() {
-    if (g_trustCheck) return g_trustCheck();
-    return X11::available() && X11Keyboard::hasXTest() && X11Keyboard::hasXInput2();
+PermissionProbe::InputGap PermissionProbe::inputControlGap() {
+    if (g_gapCheck) return g_gapCheck();
+    if (!X11::available()) return InputGap::NotX11;
+    if (!X11Keyboard::hasXTest()) return InputGap::NoXTest;
+    if (!X11Keyboard::hasXInput2()) return InputGap::NoXInput2;
+    return InputGap::None;
 }
 
 void PermissionProbe::setProbes(Probe onMain, Probe inBackground) {

@@ -40,11 +40,16 @@ public:
     // Starts a probe unless one runs; a request during a probe runs one more after it.
     void refresh();
 
-    // X11 with XInput and XTest on Qt's connection. Cheap: the server's answer is cached.
-    static bool inputControlAvailable();
-    // Tests decide what inputControlAvailable answers; an empty function puts the probe back.
-    using TrustCheck = std::function<bool()>;
-    static void setTrustCheck(TrustCheck check);
+    // What keeps input control away: not an X11 display, or an X server without one of the two
+    // extensions it needs.
+    enum class InputGap { None, NotX11, NoXTest, NoXInput2 };
+    // The first missing piece on Qt's connection. Cheap: the server's answer is cached.
+    static InputGap inputControlGap();
+    // X11 with XInput and XTest: no gap.
+    static bool inputControlAvailable() { return inputControlGap() == InputGap::None; }
+    // Tests decide what inputControlGap answers; an empty function puts the probe back.
+    using GapCheck = std::function<InputGap()>;
+    static void setGapCheck(GapCheck check);
 
     // Replaces the probes (tests). `onMain` runs on the main thread, `inBackground` on a worker.
     using Probe = std::function<void(PermissionFacts&)>;

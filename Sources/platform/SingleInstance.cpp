@@ -27,15 +27,37 @@ bool privateFolder(const QString& path) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Our folder `name` in `parent`, made 0700 when missing. Refused when it is a link, not a folder,
+// someone else's or open to others' writes, and when the parent lets others swap it after our checks.
+QString ownFolder(const QString& parent, const QString& name) {
+    if (parent.isEmpty() || !QDir::isAbsolutePath(parent) || !QDir().mkpath(parent)) return {};
+    struct stat up {};
+    if (::stat(QFile::encodeName(parent).constData(), &up) != 0) return {};
+    if ((up.st_uid != ::geteuid() && up.st_uid != 0) ||
+        ((up.st_mode & (S_IWGRP | S_IWOTH)) && !(up.st_mode & S_ISVTX)))
+        return {};
+    const QString path = QDir::cleanPath(parent) + '/' + name;
+    ::mkdir(QFile::encodeName(path).constData(), 0700);
+    // Checked without following links: whatever stood there before us must be our own folder.
+    return privateFolder(path) ? path : QString();
+}
+
 QString usableDirectory(const QString& requested) {
     if (requested.isEmpty()) return SingleInstance::defaultDirectory();
     return privateFolder(requested) ? requested : QString();
 }
 
+QString abstractName(const SingleInstance::Place& place) {
+    return place.abstractName.isEmpty() ? SingleInstance::instanceName() : place.abstractName;
+}
+
+void tell(QString* why, const QString& text) {
+    if (why) *why = text;
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(const QString& directory, QObject* parent)
-    : QObject(parent), m_directory(directory) {}
+SingleInstance::SingleInstance(const Place& place, QObject* parent) : QObject(parent), m_place(place) {}
 
 SingleInstance::~SingleInstance() {
     if (m_server) m_server->close();
@@ -46,10 +68,9 @@ QString SingleInstance::instanceName() { return QStringLiteral("lumbra-%1").arg(
 QString SingleInstance::defaultDirectory() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (privateFolder(runtime)) return runtime;
-    // The temp folder is shared by all users: only a folder we made (or made before) and own.
-    const QString fallback = QDir::tempPath() + '/' + instanceName();
-    ::mkdir(QFile::encodeName(fallback).constData(), 0700);
-    return privateFolder(fallback) ? fallback : QString();
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cache)) cache = QDir::homePath() + QStringLiteral("/.cache");
+    return ownFolder(cache, instanceName());
 }
 
 bool SingleInstance::uidAllowed(uid_t peer, uid_t self) { return peer == self; }
@@ -66,18 +87,18 @@ bool SingleInstance::peerAllowed(int socketDescriptor) {
 bool SingleInstance::isListening() const { return m_server && m_server->isListening(); }
 
 bool SingleInstance::tryBecomePrimary() {
-    if (m_lock) return true;
-    const QString dir = usableDirectory(m_directory);
+    if (m_lock || m_server) return true;
+    const QString dir = usableDirectory(m_place.directory);
     if (dir.isEmpty()) {
-        qWarning("SingleInstance: no private folder for the instance lock; running unchecked");
-        return true;
+        qWarning("SingleInstance: no private folder for the instance lock");
+        return listenAtAbstractName();
     }
     const QString base = dir + '/' + instanceName();
     auto lock = std::make_unique<QLockFile>(base + ".lock");
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError) return false;
-        qWarning("SingleInstance: the instance lock cannot be written; running unchecked");
-        return true;
+        qWarning("SingleInstance: the instance lock cannot be written in %s", qPrintable(dir));
+        return listenAtAbstractName();
     }
     m_lock = std::move(lock);
     // Holding the lock, any socket file there is a dead copy's leftover.
@@ -87,6 +108,24 @@ bool SingleInstance::tryBecomePrimary() {
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
     if (!m_server->listen(base))
         qWarning("SingleInstance: cannot listen for hand-overs: %s", qPrintable(m_server->errorString()));
+    return true;
+}
+
+// Without a lock file, binding the abstract name is the lock: it cannot be taken twice, and the
+// kernel frees it when we are gone. Whoever holds it is asked at hand-over whether it is us.
+bool SingleInstance::listenAtAbstractName() {
+    const QString name = abstractName(m_place);
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (!server->listen(name)) {
+        qWarning("SingleInstance: the name @%s is taken (%s); not running a second copy", qPrintable(name),
+                 qPrintable(server->errorString()));
+        delete server;
+        return false;
+    }
+    qWarning("SingleInstance: other copies are kept out through the name @%s", qPrintable(name));
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
     return true;
 }
 
@@ -119,8 +158,9 @@ void SingleInstance::serve(QLocalSocket* socket) {
         if (!guard || pending->answered) return;
         QLocalSocket* s = guard.data();
         while (s->bytesAvailable() > 0) {
-            pending->buffer += s->read(kMaxMessageBytes - pending->buffer.size());
-            const qsizetype newline = pending->buffer.indexOf('\n');
+            const qsizetype before = pending->buffer.size();
+            pending->buffer += s->read(kMaxMessageBytes - before);
+            const qsizetype newline = pending->buffer.indexOf('\n', before);
             if (newline < 0) {
                 if (pending->buffer.size() >= kMaxMessageBytes) return drop();
                 continue;
@@ -142,26 +182,54 @@ void SingleInstance::serve(QLocalSocket* socket) {
     read();
 }
 
-bool SingleInstance::sendToPrimary(const QString& message, int timeoutMs, const QString& directory) {
+bool SingleInstance::sendToPrimary(const QString& message, int timeoutMs, const Place& place, QString* why) {
     const QByteArray line = message.toUtf8() + '\n';
-    if (message.isEmpty() || line.size() > kMaxMessageBytes || line.indexOf('\n') != line.size() - 1 ||
-        line.contains('\r'))
+    if (message.isEmpty() || line.indexOf('\n') != line.size() - 1 || line.contains('\r')) {
+        tell(why, QStringLiteral("the message is not one line"));
         return false;
-    const QString dir = usableDirectory(directory);
-    if (dir.isEmpty()) return false;
+    }
+    if (line.size() > kMaxMessageBytes) {
+        tell(why, QStringLiteral("the message is longer than %1 bytes").arg(kMaxMessageBytes));
+        return false;
+    }
     const QDeadlineTimer deadline(qMax(0, timeoutMs));
     const auto remaining = [&] { return int(qMax<qint64>(0, deadline.remainingTime())); };
     QLocalSocket socket;
-    socket.connectToServer(dir + '/' + instanceName());
-    if (!socket.waitForConnected(remaining())) return false;
+    const QString dir = usableDirectory(place.directory);
+    bool connected = false;
+    if (!dir.isEmpty()) {
+        socket.connectToServer(dir + '/' + instanceName());
+        connected = socket.waitForConnected(remaining());
+    }
+    // A primary that could not write its lock in the folder waits at the abstract name.
+    if (!connected) {
+        socket.abort();
+        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket.connectToServer(abstractName(place));
+        connected = socket.waitForConnected(remaining());
+    }
+    if (!connected) {
+        tell(why, QStringLiteral("no running copy answers"));
+        return false;
+    }
     // The listener must be this user too, or the URL would go to a stranger.
-    if (!peerAllowed(int(socket.socketDescriptor()))) return false;
+    if (!peerAllowed(int(socket.socketDescriptor()))) {
+        tell(why, QStringLiteral("the copy listening there belongs to another user"));
+        return false;
+    }
     socket.write(line);
-    if (!socket.waitForBytesWritten(remaining())) return false;
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(remaining())) {
+            tell(why, QStringLiteral("the running copy did not take the message in time"));
+            return false;
+        }
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() < 32) {
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(remaining())) break;
         answer += socket.read(32 - answer.size());
     }
-    return answer == kAnswerOk;
+    if (answer == kAnswerOk) return true;
+    tell(why, answer.isEmpty() ? QStringLiteral("the running copy did not answer in time")
+                               : QStringLiteral("the running copy did not understand the message"));
+    return false;
 }

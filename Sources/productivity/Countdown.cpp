@@ -60,6 +60,19 @@ void Countdown::toggle() {
     }
 }
 
+void Countdown::addMinute() {
+    setTotal(m_total + 60);
+    // A running phase moves its end; the next tick brings the remaining time along.
+    if (m_running) m_end = m_end.addSecs(60);
+    else setRemaining(m_remaining + 60);
+}
+
+void Countdown::stop() {
+    setRunning(false);
+    setRemaining(m_total);
+    setMode(Mode::Timer);
+}
+
 void Countdown::headerToggle() {
     if (m_running || paused()) {
         toggle();
@@ -79,6 +92,9 @@ void Countdown::toggleStopwatch() {
     emit stopwatchChanged();
 }
 
-// The end sound, the island message and the next phase arrive with the timer feature; until then
-// a phase simply stops at zero.
-void Countdown::finish() { setRunning(false); }
+// The end sound, the island message, the repeat and the pomodoro's next phase arrive with the timer
+// feature; until then a phase stops at zero and a plain timer is ready to run again at its length.
+void Countdown::finish() {
+    setRunning(false);
+    if (m_mode == Mode::Timer) setRemaining(m_total);
+}

@@ -32,6 +32,10 @@ public:
     void tick();
     // Pauses a running phase or resumes a paused one; nothing with no time left.
     void toggle();
+    // Sixty more seconds for the current phase, running or not.
+    void addMinute();
+    // Ends the phase at once and leaves a plain timer of the same length, ready to start.
+    void stop();
     // The header's timer button: pause or resume, else a plain countdown of the last whole minutes.
     void headerToggle();
 

@@ -1,5 +1,6 @@
 #include "ui/PlaceholderTab.h"
 
+#include "core/NotchModel.h"
 #include "ui/Placeholder.h"
 
 #include <QVBoxLayout>
@@ -10,4 +11,4 @@ PlaceholderTab::PlaceholderTab(Tab tab, QWidget* parent) : QWidget(parent), m_ta
     layout->addWidget(new Placeholder(Tabs::icon(tab), text(tab), this));
 }
 
-QString PlaceholderTab::text(Tab tab) { return Tabs::title(tab) + QStringLiteral(" is not available yet"); }
+QString PlaceholderTab::text(Tab tab) { return HUD::notAvailableText(Tabs::title(tab)); }

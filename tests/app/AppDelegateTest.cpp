@@ -45,6 +45,65 @@ TEST(AppDelegateURL, TheLimitCountsCharactersNotCodeUnits) {
     EXPECT_TRUE(AppDelegate::showRequest(QUrl("lumbra://show?title=" + flags), true));
 }
 
+namespace {
+// One character of `bytes` UTF-8 bytes: an emoji carrying combining accents.
+QString heavyCharacter(int bytes) {
+    QString c = QString::fromUtf8("😀");
+    for (int b = 4; b < bytes; b += 2) c += QChar(0x0301);
+    return c;
+}
+
+QString encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+} // namespace
+
+// A character may be any number of code points; the bytes a message may take are bounded too.
+TEST(AppDelegateURL, ACharacterOfEndlessMarksDoesNotMakeMessagesUnbounded) {
+    QString widest;
+    for (int i = 0; i < AppDelegate::kMaxMessageLength; ++i) widest += heavyCharacter(64);
+    ASSERT_EQ(widest.toUtf8().size(), AppDelegate::kMaxMessageBytes);
+    EXPECT_TRUE(AppDelegate::showRequest(QUrl("lumbra://show?message=" + encoded(widest)), true));
+    EXPECT_FALSE(AppDelegate::showRequest(QUrl("lumbra://show?message=" + encoded(widest + QChar(0x0301))), true));
+    EXPECT_FALSE(AppDelegate::showRequest(QUrl("lumbra://show?message=" + encoded(heavyCharacter(50000))), true));
+}
+
+// The running copy, given the short form, posts exactly what the link asks for; links that would post
+// nothing are not handed over at all.
+TEST(AppDelegateURL, AHandOverAsksForTheSameMessageInBoundedSpace) {
+    QString widest;
+    for (int i = 0; i < AppDelegate::kMaxMessageLength; ++i) widest += heavyCharacter(64);
+    const QString tricky = encoded(QString::fromUtf8("a&b=c#d+e%f g\nh; 你好 👍🏽"));
+    const QString cases[] = {
+        "lumbra://show?title=Hi&message=There",
+        "lumbra://show?message=" + tricky + "&title=" + tricky,
+        "lumbra://SHOW?title=%20spaced%20&duration=2.5",
+        "lumbra://show?title=Hi&duration=0.1&duration=7",
+        "lumbra://show?title=Hi&duration=soon",
+        "lumbra://show?title=Hi&duration=1e-300",
+        "lumbra://show?title=Hi&duration=1.7976931348623157e308",
+        "lumbra://show?title=Hi&duration=4.9406564584124654e-324",
+        "lumbra://show?title=Hi&padding=" + QString(200000, 'x'),
+        "lumbra://show?message=" + QString("%E4%BD%A0").repeated(452),
+        "lumbra://show?message=" + encoded(widest) + "&duration=1.2345678901234567e-300",
+        "lumbra://show?title=" + QString(621, 'x'),
+        "lumbra://show?title=&message=",
+        "lumbra://other?title=Hi",
+    };
+    for (const QString& text : cases) {
+        const QUrl url(text);
+        const std::string label = text.left(80).toStdString();
+        const auto wanted = AppDelegate::showRequest(url, true);
+        const auto shortest = AppDelegate::handOverURL(url);
+        ASSERT_EQ(shortest.has_value(), wanted.has_value()) << label;
+        if (!shortest) continue;
+        EXPECT_LE(shortest->toUtf8().size(), AppDelegate::kMaxHandOverURL) << label;
+        EXPECT_FALSE(shortest->contains('\n')) << label;
+        const auto got = AppDelegate::showRequest(QUrl(*shortest), true);
+        ASSERT_TRUE(got) << label;
+        EXPECT_EQ(got->text, wanted->text) << label;
+        EXPECT_EQ(got->seconds, wanted->seconds) << label;
+    }
+}
+
 TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
     AppDelegate delegate;
     QStringList names;

@@ -1,5 +1,6 @@
 // The reactions to new downloads, screenshots and drives.
 #include "app/Arrivals.h"
+#include "clipboard/Shelf.h"
 
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
@@ -7,11 +8,13 @@
 #include "platform/Volumes.h"
 #include "settings/SettingsData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 TEST(Arrivals, TheScreenshotFolderFallsBackToPicturesThenDesktop) {
@@ -46,8 +49,21 @@ TEST(Arrivals, ADownloadPlaysItsSoundAndNamesTheFile) {
     EXPECT_EQ(played, QStringList{*Sounds::eventFor("Glass")});
 }
 
+TEST(Arrivals, WithoutAShelfANewCaptureSaysNothing) {
+    registerSettingDefaults();
+    QTemporaryDir dir;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("Screenshot from 2025-03-14.png")));
+    Arrivals::screenshotArrived(dir.filePath("Screenshot from 2025-03-14.png"));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(NotchModel::shared().hud()) << "no \"Screenshot on Shelf\" for a shelf that holds nothing";
+}
+
 TEST(Arrivals, OnlyCapturesGoOntoTheShelf) {
     registerSettingDefaults();
+    Shelf::shared().setAvailable(true);
     QTemporaryDir dir;
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -66,6 +82,7 @@ TEST(Arrivals, OnlyCapturesGoOntoTheShelf) {
     hud.action();
     EXPECT_TRUE(NotchModel::shared().isOpen());
     EXPECT_EQ(NotchModel::shared().tab(), Tab::Shelf);
+    Shelf::shared().setAvailable(false);
 }
 
 TEST(Arrivals, ANewDriveOffersToEjectOnlyWithItsSwitch) {

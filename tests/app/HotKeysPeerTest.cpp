@@ -1,7 +1,8 @@
 // Global shortcuts on a real X server: default shortcuts pressed through XTest run their actions, a
-// combination another client grabbed first stays unbound, the space shortcuts step the window
-// manager's desktops, and the input-control permission reads as allowed. The X11 half runs in a
-// child process on the xcb platform; this process stays offscreen.
+// combination another client grabbed first stays unbound, defaults without an action stay free for
+// other clients, the space shortcuts step the window manager's desktops, and the input-control
+// permission reads as allowed. The X11 half runs in a child process on the xcb platform; this
+// process stays offscreen.
 #include "app/HotKeys.h"
 #include "core/NotchModel.h"
 #include "core/PermissionKind.h"
@@ -132,13 +133,22 @@ TEST(PeerHotKeysX11, DISABLED_InsideX) {
 
     OtherClient other;
     ASSERT_TRUE(other.ok());
-    ASSERT_TRUE(other.grab('k', XControl | XMod1)) << "the other program takes ⌃⌥K first";
+    ASSERT_TRUE(other.grab('c', XControl | XMod1)) << "the other program takes ⌃⌥C first";
 
     Defaults::shared().set("shortcut.nextSpace", QString::fromUtf8("⌃⌥→"));
+    Defaults::shared().set("shortcut.tab.timer", QString::fromUtf8("⌃⌥T"));
     HotKeys::reload();
     EXPECT_NE(HotKeys::idFor("shortcut.open"), 0u);
-    EXPECT_EQ(HotKeys::idFor("shortcut.palette"), 0u) << "taken elsewhere: unbound, and no error";
-    EXPECT_NE(HotKeys::idFor("shortcut.launcherWheel"), 0u) << "later bindings go on";
+    EXPECT_EQ(HotKeys::idFor("shortcut.clipboard"), 0u) << "taken elsewhere: unbound, and no error";
+    EXPECT_NE(HotKeys::idFor("shortcut.tab.timer"), 0u) << "later bindings go on";
+
+    // Defaults whose action is not built are left to the other programs.
+    EXPECT_TRUE(other.grab('k', XControl | XMod1)) << "⌃⌥K (command palette) was taken";
+    EXPECT_TRUE(other.grab('l', XControl | XMod1)) << "⌃⌥L (launcher wheel) was taken";
+    EXPECT_TRUE(other.grab(0xff51, XControl | XMod1 | XMod4)) << "⌃⌥⌘← (snap left) was taken";
+    EXPECT_TRUE(other.grab(0xff0d, XControl | XMod1 | XMod4)) << "⌃⌥⌘Return (snap full) was taken";
+    EXPECT_TRUE(other.grab(0xff53, XControl | XMod1 | XMod4)) << "⌃⌥⌘→ (snap right) was taken";
+    EXPECT_FALSE(other.grab('n', XControl | XMod1)) << "⌃⌥N is ours";
 
     NotchModel& model = NotchModel::shared();
     model.close();

@@ -6,6 +6,7 @@
 #include "settings/SettingsData.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -77,22 +78,64 @@ TEST_F(HotKeysTest, BindsFortyFourKeysNamedActionsFirst) {
 
 TEST_F(HotKeysTest, DefaultShortcutsRegisterInBindingOrderWithRunningIds) {
     HotKeys::reload();
-    EXPECT_EQ(grabber.displays(), (QStringList{"⌃⌥N", "⌥Space", "⌃⌥C", "⌃⌥⌘←", "⌃⌥⌘Return", "⌃⌥⌘→", "⌃⌥K", "⌃⌥L"}));
+    // The palette, launcher wheel and window-snap defaults have no action yet: their keys stay free.
+    EXPECT_EQ(grabber.displays(), (QStringList{"⌃⌥N", "⌥Space", "⌃⌥C"}));
     EXPECT_EQ(HotKeys::idFor("shortcut.open"), 1u);
-    EXPECT_EQ(HotKeys::idFor("shortcut.launcherWheel"), 8u);
+    EXPECT_EQ(HotKeys::idFor("shortcut.clipboard"), 3u);
+    EXPECT_EQ(HotKeys::idFor("shortcut.launcherWheel"), 0u);
     EXPECT_EQ(HotKeys::idFor("shortcut.pomodoro"), 0u) << "empty default: no hot key";
+}
+
+// Every binding given a combination of its own: exactly those whose action exists are grabbed, and
+// the others keep what the user set for when their action comes.
+TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
+    const QStringList& keys = HotKeys::keys();
+    QStringList expected{"shortcut.open",     "shortcut.hide",      "shortcut.clipboard", "shortcut.calendar",
+                         "shortcut.pomodoro", "shortcut.prevSpace", "shortcut.nextSpace"};
+    for (const QString& key : keys)
+        if (key.startsWith("shortcut.tab.")) expected << key;
+    const QStringList missing{"shortcut.plainPaste", "shortcut.joinMeeting", "shortcut.snapLeft",
+                              "shortcut.snapFull",   "shortcut.snapRight",   "shortcut.palette",
+                              "shortcut.dictate",    "shortcut.launcherWheel", "shortcut.typingSounds"};
+    ASSERT_EQ(expected.size() + missing.size(), keys.size());
+
+    QHash<QString, QString> chosen;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QChar letter('A' + i % 26);
+        chosen.insert(keys[i], (i < 26 ? QString::fromUtf8("⌃⌥⇧") : QString::fromUtf8("⇧⌘")) + letter);
+        Defaults::shared().set(keys[i], chosen.value(keys[i]));
+    }
+    HotKeys::reload();
+
+    QStringList grabbed;
+    for (const QString& key : keys)
+        if (HotKeys::idFor(key) != 0) grabbed << key;
+    EXPECT_EQ(grabbed, expected);
+    QStringList displays;
+    for (const QString& key : expected) displays << chosen.value(key);
+    EXPECT_EQ(grabber.displays(), displays) << "nothing else is taken from other programs";
+    for (const QString& key : missing) {
+        EXPECT_EQ(HotKeys::idFor(key), 0u) << key.toStdString();
+        EXPECT_EQ(Defaults::shared().string(key), chosen.value(key)) << key.toStdString() << " is kept";
+    }
+
+    // Pressing what the user set for a missing action reaches nothing of ours.
+    Defaults::shared().set("typingSounds.enabled", false);
+    press(chosen.value("shortcut.typingSounds").toUtf8().constData());
+    EXPECT_FALSE(Defaults::shared().boolValue("typingSounds.enabled"));
 }
 
 TEST_F(HotKeysTest, RefusedOrUnusableSettingsLeaveTheirActionUnbound) {
     grabber.takenElsewhere.insert("⌥Space");
-    set("shortcut.palette", "⌃⌥N");      // the same as "shortcut.open", which binds first
+    set("shortcut.pomodoro", "⌃⌥N");     // the same as "shortcut.open", which binds first
     set("shortcut.clipboard", "garbage"); // does not parse
+    set("shortcut.calendar", "⌃⌥E");
     HotKeys::reload();
     EXPECT_EQ(HotKeys::idFor("shortcut.open"), 1u);
     EXPECT_EQ(HotKeys::idFor("shortcut.hide"), 0u);
     EXPECT_EQ(HotKeys::idFor("shortcut.clipboard"), 0u);
-    EXPECT_EQ(HotKeys::idFor("shortcut.palette"), 0u);
-    EXPECT_EQ(HotKeys::idFor("shortcut.snapLeft"), 2u) << "refusals take no id";
+    EXPECT_EQ(HotKeys::idFor("shortcut.pomodoro"), 0u);
+    EXPECT_EQ(HotKeys::idFor("shortcut.calendar"), 2u) << "refusals take no id";
     model.close();
     press("⌃⌥N");
     EXPECT_TRUE(model.isOpen()) << "the combination runs the first binding's action";
@@ -101,13 +144,13 @@ TEST_F(HotKeysTest, RefusedOrUnusableSettingsLeaveTheirActionUnbound) {
 TEST_F(HotKeysTest, ReloadReplacesEveryRegistration) {
     HotKeys::reload();
     const int before = grabber.ungrabs;
-    set("shortcut.palette", "");
+    set("shortcut.clipboard", "");
     set("shortcut.pomodoro", "⌃⌥P");
     HotKeys::reload();
     EXPECT_EQ(grabber.ungrabs, before + 1);
-    EXPECT_FALSE(grabber.displays().contains("⌃⌥K"));
+    EXPECT_FALSE(grabber.displays().contains("⌃⌥C"));
     EXPECT_TRUE(grabber.displays().contains("⌃⌥P"));
-    EXPECT_EQ(grabber.displays().size(), 8);
+    EXPECT_EQ(grabber.displays().size(), 3);
 }
 
 TEST_F(HotKeysTest, OpenShortcutTogglesAndRunsOnlyFromTheEventLoop) {
@@ -156,15 +199,8 @@ TEST_F(HotKeysTest, ClipboardTogglesCalendarOnlyOpens) {
     EXPECT_EQ(model.tab(), Tab::Calendar);
 }
 
-TEST_F(HotKeysTest, TypingSoundsAndHideToggle) {
-    set("shortcut.typingSounds", "⌃⌥S");
+TEST_F(HotKeysTest, HideToggles) {
     HotKeys::reload();
-    Defaults::shared().set("typingSounds.enabled", false);
-    press("⌃⌥S");
-    EXPECT_TRUE(Defaults::shared().boolValue("typingSounds.enabled"));
-    press("⌃⌥S");
-    EXPECT_FALSE(Defaults::shared().boolValue("typingSounds.enabled"));
-
     const bool hidden = model.hidden();
     press("⌥Space");
     EXPECT_EQ(model.hidden(), !hidden);
@@ -176,7 +212,7 @@ TEST_F(HotKeysTest, SpaceShortcutsPassTheAccessibilityGate) {
     press("⌃⌥→");
     // No X11 in tests: the gate says so instead of switching.
     ASSERT_TRUE(model.hud());
-    EXPECT_EQ(model.hud()->text, QString("Needs Accessibility — click to turn it on"));
+    EXPECT_EQ(model.hud()->text, QString("Needs an X11 session — click for details"));
 }
 
 TEST_F(HotKeysTest, UnknownIdDoesNothing) {

@@ -1,6 +1,16 @@
 #include "app/Main.h"
 
+#include "app/AppDelegate.h"
+#include "platform/SingleInstance.h"
+#include "support/OffMain.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 TEST(MainDispatch, FirstApplicableFlagDecides) {
     using K = Main::Mode::Kind;
@@ -38,5 +48,75 @@ TEST(MainDispatch, FirstApplicableFlagDecides) {
         EXPECT_EQ(m.file, c.file) << label;
         EXPECT_EQ(m.seconds, c.seconds) << label;
         EXPECT_EQ(m.only, c.only) << label;
+    }
+}
+
+namespace {
+// What a launch wrote on its error stream.
+struct ErrorStream {
+    ErrorStream() : file(std::tmpfile()) {}
+    ~ErrorStream() { std::fclose(file); }
+    QByteArray text() {
+        std::fflush(file);
+        std::rewind(file);
+        QByteArray all;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) all.append(buf, qsizetype(n));
+        return all;
+    }
+    std::FILE* file;
+};
+} // namespace
+
+// The longest message in a script of three UTF-8 bytes a character reaches the running copy whole.
+TEST(MainHandOver, ALongMessageReachesTheRunningCopy) {
+    QTemporaryDir dir;
+    SingleInstance primary(dir.path());
+    ASSERT_TRUE(primary.tryBecomePrimary());
+    QSignalSpy received(&primary, &SingleInstance::urlReceived);
+    const QUrl link("lumbra://show?message=" + QString("%E4%BD%A0").repeated(AppDelegate::kMaxMessageLength));
+    ASSERT_GT(link.toString(QUrl::FullyEncoded).size(), 5000);
+    ErrorStream errors;
+    const int status = offMain([&] {
+        return Main::handOver({link}, [&](const QString& m, QString* why) {
+            return SingleInstance::sendToPrimary(m, 2000, dir.path(), why);
+        }, errors.file);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors.text(), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 3000));
+    const auto shown = AppDelegate::showRequest(QUrl(received.at(0).at(0).toString()), true);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, QString::fromUtf8("你").repeated(AppDelegate::kMaxMessageLength));
+}
+
+// A hand-over nobody took is said on the error stream and fails the launch; links the running copy
+// would not act on are not sent.
+TEST(MainHandOver, ARefusedHandOverFailsTheLaunch) {
+    QTemporaryDir dir;
+    const QString abstractName = QString("lumbra-test-%1-refused").arg(::getpid());
+    QStringList sent;
+    const auto nobody = [&](const QString& m, QString* why) {
+        sent << m;
+        return SingleInstance::sendToPrimary(m, 500, SingleInstance::Place(dir.path(), abstractName), why);
+    };
+    const struct {
+        QList<QUrl> urls;
+        int status;
+        QByteArray error;
+        int sends;
+    } cases[] = {
+        {{}, 1, "Lumbra is already running but did not get the request to open again: no running copy answers\n", 1},
+        {{QUrl("lumbra://show?message=Hi")}, 1,
+         "Lumbra is already running but did not get the link lumbra://show?message=Hi: no running copy answers\n", 1},
+        {{QUrl("lumbra://other?message=Hi"), QUrl("lumbra://show")}, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        ErrorStream errors;
+        EXPECT_EQ(Main::handOver(c.urls, nobody, errors.file), c.status);
+        EXPECT_EQ(errors.text(), c.error);
+        EXPECT_EQ(sent.size(), c.sends);
     }
 }

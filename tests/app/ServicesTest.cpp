@@ -320,19 +320,26 @@ TEST(ServicesCaps, AnnouncesChangesOnlyBetweenLooks) {
 
 #include <QFile>
 
-TEST(ServicesStart, TheSavedHistoryComesBackBelowClipsTakenMeanwhile) {
+TEST(ServicesStart, TheSavedHistoryReplacesTheListAsSaved) {
     registerSettingDefaults();
     Defaults::shared().set("clipboard.persist", true);
     Services::Testing::setLoginItemWriter([](bool) { return true; });
+    // Newest first as saved, a pinned clip below an unpinned one, an image whose file is gone: all
+    // come back exactly so.
+    const QByteArray json =
+        R"([{"id":"6F9619FF-8B86-D011-B42D-00CF4FC964FF","text":"newer","pinned":false,"date":2},)"
+        R"({"id":"00000000-0000-0000-0000-000000000001","imageFile":"GONE.png","pinned":true,"date":1}])";
     QFile f(ClipHistory::file());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"([{"id":"6F9619FF-8B86-D011-B42D-00CF4FC964FF","text":"saved","pinned":false,"date":1}])");
+    f.write(json);
     f.close();
+    const QList<Clip> saved = ClipHistory::decode(json).value();
+    ASSERT_EQ(saved.size(), 2);
+    Clip stale;
+    stale.text = QString("left over");
+    Clipboard::shared().setItems({stale});
     Services::start();
-    Clip fresh;
-    fresh.text = QString("copied at launch");
-    Clipboard::shared().setItems({fresh});
-    ASSERT_TRUE(QTest::qWaitFor([] { return Clipboard::shared().items().size() == 2; }, 5000));
-    EXPECT_EQ(Clipboard::shared().items().at(0).text, "copied at launch");
-    EXPECT_EQ(Clipboard::shared().items().at(1).text, "saved");
+    // The clip that was there before is gone, not kept above the saved ones.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Clipboard::shared().items() == saved; }, 5000))
+        << Clipboard::shared().items().size() << " clips";
 }

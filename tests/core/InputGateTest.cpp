@@ -1,4 +1,4 @@
-#include "core/Alerts.h"
+#include "app/Dialogs.h"
 #include "core/InputGate.h"
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         // No settings program can be found, whatever this machine has installed.
         qputenv("PATH", emptyPath.path().toUtf8());
-        PermissionProbe::setTrustCheck([this] { return trusted; });
+        PermissionProbe::setGapCheck([this] { return gap; });
         SyntheticKeys::installPoster([this](quint16 key, quint32 flags) {
             posted.append({key, flags});
             return true;
@@ -33,7 +33,7 @@ protected:
         });
     }
     void TearDown() override {
-        PermissionProbe::setTrustCheck(nullptr);
+        PermissionProbe::setGapCheck(nullptr);
         SyntheticKeys::installPoster(nullptr);
         Alerts::setResponder(nullptr);
     }
@@ -42,18 +42,19 @@ protected:
     QTemporaryDir emptyPath;
     ScopedManualClock time;
     NotchModel& model = NotchModel::shared();
-    bool trusted = false;
+    PermissionProbe::InputGap gap = PermissionProbe::InputGap::NotX11;
     QList<QPair<quint16, quint32>> posted;
     QList<Alert> alerts;
     QList<int> answers;
 };
 
-const QString kNeeds = "Needs Accessibility — click to turn it on";
+using Gap = PermissionProbe::InputGap;
+const QString kNeeds = "Needs an X11 session — click for details";
 
 } // namespace
 
 TEST_F(InputGateTest, GateWithGrantPassesQuietly) {
-    trusted = true;
+    gap = Gap::None;
     model.open(Tab::Home);
     EXPECT_TRUE(InputGate::requireAccessibility());
     EXPECT_TRUE(model.isOpen());
@@ -82,68 +83,82 @@ TEST_F(InputGateTest, PostNeedsTheGrant) {
     InputGate::post(KeyCodes::V, KeyCodes::Command);
     EXPECT_TRUE(posted.isEmpty());
     EXPECT_EQ(hudText(), kNeeds);
-    trusted = true;
+    gap = Gap::None;
     InputGate::post(KeyCodes::V, KeyCodes::Command);
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted.first(), (QPair<quint16, quint32>{9, KeyCodes::Command}));
 }
 
-TEST_F(InputGateTest, ClickingTheHUDOpensTheRepairDialog) {
-    InputGate::requireAccessibility();
-    ASSERT_TRUE(model.hud() && model.hud()->action);
-    model.hud()->action();
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].title, "Turn on Accessibility for Lumbra");
-    EXPECT_TRUE(alerts[0].text.startsWith("If Lumbra is already on in the Accessibility list"));
-    EXPECT_TRUE(alerts[0].text.contains(" no longer applies it.\n\nReset and Ask Again clears"));
-    EXPECT_EQ(alerts[0].buttons, (QStringList{"Reset and Ask Again", "Open Settings", "Cancel"}));
+TEST_F(InputGateTest, TheHUDNamesWhatIsMissing) {
+    const QList<QPair<Gap, QString>> cases{
+        {Gap::NotX11, kNeeds},
+        {Gap::NoXTest, "X server lacks XTEST — click for details"},
+        {Gap::NoXInput2, "X server lacks XInput 2 — click for details"},
+    };
+    for (const auto& [missing, text] : cases) {
+        gap = missing;
+        EXPECT_FALSE(InputGate::requireAccessibility());
+        EXPECT_EQ(hudText(), text);
+    }
 }
 
-TEST_F(InputGateTest, OpenSettingsSaysUnavailableThenWatchesForTheGrant) {
-    answers = {1001};
-    InputGate::fixAccessibility();
-    EXPECT_EQ(hudText(), "Not available in this desktop's settings");
-    time.clock.advance(10);
-    trusted = true;
-    time.clock.advance(1);
-    EXPECT_EQ(hudText(), "Accessibility is on");
-    EXPECT_EQ(model.hud()->tint, NamedColors::color(NamedColor::Green));
-    EXPECT_EQ(time.clock.pending(), 1) << "only the HUD's expiry is left: the watch stopped";
-    time.clock.advance(2.1);
-    EXPECT_FALSE(model.hud());
+TEST_F(InputGateTest, ClickingTheHUDExplainsTheGapAndOffersOnlyOK) {
+    struct Case {
+        Gap gap;
+        QString title;
+        QStringList says;
+    };
+    // The tests run offscreen: the explanation names that platform.
+    const QList<Case> cases{
+        {Gap::NotX11, "Lumbra needs an X11 session", {"Qt platform \"offscreen\"", "X11 (Xorg) session"}},
+        {Gap::NoXTest, "The X server has no XTEST", {"XTEST extension", "restart the X server"}},
+        {Gap::NoXInput2, "The X server has no XInput 2", {"X Input extension", "X server with XInput 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        gap = c.gap;
+        alerts.clear();
+        InputGate::requireAccessibility();
+        ASSERT_TRUE(model.hud() && model.hud()->action);
+        model.hud()->action();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0].title, c.title);
+        for (const QString& words : c.says) EXPECT_TRUE(alerts[0].text.contains(words)) << alerts[0].text.toStdString();
+        EXPECT_TRUE(alerts[0].text.endsWith("then start Lumbra again."));
+        EXPECT_EQ(alerts[0].buttons, QStringList{"OK"});
+        // Nothing is opened, reset or watched afterwards.
+        EXPECT_EQ(time.clock.pending(), 1) << "only the gate HUD's expiry";
+        EXPECT_EQ(hudText(), InputGate::hudText(c.gap));
+    }
 }
 
-TEST_F(InputGateTest, ResetIsNeverConfirmedSoTheManualStepsFollow) {
-    InputGate::requireAccessibility();
-    ASSERT_TRUE(InputGate::askedForAccessibility());
-    answers = {1000, 1000};
-    InputGate::fixAccessibility();
-    ASSERT_EQ(alerts.size(), 2);
-    EXPECT_EQ(alerts[1].title, "Remove the old Lumbra entry");
-    EXPECT_EQ(alerts[1].text, "macOS didn't let Lumbra clear its old entry. In the list that opens:\n\n"
-                              "1. Select Lumbra and click −, then enter your Mac password.\n"
-                              "2. Click +, choose Lumbra in your Applications folder, and turn it on.");
-    EXPECT_EQ(alerts[1].buttons, QStringList{"Open Settings"});
-    EXPECT_FALSE(InputGate::askedForAccessibility());
-    trusted = true;
-    time.clock.advance(1);
-    EXPECT_EQ(hudText(), "Accessibility is on");
+TEST_F(InputGateTest, AWaylandSessionIsNamedAsSuch) {
+    const InputGate::Explanation e = InputGate::explain(Gap::NotX11, "wayland-egl");
+    EXPECT_EQ(e.title, "Lumbra needs an X11 session");
+    EXPECT_TRUE(e.text.startsWith("This is a Wayland session (Qt platform \"wayland-egl\")."));
+    EXPECT_TRUE(e.text.contains("log out, choose an X11 (Xorg) session at the login screen"));
 }
 
-TEST_F(InputGateTest, WatchEndsSilentlyAfterAHundredAndTwentyTries) {
-    answers = {1001};
-    InputGate::fixAccessibility();
-    time.clock.advance(125);
-    EXPECT_EQ(time.clock.pending(), 0);
-    trusted = true;
-    time.clock.advance(5);
-    EXPECT_NE(hudText(), "Accessibility is on");
+TEST_F(InputGateTest, NoExplanationSpeaksOfAnotherSystem) {
+    const QStringList foreign{"macOS", "Mac ", "Accessibility", "password", "Reset", "System Settings",
+                              "Applications folder", "turn it on"};
+    for (Gap g : {Gap::NotX11, Gap::NoXTest, Gap::NoXInput2}) {
+        for (const char* platform : {"wayland", "offscreen", "xcb"}) {
+            const InputGate::Explanation e = InputGate::explain(g, platform);
+            ASSERT_FALSE(e.text.isEmpty());
+            for (const QString& word : foreign) {
+                EXPECT_FALSE(e.title.contains(word)) << e.title.toStdString();
+                EXPECT_FALSE(e.text.contains(word)) << e.text.toStdString();
+                EXPECT_FALSE(InputGate::hudText(g).contains(word)) << InputGate::hudText(g).toStdString();
+            }
+        }
+    }
 }
 
-TEST_F(InputGateTest, CancelDoesNothing) {
-    answers = {1002};
+TEST_F(InputGateTest, WithNothingMissingTheDialogStaysAway) {
+    gap = Gap::None;
     InputGate::fixAccessibility();
-    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.isEmpty());
     EXPECT_FALSE(model.hud());
     EXPECT_EQ(time.clock.pending(), 0);
 }

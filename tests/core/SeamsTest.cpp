@@ -61,7 +61,8 @@ TEST(Seams, CountdownRunsDownAndStopsAtZero) {
 
     clock.clock.advance(100);
     countdown.tick();
-    EXPECT_DOUBLE_EQ(countdown.remaining(), 0);
+    // At zero a plain timer stops, ready to run again at its length.
+    EXPECT_DOUBLE_EQ(countdown.remaining(), 60);
     EXPECT_FALSE(countdown.running());
     EXPECT_FALSE(countdown.paused());
 

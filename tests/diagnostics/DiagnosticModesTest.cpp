@@ -1,5 +1,5 @@
-// The two modes run as the program runs them: the built Lumbra in a child process with a home of
-// its own and no display.
+// The command-line modes run as the program runs them: the built Lumbra in a child process with a
+// home of its own and no display.
 #include "diagnostics/Snapshot.h"
 #include "island/SceneLists.h"
 #include "support/OffMain.h"
@@ -132,4 +132,38 @@ TEST_F(DiagnosticModes, HardwareCheckWritesItsReportWithoutDisplayOrSoundServer)
                                                "output: Output (transport 0)\n"
                                                "mute main: none, left: none, right: none\n"
                                                "volume: 0.0, muted: false\n");
+}
+
+TEST_F(DiagnosticModes, ModesNotBuiltYetSaySoWithTheirOwnStatus) {
+    enum Where { Out, Err, Report };
+    struct Case {
+        const char* name;
+        QStringList args;
+        int status;
+        Where where;
+        QString says;
+    };
+    const QString report = home.filePath("probe.txt");
+    const QString unwritable = home.filePath("no-such-folder/probe.txt");
+    const QList<Case> cases{
+        {"limits check", {"--limits-check"}, 0, Out, "not available yet"},
+        {"face probe", {"--face-probe", report, "0"}, 0, Report, "not available yet"},
+        {"face probe into a missing folder", {"--face-probe", unwritable, "0"}, 1, Err, "Could not write"},
+        {"hook", {"--install-hook"}, 1, Err, "not available yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = launch(c.args);
+        ASSERT_TRUE(o.started);
+        EXPECT_EQ(o.status, c.status) << o.err.toStdString();
+        QString words = c.where == Out ? o.out : o.err;
+        if (c.where == Report) {
+            QFile in(report);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            words = QString::fromUtf8(in.readAll());
+        }
+        EXPECT_TRUE(words.contains(c.says)) << words.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(unwritable));
+    EXPECT_FALSE(QFile::exists(home.filePath(".local/share/Zorbel/claude-hook.sh")));
 }

@@ -1,6 +1,10 @@
-// Screenshot files: a capture never replaces another, and a watermark replaces the file in one step
-// or not at all.
+// Screenshot files: a capture never replaces another, a watermark replaces the file in one step or
+// not at all, and the message after our own capture says where it went.
 #include "island/Capture.h"
+
+#include "clipboard/Shelf.h"
+#include "core/NotchModel.h"
+#include "platform/Support.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,4 +68,24 @@ TEST(CaptureFiles, WatermarkReplacesAtomicallyOrLeavesTheCapture) {
     text.write("not a picture");
     text.close();
     EXPECT_FALSE(Capture::applyWatermark(dir.path() + "/note.png", [](const QImage& i) { return std::optional<QImage>(i); }));
+}
+
+TEST(CaptureFiles, WithoutAShelfTheMessageSaysWhereTheScreenshotWent) {
+    const QString folder = Support::dir("Shelf");
+    ASSERT_TRUE(folder.startsWith(QDir::homePath() + "/"));
+    QImage shot(12, 8, QImage::Format_RGB32);
+    shot.fill(Qt::blue);
+    const QString path = Capture::writeNew(shot, folder, "Screenshot 1700000000");
+    ASSERT_FALSE(path.isEmpty());
+
+    Capture::delivered(path, shot, false);
+    ASSERT_TRUE(NotchModel::shared().hud());
+    EXPECT_EQ(NotchModel::shared().hud()->text, "Screenshot saved in ~" + folder.mid(QDir::homePath().size()));
+    EXPECT_EQ(NotchModel::shared().hud()->image.size(), shot.size());
+
+    // Once there is a shelf, the capture goes onto it.
+    Shelf::shared().setAvailable(true);
+    Capture::delivered(path, shot, false);
+    Shelf::shared().setAvailable(false);
+    EXPECT_EQ(NotchModel::shared().hud()->text, "Screenshot on Shelf");
 }

@@ -4,6 +4,7 @@
 #include "agents/AgentTurns.h"
 #include "agents/ApprovalView.h"
 #include "agents/TurnSummaryView.h"
+#include "clipboard/Shelf.h"
 #include "core/Motion.h"
 #include "desktop/SnapZonesView.h"
 #include "desktop/WindowDragSnap.h"
@@ -213,7 +214,30 @@ TEST_F(NotchViewTest, ClickBesideTheIslandDoesNothing) {
     EXPECT_FALSE(model.isOpen());
 }
 
+// The shelf keeping what it is given, for the drop rules of a built shelf.
+struct ShelfOn {
+    ShelfOn() { Shelf::shared().setAvailable(true); }
+    ~ShelfOn() { Shelf::shared().setAvailable(false); }
+};
+
+TEST_F(NotchViewTest, WithoutAShelfFileDropsAreRefused) {
+    const QPoint over = islandCentre().toPoint();
+    std::unique_ptr<QMimeData> mime(files());
+    set("tab.shelf", true);
+    QDragEnterEvent enter(over, Qt::CopyAction | Qt::LinkAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "no copy or link cursor over the island";
+    QDragMoveEvent move(over, Qt::CopyAction | Qt::LinkAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &move);
+    EXPECT_FALSE(move.isAccepted());
+    QDropEvent drop(over, Qt::CopyAction | Qt::LinkAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &drop);
+    EXPECT_FALSE(drop.isAccepted()) << "the source keeps its files";
+    EXPECT_FALSE(model.isOpen());
+}
+
 TEST_F(NotchViewTest, FileDragsOpenTheShelfWhenItIsOn) {
+    ShelfOn shelf;
     const QPoint over = islandCentre().toPoint();
     std::unique_ptr<QMimeData> mime(files());
 
@@ -237,6 +261,7 @@ TEST_F(NotchViewTest, FileDragsOpenTheShelfWhenItIsOn) {
 }
 
 TEST_F(NotchViewTest, DropsAreCopiesOrLinksOfFilesOnly) {
+    ShelfOn shelf;
     const QPoint over = islandCentre().toPoint();
     std::unique_ptr<QMimeData> mime(files());
     QDragEnterEvent moveOnly(over, Qt::MoveAction, mime.get(), Qt::LeftButton, {});

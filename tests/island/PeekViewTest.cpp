@@ -79,22 +79,46 @@ TEST_F(PeekViewTest, MusicPeekControlsDependOnThePlayer) {
 TEST_F(PeekViewTest, TimerPeekPausesResumesAddsAMinuteAndStops) {
     Countdown& t = Countdown::shared();
     t.setMode(Countdown::Mode::Timer);
-    t.setTotal(300);
-    t.setRemaining(120); // paused
+    t.begin(300);
     PeekView peek(Activity::Kind::Timer);
     peek.resize(400, int(model.notch().height() + 44));
     auto b = peek.buttons();
     ASSERT_EQ(b.size(), 3);
+    EXPECT_EQ(b[0]->symbol(), "pause.fill");
+    EXPECT_EQ(b[0]->toolTip(), "Pause");
+    const auto tickAfter = [&](double seconds) {
+        time.clock.advance(seconds);
+        t.tick();
+    };
+
+    tickAfter(60);
+    b[0]->click();
+    EXPECT_FALSE(t.running());
+    EXPECT_DOUBLE_EQ(t.remaining(), 240);
     EXPECT_EQ(b[0]->symbol(), "play.fill");
     EXPECT_EQ(b[0]->toolTip(), "Resume");
+
+    // Paused, "Add a minute" adds to the time left; the pause itself costs nothing.
     b[1]->click();
-    EXPECT_DOUBLE_EQ(t.remaining(), 180);
+    EXPECT_DOUBLE_EQ(t.remaining(), 300);
+    EXPECT_DOUBLE_EQ(t.total(), 360);
+    time.clock.advance(100);
     b[0]->click();
     EXPECT_TRUE(t.running());
     EXPECT_EQ(b[0]->toolTip(), "Pause");
+    tickAfter(10);
+    EXPECT_DOUBLE_EQ(t.remaining(), 290);
+
+    // Running, the added minute is still there after the next tick.
+    b[1]->click();
+    EXPECT_DOUBLE_EQ(t.total(), 420);
+    tickAfter(1);
+    EXPECT_DOUBLE_EQ(t.remaining(), 349);
+
     b[2]->click();
     EXPECT_FALSE(t.running());
     EXPECT_DOUBLE_EQ(t.remaining(), t.total());
+    EXPECT_EQ(t.mode(), Countdown::Mode::Timer);
     EXPECT_LE(b[0]->geometry().bottom(), peek.height() - 8);
 }
 

@@ -138,7 +138,7 @@ TEST(AppVolumesLevels, WithoutAServerTheLevelIsStoredAndTheHUDSaysSo) {
     apps.set(0.4, {"com.a", "A", {}, {}, {}});
     EXPECT_DOUBLE_EQ(d.map("mixer.levels").value("com.a").toDouble(), 0.4);
     EXPECT_EQ(levels.count(), 2);
-    EXPECT_EQ(hudText(notch), "Allow System Audio Recording for per-app volume");
+    EXPECT_EQ(hudText(notch), "Per-app volume needs a sound server with an output");
     ASSERT_TRUE(notch.hud());
     EXPECT_EQ(notch.hud()->icon, "exclamationmark.triangle.fill");
     EXPECT_EQ(notch.hud()->tint, NamedColors::color(NamedColor::Orange));

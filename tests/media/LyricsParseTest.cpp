@@ -14,16 +14,61 @@ LyricLine line(double time, QString text, std::optional<QString> background = st
 
 } // namespace
 
-TEST(LyricsParse, KeepsTimedLinesInSourceOrderAndDropsTheRest) {
+TEST(LyricsParse, KeepsTimedLinesAndDropsTheRest) {
     const auto lines = Lyrics::parse(u"[00:01.50] Hello\n[01:02.00]World\nnot a line");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], line(1.5, "Hello"));
     EXPECT_EQ(lines[1], line(62, "World"));
+}
 
-    // Nothing sorts: a later line written first stays first.
-    const auto unsorted = Lyrics::parse(u"[00:09.00]b\n\n\n[00:03.00]a");
-    ASSERT_EQ(unsorted.size(), 2);
-    EXPECT_EQ(unsorted[0].text, "b");
+TEST(LyricsParse, RepeatedTagsGiveOneLinePerTagSortedByTime) {
+    struct Case {
+        const char16_t* text;
+        QList<std::pair<double, const char*>> lines; // in the order parse returns them
+    };
+    const Case cases[] = {
+        {u"[00:01.00][01:02.00]chorus", {{1, "chorus"}, {62, "chorus"}}},
+        {u"[01:02.00][00:01.00]chorus", {{1, "chorus"}, {62, "chorus"}}},
+        {u"[00:01.00] \t[00:30.00]  spaced", {{1, "spaced"}, {30, "spaced"}}}, // blanks between tags
+        {u"[00:09.00]b\n\n\n[00:03.00]a", {{3, "a"}, {9, "b"}}},                 // a later line written first
+        {u"[00:05]first\n[00:05]second\n[00:01]one", {{1, "one"}, {5, "first"}, {5, "second"}}}, // stable
+        {u"[00:01][ar:Someone]x", {{1, "[ar:Someone]x"}}},  // a tag that is no time ends the tags
+        {u"[00:01]a [00:02]b", {{1, "a [00:02]b"}}},        // a tag after words is text
+        {u"[00:01][00:02", {{1, "[00:02"}}},
+        {u"[ar:x][00:01]y", {}},                             // the first tag must be a time
+        {u"[00:02][00:01]", {{1, ""}, {2, ""}}},
+        {u"[00:01][00:01](oh) yes (yeah)", {{1, "(oh) yes"}, {1, "(oh) yes"}}},
+    };
+    for (const Case& c : cases) {
+        const auto lines = Lyrics::parse(c.text);
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_DOUBLE_EQ(lines[i].time, c.lines[i].first) << i;
+            EXPECT_EQ(lines[i].text, QString::fromUtf8(c.lines[i].second)) << i;
+        }
+    }
+
+    // The chorus is shown the second time it is sung.
+    const auto lines = Lyrics::parse(u"[00:01.00][01:02.00]chorus\n[00:20.00]verse");
+    ASSERT_EQ(lines.size(), 3);
+    const auto at62 = LyricLine::sung(lines, 62.2);
+    ASSERT_TRUE(at62);
+    EXPECT_EQ(at62->first, line(62, "chorus"));
+    EXPECT_EQ(LyricLine::sung(lines, 20.2)->first.text, "verse");
+
+    // Word stamps keep their spacing from the line's start at each repeat.
+    const auto timed = Lyrics::parse(u"[00:10.00][01:10.00]<00:10.00>la <00:10.50>la");
+    ASSERT_EQ(timed.size(), 2);
+    EXPECT_EQ(timed[0].wordTimes, (QList<double>{10, 10.5}));
+    EXPECT_EQ(timed[1].wordTimes, (QList<double>{70, 70.5}));
+    EXPECT_EQ(timed[1].wordStarts, (QList<qint64>{0, 3}));
+    EXPECT_EQ(timed[1].text, "la la");
+
+    // The cap counts lines, not pieces.
+    QString many = QStringLiteral("[00:00]");
+    for (int i = 0; i < 10050; ++i) many += QStringLiteral("[%1:00]").arg(i);
+    EXPECT_EQ(Lyrics::parse(many + QStringLiteral("x")).size(), Lyrics::kMaxLines);
 }
 
 TEST(LyricsParse, TimeTags) {
@@ -44,11 +89,23 @@ TEST(LyricsParse, TimeTags) {
         {u"[nan:00]x", std::nullopt, ""},             // numbers must be finite
         {u"[00:inf]x", std::nullopt, ""},
         {u"[00:1e400]x", std::nullopt, ""},
-        {u"[1e307:00]x", std::nullopt, ""},           // finite parts, infinite time
+        {u"[1e307:00]x", std::nullopt, ""},           // no exponent, however large
         {u"[00:0x10]x", std::nullopt, ""},            // decimal only
         {u"[00:１２]x", std::nullopt, ""},             // full-width digits are not ASCII
         {u"[+01:00]x", 60, "x"},
-        {u"[00:1e1]x", 10, "x"},
+        {u"[++01:00]x", std::nullopt, ""},
+        {u"[-5:00]x", std::nullopt, ""},               // no time before the track starts
+        {u"[00:-1]x", std::nullopt, ""},
+        {u"[+-5:00]x", std::nullopt, ""},
+        {u"[-0:00]x", std::nullopt, ""},
+        {u"[1e2:00]x", std::nullopt, ""},              // no exponents
+        {u"[00:1e1]x", std::nullopt, ""},
+        {u"[00:1E1]x", std::nullopt, ""},
+        {u"[00:infinity]x", std::nullopt, ""},
+        {u"[00:.]x", std::nullopt, ""},
+        {u"[00:1.2.3]x", std::nullopt, ""},
+        {u"[00:.5]x", 0.5, "x"},
+        {u"[2:5.]x", 125, "x"},
         {u" [00:01]x", std::nullopt, ""},             // must begin with "["
         {u"[00:01 x", std::nullopt, ""},              // and hold a "]"
         {u"[00:01]a [00:02]b", 1, "a [00:02]b"},      // only the first tag is read

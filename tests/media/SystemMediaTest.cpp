@@ -372,6 +372,37 @@ TEST(SystemMedia, ALaunchThatFailsGivesUpAtOnce) {
     EXPECT_FALSE(media.process());
 }
 
+// Short runs spread between healthy ones never add up; only three quick endings in a row stop the helper.
+TEST(SystemMedia, OnlyThreeShortRunsInARowGiveUp) {
+    ScopedManualClock clock;
+    QTemporaryDir dir;
+    SystemMedia media(printing(dir, {}));
+    const struct {
+        double lasts;
+        int failures;
+        bool restarted;
+    } runs[] = {{2, 1, true},  {10, 0, true}, {60, 0, true}, {9.9, 1, true}, {10, 0, true}, {30, 0, true},
+                {1, 1, true},  {0, 2, true},  {10, 0, true}, {1, 1, true},   {1, 2, true},  {1, 3, false}};
+    media.start();
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        const auto& r = runs[i];
+        ASSERT_TRUE(media.process()) << "run " << i;
+        const qint64 pid = *media.process();
+        clock.clock.advance(r.lasts);
+        ::kill(pid_t(pid), SIGKILL);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !media.process(); }, 3000)) << "run " << i;
+        EXPECT_EQ(media.failures(), r.failures) << "run " << i;
+        // The pause before a restart stays, whatever the count.
+        clock.clock.advance(4.9);
+        EXPECT_FALSE(media.process()) << "run " << i;
+        clock.clock.advance(0.1);
+        EXPECT_EQ(media.process().has_value(), r.restarted) << "run " << i;
+    }
+    clock.clock.advance(60);
+    media.start();
+    EXPECT_FALSE(media.process());
+}
+
 class PeerSystemMedia : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -43,7 +43,7 @@ TEST(VolumeBoostLevel, FollowsTheStoredSetting) {
     }
 }
 
-TEST(VolumeBoostLevel, WithoutAServerTheBoostSwitchesItselfOffAndOffersTheSettings) {
+TEST(VolumeBoostLevel, WithoutAServerTheBoostSwitchesItselfOffAndSaysWhy) {
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
     Defaults d{QString{}};
     PulseAudio pulse;
@@ -57,10 +57,11 @@ TEST(VolumeBoostLevel, WithoutAServerTheBoostSwitchesItselfOffAndOffersTheSettin
     EXPECT_DOUBLE_EQ(d.doubleValue("volumeBoost.level"), 1.0);
     EXPECT_FALSE(boost.running());
     ASSERT_TRUE(notch.hud() && notch.hud()->text);
-    EXPECT_EQ(*notch.hud()->text, "Allow System Audio Recording for Volume Boost");
+    EXPECT_EQ(*notch.hud()->text, "Volume Boost needs a sound server with an output");
     EXPECT_EQ(notch.hud()->icon, "exclamationmark.triangle.fill");
     EXPECT_EQ(notch.hud()->tint, NamedColors::color(NamedColor::Orange));
-    EXPECT_TRUE(notch.hud()->action);
+    // There is no setting that would help, so the HUD offers none.
+    EXPECT_FALSE(notch.hud()->action);
 }
 
 namespace {

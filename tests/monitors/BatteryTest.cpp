@@ -2,18 +2,43 @@
 #include "monitors/Battery.h"
 #include "monitors/PowerSupply.h"
 
+#include "support/TestFiles.h"
+
 #include "ui/Look.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+namespace PowerSupply {
+// Readable failures.
+void PrintTo(const Reading& r, std::ostream* os) {
+    const auto opt = [](const auto& v) { return v ? std::to_string(*v) : std::string("none"); };
+    *os << r.percent << "% charging " << r.charging << " plugged " << r.plugged << " draining " << r.draining
+        << " left " << opt(r.minutesLeft) << " to full " << opt(r.minutesToFull) << " watts " << opt(r.adapterWatts)
+        << " cycles " << opt(r.cycles) << " health " << opt(r.health) << " temp " << opt(r.temperature);
+}
+} // namespace PowerSupply
 
 namespace {
 
 QString fixture(const char* name) { return QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/power_supply/") + name; }
 
+// A copy of a fixture's supplies in `to`.
+void copyFixture(const char* name, const QString& to) {
+    const QDir from(fixture(name));
+    for (const QString& supply : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir dir(from.filePath(supply));
+        QDir(to).mkpath(supply);
+        for (const QString& file : dir.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(dir.filePath(file), to + '/' + supply + '/' + file));
+    }
+}
 
 } // namespace
 
@@ -56,6 +81,106 @@ TEST(PowerSupply, ReadsEachKindOfSupplyFolder) {
             EXPECT_DOUBLE_EQ(*r->temperature, *c.expected->temperature);
         }
     }
+}
+
+TEST(PowerSupply, RefusesValuesTheKernelNeverWrites) {
+    // Each case changes attributes of the discharging battery (nullptr removes one) and says how
+    // its reading differs: 47 %, 120 min left, 312 cycles, 80 % health.
+    using R = PowerSupply::Reading;
+    const R discharging{47, false, false, false, 120, std::nullopt, std::nullopt, 312, 80, std::nullopt};
+    struct Case {
+        QList<std::pair<const char*, const char*>> attributes;
+        std::function<void(R&)> differs;
+    };
+    const auto none = [](R&) {};
+    const auto noMinutes = [](R& r) { r.minutesLeft.reset(); };
+    const Case cases[] = {
+        // rates: out of int, signed, not a number
+        {{{"power_now", "-9223372036854775808"}}, noMinutes},
+        {{{"power_now", "9223372036854775807"}}, noMinutes},
+        {{{"power_now", "-2147483648"}}, noMinutes}, // in range: 2147 W empties it within a minute
+        {{{"power_now", "-10000000"}}, none},                                 // some drivers sign it
+        {{{"power_now", "0"}}, noMinutes},
+        {{{"power_now", "nan"}}, noMinutes},
+        {{{"power_now", "1e7"}}, noMinutes},
+        {{{"power_now", "+10000000"}}, noMinutes},
+        {{{"power_now", "0x989680"}}, noMinutes},
+        {{{"power_now", " 10000000 x"}}, noMinutes},
+        {{{"power_now", ""}}, noMinutes},
+        // amounts: out of int, negative, above full
+        {{{"energy_now", "9223372036854775807"}}, noMinutes},
+        {{{"energy_now", "9223372036854775807"}, {"capacity", nullptr}}, [](R& r) {
+             r.percent = 0;
+             r.minutesLeft.reset();
+         }},
+        {{{"energy_now", "2147483647"}, {"capacity", nullptr}}, [](R& r) {
+             r.percent = 100;
+             r.minutesLeft = 12884; // 2147 Wh at 10 W
+         }},
+        {{{"energy_now", "-20000000"}}, noMinutes},
+        {{{"energy_full", "-40000000"}}, [](R& r) { r.health.reset(); }},
+        {{{"energy_full", "-40000000"}, {"capacity", nullptr}}, [](R& r) {
+             r.percent = 0;
+             r.health.reset();
+         }},
+        {{{"energy_full", "2147483647"}}, [](R& r) { r.health = 100; }},
+        {{{"energy_full", "9223372036854775807"}}, [](R& r) { r.health.reset(); }},
+        {{{"energy_full_design", "-50000000"}}, [](R& r) { r.health.reset(); }},
+        {{{"energy_full_design", "0"}}, [](R& r) { r.health.reset(); }},
+        {{{"energy_full_design", "1"}}, [](R& r) { r.health = 100; }},
+        // percent: refused, then worked out from energy (20 of 40 Wh); clamped when in range
+        {{{"capacity", "4294967295"}}, [](R& r) { r.percent = 50; }},
+        {{{"capacity", "-1"}}, [](R& r) { r.percent = 50; }},
+        {{{"capacity", "150"}}, [](R& r) { r.percent = 100; }},
+        // counts
+        {{{"cycle_count", "4294967295"}}, [](R& r) { r.cycles.reset(); }},
+        {{{"cycle_count", "-1"}}, [](R& r) { r.cycles.reset(); }},
+        {{{"cycle_count", "2147483647"}}, [](R& r) { r.cycles = 2147483647; }},
+        // times the battery reports itself
+        {{{"time_to_empty_now", "9223372036854775807"}}, none}, // refused: worked out from energy
+        {{{"time_to_empty_now", "2147483647"}}, [](R& r) { r.minutesLeft = 100000; }},
+        {{{"time_to_empty_now", "-600"}}, noMinutes},
+        // temperatures
+        {{{"temp", "-2147483648"}}, none},
+        {{{"temp", "-2732"}}, none}, // below absolute zero
+        {{{"temp", "-2731"}}, [](R& r) { r.temperature = -273.1; }},
+        {{{"temp", "2147483647"}}, [](R& r) { r.temperature = 214748364.7; }},
+        {{{"temp", "99999999999"}}, none},
+    };
+    for (const Case& c : cases) {
+        std::string where;
+        for (const auto& [name, value] : c.attributes)
+            where += std::string(name) + "=" + (value ? value : "(none)") + " ";
+        SCOPED_TRACE(where);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        copyFixture("discharging", root.path());
+        for (const auto& [name, value] : c.attributes) {
+            const QString path = root.filePath(QStringLiteral("BAT0/") + name);
+            if (value) writeFile(path, QByteArray(value) + '\n');
+            else ASSERT_TRUE(QFile::remove(path));
+        }
+        R expected = discharging;
+        c.differs(expected);
+        const auto r = PowerSupply::read(root.path());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(*r, expected);
+        EXPECT_GE(r->percent, 0);
+        EXPECT_LE(r->percent, 100);
+        if (r->health) {
+            EXPECT_GE(*r->health, 0);
+        }
+    }
+
+    // A charger reporting the largest limits it can write does not overflow the watts.
+    QTemporaryDir root;
+    copyFixture("charging-usb-pd", root.path());
+    const QString charger = root.filePath(QStringLiteral("ucsi-source-psy-USBC000:001/"));
+    writeFile(charger + "voltage_max", "2147483647\n");
+    writeFile(charger + "current_max", "2147483647\n");
+    EXPECT_EQ(PowerSupply::read(root.path())->adapterWatts, 4611686);
+    writeFile(charger + "voltage_max", "9223372036854775807\n");
+    EXPECT_EQ(PowerSupply::read(root.path())->adapterWatts, std::nullopt);
 }
 
 TEST(Battery, SymbolBucketsAndTint) {

@@ -24,6 +24,33 @@ TEST(Ports, AddressesInTheKernelsHexForm) {
     for (const auto& [hex, text] : cases) EXPECT_EQ(Ports::addressText(hex), text) << hex;
 }
 
+TEST(Ports, RefusesAddressesTheKernelNeverWrites) {
+    // The kernel prints "%08X:%04X", or four "%08X" words for IPv6.
+    const std::pair<const char*, const char*> cases[] = {
+        {"0100007F:10000", ""}, // a port above 65535
+        {"0100007F:FFFFFFFF", ""},
+        {"0100007F:100001F90", ""}, // 2^32 + 8080 wraps to 8080 in 32 bits
+        {"0100007F:FFFF", "127.0.0.1:65535"},
+        {"0100007F:1f90", "127.0.0.1:8080"},
+        {"0100007F:050", ""},
+        {"0100007F:", ""},
+        {"0100007F:+050", ""},
+        {"0100007F:-050", ""},
+        {"0100007F:0x50", ""},
+        {"0100007F: 050", ""},
+        {"0100007F:0050 ", ""},
+        {"+100007F:0050", ""},
+        {"-100007F:0050", ""},
+        {"0x00007F:0050", ""},
+        {" 100007F:0050", ""},
+        {"0000000000000000000000000100000G:0277", ""},
+        {"000000000000000000000000+1000000:0277", ""},
+        {"0100007F0:0050", ""},
+        {":0050", ""},
+    };
+    for (const auto& [hex, text] : cases) EXPECT_EQ(Ports::addressText(hex), text) << hex;
+}
+
 TEST(Ports, OnlyListeningTcpAndUnconnectedUdpSockets) {
     const QByteArray tcp =
         "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"

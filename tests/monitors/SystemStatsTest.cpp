@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 QString sys(const char* name) { return QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/sys/") + name; }
 } // namespace
@@ -23,6 +25,71 @@ TEST(SystemSampler, ProcessorShareBetweenTwoReadings) {
     EXPECT_FALSE(SystemSampler::cpuShare(*b, *b)) << "no time passed";
     EXPECT_FALSE(SystemSampler::parseCpu("intr 1 2 3\n"));
     EXPECT_FALSE(SystemSampler::parseCpu(""));
+}
+
+TEST(SystemSampler, ProcessorCountersTheKernelNeverWrites) {
+    struct Case {
+        const char* line;
+        std::optional<std::pair<quint64, quint64>> ticks; // busy, total; none: refused
+    };
+    const Case cases[] = {
+        {"cpu 18446744073709551615 1 0 0", std::nullopt}, // the sum wraps
+        {"cpu 9223372036854775808 0 0 9223372036854775808", std::nullopt},
+        {"cpu 1 1 1 1 1 1 1 18446744073709551609", std::nullopt}, // the eighth field tips it over
+        {"cpu 18446744073709551614 0 0 1", std::pair{18446744073709551614ull, 18446744073709551615ull}},
+        {"cpu 18446744073709551616 0 0 0", std::nullopt}, // above 64 bits
+        {"cpu -1 0 0 0", std::nullopt},
+        {"cpu +1 0 0 0", std::nullopt},
+        {"cpu 1e3 0 0 0", std::nullopt},
+        {"cpu 0x10 0 0 0", std::nullopt},
+        {"cpu nan 0 0 0", std::nullopt},
+        {"cpu 1.5 0 0 0", std::nullopt},
+        {"cpu 1 2 3", std::nullopt},
+        {"cpu 1 2 3 4 5 6 7 8 garbage past steal", std::pair{27ull, 36ull}}, // guest fields are not read
+    };
+    for (const Case& c : cases) {
+        const auto t = SystemSampler::parseCpu(QByteArray(c.line) + '\n');
+        ASSERT_EQ(t.has_value(), c.ticks.has_value()) << c.line;
+        if (!t) continue;
+        EXPECT_EQ(t->busy, c.ticks->first) << c.line;
+        EXPECT_EQ(t->total, c.ticks->second) << c.line;
+        EXPECT_LE(t->busy, t->total) << c.line;
+    }
+}
+
+TEST(SystemSampler, MemoryCountsTheKernelNeverWrites) {
+    struct Case {
+        const char* total;
+        const char* available;
+        std::optional<double> share; // used over total; none: refused
+    };
+    const Case cases[] = {
+        {"nan kB", "1000 kB", std::nullopt},
+        {"16000000 kB", "nan kB", std::nullopt},
+        {"inf kB", "1000 kB", std::nullopt},
+        {"16000000 kB", "-5 kB", std::nullopt},          // used above total
+        {"16000000 kB", "16000001 kB", std::nullopt},    // more available than there is
+        {"16000000 kB", "16000000 kB", 0.0},
+        {"16000000 kB", "0 kB", 1.0},
+        {"0 kB", "0 kB", std::nullopt},
+        {"-16000000 kB", "1000 kB", std::nullopt},
+        {"1.6e7 kB", "1000 kB", std::nullopt},
+        {"+16000000 kB", "1000 kB", std::nullopt},
+        {"16000000", "4000000", std::nullopt},           // no unit
+        {"16000000 MB", "4000000 MB", std::nullopt},
+        {"18446744073709551615 kB", "0 kB", 1.0},       // the largest count is still a count
+        {"18446744073709551616 kB", "0 kB", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text =
+            QByteArray("MemTotal:  ") + c.total + "\nMemFree: 5 kB\nMemAvailable:  " + c.available + '\n';
+        const auto m = SystemSampler::parseMemory(text);
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(m.has_value(), c.share.has_value());
+        if (!m) continue;
+        EXPECT_TRUE(std::isfinite(m->used) && std::isfinite(m->total));
+        EXPECT_DOUBLE_EQ(m->used / m->total, *c.share);
+    }
 }
 
 TEST(SystemSampler, MemoryAndNetworkRates) {

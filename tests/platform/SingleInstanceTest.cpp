@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -17,6 +18,7 @@
 #include "support/OffMain.h"
 
 #include <cstdio>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,6 +28,8 @@
 namespace {
 
 const char* kHelperDirVariable = "LUMBRA_SINGLE_INSTANCE_DIR";
+const char* kHelperAbstractVariable = "LUMBRA_SINGLE_INSTANCE_ABSTRACT";
+const char* kHelperCacheVariable = "LUMBRA_SINGLE_INSTANCE_CACHE";
 
 void say(const QByteArray& line) {
     const QByteArray text = "SI " + line + "\n";
@@ -33,12 +37,18 @@ void say(const QByteArray& line) {
     std::fflush(stdout);
 }
 
-// This test binary started again as another copy of the program, sharing the instance folder.
+// A name in the abstract socket namespace that no other test process uses.
+QString privateAbstractName(const char* what) { return QString("lumbra-test-%1-%2").arg(::getpid()).arg(what); }
+
+// This test binary started again as another copy of the program. It meets us in `dir` ("default"
+// for the default folder, with no runtime folder and `cache` as the cache folder) or at `abstract`.
 class OtherCopy {
 public:
-    explicit OtherCopy(const QString& dir) {
+    explicit OtherCopy(const QString& dir, const QString& abstract = {}, const QString& cache = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kHelperDirVariable, dir);
+        env.insert(kHelperAbstractVariable, abstract);
+        env.insert(kHelperCacheVariable, cache);
         m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(),
                         {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceHelper.DISABLED_OtherCopy"});
@@ -78,9 +88,14 @@ template <class P> bool spinUntil(P predicate, int timeoutMs = 3000) { return QT
 
 // Runs only when a SingleInstance test starts this binary as the other copy.
 TEST(SingleInstanceHelper, DISABLED_OtherCopy) {
-    const QString dir = qEnvironmentVariable(kHelperDirVariable);
+    QString dir = qEnvironmentVariable(kHelperDirVariable);
     if (dir.isEmpty()) GTEST_SKIP() << "started only by the SingleInstance tests";
-    SingleInstance instance(dir);
+    if (dir == "default") {
+        dir.clear();
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CACHE_HOME", qgetenv(kHelperCacheVariable));
+    }
+    SingleInstance instance({dir, qEnvironmentVariable(kHelperAbstractVariable)});
     const bool primary = instance.tryBecomePrimary();
     say(primary ? "primary" : "busy");
     if (!primary) return;
@@ -206,27 +221,144 @@ TEST(SingleInstance, MessagesThatAreNotOneShortLineAreNotSent) {
 TEST(SingleInstance, FolderOthersCanWriteIsNeverUsed) {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
-    SingleInstance instance(dir.path());
-    // Runs on, but neither locks nor listens where a stranger could have planted files.
+    const SingleInstance::Place place(dir.path(), privateAbstractName("open"));
+    SingleInstance instance(place);
+    // Neither locks nor listens where a stranger could have planted files, yet stays the only copy.
     EXPECT_TRUE(instance.tryBecomePrimary());
-    EXPECT_FALSE(instance.isListening());
-    EXPECT_FALSE(QFile::exists(dir.path() + "/" + SingleInstance::instanceName() + ".lock"));
-    EXPECT_FALSE(SingleInstance::sendToPrimary("reopen", 200, dir.path()));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    SingleInstance second(place);
+    EXPECT_FALSE(second.tryBecomePrimary());
+    QSignalSpy reopen(&instance, &SingleInstance::reopenRequested);
+    EXPECT_TRUE(offMain([&] { return SingleInstance::sendToPrimary("reopen", 2000, place); }));
+    EXPECT_TRUE(spinUntil([&] { return reopen.count() == 1; }));
 }
 
 TEST(SingleInstance, DefaultFolderIsThePrivateRuntimeFolder) {
     EXPECT_EQ(SingleInstance::instanceName(), QString("lumbra-%1").arg(::geteuid()));
     EXPECT_EQ(SingleInstance::defaultDirectory(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    // A runtime folder others can write is passed over for a private one in the temp folder.
-    QTemporaryDir open, temp;
+    // A runtime folder others can write, or none, is passed over for a private one in the cache
+    // folder, never one in the temp folder that all users share.
+    QTemporaryDir open, temp, cache;
     QFile::setPermissions(open.path(), QFile::Permissions(0x7777));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()));
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    const QString fallback = SingleInstance::defaultDirectory();
-    EXPECT_EQ(fallback, temp.path() + "/" + SingleInstance::instanceName());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path() + "/deeper/cache"));
+    const QString fallback = cache.path() + "/deeper/cache/" + SingleInstance::instanceName();
+    for (const QByteArray& runtime : {QFile::encodeName(open.path()), QByteArray(), QByteArray("relative")}) {
+        if (runtime.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SingleInstance::defaultDirectory(), fallback) << runtime.constData();
+    }
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(fallback).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 077, 0u);
+    ASSERT_EQ(::lstat(QFile::encodeName(fallback).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QDir(temp.path()).isEmpty());
+    // Without XDG_CACHE_HOME, the cache folder in the home folder.
+    qunsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(SingleInstance::defaultDirectory(), QDir::homePath() + "/.cache/" + SingleInstance::instanceName());
+}
+
+// Whatever stands at the fallback's name before us must be a real folder of ours that only we can
+// change; anything else is passed over, never followed or used.
+TEST(SingleInstance, APlantedFallbackFolderIsRefused) {
+    QTemporaryDir cache, elsewhere;
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString path = cache.path() + "/" + SingleInstance::instanceName();
+    const QByteArray native = QFile::encodeName(path);
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        std::function<bool()> plant;
+        bool used;
+    } cases[] = {
+        {"our own folder", [&] { return ::mkdir(native, 0700) == 0; }, true},
+        {"our own folder others may read", [&] { return ::mkdir(native, 0700) == 0 && ::chmod(native, 0755) == 0; },
+         true},
+        {"our own folder others may write", [&] { return ::mkdir(native, 0700) == 0 && ::chmod(native, 0733) == 0; },
+         false},
+        {"a link to a private folder of ours",
+         [&] { return ::symlink(QFile::encodeName(elsewhere.path()).constData(), native) == 0; }, false},
+        {"a dangling link", [&] { return ::symlink("/nonexistent/lumbra", native) == 0; }, false},
+        {"a plain file", [&] { return QFile(path).open(QIODevice::WriteOnly); }, false},
+        {"another user's folder",
+         [&] { return root && ::mkdir(native, 0700) == 0 && ::chown(native, 65534, 65534) == 0; }, false},
+    };
+    for (const auto& c : cases) {
+        ::rmdir(native);
+        ::unlink(native);
+        if (!c.plant()) {
+            EXPECT_STREQ(c.what, "another user's folder") << "could not plant " << c.what;
+            continue;  // needs root to give a folder away
+        }
+        EXPECT_EQ(SingleInstance::defaultDirectory(), c.used ? path : QString()) << c.what;
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << c.what;
+    }
+    // A cache folder others can swap things in is no place either, unless it is sticky.
+    ::rmdir(native);
+    ::unlink(native);
+    ASSERT_EQ(::chmod(QFile::encodeName(cache.path()), 0777), 0);
+    EXPECT_EQ(SingleInstance::defaultDirectory(), QString());
+    ASSERT_EQ(::chmod(QFile::encodeName(cache.path()), 01777), 0);
+    EXPECT_EQ(SingleInstance::defaultDirectory(), path);
+}
+
+// Without a runtime folder, and with a stranger's link where the temp folder's fallback used to be,
+// two copies still meet in the cache folder: one island, and the second hands over.
+TEST(SingleInstance, WithoutARuntimeFolderCopiesMeetInTheCacheFolder) {
+    QTemporaryDir cache, temp, elsewhere;
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(),
+                        QFile::encodeName(temp.path() + "/" + SingleInstance::instanceName()).constData()),
+              0);
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString abstract = privateAbstractName("cache");
+    OtherCopy other("default", abstract, cache.path());
+    ASSERT_EQ(other.nextLine(), "primary");
+    const QString folder = cache.path() + "/" + SingleInstance::instanceName();
+    EXPECT_TRUE(QFile::exists(folder + "/" + SingleInstance::instanceName() + ".lock"));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+
+    SingleInstance self({{}, abstract});
+    EXPECT_FALSE(self.tryBecomePrimary());
+    EXPECT_TRUE(SingleInstance::sendToPrimary("url lumbra://show?message=x", 2000, {{}, abstract}));
+    EXPECT_EQ(other.nextLine(), "url lumbra://show?message=x");
+}
+
+// With no private folder anywhere the first copy runs and the second is still refused: they meet at
+// a name in the abstract namespace, which is free again once the first is gone.
+TEST(SingleInstance, WithNoPrivateFolderASecondCopyIsStillRefused) {
+    QTemporaryDir cache, elsewhere;
+    const QString abstract = privateAbstractName("none");
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(),
+                        QFile::encodeName(cache.path() + "/" + SingleInstance::instanceName()).constData()),
+              0);
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    ASSERT_EQ(SingleInstance::defaultDirectory(), QString());
+    OtherCopy other("default", abstract, cache.path());
+    ASSERT_EQ(other.nextLine(), "primary");
+
+    SingleInstance self({{}, abstract});
+    EXPECT_FALSE(self.tryBecomePrimary());
+    EXPECT_TRUE(SingleInstance::sendToPrimary("reopen", 2000, {{}, abstract}));
+    EXPECT_EQ(other.nextLine(), "reopen");
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+
+    other.crash();
+    EXPECT_TRUE(self.tryBecomePrimary());
+    EXPECT_TRUE(self.isListening());
+    QString why;
+    SingleInstance third({{}, abstract});
+    EXPECT_FALSE(third.tryBecomePrimary());
+    QSignalSpy urls(&self, &SingleInstance::urlReceived);
+    EXPECT_TRUE(offMain([&] {
+        return SingleInstance::sendToPrimary("url lumbra://show?message=y", 2000, {{}, abstract}, &why);
+    })) << why.toStdString();
+    EXPECT_TRUE(spinUntil([&] { return urls.count() == 1; }));
 }
 
 TEST(SingleInstance, OnlyTheSameUserIsAllowed) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -316,6 +318,28 @@ TEST(FeatureAndSystemPanes, ExactTextsAndDefaults) {
     EXPECT_EQ(rowTitled("faceUnlock", "Face Unlock Only").kind.text, QString::fromUtf8("Turn On\u2026"));
     EXPECT_EQ(rowTitled("typingSounds", "Preview").kind.text, "Play");
     EXPECT_EQ(rowTitled("calendar", "Preview Alert").kind.text, "Preview");
+}
+
+TEST(FeatureAndSystemPanes, TheBuiltWithCreditNamesTheQtModulesTheProgramLinks) {
+    QFile cmake(QStringLiteral(LUMBRA_SOURCE_DIR "/CMakeLists.txt"));
+    ASSERT_TRUE(cmake.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(cmake.readAll());
+    // The program's own targets; the test and benchmark programs link more.
+    QSet<QString> linked;
+    static const QRegularExpression link(R"(target_link_libraries\(\s*(lumbra_platform|lumbra|Lumbra)\s([^)]*)\))");
+    static const QRegularExpression module(R"(Qt6::(\w+))");
+    for (const auto& m : link.globalMatch(text))
+        for (const auto& q : module.globalMatch(m.captured(2))) linked.insert(q.captured(1));
+    ASSERT_TRUE(linked.contains("Widgets"));
+
+    const Row& credit = rowTitled("about", "Built with");
+    ASSERT_EQ(credit.kind.type, Type::Value);
+    QSet<QString> named;
+    for (QString name : credit.kind.text.split(QString::fromUtf8(" · "))) {
+        EXPECT_TRUE(name.startsWith("Qt ")) << name.toStdString();
+        named.insert(name.mid(3).remove('-'));
+    }
+    EXPECT_EQ(named, linked);
 }
 
 TEST(FeatureAndSystemPanes, PanesWithoutKeyedRows) {

@@ -34,7 +34,7 @@ QList<Section> SettingsPanes::aboutSections() {
         makeSection("Credits",
                     {
                         makeRow("hammer", C::Orange, "Built with", "", "",
-                                K::valueText("Qt Widgets · Qt Charts · Qt Svg · Qt Multimedia")),
+                                K::valueText("Qt Widgets · Qt Gui · Qt Core · Qt Concurrent · Qt Network · Qt D-Bus")),
                         makeRow("music.note", C::Red, "Inspired by", "", "",
                                 K::valueText("Quondel")),
                     }),

@@ -1,6 +1,6 @@
 #include "core/InputGate.h"
 
-#include "app/Dialogs.h"
+#include "core/Alerts.h"
 #include "core/NotchModel.h"
 #include "platform/PermissionProbe.h"
 #include "platform/SyntheticKeys.h"

@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "core/Alerts.h"
 #include "core/InputGate.h"
 #include "core/NotchModel.h"
 #include "platform/Clock.h"

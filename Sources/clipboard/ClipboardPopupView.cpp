@@ -1,14 +1,26 @@
 #include "clipboard/ClipboardPopupView.h"
 
 #include "clipboard/ClipboardTab.h"
+#include "platform/TranslucentWindow.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+namespace {
+constexpr double kRadius = 18;
+
+QPainterPath card(const QRectF& r) {
+    QPainterPath path;
+    path.addRoundedRect(r, kRadius, kRadius);
+    return path;
+}
+} // namespace
+
 ClipboardPopupView::ClipboardPopupView(std::function<void()> done, QWidget* parent) : QWidget(parent) {
     setFixedSize(kWidth, kHeight);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the corners beyond the card are cut away.
+    new TranslucentWindow(this, [this]() -> std::optional<QRegion> { return TranslucentWindow::regionOf(card(rect())); });
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     pal.setColor(QPalette::Text, Qt::white);
@@ -23,9 +35,7 @@ void ClipboardPopupView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // The border is drawn inside the card's edge.
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(card, 18, 18);
+    const QPainterPath path = card(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     p.fillPath(path, QColor::fromRgbF(0.085f, 0.085f, 0.085f, 1.0f));
     p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 1));
     p.drawPath(path);

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Support.h"
+#include "platform/TranslucentWindow.h"
 #include "platform/X11.h"
 #include "tools/Markup.h"
 
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageWriter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QSaveFile>
 #include <QScreen>
@@ -51,7 +53,12 @@ public:
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TranslucentBackground);
+        // Without a compositor only the button's capsule shows.
+        new TranslucentWindow(this, [this]() -> std::optional<QRegion> {
+            QPainterPath capsule;
+            capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+            return TranslucentWindow::regionOf(capsule);
+        });
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* stop = new IslandButton("Stop Recording", NamedColors::color(NamedColor::Red), this);

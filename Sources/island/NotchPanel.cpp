@@ -3,25 +3,23 @@
 #include "core/NotchModel.h"
 #include "island/NotchView.h"
 #include "platform/Compositing.h"
+#include "platform/TranslucentWindow.h"
 #include "platform/X11.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
-namespace {
-// Logical to device pixels, rounded outwards so the region never falls short of the island.
-QRect devicePixels(const QRect& r, qreal dpr) {
-    return QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
-}
-} // namespace
-
 NotchPanel::NotchPanel(NotchModel& model, QWidget* parent)
     : KeyPanel(Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint, parent) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle("Lumbra");
+    // The island's shapes stay ours. Keys typed into the open panel keep arriving when a compositor
+    // comes or goes: the new native window takes the keyboard once it shows.
+    auto* translucent = new TranslucentWindow(this);
+    connect(translucent, &TranslucentWindow::recreated, this, [this] {
+        if (m_key && windowHandle()) windowHandle()->installEventFilter(this);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new NotchView(this);
@@ -32,7 +30,7 @@ NotchPanel::NotchPanel(NotchModel& model, QWidget* parent)
     // rounded corners black.
     m_drawn = [this, &model] {
         if (model.hidden()) return QRegion();
-        return QRegion(m_view->outline().toFillPolygon().toPolygon()) & QRegion(rect());
+        return TranslucentWindow::regionOf(m_view->outline()) & QRegion(rect());
     };
     connect(m_view, &NotchView::outlineChanged, this, &NotchPanel::updateShape);
     m_view->setCompositing(compositing());
@@ -44,7 +42,7 @@ NotchPanel::NotchPanel(NotchModel& model, QWidget* parent)
     });
 
     // Created now: the window manager must find the dock properties when the window is first mapped.
-    X11::prepareDockPanel(winId());
+    winId();
     PanelFocus::install(this);
     updateShape();
 }
@@ -89,17 +87,17 @@ void NotchPanel::applyShape() {
     m_visible = visible;
     m_applied = true;
     if (!X11::available()) return;
-    const qreal dpr = windowHandle() ? windowHandle()->devicePixelRatio() : 1;
-    X11::setInputShape(winId(), {devicePixels(input, dpr)});
+    const WId id = internalWinId();
+    if (!id) return;
+    const qreal dpr = devicePixelRatioF();
+    X11::setInputShape(id, X11::devicePixels(input, dpr));
     std::optional<QList<QRect>> bounding;
-    if (visible) {
-        bounding.emplace();
-        for (const QRect& r : *visible) bounding->append(devicePixels(r, dpr));
-    }
-    X11::setBoundingShape(winId(), bounding);
+    if (visible) bounding = X11::devicePixels(*visible, dpr);
+    X11::setBoundingShape(id, bounding);
 }
 
 void NotchPanel::makeKey() {
+    m_key = true;
     if (X11::available()) {
         X11::setAcceptsFocus(winId(), true);
         m_previousFocus = X11::takeFocus(winId());
@@ -110,6 +108,7 @@ void NotchPanel::makeKey() {
 }
 
 void NotchPanel::resignKey() {
+    m_key = false;
     if (X11::available()) {
         X11::returnFocus(winId(), m_previousFocus);
         X11::setAcceptsFocus(winId(), false);
@@ -120,13 +119,27 @@ void NotchPanel::resignKey() {
     if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowDoesNotAcceptFocus, true);
 }
 
+bool NotchPanel::eventFilter(QObject* watched, QEvent* event) {
+    QWindow* window = windowHandle();
+    if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+        window->removeEventFilter(this);
+        if (m_key && X11::available()) {
+            X11::setAcceptsFocus(winId(), true);
+            X11::takeFocus(winId()); // the window to give it back to stays the one from before
+        }
+    }
+    return KeyPanel::eventFilter(watched, event);
+}
+
 bool NotchPanel::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WinIdChange:
-        // A new native window: it needs its properties and shapes again.
-        X11::prepareDockPanel(winId());
-        m_applied = false;
-        updateShape();
+        // A new native window: it needs its properties and shapes again before it is mapped.
+        if (const WId id = internalWinId()) {
+            X11::prepareDockPanel(id);
+            m_applied = false;
+            applyShape();
+        }
         break;
     case QEvent::Move:
     case QEvent::Resize:

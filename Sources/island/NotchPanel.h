@@ -17,7 +17,8 @@ class NotchView;
 // The one large, transparent, non-activating window that hangs from the top of the chosen display
 // and hosts the island's root view. On X11 it is a dock above the others on every desktop, out of
 // the taskbar; it takes input only on the island's hit rectangle, so clicks anywhere else reach the
-// windows below. It takes the keyboard only when the island model asks (open with focus).
+// windows below. It takes the keyboard only when the island model asks (open with focus). Without a
+// compositor its native window has no alpha channel and shows only the island (TranslucentWindow).
 class NotchPanel : public KeyPanel, public PanelFocus {
     Q_OBJECT
 public:
@@ -51,6 +52,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyShape();
@@ -64,4 +66,5 @@ private:
     bool m_applied = false;
     bool m_shapeScheduled = false;
     uint32_t m_previousFocus = 0;
+    bool m_key = false;
 };

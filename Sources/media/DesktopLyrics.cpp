@@ -7,10 +7,12 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
+#include "platform/TranslucentWindow.h"
 #include "platform/X11.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,19 +24,38 @@ namespace {
 QPointer<QWidget> panel;
 bool unlocked = false;
 
+// Without input the shape is empty, so a click reaches the window below.
+void applyInputShape(QWidget* w) {
+    X11::setInputShape(w->winId(), unlocked ? QList<QRect>{QRect(QPoint(), w->size() * w->devicePixelRatio())} : QList<QRect>{});
+}
+
 void setInput(QWidget* w, bool on) {
     unlocked = on;
     w->setWindowFlag(Qt::WindowTransparentForInput, !on);
     w->show(); // a changed flag takes effect on the next show
-    // Without input the shape is empty, so a click reaches the window below.
-    X11::setInputShape(w->winId(), on ? QList<QRect>{QRect(QPoint(), w->size() * w->devicePixelRatio())} : QList<QRect>{});
+    applyInputShape(w);
+    // Without a compositor an unlocked panel shows whole, so there is something to drag.
+    if (auto* translucent = TranslucentWindow::of(w)) translucent->updateShape();
+}
+
+// Above the others, on every desktop, out of the taskbar.
+void prepare(QWidget* w) {
+    X11::prepareDockPanel(w->winId());
+    CaptureExclusion::apply(w, true);
 }
 
 QWidget* makePanel(QScreen* screen) {
     auto* w = new DesktopLyricsView;
     w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                       Qt::WindowTransparentForInput);
-    w->setAttribute(Qt::WA_TranslucentBackground);
+    auto* translucent = new TranslucentWindow(w, [w]() -> std::optional<QRegion> {
+        if (unlocked) return std::nullopt;
+        return w->drawnRegion();
+    });
+    QObject::connect(translucent, &TranslucentWindow::recreated, w, [w] {
+        prepare(w);
+        applyInputShape(w);
+    });
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowTitle(QStringLiteral("Lumbra Lyrics"));
@@ -42,10 +63,7 @@ QWidget* makePanel(QScreen* screen) {
     w->setGeometry(frame.center().x() - DesktopLyrics::kWidth / 2,
                    visible.bottom() + 1 - DesktopLyrics::kAboveBottom - DesktopLyrics::kHeight, DesktopLyrics::kWidth,
                    DesktopLyrics::kHeight);
-    w->winId();
-    // Above the others, on every desktop, out of the taskbar.
-    X11::prepareDockPanel(w->winId());
-    CaptureExclusion::apply(w, true);
+    prepare(w);
     return w;
 }
 
@@ -91,12 +109,12 @@ void unlock() {
 
 DesktopLyricsView::DesktopLyricsView(QWidget* parent) : QWidget(parent) {
     m_tick.setInterval(100);
-    connect(&m_tick, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_tick, &QTimer::timeout, this, &DesktopLyricsView::redraw);
     NowPlaying& np = NowPlaying::shared();
     connect(&np, &NowPlaying::playingChanged, this, &DesktopLyricsView::refresh);
     connect(&np, &NowPlaying::lyricsChanged, this, &DesktopLyricsView::refresh);
-    connect(&np, &NowPlaying::positionChanged, this, qOverload<>(&QWidget::update));
-    watchSettings(this, {"lyrics.desktopLayout", "lyrics.translations"}, [this] { update(); });
+    connect(&np, &NowPlaying::positionChanged, this, &DesktopLyricsView::redraw);
+    watchSettings(this, {"lyrics.desktopLayout", "lyrics.translations"}, [this] { redraw(); });
 }
 
 QStringList DesktopLyricsView::rows() const {
@@ -117,6 +135,15 @@ void DesktopLyricsView::refresh() {
     } else {
         m_tick.stop();
     }
+    redraw();
+}
+
+void DesktopLyricsView::redraw() {
+    const QStringList r = rows();
+    if (r != m_shaped) {
+        m_shaped = r;
+        if (auto* translucent = TranslucentWindow::of(this)) translucent->updateShape();
+    }
     update();
 }
 
@@ -129,11 +156,9 @@ void DesktopLyricsView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) move(event->globalPosition().toPoint() - m_grab);
 }
 
-void DesktopLyricsView::paintEvent(QPaintEvent*) {
+QList<DesktopLyricsView::Line> DesktopLyricsView::lines() const {
     const QStringList r = rows();
-    if (r.isEmpty()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    if (r.isEmpty()) return {};
     struct Row {
         QString text;
         QFont font;
@@ -151,19 +176,62 @@ void DesktopLyricsView::paintEvent(QPaintEvent*) {
     for (const Row& row : shown) total += QFontMetricsF(row.font).height();
     total += 4 * (shown.size() - 1);
     double y = (height() - total) / 2;
+    QList<Line> out;
     for (const Row& row : shown) {
         const QFontMetricsF fm(row.font);
         const QString text = fm.elidedText(row.text, Qt::ElideRight, width());
         const double x = (width() - fm.horizontalAdvance(text)) / 2;
         QPainterPath path;
         path.addText(QPointF(x, y + fm.ascent()), row.font, text);
+        out << Line{path, row.opacity};
+        y += fm.height() + 4;
+    }
+    return out;
+}
+
+void DesktopLyricsView::draw(QPainter& p, const QList<Line>& lines) {
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const Line& line : lines) {
         // A soft dark outline for legibility on any desktop.
         p.setPen(QPen(Look::black(0.8 * 0.5), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        p.drawPath(line.path);
         p.setPen(Qt::NoPen);
-        p.setBrush(Look::white(row.opacity));
-        p.drawPath(path);
-        y += fm.height() + 4;
+        p.setBrush(Look::white(line.opacity));
+        p.drawPath(line.path);
     }
+}
+
+QRegion DesktopLyricsView::drawnRegion() const {
+    const QList<Line> l = lines();
+    if (l.isEmpty()) return {};
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    draw(p, l);
+    p.end();
+    // Every pixel the rows touch, the outline's faint edge too: the runs of such pixels, row by row.
+    QList<QRect> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (!qAlpha(line[x])) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && qAlpha(line[x])) ++x;
+            runs.append(QRect(start, y, x - start, 1));
+        }
+    }
+    QRegion region;
+    region.setRects(runs.constData(), int(runs.size()));
+    return region;
+}
+
+void DesktopLyricsView::paintEvent(QPaintEvent*) {
+    const QList<Line> l = lines();
+    if (l.isEmpty()) return;
+    QPainter p(this);
+    draw(p, l);
 }

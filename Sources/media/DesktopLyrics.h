@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
+class QPainter;
 class QWidget;
 
 // The floating panel that shows the sung line, its translation and the next line above the bottom
@@ -31,6 +34,8 @@ public:
     // The rows drawn now (empty while paused or between lines).
     QStringList rows() const;
     bool ticking() const { return m_tick.isActive(); }
+    // The pixels the rows cover, the only part that shows on a desktop without a compositor.
+    QRegion drawnRegion() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,7 +45,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    struct Line {
+        QPainterPath path;
+        double opacity;
+    };
+    QList<Line> lines() const;
+    static void draw(QPainter& p, const QList<Line>& lines);
     void refresh();
+    // Repaints, and reshapes when the rows changed.
+    void redraw();
     QTimer m_tick;
     QPoint m_grab;
+    QStringList m_shaped;
 };

@@ -193,9 +193,38 @@ void setBoundingShape(WId window, const std::optional<QList<QRect>>& rects) {
     xcb_flush(c);
 }
 
+QList<QRect> devicePixels(const QRegion& logical, qreal ratio) {
+    QList<QRect> out;
+    for (const QRect& r : logical)
+        out.append(QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio).toAlignedRect());
+    return out;
+}
+
+void announceInputShape(WId window) { setInputShape(window, inputShape(window)); }
+
 QList<QRect> inputShape(WId window) { return shapeRects(window, XCB_SHAPE_SK_INPUT); }
 
 QList<QRect> boundingShape(WId window) { return shapeRects(window, XCB_SHAPE_SK_BOUNDING); }
+
+void useDefaultColormap(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    xcb_screen_t* s = screenOf(c);
+    auto attrs = attributes(c, xcb_window_t(window));
+    if (!s || !attrs || attrs->visual != s->root_visual || attrs->colormap == s->default_colormap) return;
+    const uint32_t colormap = s->default_colormap;
+    xcb_change_window_attributes(c, xcb_window_t(window), XCB_CW_COLORMAP, &colormap);
+    xcb_flush(c);
+}
+
+int depth(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return 0;
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window)), &error));
+    std::free(error);
+    return g ? g->depth : 0;
+}
 
 void setAcceptsFocus(WId window, bool accepts) {
     xcb_connection_t* c = connection();

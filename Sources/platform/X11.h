@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWindow>
 
@@ -39,13 +40,28 @@ void sendToRoot(xcb_connection_t* c, uint32_t root, uint32_t window, uint32_t ty
 // window is mapped, so the window manager sees them when it takes the window.
 void prepareDockPanel(WId window);
 
+// Logical rectangles to device pixels, rounded outwards so a shape never falls short of them.
+QList<QRect> devicePixels(const QRegion& logical, qreal ratio);
+
 // Shapes in device pixels relative to the window's origin. An empty input list takes no input at
 // all; std::nullopt as bounding shape puts the unshaped window back.
 void setInputShape(WId window, const QList<QRect>& rects);
 void setBoundingShape(WId window, const std::optional<QList<QRect>>& rects);
+// Sets the input shape again as it is. A window manager that took the window before it had one
+// (openbox follows change notices only) then cuts its frame to match, so clicks beside the shape
+// reach the windows below.
+void announceInputShape(WId window);
 // The shape's rectangles as the server holds them (tests).
 QList<QRect> inputShape(WId window);
 QList<QRect> boundingShape(WId window);
+
+// Gives a window of the screen's default visual the screen's own colormap instead of the one Qt
+// made for it. Colours stay the same on a true-colour screen, but tools that read the screen window
+// by window (xwd) treat a window with a colormap of its own apart and copy its whole rectangle,
+// shape ignored. Windows of another visual are left alone.
+void useDefaultColormap(WId window);
+// The window's depth in bits (32 with an alpha channel); 0 for none.
+int depth(WId window);
 
 // The WM_HINTS input field: whether the window manager may give the window the keyboard.
 void setAcceptsFocus(WId window, bool accepts);

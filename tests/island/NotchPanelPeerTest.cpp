@@ -1,12 +1,15 @@
-// The notch panel on a real X server: placement, dock properties, shapes, focus and the pointer and
-// key monitors. The parent test starts Xvfb and openbox and runs the X11 half in a child process,
+// The notch panel on a real X server: placement, dock properties, shapes, visuals, what the screen
+// shows beside the island, focus and the pointer and key monitors. The parent test starts Xvfb and openbox and runs the X11 half in a child process,
 // because this process's Qt application is on the offscreen platform.
 #include "app/InputMonitors.h"
+#include "core/Motion.h"
 #include "core/NotchModel.h"
 #include "island/NotchPanel.h"
 #include "island/NotchPlacement.h"
+#include "island/NotchView.h"
 #include "platform/Defaults.h"
 #include "platform/X11.h"
+#include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
 #include <QGuiApplication>
@@ -18,125 +21,12 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-
 TEST(PeerNotchPanelX11, PanelOnARealDisplay) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     LUMBRA_RUN_IN_X11_CHILD("PeerNotchPanelX11.DISABLED_InsideX");
 }
 
 namespace {
-
-// A second X client: a plain window of another program, placed beneath the panel.
-class Probe {
-public:
-    Probe() : c(xcb_connect(nullptr, nullptr)) {}
-    ~Probe() { xcb_disconnect(c); }
-    bool ok() const { return !xcb_connection_has_error(c); }
-
-    xcb_atom_t atom(const char* name) {
-        auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : 0;
-        std::free(r);
-        return a;
-    }
-
-    void create(QRect r) {
-        xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        root = s->root;
-        window = xcb_generate_id(c);
-        const uint32_t values[] = {s->white_pixel, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
-                          uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
-                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-        // WM_NORMAL_HINTS with the user's position and size, so the window manager leaves it there.
-        uint32_t hints[18] = {};
-        hints[0] = 1 | 2; // USPosition | USSize
-        hints[1] = uint32_t(r.x());
-        hints[2] = uint32_t(r.y());
-        hints[3] = uint32_t(r.width());
-        hints[4] = uint32_t(r.height());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
-                            18, hints);
-        // No decorations: the client's area is what was asked for.
-        const uint32_t motif[5] = {2, 0, 0, 0, 0};
-        const xcb_atom_t m = atom("_MOTIF_WM_HINTS");
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, m, m, 32, 5, motif);
-        xcb_map_window(c, window);
-        xcb_flush(c);
-    }
-
-    QRect rootGeometry(xcb_window_t w) {
-        auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-        auto* t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
-        QRect r;
-        if (g && t) r = QRect(t->dst_x, t->dst_y, g->width, g->height);
-        std::free(g);
-        std::free(t);
-        return r;
-    }
-
-    QList<uint32_t> cardinals(xcb_window_t w, const char* property, xcb_atom_t type) {
-        QList<uint32_t> out;
-        auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(property), type, 0, 64), nullptr);
-        if (r && r->format == 32) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-            for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) out.append(v[i]);
-        }
-        std::free(r);
-        return out;
-    }
-
-    // Button presses on the probe window, collected while Qt's loop keeps running.
-    int presses(int waitMs) {
-        int n = 0;
-        QDeadlineTimer deadline(waitMs);
-        do {
-            while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-                if ((e->response_type & ~0x80) == XCB_BUTTON_PRESS) {
-                    auto* b = reinterpret_cast<xcb_button_press_event_t*>(e);
-                    if (b->event == window) {
-                        ++n;
-                        lastPress = QPoint(b->root_x, b->root_y);
-                    }
-                }
-                std::free(e);
-            }
-            if (n) break;
-            QTest::qWait(10);
-        } while (!deadline.hasExpired());
-        return n;
-    }
-
-    // Plays a compositing manager: owns _NET_WM_CM_S0 and announces it, or goes away.
-    void becomeCompositor() {
-        xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        manager = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, manager, root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          s->root_visual, 0, nullptr);
-        const xcb_atom_t selection = atom("_NET_WM_CM_S0");
-        xcb_set_selection_owner(c, manager, selection, XCB_CURRENT_TIME);
-        xcb_client_message_event_t m{};
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = root;
-        m.type = atom("MANAGER");
-        m.data.data32[0] = XCB_CURRENT_TIME;
-        m.data.data32[1] = selection;
-        m.data.data32[2] = manager;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&m));
-        xcb_flush(c);
-    }
-    void stopCompositor() {
-        xcb_destroy_window(c, manager);
-        xcb_flush(c);
-    }
-
-    xcb_connection_t* c;
-    xcb_window_t root = 0, window = 0, manager = 0;
-    QPoint lastPress;
-};
 
 bool xdotool(const QStringList& args) {
     return QProcess::execute("xdotool", args) == 0;
@@ -154,12 +44,8 @@ struct PressCounter : QObject {
 } // namespace
 
 TEST(PeerNotchPanelX11, DISABLED_InsideX) {
-    LUMBRA_ONLY_IN_X11_CHILD();
-    if (!X11::available()) {
-        std::printf("LUMBRA-SKIP: %s\n", qPrintable(X11::unavailableReason()));
-        return;
-    }
-    Probe probe;
+    LUMBRA_REQUIRE_X11_CHILD();
+    X11Probe probe;
     ASSERT_TRUE(probe.ok());
 
     // Another program's window beneath the lower part of the island and beside it.
@@ -182,8 +68,6 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
     ASSERT_TRUE(NotchPlacement::place(&panel, model));
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    PressCounter counter;
-    panel.windowHandle()->installEventFilter(&counter);
 
     // Top centre of the 1920 × 1080 display, 1100 × 700.
     const xcb_window_t win = xcb_window_t(panel.winId());
@@ -202,21 +86,36 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
     QTest::qWait(100);
     EXPECT_NE(QGuiApplication::focusWindow(), panel.windowHandle());
 
-    // No compositor here: both shapes are the island, in panel coordinates.
+    // No compositor here: no alpha channel, and both shapes are the island, in panel coordinates.
     EXPECT_FALSE(panel.compositing());
+    EXPECT_EQ(probe.depth(win), 24);
+    EXPECT_TRUE(probe.defaultColormap(win));
     const QList<QRect> islandShape{QRect(400, 0, 300, 520)};
     EXPECT_EQ(X11::inputShape(panel.winId()), islandShape);
     EXPECT_EQ(X11::boundingShape(panel.winId()), islandShape);
 
-    // A compositor arrives: the whole panel may show, input stays on the island alone.
+    // A compositor arrives: a new native window with an alpha channel, where it was, still a dock
+    // above the others; the whole panel may show, input stays on the island alone.
     bool told = false;
     QObject::connect(&panel, &NotchPanel::compositingChanged, &panel, [&](bool) { told = true; });
     probe.becomeCompositor();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.compositing(); }, 2000));
     EXPECT_TRUE(told);
+    const xcb_window_t argb = xcb_window_t(panel.winId());
+    EXPECT_NE(argb, win);
+    EXPECT_EQ(probe.depth(argb), 32);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.rootGeometry(argb) == QRect(410, 0, 1100, 700); }, 3000))
+        << probe.rootGeometry(argb).x() << "," << probe.rootGeometry(argb).y();
+    EXPECT_EQ(probe.cardinals(argb, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM),
+              QList<uint32_t>{probe.atom("_NET_WM_WINDOW_TYPE_DOCK")});
+    EXPECT_EQ(probe.cardinals(argb, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<uint32_t>{0xFFFFFFFF});
+    EXPECT_TRUE(probe.cardinals(argb, "_NET_WM_STATE", XCB_ATOM_ATOM).contains(probe.atom("_NET_WM_STATE_ABOVE")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return X11::boundingShape(panel.winId()) == QList<QRect>{QRect(0, 0, 1100, 700)}; },
                                 2000));
     EXPECT_EQ(X11::inputShape(panel.winId()), islandShape);
+    PressCounter counter;
+    panel.windowHandle()->installEventFilter(&counter);
 
     // The pointer onto the island, then far from any window of ours: both reach the hover handler.
     // (A warp makes no raw motion, as no device moved; the one-pixel nudge is device motion.)
@@ -248,8 +147,134 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isOpen(); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() != panel.windowHandle(); }, 3000));
 
-    // The compositor goes: the panel is cut to the island again.
+    // The compositor goes: no alpha channel again, and the panel is cut to the island.
     probe.stopCompositor();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.compositing(); }, 2000));
+    EXPECT_EQ(probe.depth(xcb_window_t(panel.winId())), 24);
     EXPECT_TRUE(QTest::qWaitFor([&] { return X11::boundingShape(panel.winId()) == islandShape; }, 2000));
+    EXPECT_EQ(X11::inputShape(panel.winId()), islandShape);
+}
+
+TEST(PeerNotchPanelX11, DesktopShowsBesideTheIsland) {
+    LUMBRA_RUN_IN_X11_CHILD("PeerNotchPanelX11.DISABLED_DesktopBesideTheIsland");
+}
+
+TEST(PeerNotchPanelX11, DesktopShowsBesideTheIslandWithACompositor) {
+    if (QStandardPaths::findExecutable("xcompmgr").isEmpty()) GTEST_SKIP() << "xcompmgr is not installed";
+    LUMBRA_RUN_IN_X11_CHILD("PeerNotchPanelX11.DISABLED_DesktopBesideTheIslandComposited");
+}
+
+namespace {
+
+constexpr QRgb kDesktop = qRgb(40, 120, 200);
+
+// A spot of the screen and whether it must show the desktop (else the island's black).
+struct Spot {
+    QPoint at;
+    bool desktop;
+};
+
+// Inside the panel's frame but beside the island (far enough for the open panel's shadow), and on
+// the island near its left edge (past the flare of its top corners), where no face draws.
+QList<Spot> spots(const QRect& frame, const QRect& island, bool withIsland) {
+    QList<Spot> out{{frame.topLeft() + QPoint(8, 8), true},
+                    {frame.topRight() + QPoint(-8, 8), true},
+                    {QPoint(island.left() - 40, island.top() + 6), true},
+                    {QPoint(island.right() + 40, island.top() + 6), true},
+                    {QPoint(island.center().x(), island.bottom() + 40), true},
+                    {QPoint(frame.center().x(), frame.bottom() - 8), true}};
+    if (withIsland) out << Spot{QPoint(island.left() + 20, island.center().y()), false};
+    return out;
+}
+
+// The spots that show the wrong thing, as text; empty when all are right.
+QString wrongSpots(X11Probe& probe, const QList<Spot>& list) {
+    QString out;
+    for (const Spot& s : list) {
+        const QRgb p = probe.pixel(s.at);
+        const bool right = s.desktop ? (p & 0xFFFFFF) == (kDesktop & 0xFFFFFF)
+                                     : qRed(p) <= 8 && qGreen(p) <= 8 && qBlue(p) <= 8;
+        if (!right)
+            out += QString("(%1, %2) shows #%3 instead of %4; ")
+                       .arg(s.at.x())
+                       .arg(s.at.y())
+                       .arg(p & 0xFFFFFF, 6, 16, QChar('0'))
+                       .arg(s.desktop ? "the desktop" : "the island");
+    }
+    return out;
+}
+
+// The panel over another program's window of another colour, the island at rest.
+struct PanelOverDesktop {
+    PanelOverDesktop() { Defaults::shared().remove("showOn"); }
+
+    void show() {
+        ASSERT_TRUE(probe.ok());
+        ASSERT_TRUE(probe.coverDesktop(kDesktop));
+        Motion::setSettleAtOnce(true);
+        ASSERT_TRUE(NotchPlacement::place(&panel, model));
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probe.rootGeometry(window()) == QRect(410, 0, 1100, 700); }, 3000));
+    }
+    xcb_window_t window() const { return xcb_window_t(panel.winId()); }
+
+    // The island as drawn once it has come to rest, on the screen.
+    QRect island() {
+        IslandOutline& outline = panel.view()->animatedOutline();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outline.settled() && outline.value().size == model.size(); }, 3000));
+        return panel.view()->islandRect().translated(panel.geometry().topLeft()).toRect();
+    }
+
+    // The closed island, then the open panel: the desktop beside them, the island's black on them.
+    void expectDesktopBesideIsland(bool checkOpenIsland) {
+        const QRect frame = panel.geometry();
+        model.close();
+        const QRect closed = island();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wrongSpots(probe, spots(frame, closed, true)).isEmpty(); }, 3000))
+            << "closed: " << wrongSpots(probe, spots(frame, closed, true)).toStdString();
+        model.open(Tab::Home);
+        const QRect open = island();
+        EXPECT_GT(open.width(), 600);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return wrongSpots(probe, spots(frame, open, checkOpenIsland)).isEmpty(); }, 3000))
+            << "open: " << wrongSpots(probe, spots(frame, open, checkOpenIsland)).toStdString();
+        model.close();
+    }
+
+    X11Probe probe;
+    NotchModel& model = NotchModel::shared();
+    NotchPanel panel{model};
+};
+
+} // namespace
+
+TEST(PeerNotchPanelX11, DISABLED_DesktopBesideTheIsland) {
+    LUMBRA_REQUIRE_X11_CHILD();
+    PanelOverDesktop d;
+    ASSERT_NO_FATAL_FAILURE(d.show());
+    ASSERT_FALSE(d.panel.compositing());
+    EXPECT_EQ(d.probe.depth(d.window()), 24);
+    d.expectDesktopBesideIsland(true);
+}
+
+TEST(PeerNotchPanelX11, DISABLED_DesktopBesideTheIslandComposited) {
+    LUMBRA_REQUIRE_X11_CHILD();
+    PanelOverDesktop d;
+    ASSERT_NO_FATAL_FAILURE(d.show());
+
+    QProcess compositor;
+    compositor.setProcessChannelMode(QProcess::ForwardedChannels);
+    compositor.start("xcompmgr", {});
+    ASSERT_TRUE(compositor.waitForStarted(3000)) << compositor.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.panel.compositing(); }, 8000)) << "xcompmgr took no compositing selection";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.probe.depth(d.window()) == 32; }, 3000));
+    // The open panel's glass may let the desktop through: only the spots beside it are certain.
+    d.expectDesktopBesideIsland(false);
+
+    compositor.terminate();
+    ASSERT_TRUE(compositor.waitForFinished(3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.panel.compositing(); }, 5000));
+    EXPECT_EQ(d.probe.depth(d.window()), 24);
+    d.expectDesktopBesideIsland(true);
 }

@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "platform/X11.h"
 #include "support/IslandFixture.h"
+#include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
 #include <QGuiApplication>
@@ -81,6 +82,27 @@ TEST_F(DesktopLyricsTest, RowsByLayoutNothingWhilePausedOrBetweenLines) {
     EXPECT_FALSE(view.ticking());
 }
 
+TEST_F(DesktopLyricsTest, WithoutACompositorOnlyTheSungRowsShow) {
+    music(true);
+    NowPlaying::shared().setLyricLines({LyricLine{10, "First line", {}, {}, {}, {}}, LyricLine{14, "Second line", {}, {}, {}, {}}});
+    NowPlaying::shared().setPosition(11);
+    DesktopLyricsView view;
+    view.resize(DesktopLyrics::kWidth, DesktopLyrics::kHeight);
+    const QRegion drawn = view.drawnRegion();
+    ASSERT_FALSE(drawn.isEmpty());
+    // The glyphs and their outline, centred: far less than the panel, none of its corners.
+    const QRect box = drawn.boundingRect();
+    EXPECT_TRUE(view.rect().contains(box));
+    EXPECT_NEAR(box.center().x(), view.width() / 2, 3);
+    EXPECT_FALSE(drawn.contains(QPoint(2, 2)));
+    EXPECT_FALSE(drawn.contains(QPoint(view.width() - 3, view.height() - 3)));
+    qint64 area = 0;
+    for (const QRect& r : drawn) area += qint64(r.width()) * r.height();
+    EXPECT_LT(area, qint64(view.width()) * view.height() / 4);
+    NowPlaying::shared().setPlaying(false);
+    EXPECT_TRUE(view.drawnRegion().isEmpty());
+}
+
 TEST(PeerDesktopLyricsX11, ClicksPassThroughToTheWindowBelow) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     LUMBRA_RUN_IN_X11_CHILD("PeerDesktopLyricsX11.DISABLED_InsideX");
@@ -113,9 +135,18 @@ TEST(PeerDesktopLyricsX11, DISABLED_InsideX) {
     panel->raise();
     QTest::qWait(200);
     const QPoint centre = panel->geometry().center();
+    // Nothing is sung: nothing of the panel covers the window below.
+    X11Probe probe;
+    ASSERT_TRUE(probe.ok());
+    const QPoint beside = below.geometry().topLeft() + QPoint(10, 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.pixel(centre) == probe.pixel(beside); }, 3000))
+        << std::hex << probe.pixel(centre) << " over " << probe.pixel(beside);
     ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"}), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return below.presses == 1; }, 3000)) << "the click did not reach the window below";
     DesktopLyrics::unlock();
+    // Unlocked without a compositor it shows whole, so there is something to drag.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (probe.pixel(centre) & 0xFFFFFF) == 0; }, 3000))
+        << std::hex << probe.pixel(centre);
     QTest::qWait(200);
     ASSERT_EQ(QProcess::execute("xdotool", {"click", "1"}), 0);
     QTest::qWait(300);

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,17 @@ bool looksLikeIni(const QString& path) {
         if (line.indexOf('=') <= 0) return false;
     }
     return true;
+}
+
+// A number read for a bounded key: nullopt for what is no number at all.
+std::optional<double> numberOf(const QVariant& v) {
+    if (!v.isValid()) return std::nullopt;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    bool ok = false;
+    const double d =
+        v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    if (!ok || std::isnan(d)) return std::nullopt;
+    return d;
 }
 
 } // namespace
@@ -110,6 +122,12 @@ void Defaults::registerDefaults(const QVariantMap& values) {
     for (auto it = values.cbegin(); it != values.cend(); ++it) before.insert(it.key(), object(it.key()));
     for (auto it = values.cbegin(); it != values.cend(); ++it) m_registered.insert(it.key(), it.value());
     for (auto it = before.cbegin(); it != before.cend(); ++it) emitIfChanged(it.key(), it.value());
+}
+
+void Defaults::registerBounds(const QHash<QString, Bounds>& bounds) {
+    for (auto it = bounds.cbegin(); it != bounds.cend(); ++it)
+        if (it->min <= it->max) m_bounds.insert(it.key(), it.value()); // nan or crossed bounds: none
+    ++m_generation;
 }
 
 QVariant Defaults::storedValue(const QString& key, bool* found) const {
@@ -188,6 +206,12 @@ const Defaults::FastEntry& Defaults::typed(const QString& key) const {
     e.generation = m_generation;
     e.number = toDouble(v);
     e.flag = toBool(v);
+    if (const auto b = m_bounds.constFind(key); b != m_bounds.cend()) {
+        // A value the control could not have set: clamped, or the default when it is no number.
+        auto number = numberOf(v);
+        if (!number) number = numberOf(m_registered.value(key));
+        e.number = std::clamp(number.value_or(0), b->min, b->max);
+    }
     return e;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,16 @@ public:
     // Merges values into the registered layer. Registering again with the same values is harmless.
     void registerDefaults(const QVariantMap& values);
     QVariantMap registeredDefaults() const { return m_registered; }
+
+    // The range a key's control can set. The typed reads of a bounded key never leave it, whatever
+    // the file holds: a number is clamped, a value that is no number (nan, text) reads as the
+    // registered default.
+    struct Bounds {
+        double min = -std::numeric_limits<double>::infinity();
+        double max = std::numeric_limits<double>::infinity();
+    };
+    // Merges bounds, as registerDefaults merges values.
+    void registerBounds(const QHash<QString, Bounds>& bounds);
 
     // Raw object: the stored value, else the registered one, else an invalid QVariant.
     QVariant object(const QString& key) const;
@@ -95,6 +106,7 @@ private:
     bool m_overlayActive = false;
     QVariantMap m_overlay;    // overlay writes
     QSet<QString> m_overlayRemoved;
+    QHash<QString, Bounds> m_bounds;
     QString m_loadProblem;
     bool m_dirty = false;
     // Typed reads parse stored text once. Most readers pass string literals, whose data never

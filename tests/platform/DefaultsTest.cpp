@@ -1,4 +1,5 @@
 #include "platform/Defaults.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+
+#include <limits>
 
 TEST(Defaults, AbsentRulesAndRegisteredValues) {
     Defaults d(QString{});
@@ -150,4 +154,46 @@ TEST(Defaults, ChangedFiresOnRealChangesAndCoalescesPerTurn) {
     QCoreApplication::processEvents();
     ASSERT_EQ(fired.size(), 1);
     EXPECT_EQ(fired[0], (QSet<QString>{"a", "b"}));
+}
+
+TEST(Defaults, BoundedKeysNeverReadOutsideTheirBounds) {
+    // What a hand-edited or damaged file holds, as the file gives it back: text.
+    const struct {
+        const char* text;
+        double number; // within 0...20, registered default 5
+    } cases[] = {
+        {"12.5", 12.5}, {"20", 20}, {"3e9", 20}, {"-3e9", 0}, {"inf", 20},
+        {"-inf", 0},    {"nan", 5}, {"tall", 5}, {"true", 5}, {"", 5},
+    };
+    TempStore t;
+    QByteArray text = "[General]\nfree=3e9\nfloor=nan\n";
+    QHash<QString, Defaults::Bounds> bounds;
+    QVariantMap registered;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString key = QStringLiteral("k%1").arg(i);
+        text += key.toUtf8() + '=' + cases[i].text + '\n';
+        bounds.insert(key, {0, 20});
+        registered.insert(key, 5.0);
+    }
+    bounds.insert("floor", {1, 10}); // no registered default: the absent 0, clamped
+    writeFile(t.path(), text);
+
+    Defaults d(t.path());
+    ASSERT_TRUE(d.loadProblem().isEmpty()) << d.loadProblem().toStdString();
+    d.registerDefaults(registered);
+    d.registerBounds(bounds);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString key = QStringLiteral("k%1").arg(i);
+        EXPECT_EQ(d.doubleValue(key), cases[i].number) << cases[i].text;
+        EXPECT_EQ(d.integer(key), qint64(cases[i].number)) << cases[i].text;
+    }
+    EXPECT_EQ(d.doubleValue("floor"), 1);
+    // Unbounded keys read what they hold.
+    EXPECT_EQ(d.doubleValue("free"), 3e9);
+
+    // Values written while running are held to the same bounds.
+    d.set("k0", 1e12);
+    EXPECT_EQ(d.doubleValue("k0"), 20);
+    d.set("k0", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(d.doubleValue("k0"), 5);
 }

@@ -98,8 +98,17 @@ void Defaults::load() {
         // Keep the damaged copy for the user and start from the defaults.
         const QString aside =
             m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss");
-        QFile::rename(m_path, aside);
-        m_loadProblem = QStringLiteral("The settings file could not be read; a copy was kept at %1").arg(aside);
+        if (QFile::rename(m_path, aside)) {
+            m_loadProblem =
+                QStringLiteral("The settings file could not be read; a copy was kept at %1").arg(aside);
+        } else {
+            // Nowhere to keep it: it stays the only copy, so nothing may write over it.
+            m_keepFile = true;
+            m_loadProblem =
+                QStringLiteral("The settings file %1 could not be read or moved aside; it is left as it "
+                               "is and changes are not saved")
+                    .arg(m_path);
+        }
         return;
     }
     for (const QString& key : file.allKeys()) m_stored.insert(key, file.value(key));
@@ -107,14 +116,46 @@ void Defaults::load() {
 
 void Defaults::persist() {
     if (m_path.isEmpty()) return;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QString reason;
+    if (writeFile(&reason)) {
+        m_saveProblem.clear();
+        return;
+    }
+    const bool first = m_saveProblem.isEmpty();
+    m_saveProblem = reason;
+    if (!first) return;
+    qWarning("Settings can't be saved: %s", qPrintable(reason));
+    emit saveFailed(reason);
+}
+
+bool Defaults::writeFile(QString* reason) const {
+    if (m_keepFile) {
+        *reason = QStringLiteral("%1 could not be read and is kept as it is").arg(m_path);
+        return false;
+    }
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *reason = QStringLiteral("the folder %1 could not be made").arg(folder);
+        return false;
+    }
+    QSettings::Status status;
     {
         QSettings file(m_path, QSettings::IniFormat);
         file.clear();
         for (auto it = m_stored.cbegin(); it != m_stored.cend(); ++it) file.setValue(it.key(), it.value());
         file.sync();
+        status = file.status();
     }
-    QFile::setPermissions(m_path, kOwnerOnly);
+    if (status != QSettings::NoError) {
+        *reason = QStringLiteral("%1 could not be written").arg(m_path);
+        return false;
+    }
+    // A file made by an older copy may still be readable by others.
+    if (!QFile::setPermissions(m_path, kOwnerOnly)) {
+        *reason = QStringLiteral("%1 could not be made private").arg(m_path);
+        return false;
+    }
+    return true;
 }
 
 void Defaults::registerDefaults(const QVariantMap& values) {

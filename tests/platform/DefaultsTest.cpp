@@ -197,3 +197,83 @@ TEST(Defaults, BoundedKeysNeverReadOutsideTheirBounds) {
     d.set("k0", std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(d.doubleValue("k0"), 5);
 }
+
+namespace {
+// The ways a save can be refused, made after the store has loaded.
+struct Blocker {
+    const char* name;
+    std::function<void(const QString& path)> block;
+    std::function<void(const QString& path)> unblock;
+};
+
+const QList<Blocker>& blockers() {
+    static const QList<Blocker> list = {
+        {"the folder is a file",
+         [](const QString& path) { writeFile(QFileInfo(path).path(), "not a folder"); },
+         [](const QString& path) { QFile::remove(QFileInfo(path).path()); }},
+        {"the file is a folder", [](const QString& path) { QDir().mkpath(path); },
+         [](const QString& path) { QDir(path).removeRecursively(); }},
+    };
+    return list;
+}
+} // namespace
+
+TEST(Defaults, AFailedSaveIsReportedOnceAndKeepsTheValues) {
+    for (const Blocker& b : blockers()) {
+        SCOPED_TRACE(b.name);
+        TempStore t;
+        Defaults d(t.path());
+        QSignalSpy failed(&d, &Defaults::saveFailed);
+        b.block(t.path());
+        d.set("a", 1);
+        d.sync();
+        d.set("a", 2);
+        d.sync();
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_FALSE(failed.first().first().toString().isEmpty());
+        EXPECT_EQ(d.saveProblem(), failed.first().first().toString());
+        EXPECT_EQ(d.doubleValue("a"), 2);
+
+        // Once the way is clear the next save writes everything and the problem is gone.
+        b.unblock(t.path());
+        d.set("b", true);
+        d.sync();
+        EXPECT_TRUE(d.saveProblem().isEmpty());
+        Defaults reloaded(t.path());
+        EXPECT_EQ(reloaded.doubleValue("a"), 2);
+        EXPECT_TRUE(reloaded.boolValue("b"));
+
+        // A new failure after a good save is news again.
+        QFile::remove(t.path());
+        QDir().mkpath(t.path());
+        d.set("a", 3);
+        d.sync();
+        EXPECT_EQ(failed.count(), 2);
+    }
+}
+
+TEST(Defaults, ACorruptFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // So long a name that no longer name fits beside it: the copy aside cannot be made.
+    const QString path = dir.filePath(QString(240, 'L'));
+    const QByteArray damaged = "[General]\nbroken\n";
+    writeFile(path, damaged);
+    Defaults d(path);
+    d.registerDefaults({{"showOn", "Main Display"}});
+    EXPECT_TRUE(d.loadProblem().contains("could not be read or moved aside"))
+        << d.loadProblem().toStdString();
+    EXPECT_EQ(d.stringOr("showOn", ""), "Main Display");
+
+    QSignalSpy failed(&d, &Defaults::saveFailed);
+    d.set("showOn", "Built-in Display");
+    d.sync();
+    d.set("showOn", "Other Display");
+    d.sync();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(d.stringOr("showOn", ""), "Other Display"); // this run still uses it
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,20 @@ bool looksLikeIni(const QString& path) {
     }
     return true;
 }
+
+// New files and folders are private from the moment they exist: the save's temporary file and
+// lock are made by the library with the process's umask, before anyone could chmod them. The
+// umask is process-wide, so it is held only for the write.
+class PrivateCreation {
+public:
+    PrivateCreation() : m_before(::umask(077)) {}
+    ~PrivateCreation() { ::umask(m_before); }
+    PrivateCreation(const PrivateCreation&) = delete;
+    PrivateCreation& operator=(const PrivateCreation&) = delete;
+
+private:
+    mode_t m_before;
+};
 
 // A number read for a bounded key: nullopt for what is no number at all.
 std::optional<double> numberOf(const QVariant& v) {
@@ -134,6 +150,7 @@ bool Defaults::writeFile(QString* reason) const {
         return false;
     }
     const QString folder = QFileInfo(m_path).absolutePath();
+    const PrivateCreation privately;
     if (!QDir().mkpath(folder)) {
         *reason = QStringLiteral("the folder %1 could not be made").arg(folder);
         return false;

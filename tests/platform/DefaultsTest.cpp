@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -276,4 +277,31 @@ TEST(Defaults, ACorruptFileThatCannotBeMovedAsideIsNeverOverwritten) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(Defaults, TheFileAndItsFolderArePrivateFromTheStart) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    TempStore t;
+    const mode_t before = ::umask(022);
+    {
+        Defaults d(t.path());
+        d.set("a", 1);
+        d.sync();
+        EXPECT_EQ(::umask(022), 022) << "the store left the process umask changed";
+    }
+    EXPECT_EQ(mode(QFileInfo(t.path()).path()), 0700);
+    EXPECT_EQ(mode(t.path()), 0600);
+
+    // A file an older copy left readable by others is made private at the next save.
+    ASSERT_EQ(::chmod(QFile::encodeName(t.path()).constData(), 0644), 0);
+    {
+        Defaults d(t.path());
+        d.set("a", 2);
+        d.sync();
+    }
+    EXPECT_EQ(mode(t.path()), 0600);
+    ::umask(before);
 }

@@ -11,6 +11,7 @@
 #include "island/NotchPlacement.h"
 #include "app/Services.h"
 #include "app/Workspace.h"
+#include "core/NamedColor.h"
 #include "desktop/BrightnessHUD.h"
 #include "desktop/Knock.h"
 #include "desktop/MenuBarHider.h"
@@ -44,6 +45,7 @@
 #include "trackers/FocusModes.h"
 #include "widgets/DesktopWidgets.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -59,6 +61,8 @@
 
 namespace {
 constexpr int kRestoreWaitMs = 1000;
+// Long enough to read a path.
+constexpr double kSaveProblemSeconds = 5;
 // The turn tracker reads transcripts on a serial queue of its own.
 QThreadPool& agentTurnQueue() {
     static QThreadPool* pool = newSerialQueue();
@@ -97,6 +101,18 @@ void AppDelegate::registerHoverCards() {
     HoverCard::registerContent(QStringLiteral("volume"), [](QWidget* parent) { return new VolumeHoverCard(parent); });
 }
 
+void AppDelegate::reportSaveFailures(Defaults& store, NotchModel& notch, QObject* context) {
+    const auto show = [&notch](QString reason) {
+        reason.replace(QDir::homePath() + '/', QStringLiteral("~/"));
+        notch.flash(HUD::message(QStringLiteral("exclamationmark.triangle.fill"),
+                                 QStringLiteral("Settings can't be saved: ") + reason,
+                                 NamedColors::color(NamedColor::Orange)),
+                    kSaveProblemSeconds);
+    };
+    QObject::connect(&store, &Defaults::saveFailed, context, show);
+    if (!store.saveProblem().isEmpty()) show(store.saveProblem());
+}
+
 void AppDelegate::place() {
     auto* panel = static_cast<NotchPanel*>(m_panel);
     // The screen comes first: the largest island depends on it, and the frame must hold that island.
@@ -119,7 +135,11 @@ void AppDelegate::startAgentTurnPoller() {
 QList<AppDelegate::Step> AppDelegate::launchSteps() {
     QPointer<AppDelegate> self(this);
     return {
-        {"registerSettingDefaults", [] { registerSettingDefaults(); }},
+        {"registerSettingDefaults",
+         [this] {
+             registerSettingDefaults();
+             reportSaveFailures(Defaults::shared(), m, this);
+         }},
         {"notchPanel",
          [this] {
              createPanel();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class Defaults;
 class QTimer;
 class QWidget;
 
@@ -59,6 +60,9 @@ public:
     QWidget* panel() const { return m_panel; }
     // The header's hover-card contents ("stats", "volume"); the snapshot mode registers them too.
     static void registerHoverCards();
+    // A settings save that fails shows an orange HUD on the island (the store says so once per
+    // run of failures); one that failed before this call shows at once.
+    static void reportSaveFailures(Defaults& store, NotchModel& notch, QObject* context);
 
 private:
     void createPanel();

@@ -10,6 +10,14 @@ struct NotchShape {
     double top = 0;
     double bottom = 0;
 
+    // Radii too large for the rectangle shrink until the outline no longer crosses itself.
     QPainterPath path(const QRectF& rect) const;
     bool operator==(const NotchShape&) const = default;
+
+    // The longest side an island may have: beyond any screen, and small enough that pixel
+    // rectangles and regions built from the outline stay cheap and never overflow.
+    static constexpr double kLongestSide = 16384;
+    // The rectangle with every coordinate finite, its position within ±kLongestSide and its sides
+    // within 0...kLongestSide.
+    static QRectF bounded(const QRectF& rect);
 };

@@ -199,7 +199,8 @@ void NotchView::setCompositing(bool on) {
 }
 
 QRectF NotchView::islandRect() const {
-    const QSizeF s = m_outline.value().size;
+    // Bounded: the mask, the repaints and the window's shape are pixel rectangles and regions.
+    const QSizeF s = NotchShape::bounded(QRectF(QPointF(), m_outline.value().size)).size();
     return {(width() - s.width()) / 2, 0, s.width(), s.height()};
 }
 
@@ -289,7 +290,10 @@ void NotchView::placeFace() {
     if (!m_face) return;
     if (m_choice.face == Face::Expanded) {
         const QSizeF e = m_model.expandedSize();
-        const QSize full(int(std::lround(e.width())), int(std::lround(std::max(e.height(), m_model.contentHeight()))));
+        const QSizeF f =
+            NotchShape::bounded(QRectF(0, 0, e.width(), std::max(e.height(), m_model.contentHeight())))
+                .size();
+        const QSize full(int(std::lround(f.width())), int(std::lround(f.height())));
         if (auto* host = qobject_cast<ScaledPanel*>(m_face.data()))
             host->setContentSize(full);
         else if (m_face->size() != full)

@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +40,31 @@ bool looksLikeIni(const QString& path) {
         if (line.indexOf('=') <= 0) return false;
     }
     return true;
+}
+
+// New files and folders are private from the moment they exist: the save's temporary file and
+// lock are made by the library with the process's umask, before anyone could chmod them. The
+// umask is process-wide, so it is held only for the write.
+class PrivateCreation {
+public:
+    PrivateCreation() : m_before(::umask(077)) {}
+    ~PrivateCreation() { ::umask(m_before); }
+    PrivateCreation(const PrivateCreation&) = delete;
+    PrivateCreation& operator=(const PrivateCreation&) = delete;
+
+private:
+    mode_t m_before;
+};
+
+// A number read for a bounded key: nullopt for what is no number at all.
+std::optional<double> numberOf(const QVariant& v) {
+    if (!v.isValid()) return std::nullopt;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    bool ok = false;
+    const double d =
+        v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    if (!ok || std::isnan(d)) return std::nullopt;
+    return d;
 }
 
 } // namespace
@@ -86,8 +114,17 @@ void Defaults::load() {
         // Keep the damaged copy for the user and start from the defaults.
         const QString aside =
             m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss");
-        QFile::rename(m_path, aside);
-        m_loadProblem = QStringLiteral("The settings file could not be read; a copy was kept at %1").arg(aside);
+        if (QFile::rename(m_path, aside)) {
+            m_loadProblem =
+                QStringLiteral("The settings file could not be read; a copy was kept at %1").arg(aside);
+        } else {
+            // Nowhere to keep it: it stays the only copy, so nothing may write over it.
+            m_keepFile = true;
+            m_loadProblem =
+                QStringLiteral("The settings file %1 could not be read or moved aside; it is left as it "
+                               "is and changes are not saved")
+                    .arg(m_path);
+        }
         return;
     }
     for (const QString& key : file.allKeys()) m_stored.insert(key, file.value(key));
@@ -95,14 +132,47 @@ void Defaults::load() {
 
 void Defaults::persist() {
     if (m_path.isEmpty()) return;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QString reason;
+    if (writeFile(&reason)) {
+        m_saveProblem.clear();
+        return;
+    }
+    const bool first = m_saveProblem.isEmpty();
+    m_saveProblem = reason;
+    if (!first) return;
+    qWarning("Settings can't be saved: %s", qPrintable(reason));
+    emit saveFailed(reason);
+}
+
+bool Defaults::writeFile(QString* reason) const {
+    if (m_keepFile) {
+        *reason = QStringLiteral("%1 could not be read and is kept as it is").arg(m_path);
+        return false;
+    }
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const PrivateCreation privately;
+    if (!QDir().mkpath(folder)) {
+        *reason = QStringLiteral("the folder %1 could not be made").arg(folder);
+        return false;
+    }
+    QSettings::Status status;
     {
         QSettings file(m_path, QSettings::IniFormat);
         file.clear();
         for (auto it = m_stored.cbegin(); it != m_stored.cend(); ++it) file.setValue(it.key(), it.value());
         file.sync();
+        status = file.status();
     }
-    QFile::setPermissions(m_path, kOwnerOnly);
+    if (status != QSettings::NoError) {
+        *reason = QStringLiteral("%1 could not be written").arg(m_path);
+        return false;
+    }
+    // A file made by an older copy may still be readable by others.
+    if (!QFile::setPermissions(m_path, kOwnerOnly)) {
+        *reason = QStringLiteral("%1 could not be made private").arg(m_path);
+        return false;
+    }
+    return true;
 }
 
 void Defaults::registerDefaults(const QVariantMap& values) {
@@ -110,6 +180,12 @@ void Defaults::registerDefaults(const QVariantMap& values) {
     for (auto it = values.cbegin(); it != values.cend(); ++it) before.insert(it.key(), object(it.key()));
     for (auto it = values.cbegin(); it != values.cend(); ++it) m_registered.insert(it.key(), it.value());
     for (auto it = before.cbegin(); it != before.cend(); ++it) emitIfChanged(it.key(), it.value());
+}
+
+void Defaults::registerBounds(const QHash<QString, Bounds>& bounds) {
+    for (auto it = bounds.cbegin(); it != bounds.cend(); ++it)
+        if (it->min <= it->max) m_bounds.insert(it.key(), it.value()); // nan or crossed bounds: none
+    ++m_generation;
 }
 
 QVariant Defaults::storedValue(const QString& key, bool* found) const {
@@ -188,6 +264,12 @@ const Defaults::FastEntry& Defaults::typed(const QString& key) const {
     e.generation = m_generation;
     e.number = toDouble(v);
     e.flag = toBool(v);
+    if (const auto b = m_bounds.constFind(key); b != m_bounds.cend()) {
+        // A value the control could not have set: clamped, or the default when it is no number.
+        auto number = numberOf(v);
+        if (!number) number = numberOf(m_registered.value(key));
+        e.number = std::clamp(number.value_or(0), b->min, b->max);
+    }
     return e;
 }
 

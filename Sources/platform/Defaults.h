@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,16 @@ public:
     // Merges values into the registered layer. Registering again with the same values is harmless.
     void registerDefaults(const QVariantMap& values);
     QVariantMap registeredDefaults() const { return m_registered; }
+
+    // The range a key's control can set. The typed reads of a bounded key never leave it, whatever
+    // the file holds: a number is clamped, a value that is no number (nan, text) reads as the
+    // registered default.
+    struct Bounds {
+        double min = -std::numeric_limits<double>::infinity();
+        double max = std::numeric_limits<double>::infinity();
+    };
+    // Merges bounds, as registerDefaults merges values.
+    void registerBounds(const QHash<QString, Bounds>& bounds);
 
     // Raw object: the stored value, else the registered one, else an invalid QVariant.
     QVariant object(const QString& key) const;
@@ -76,17 +87,22 @@ public:
     static bool toBool(const QVariant& v);
     static double toDouble(const QVariant& v);
 
-    // The last reason a file could not be read (corrupt copy kept aside), empty when none.
+    // Why the file could not be read and what became of it, empty when it was read.
     QString loadProblem() const { return m_loadProblem; }
+    // Why the last save failed, empty once a save succeeds.
+    QString saveProblem() const { return m_saveProblem; }
 
 signals:
     void changed(const QString& key);
+    // A save failed where the one before it had not: the reason, once per run of failures.
+    void saveFailed(const QString& reason);
 
 private:
     void load();
     void persist();
     void schedulePersist();
     QVariant storedValue(const QString& key, bool* found) const;
+    bool writeFile(QString* reason) const;
     void emitIfChanged(const QString& key, const QVariant& before);
 
     QString m_path;
@@ -95,7 +111,11 @@ private:
     bool m_overlayActive = false;
     QVariantMap m_overlay;    // overlay writes
     QSet<QString> m_overlayRemoved;
+    QHash<QString, Bounds> m_bounds;
     QString m_loadProblem;
+    QString m_saveProblem;
+    // The file could not be moved aside: it is the user's only copy, so it is never written.
+    bool m_keepFile = false;
     bool m_dirty = false;
     // Typed reads parse stored text once. Most readers pass string literals, whose data never
     // moves, so a small table keyed by the text's address answers them without hashing; it holds

@@ -92,6 +92,11 @@ QVariant RowKind::registeredDefault() const {
     }
 }
 
+std::optional<Defaults::Bounds> RowKind::bounds() const {
+    if (type != Type::Slider) return std::nullopt;
+    return Defaults::Bounds{min, max};
+}
+
 bool RowKind::needsKey() const {
     switch (type) {
     case Type::Toggle:
@@ -393,7 +398,28 @@ QVariantMap settingDefaultsFrom(const QList<Pane>& list) {
 
 QVariantMap settingDefaultsFromTable() { return settingDefaultsFrom(panes()); }
 
-void registerSettingDefaults(Defaults& store) { store.registerDefaults(settingDefaultsFromTable()); }
+QHash<QString, Defaults::Bounds> settingBoundsFrom(const QList<Pane>& list) {
+    QHash<QString, Defaults::Bounds> out;
+    QSet<QString> seen;
+    for (const Pane& pane : list)
+        for (const Section& section : pane.sections)
+            for (const Row& row : section.rows) {
+                // The row that registers a key's default is the one whose control sets it.
+                if (!row.key || !row.kind.registeredDefault().isValid() || seen.contains(*row.key)) continue;
+                seen.insert(*row.key);
+                if (const auto bounds = row.kind.bounds()) out.insert(*row.key, *bounds);
+            }
+    return out;
+}
+
+QHash<QString, Defaults::Bounds> settingBoundsFromTable() {
+    return settingBoundsFrom(panes());
+}
+
+void registerSettingDefaults(Defaults& store) {
+    store.registerDefaults(settingDefaultsFromTable());
+    store.registerBounds(settingBoundsFromTable());
+}
 
 void registerSettingDefaults() { registerSettingDefaults(Defaults::shared()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NamedColor.h"
+#include "platform/Defaults.h"
 
 #include <QList>
 #include <QSet>
@@ -63,6 +64,8 @@ struct RowKind {
     // The value this kind registers as its key's default; an invalid QVariant for kinds that
     // register nothing (button, field, value, navigate, addCard, dynamic, info, link, homePreview).
     QVariant registeredDefault() const;
+    // The range a slider can set; none for the other kinds, whose values are text.
+    std::optional<Defaults::Bounds> bounds() const;
     // Kinds that always carry a key.
     bool needsKey() const;
 };
@@ -138,9 +141,11 @@ QVariantMap fixedSettingDefaults();
 QVariantMap settingDefaultsFrom(const QList<Pane>& list);
 // Every registered default of the table, in the registration order's first-wins rule.
 QVariantMap settingDefaultsFromTable();
-// Registers the table's defaults with the shared store (or the given one).
+// The bounds of the keys whose default a row registers, from that same row.
+QHash<QString, Defaults::Bounds> settingBoundsFrom(const QList<Pane>& list);
+QHash<QString, Defaults::Bounds> settingBoundsFromTable();
+// Registers the table's defaults and bounds with the shared store (or the given one).
 void registerSettingDefaults();
-class Defaults;
 void registerSettingDefaults(Defaults& store);
 // The keys a pane's rows carry (for its "Restore Defaults" action).
 QStringList paneKeys(const Pane& pane);

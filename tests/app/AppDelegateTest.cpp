@@ -1,5 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "core/NamedColor.h"
+#include "platform/Defaults.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(AppDelegateURL, ShowRequests) {
@@ -158,4 +163,33 @@ TEST(AppDelegateURL, AShowURLPostsAPlainMessageHUD) {
     EXPECT_EQ(hud->text, "Hi — There");
     EXPECT_FALSE(hud->level);
     EXPECT_FALSE(hud->action);
+}
+
+TEST(AppDelegateLaunch, AFailedSettingsSaveShowsOneOrangeHUD) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Lumbra/Lumbra.conf");
+    Defaults store(path);
+    NotchModel notch;
+    QObject wiring;
+    AppDelegate::reportSaveFailures(store, notch, &wiring);
+    QDir().mkpath(path); // a folder where the file belongs
+    store.set("a", 1);
+    store.sync();
+    ASSERT_TRUE(notch.hud());
+    ASSERT_TRUE(notch.hud()->text);
+    EXPECT_TRUE(notch.hud()->text->startsWith("Settings can't be saved: "))
+        << notch.hud()->text->toStdString();
+    EXPECT_TRUE(notch.hud()->text->contains("Lumbra.conf"));
+    EXPECT_EQ(notch.hud()->tint, NamedColors::color(NamedColor::Orange));
+    const QUuid shown = notch.hud()->id;
+    store.set("a", 2);
+    store.sync();
+    EXPECT_EQ(notch.hud()->id, shown);
+
+    // A failure from before the wiring shows as soon as it is made.
+    NotchModel later;
+    AppDelegate::reportSaveFailures(store, later, &wiring);
+    ASSERT_TRUE(later.hud());
+    EXPECT_EQ(later.hud()->text, notch.hud()->text);
 }

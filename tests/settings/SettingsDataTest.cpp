@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 Row keyed(const QString& key, RowKind kind) { return makeRow("gearshape", NamedColor::Gray, "Row", {}, key, kind); }
@@ -341,4 +343,59 @@ TEST(SettingsCatalogues, RestoreSectionIsExactAndFreshEachBuild) {
     EXPECT_NE(a.rows[0].id, b.rows[0].id);
     const QList<Row> m1 = menuBarRows(), m2 = menuBarRows();
     for (int i = 0; i < m1.size(); ++i) EXPECT_NE(m1[i].id, m2[i].id);
+}
+
+// MARK: Bounds
+
+TEST(SettingBounds, SlidersAreBoundedByTheirRange) {
+    const Pane p = pane(
+        "p",
+        {makeSection(
+            std::nullopt,
+            {
+                keyed("slider", RowKind::slider(-5, 5, 0, " s")),
+                keyed("columns", RowKind::segmented({"Auto", "1", "2"}, "Auto")),
+                keyed("words", RowKind::picker({"Main Display"}, "Main Display")),
+                keyed("toggle", RowKind::toggle(true)),
+                keyed("first", RowKind::field("x")), // registers nothing: the next row's control sets the key
+                keyed("first", RowKind::slider(1, 2, 1, "")),
+                keyed("first", RowKind::slider(0, 100, 50, "")),
+            })});
+    const auto got = settingBoundsFrom({p});
+    EXPECT_EQ(QSet<QString>(got.keyBegin(), got.keyEnd()), (QSet<QString>{"slider", "first"}));
+    EXPECT_EQ(got.value("slider").min, -5);
+    EXPECT_EQ(got.value("slider").max, 5);
+    EXPECT_EQ(got.value("first").min, 1);
+    EXPECT_EQ(got.value("first").max, 2);
+}
+
+TEST(SettingBounds, EveryNumericRowReadsWithinItsControlWhateverTheFileHolds) {
+    const auto bounds = settingBoundsFromTable();
+    ASSERT_TRUE(bounds.contains("pill.heightAdjust"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const char* hostile : {"3e9", "-3e9", "nan", "inf", "-inf", "+inf", "1e-300", "ten"}) {
+        SCOPED_TRACE(hostile);
+        const QString path = dir.filePath(QStringLiteral("%1.conf").arg(++n));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[General]\n");
+            for (auto it = bounds.cbegin(); it != bounds.cend(); ++it)
+                f.write(it.key().toUtf8() + '=' + hostile + '\n');
+        }
+        Defaults d(path);
+        ASSERT_TRUE(d.loadProblem().isEmpty());
+        registerSettingDefaults(d);
+        for (auto it = bounds.cbegin(); it != bounds.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            const double v = d.doubleValue(it.key());
+            EXPECT_FALSE(std::isnan(v));
+            EXPECT_GE(v, it->min);
+            EXPECT_LE(v, it->max);
+            EXPECT_GE(d.integer(it.key()), qint64(std::floor(it->min)));
+            EXPECT_LE(d.integer(it.key()), qint64(std::ceil(it->max)));
+        }
+    }
 }

@@ -2,7 +2,10 @@
 
 // The one application object of the benchmark program (the views need a GUI application), on the
 // offscreen platform unless another is asked for, with settings in a temporary folder so no run
-// reads or writes the user's own.
+// reads or writes the user's own, and the island lent every feature's activities as at launch.
+#include "app/Activities.h"
+#include "core/IslandActivities.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -14,7 +17,9 @@ inline QApplication& benchApplication() {
         static int argc = 1;
         static char name[] = "lumbra_bench";
         static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        auto* created = new QApplication(argc, argv);
+        registerIslandActivities(IslandActivities::shared());
+        return created;
     }();
     return *app;
 }

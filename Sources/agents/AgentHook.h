@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <optional>
 
+struct IslandOverlay;
+
 // The bridge to a command-line coding agent: a hook script the agent runs, and a local socket on
 // which its approval and question requests arrive. Neither is built yet, so no request ever waits.
 class AgentHook : public QObject {
@@ -26,6 +28,8 @@ public:
     };
 
     static AgentHook& shared();
+    // The request overlay, as tall as its request asks up to a limit.
+    static IslandOverlay islandOverlay();
 
     // Writes the hook script and listens for the agent.
     void start();

@@ -1,5 +1,7 @@
 #include "agents/AgentTurns.h"
 
+#include "core/IslandActivities.h"
+
 AgentTurns& AgentTurns::shared() {
     static AgentTurns* instance = new AgentTurns;
     return *instance;
@@ -14,3 +16,16 @@ void AgentTurns::setCurrent(const std::optional<Summary>& summary) {
 void AgentTurns::start() {}
 
 void AgentTurns::poll() {}
+
+IslandOverlay AgentTurns::islandOverlay() {
+    IslandOverlay overlay;
+    overlay.size = [](double notchHeight) -> std::optional<QSizeF> {
+        if (!shared().current()) return std::nullopt;
+        return QSizeF(480, notchHeight + 84);
+    };
+    overlay.largest = [](double notchHeight) { return QSizeF(480, notchHeight + 84); };
+    overlay.watch = [](QObject* context, const std::function<void()>& notify) {
+        QObject::connect(&shared(), &AgentTurns::currentChanged, context, notify);
+    };
+    return overlay;
+}

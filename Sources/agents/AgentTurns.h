@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+struct IslandOverlay;
+
 // Follows the coding agent's transcripts and shows what each turn cost as a short summary island.
 // Transcripts are not read yet, so no summary is shown.
 class AgentTurns : public QObject {
@@ -28,6 +30,8 @@ public:
     };
 
     static AgentTurns& shared();
+    // The turn summary overlay.
+    static IslandOverlay islandOverlay();
 
     const std::optional<Summary>& current() const { return m_current; }
     void setCurrent(const std::optional<Summary>& summary);

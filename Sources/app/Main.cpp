@@ -2,8 +2,10 @@
 
 #include "agents/AgentHook.h"
 #include "agents/ClaudeLimits.h"
+#include "app/Activities.h"
 #include "app/AppDelegate.h"
 #include "app/DiagnosticRuns.h"
+#include "core/IslandActivities.h"
 #include "diagnostics/Snapshot.h"
 #include "island/SceneLists.h"
 #include "lockscreen/FaceProbe.h"
@@ -149,6 +151,7 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const Mode mode = dispatch(args);
+    registerIslandActivities(IslandActivities::shared());
 
     switch (mode.kind) {
     case Mode::Kind::SelfTest: {

@@ -1,16 +1,13 @@
 #include "core/NotchModel.h"
 
-#include "agents/AIUsage.h"
 #include "core/HUDMetrics.h"
 #include "core/Haptic.h"
+#include "core/IslandActivities.h"
 #include "core/Motion.h"
 #include "core/NamedColor.h"
 #include "core/Usage.h"
-#include "media/NowPlaying.h"
 #include "platform/Defaults.h"
 #include "platform/PanelFocus.h"
-#include "productivity/Countdown.h"
-#include "productivity/Updates.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -50,8 +47,12 @@ NotchModel& NotchModel::shared() {
     return *instance;
 }
 
-NotchModel::NotchModel(QObject* parent) : QObject(parent), m_lastMoveMs(Clock::current().msecsSinceEpoch()) {
+NotchModel::NotchModel(QObject* parent) : NotchModel(IslandActivities::shared(), parent) {}
+
+NotchModel::NotchModel(IslandActivities& activities, QObject* parent)
+    : QObject(parent), m_activities(activities), m_lastMoveMs(Clock::current().msecsSinceEpoch()) {
     pointerLocation = [] { return QPointF(QCursor::pos()); };
+    connect(&m_activities, &IslandActivities::changed, this, &NotchModel::changed);
     connect(&Defaults::shared(), &Defaults::changed, this, [this] { updateMaximumSize(); });
     updateMaximumSize();
 }
@@ -141,12 +142,7 @@ void NotchModel::dismissHUD(const QUuid& id) {
     Motion::animate([&] { setHUD(std::nullopt); });
 }
 
-void NotchModel::refreshForTab(Tab t) {
-    if (t == Tab::Apps)
-        Updates::shared().checkIfStale();
-    else if (t == Tab::AiUsage)
-        AIUsage::shared().refresh(false);
-}
+void NotchModel::refreshForTab(Tab t) { m_activities.tabShown(t); }
 
 void NotchModel::open(std::optional<Tab> tab, bool focus) {
     if (!tab) {
@@ -265,10 +261,8 @@ void NotchModel::tick() {
 
 Tab NotchModel::defaultTab() const {
     auto& d = Defaults::shared();
-    if (d.boolValue("openOnActivity")) {
-        if (NowPlaying::shared().playing() && Tabs::enabled(Tab::NowPlaying)) return Tab::NowPlaying;
-        if (Countdown::shared().running() && Tabs::enabled(Tab::Timer)) return Tab::Timer;
-    }
+    if (d.boolValue("openOnActivity"))
+        if (const auto tab = m_activities.openedTab([](Tab t) { return Tabs::enabled(t); })) return *tab;
     const QString name = d.stringOr("defaultTab", "Previous Tab");
     const bool longClosed = !m_lastClosed.isValid() || m_lastClosed.msecsTo(now()) >= 60000;
     if (name != "Previous Tab" && longClosed) {

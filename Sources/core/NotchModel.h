@@ -51,13 +51,17 @@ struct Activity {
     }
 };
 
+class IslandActivities;
+struct IslandPill;
+
 // The one shared, observable state of the island. Everything runs on the main thread.
 class NotchModel : public QObject {
     Q_OBJECT
 public:
     static NotchModel& shared();
-    // A model apart from the shared one (tests).
+    // A model apart from the shared one (tests), on the shared activities or on its own.
     explicit NotchModel(QObject* parent = nullptr);
+    explicit NotchModel(IslandActivities& activities, QObject* parent = nullptr);
 
     // The longest a HUD may stay, so a timer never overflows.
     static constexpr double kMaxHUDSeconds = 3600;
@@ -180,14 +184,19 @@ signals:
     void cardHeightChanged(double);
     void contentHeightChanged(double);
     void maximumSizeChanged(QSizeF);
-    // Any published property changed.
+    // Any published property changed, or what the activities show.
     void changed();
 
 private:
     void refreshForTab(Tab t);
-    std::optional<Activity::Kind> activityKind() const;
-    std::optional<Activity::Kind> peekKind(std::optional<Activity::Kind> activity) const;
-    bool showsLyric(std::optional<Activity::Kind> activity) const;
+    // The registered activity the pill shows: none for a HUD or when idle.
+    const IslandPill* shownPill() const;
+    // The pill, when its activity has a peek its setting allows.
+    static const IslandPill* peekable(const IslandPill* shown);
+    // The pill, while it peeks.
+    const IslandPill* peekPill(const IslandPill* shown) const;
+    // The extra height of the line under the pill, while it shows one.
+    static std::optional<double> line(const IslandPill* shown);
     QSizeF closedSize() const;
     QSizeF expandedSize(Tab tab, std::optional<HeaderPage> page, double callBar) const;
     QSizeF baseSize(Tab tab, std::optional<HeaderPage> page, double callBar) const;
@@ -198,6 +207,7 @@ private:
     void enterIsland();
     void leaveIsland();
 
+    IslandActivities& m_activities;
     bool m_isOpen = false;
     Tab m_tab = Tab::Home;
     std::optional<HeaderPage> m_page;

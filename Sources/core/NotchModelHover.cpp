@@ -3,8 +3,8 @@
 #include "core/NotchModel.h"
 
 #include "core/Haptic.h"
+#include "core/IslandActivities.h"
 #include "core/Motion.h"
-#include "notifications/BannerMirror.h"
 #include "platform/Defaults.h"
 
 #include <QPointer>
@@ -48,16 +48,13 @@ void NotchModel::mouseMoved(const QPointF& p) {
 }
 
 void NotchModel::enterIsland() {
-    BannerMirror& mirror = BannerMirror::shared();
-    if (mirror.pendingHover()) mirror.hovered();
+    m_activities.hovered();
     if (m_isOpen) return;
     const Defaults& d = Defaults::shared();
     if (d.boolValue(QStringLiteral("notificationsOnly"))) return;
     if (m_hud && m_hud->action) return; // a click on the pill runs it
     // Decided now: a change of activity during the hover delay does not change it.
-    const auto kind = activityKind();
-    const bool peek = (kind == Activity::Kind::Music && d.boolValue(QStringLiteral("peek.music"))) ||
-                      (kind == Activity::Kind::Timer && d.boolValue(QStringLiteral("peek.timer")));
+    const bool peek = peekable(shownPill()) != nullptr;
     if (!peek && !d.boolValue(QStringLiteral("expandOnHover"))) return;
     QPointer<NotchModel> self(this);
     m_pending = Clock::current().after(kHoverDelay, this, [self, peek] {

@@ -3,29 +3,16 @@
 // so keys are static literals (the settings cache answers those without hashing).
 #include "core/NotchModel.h"
 
-#include "agents/AgentHook.h"
-#include "agents/AgentTurns.h"
 #include "core/HUDMetrics.h"
 #include "core/HomeLayout.h"
-#include "desktop/WindowDragSnap.h"
-#include "media/Calls.h"
-#include "media/NowPlaying.h"
-#include "notifications/BannerMirror.h"
+#include "core/IslandActivities.h"
 #include "platform/Defaults.h"
-#include "productivity/Agenda.h"
-#include "productivity/Countdown.h"
 
 #include <algorithm>
 #include <cmath>
 
-using Kind = Activity::Kind;
-
 namespace {
 
-// A HUD text wider than this takes the long, wrapping form.
-constexpr double kCallBar = 50;
-// The agent request overlay never grows past this, whatever its request asks.
-constexpr double kMaxRequestHeight = 680;
 constexpr double kHomeSpacing = 14;
 
 double ownHeight(Tab tab) {
@@ -50,19 +37,12 @@ double ownHeight(Tab tab) {
 }
 
 // The extra width of the pill for what it shows.
-double extraWidth(std::optional<Kind> kind, const std::optional<HUD>& hud) {
-    if (!kind) return 0;
-    switch (*kind) {
-    case Kind::Hud:
+double extraWidth(const std::optional<HUD>& hud, const IslandPill* shown) {
+    if (hud) {
         if (hud->level) return 168;
         return 2 * std::min(HUD::width(hud->text.value_or(QString())) + 44, 180.0);
-    case Kind::Call: return 128;
-    case Kind::Music: return 76;
-    case Kind::Timer: return 116;
-    case Kind::Event: return 168;
-    case Kind::Rings: return 60;
     }
-    return 0;
+    return shown ? shown->width : 0;
 }
 
 
@@ -75,48 +55,36 @@ int homeCardCount() {
 
 } // namespace
 
-std::optional<Kind> NotchModel::activityKind() const {
-    if (m_hud) return Kind::Hud;
-    if (Calls::shared().active()) return Kind::Call;
-    const Countdown& countdown = Countdown::shared();
-    if (countdown.running() || countdown.paused()) return Kind::Timer;
-    if (NowPlaying::shared().showsActivity()) return Kind::Music;
-    if (Agenda::shared().upcoming()) return Kind::Event;
-    const Defaults& d = Defaults::shared();
-    if (d.boolValue(QStringLiteral("activity.enabled")) && d.boolValue(QStringLiteral("activity.ringsInNotch")))
-        return Kind::Rings;
-    return std::nullopt;
-}
+const IslandPill* NotchModel::shownPill() const { return m_hud ? nullptr : m_activities.current(); }
 
 std::optional<Activity> NotchModel::activity() const {
-    const auto kind = activityKind();
-    if (!kind) return std::nullopt;
-    if (*kind == Kind::Hud) return Activity::ofHUD(*m_hud);
-    return Activity::of(*kind);
+    if (m_hud) return Activity::ofHUD(*m_hud);
+    if (const IslandPill* shown = shownPill()) return Activity::of(shown->kind);
+    return std::nullopt;
 }
 
-std::optional<Kind> NotchModel::peekKind(std::optional<Kind> activity) const {
-    if (!m_peeking || m_isOpen || !activity) return std::nullopt;
-    const Defaults& d = Defaults::shared();
-    if (*activity == Kind::Music && d.boolValue(QStringLiteral("peek.music"))) return Kind::Music;
-    if (*activity == Kind::Timer && d.boolValue(QStringLiteral("peek.timer"))) return Kind::Timer;
-    return std::nullopt;
+const IslandPill* NotchModel::peekable(const IslandPill* shown) {
+    if (!shown || !shown->peek || !Defaults::shared().boolValue(shown->peek->setting)) return nullptr;
+    return shown;
+}
+
+const IslandPill* NotchModel::peekPill(const IslandPill* shown) const {
+    if (!m_peeking || m_isOpen) return nullptr;
+    return peekable(shown);
 }
 
 std::optional<Activity> NotchModel::peek() const {
-    const auto kind = peekKind(activityKind());
-    if (!kind) return std::nullopt;
-    return Activity::of(*kind);
+    const IslandPill* peeked = peekPill(shownPill());
+    if (!peeked) return std::nullopt;
+    return Activity::of(peeked->kind);
 }
 
-bool NotchModel::showsLyric(std::optional<Kind> activity) const {
-    if (activity != Kind::Music) return false;
-    const Defaults& d = Defaults::shared();
-    return d.boolValue(QStringLiteral("lyrics.onPill")) && d.boolValue(QStringLiteral("lyrics.enabled")) &&
-           NowPlaying::shared().sung(now()).has_value();
+std::optional<double> NotchModel::line(const IslandPill* shown) {
+    if (!shown || !shown->line) return std::nullopt;
+    return shown->line();
 }
 
-bool NotchModel::showsLyric() const { return showsLyric(activityKind()); }
+bool NotchModel::showsLyric() const { return line(shownPill()).has_value(); }
 
 void NotchModel::readPanelSettings() {
     const Defaults& d = Defaults::shared();
@@ -144,37 +112,29 @@ QSizeF NotchModel::expandedSize(Tab tab, std::optional<HeaderPage> page, double 
 }
 
 QSizeF NotchModel::expandedSize() const {
-    return expandedSize(m_tab, m_page, Calls::shared().active() ? kCallBar : 0);
+    return expandedSize(m_tab, m_page, m_activities.bar());
 }
 
 QSizeF NotchModel::closedSize() const {
     const double nw = m_notch.width();
     const double pillHeight = m_notch.height() + Defaults::shared().doubleValue(QStringLiteral("pill.heightAdjust"));
-    const auto kind = activityKind();
-    if (kind == Kind::Hud && !m_hud->level && m_hud->text && HUD::width(*m_hud->text) > NotchModel::kLongHUDWidth) {
+    if (m_hud && !m_hud->level && m_hud->text && HUD::width(*m_hud->text) > NotchModel::kLongHUDWidth) {
         const double wrapped = std::ceil(HUDMetrics::current().wrappedHeight(*m_hud->text));
         return {std::max(nw + 120, 460.0), pillHeight + std::min(52.0, wrapped) + 22};
     }
-    const double w = nw + 12 + extraWidth(kind, m_hud);
-    const auto peeked = peekKind(kind);
-    if (peeked == Kind::Timer) return {std::max(w, nw + 150), pillHeight + 44};
-    if (peeked == Kind::Music) return {std::max(w, 400.0), pillHeight + 158};
-    if (showsLyric(kind))
-        return {std::max(w, 460.0), pillHeight + (NowPlaying::shared().hasBackgroundVocals() ? 42 : 28)};
+    const IslandPill* shown = shownPill();
+    const double w = nw + 12 + extraWidth(m_hud, shown);
+    if (const IslandPill* peeked = peekPill(shown))
+        return {std::max(w, peeked->peek->width(nw)), pillHeight + peeked->peek->height};
+    if (const auto extra = line(shown)) return {std::max(w, shown->lineWidth), pillHeight + *extra};
     return {w, pillHeight};
 }
 
 QSizeF NotchModel::size() const {
     const double nh = m_notch.height();
     QSizeF s;
-    if (const auto& request = AgentHook::shared().current())
-        s = {560, std::min(nh + request->height(), kMaxRequestHeight)};
-    else if (const auto& banner = BannerMirror::shared().current())
-        s = {540, nh + (banner->app == QLatin1String("Messages") ? 118 : 114)};
-    else if (AgentTurns::shared().current())
-        s = {480, nh + 84};
-    else if (WindowDragSnap::shared().active())
-        s = {652, nh + 92};
+    if (const auto overlay = m_activities.overlaySize(nh))
+        s = *overlay;
     else if (m_isOpen) {
         const QSizeF e = expandedSize();
         const double k = NotchModel::panelScale();
@@ -188,19 +148,34 @@ void NotchModel::updateMaximumSize() {
     readPanelSettings();
     const double nw = m_notch.width(), nh = m_notch.height();
     const double pillHeight = nh + Defaults::shared().doubleValue(QStringLiteral("pill.heightAdjust"));
-    // Overlays: the agent request, a banner from Messages, the turn summary, the snap zones.
-    double w = std::max({560.0, 540.0, 480.0, 652.0});
-    double h = std::max({kMaxRequestHeight, nh + 118, nh + 84, nh + 92});
-    // The closed forms: the widest HUD, the long HUD, the peeks and the lyric pill.
-    w = std::max({w, nw + 12 + 2 * 180.0, std::max(nw + 120, 460.0), nw + 150, 400.0, 460.0});
-    h = std::max({h, pillHeight + 52 + 22, pillHeight + 158, pillHeight + 44, pillHeight + 42});
-    // Every tab during a call, and every header page.
+    // The closed forms: the widest HUD and the long HUD.
+    double w = std::max(nw + 12 + 2 * 180.0, std::max(nw + 120, 460.0));
+    double h = pillHeight + 52 + 22;
+    // The overlays, the peeks and the lines under the pill.
+    for (const IslandOverlay& overlay : m_activities.overlays()) {
+        const QSizeF largest = overlay.largest(nh);
+        w = std::max(w, largest.width());
+        h = std::max(h, largest.height());
+    }
+    double bar = 0;
+    for (const IslandPill& pill : m_activities.pills()) {
+        if (pill.peek) {
+            w = std::max(w, pill.peek->width(nw));
+            h = std::max(h, pillHeight + pill.peek->height);
+        }
+        if (pill.line) {
+            w = std::max(w, pill.lineWidth);
+            h = std::max(h, pillHeight + pill.lineMax);
+        }
+        bar = std::max(bar, pill.bar);
+    }
+    // Every tab with the tallest bar, and every header page.
     const double k = NotchModel::panelScale();
     const auto include = [&](QSizeF s) {
         w = std::max(w, s.width() * k);
         h = std::max(h, s.height() * k);
     };
-    for (Tab tab : Tabs::allCases()) include(expandedSize(tab, std::nullopt, kCallBar));
+    for (Tab tab : Tabs::allCases()) include(expandedSize(tab, std::nullopt, bar));
     for (HeaderPage page : HeaderPages::allCases()) include(expandedSize(Tab::Home, page, 0));
     QSizeF largest(w, h);
     if (!m_screen.isEmpty()) largest = largest.boundedTo(m_screen.size());

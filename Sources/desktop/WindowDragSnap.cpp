@@ -1,5 +1,7 @@
 #include "desktop/WindowDragSnap.h"
 
+#include "core/IslandActivities.h"
+
 WindowDragSnap& WindowDragSnap::shared() {
     static WindowDragSnap* instance = new WindowDragSnap;
     return *instance;
@@ -12,3 +14,16 @@ void WindowDragSnap::setActive(bool active) {
 }
 
 void WindowDragSnap::start() {}
+
+IslandOverlay WindowDragSnap::islandOverlay() {
+    IslandOverlay overlay;
+    overlay.size = [](double notchHeight) -> std::optional<QSizeF> {
+        if (!shared().active()) return std::nullopt;
+        return QSizeF(652, notchHeight + 92);
+    };
+    overlay.largest = [](double notchHeight) { return QSizeF(652, notchHeight + 92); };
+    overlay.watch = [](QObject* context, const std::function<void()>& notify) {
+        QObject::connect(&shared(), &WindowDragSnap::activeChanged, context, notify);
+    };
+    return overlay;
+}

@@ -2,12 +2,16 @@
 
 #include <QObject>
 
+struct IslandOverlay;
+
 // Window tiling by dragging a window to the snap zones under the notch. Window drags are not
 // followed yet, so the zones never show.
 class WindowDragSnap : public QObject {
     Q_OBJECT
 public:
     static WindowDragSnap& shared();
+    // The snap zones overlay, while a window is dragged.
+    static IslandOverlay islandOverlay();
 
     // A window is being dragged and the snap zones are shown.
     bool active() const { return m_active; }

@@ -9,7 +9,6 @@
 #include "media/Bars.h"
 #include "ui/Glow.h"
 #include "media/LyricView.h"
-#include "island/IslandWatch.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
@@ -58,7 +57,8 @@ CollapsedView::CollapsedView(NotchModel& model, QWidget* parent) : QWidget(paren
     connect(&m_level, &QVariantAnimation::valueChanged, this, [this] { update(trailingRect().toAlignedRect()); });
 
     const auto again = [this] { refresh(); };
-    watchIsland(this, m_model, again);
+    connect(&m_model, &NotchModel::changed, this, again);
+    connect(&m_model, &NotchModel::maximumSizeChanged, this, again);
     watchSettings(this,
                   {"timer.mascot", "pill.heightAdjust", "activity.enabled", "activity.ringsInNotch", "lyrics.onPill",
                    "lyrics.enabled", "nowPlaying.squareArt"},

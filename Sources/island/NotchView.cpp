@@ -13,7 +13,6 @@
 #include "island/ExpandedView.h"
 #include "island/FaceEffect.h"
 #include "island/IslandShadow.h"
-#include "island/IslandWatch.h"
 #include "island/PeekView.h"
 #include "island/ScaledPanel.h"
 #include "media/Calls.h"
@@ -138,7 +137,8 @@ NotchView::NotchView(NotchModel& model, QWidget* parent)
     m_transition.setEndValue(1.0);
     m_transition.setEasingCurve(QEasingCurve::InOutQuad);
 
-    watchIsland(this, m_model, [this] { sync(); });
+    connect(&m_model, &NotchModel::changed, this, [this] { sync(); });
+    connect(&m_model, &NotchModel::maximumSizeChanged, this, [this] { sync(); });
     // Many settings move the island's size; the face and outline settings are among them.
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString& key) {
         if (key == kFont) setFont(Look::font(13, QFont::Normal, Look::design(Defaults::shared().stringOr(kFont, "System"))));

@@ -1,5 +1,6 @@
 #include "media/Calls.h"
 
+#include "core/IslandActivities.h"
 #include "core/Motion.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -134,4 +135,16 @@ void Calls::setActivator(std::function<void(const QString&)> activate) { activat
 
 void Calls::showApp() {
     if (m_active && activator()) activator()(m_active->appID);
+}
+
+IslandPill Calls::islandPill() {
+    IslandPill pill;
+    pill.kind = Activity::Kind::Call;
+    pill.active = [] { return shared().active().has_value(); };
+    pill.width = 128;
+    pill.bar = 50;
+    pill.watch = [](QObject* context, const std::function<void()>& notify) {
+        QObject::connect(&shared(), &Calls::activeChanged, context, notify);
+    };
+    return pill;
 }

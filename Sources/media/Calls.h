@@ -11,6 +11,8 @@
 
 class Defaults;
 
+struct IslandPill;
+
 // The call in progress in another application (Zoom, Teams...), found by its use of the microphone:
 // a process, not ours, recording a real source whose application is in the call table.
 class Calls : public QObject {
@@ -31,6 +33,8 @@ public:
     };
 
     static Calls& shared();
+    // The pill's call face, and the call bar the open panel shows while a call lasts.
+    static IslandPill islandPill();
     explicit Calls(Defaults& defaults, QObject* parent = nullptr);
 
     const std::optional<Call>& active() const { return m_active; }

@@ -18,6 +18,8 @@
 
 struct HUD;
 
+struct IslandPill;
+
 // What is playing, chosen on every poll from the system's now-playing stream (the media helper)
 // or the scripting of a music player, with the lyric clock that drives synced lyrics and the
 // transport commands. One shared model; everything runs on the main thread.
@@ -46,6 +48,8 @@ public:
     };
 
     static NowPlaying& shared();
+    // The pill's music face, its peek and the sung lyric line under it.
+    static IslandPill islandPill();
     explicit NowPlaying(Sources sources, QObject* parent = nullptr);
     ~NowPlaying() override;
 

@@ -1,5 +1,7 @@
 #include "notifications/BannerMirror.h"
 
+#include "core/IslandActivities.h"
+
 BannerMirror& BannerMirror::shared() {
     static BannerMirror* instance = new BannerMirror;
     return *instance;
@@ -14,3 +16,21 @@ void BannerMirror::setCurrent(const std::optional<Banner>& banner) {
 void BannerMirror::sync() {}
 
 void BannerMirror::hovered() { m_pendingHover.reset(); }
+
+IslandOverlay BannerMirror::islandOverlay() {
+    IslandOverlay overlay;
+    overlay.size = [](double notchHeight) -> std::optional<QSizeF> {
+        const auto& banner = shared().current();
+        if (!banner) return std::nullopt;
+        return QSizeF(540, notchHeight + (banner->app == QLatin1String("Messages") ? 118 : 114));
+    };
+    overlay.largest = [](double notchHeight) { return QSizeF(540, notchHeight + 118); };
+    overlay.hovered = [] {
+        BannerMirror& mirror = shared();
+        if (mirror.pendingHover()) mirror.hovered();
+    };
+    overlay.watch = [](QObject* context, const std::function<void()>& notify) {
+        QObject::connect(&shared(), &BannerMirror::currentChanged, context, notify);
+    };
+    return overlay;
+}

@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <optional>
 
+struct IslandOverlay;
+
 // Mirrors other applications' notification banners into the island. The notification service is
 // not watched yet, so no banner is ever shown.
 class BannerMirror : public QObject {
@@ -23,6 +25,8 @@ public:
     };
 
     static BannerMirror& shared();
+    // The banner overlay; the pointer on the island counts as hovering a banner waiting for it.
+    static IslandOverlay islandOverlay();
 
     // The banner shown in the island.
     const std::optional<Banner>& current() const { return m_current; }

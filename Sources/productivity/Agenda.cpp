@@ -1,5 +1,7 @@
 #include "productivity/Agenda.h"
 
+#include "core/IslandActivities.h"
+
 Agenda& Agenda::shared() {
     static Agenda* instance = new Agenda;
     return *instance;
@@ -16,3 +18,14 @@ void Agenda::start() {}
 void Agenda::reload() {}
 
 void Agenda::joinNext() {}
+
+IslandPill Agenda::islandPill() {
+    IslandPill pill;
+    pill.kind = Activity::Kind::Event;
+    pill.active = [] { return shared().upcoming().has_value(); };
+    pill.width = 168;
+    pill.watch = [](QObject* context, const std::function<void()>& notify) {
+        QObject::connect(&shared(), &Agenda::upcomingChanged, context, notify);
+    };
+    return pill;
+}

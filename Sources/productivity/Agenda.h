@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <optional>
 
+struct IslandPill;
+
 // Calendar events of the coming week and open reminders. No calendar source is connected yet, so
 // there are no events.
 class Agenda : public QObject {
@@ -24,6 +26,8 @@ public:
     };
 
     static Agenda& shared();
+    // The pill's face for the next event.
+    static IslandPill islandPill();
 
     // The first timed event that has not ended.
     std::optional<Event> next() const { return std::nullopt; }

@@ -1,5 +1,6 @@
 #include "productivity/Countdown.h"
 
+#include "core/IslandActivities.h"
 #include "core/Usage.h"
 
 #include "platform/Clock.h"
@@ -97,4 +98,23 @@ void Countdown::toggleStopwatch() {
 void Countdown::finish() {
     setRunning(false);
     if (m_mode == Mode::Timer) setRemaining(m_total);
+}
+
+IslandPill Countdown::islandPill() {
+    IslandPill pill;
+    pill.kind = Activity::Kind::Timer;
+    pill.active = [] { return shared().running() || shared().paused(); };
+    pill.width = 116;
+    pill.peek = IslandPill::Peek{QStringLiteral("peek.timer"), [](double notchWidth) { return notchWidth + 150; }, 44};
+    pill.tab = Tab::Timer;
+    pill.opens = [] { return shared().running(); };
+    pill.openOrder = 1;
+    pill.watch = [](QObject* context, const std::function<void()>& notify) {
+        Countdown& countdown = shared();
+        QObject::connect(&countdown, &Countdown::runningChanged, context, notify);
+        QObject::connect(&countdown, &Countdown::remainingChanged, context, notify);
+        QObject::connect(&countdown, &Countdown::totalChanged, context, notify);
+        QObject::connect(&countdown, &Countdown::modeChanged, context, notify);
+    };
+    return pill;
 }

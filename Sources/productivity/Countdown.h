@@ -4,6 +4,8 @@
 #include <QObject>
 #include <optional>
 
+struct IslandPill;
+
 // The shared countdown (timer, focus sessions, stopwatch), advanced by the one-second tick.
 class Countdown : public QObject {
     Q_OBJECT
@@ -12,6 +14,8 @@ public:
     Q_ENUM(Mode)
 
     static Countdown& shared();
+    // The pill's timer face and its peek, running or paused.
+    static IslandPill islandPill();
 
     bool running() const { return m_running; }
     void setRunning(bool running);

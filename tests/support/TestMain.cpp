@@ -1,5 +1,9 @@
 // Shared test entry: each test process gets its own temporary HOME and XDG folders, so nothing
-// touches the user's files, and a Qt application on the offscreen platform.
+// touches the user's files, a Qt application on the offscreen platform, and the island lent every
+// feature's activities as at launch.
+#include "app/Activities.h"
+#include "core/IslandActivities.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -30,5 +34,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lumbra");
+    registerIslandActivities(IslandActivities::shared());
     return RUN_ALL_TESTS();
 }

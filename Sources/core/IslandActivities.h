@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/NotchModel.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Connects the feature's own signals to `notify`, in `context`.
+using ActivityWatch = std::function<void(QObject* context, const std::function<void()>& notify)>;
+
+// A face of the closed pill, lent by a feature.
+struct IslandPill {
+    Activity::Kind kind{};
+    std::function<bool()> active;
+    // The pill's extra width while it shows.
+    double width = 0;
+    // The hover peek: allowed by a setting, at least `width(notch width)` wide and `height`
+    // taller than the pill.
+    struct Peek {
+        QString setting;
+        std::function<double(double notchWidth)> width;
+        double height = 0;
+    };
+    std::optional<Peek> peek;
+    // A line under the pill (the sung lyric): its extra height now, none while there is none;
+    // the pill is then at least `lineWidth` wide, and the line never taller than `lineMax`.
+    std::function<std::optional<double>()> line;
+    double lineWidth = 0;
+    double lineMax = 0;
+    // The bar the open panel adds at its foot while this is active, whatever the pill shows.
+    double bar = 0;
+    // With "openOnActivity", the tab opened without one named, while `opens` holds; of two,
+    // the lower `openOrder` wins.
+    std::optional<Tab> tab;
+    std::function<bool()> opens;
+    int openOrder = 0;
+    ActivityWatch watch;
+};
+
+// Something of a feature's that takes the whole island while it lasts.
+struct IslandOverlay {
+    // Its size now for the notch's height, none while it is not up.
+    std::function<std::optional<QSizeF>(double notchHeight)> size;
+    // The most it can ever take.
+    std::function<QSizeF(double notchHeight)> largest;
+    // The pointer came onto the island.
+    std::function<void()> hovered;
+    ActivityWatch watch;
+};
+
+// What the features lend the island, registered once at launch: the faces the closed pill can
+// show, the overlays that take the island's size while they last, and what opening a tab starts.
+// The island model reads nothing else of a feature, and hears of a feature's change through
+// `changed` alone.
+class IslandActivities : public QObject {
+    Q_OBJECT
+public:
+    using Pill = IslandPill;
+    using Overlay = IslandOverlay;
+    using Watch = ActivityWatch;
+
+    static IslandActivities& shared();
+    explicit IslandActivities(QObject* parent = nullptr);
+
+    // Of two active entries, the one of lower priority shows.
+    void add(int priority, Pill pill);
+    void add(int priority, Overlay overlay);
+    // Run whenever the panel shows this tab.
+    void onTabShown(Tab tab, std::function<void()> refresh);
+
+    // What the features show now; the first of these reads connects the entries' signals.
+    // The active pill of lowest priority, if any.
+    const Pill* current() const;
+    // The size the overlay of lowest priority that is up takes, if any.
+    std::optional<QSizeF> overlaySize(double notchHeight) const;
+    // The tallest bar of the active pills.
+    double bar() const;
+    // The tab a pill claims, of those `allowed`.
+    std::optional<Tab> openedTab(const std::function<bool(Tab)>& allowed) const;
+    void hovered() const;
+    void tabShown(Tab tab) const;
+
+    // Every entry in priority order, read for the largest size the island can take.
+    const std::vector<Pill>& pills() const { return m_pills; }
+    const std::vector<Overlay>& overlays() const { return m_overlays; }
+
+signals:
+    // An entry's feature published a change.
+    void changed();
+
+private:
+    void watchAll() const;
+
+    std::vector<int> m_pillRanks;
+    std::vector<Pill> m_pills;
+    std::vector<int> m_overlayRanks;
+    std::vector<Overlay> m_overlays;
+    std::vector<std::pair<Tab, std::function<void()>>> m_tabs;
+    mutable std::vector<Watch> m_unwatched;
+};

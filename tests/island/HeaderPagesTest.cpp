@@ -6,7 +6,7 @@
 #include "core/AppQuit.h"
 #include "monitors/Battery.h"
 #include "monitors/Devices.h"
-#include "monitors/Processes.h"
+#include "platform/Processes.h"
 #include "platform/BlueZ.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"

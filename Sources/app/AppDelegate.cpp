@@ -19,7 +19,7 @@
 #include "desktop/SpaceIsland.h"
 #include "island/BatteryCapsule.h"
 #include "ui/HoverCard.h"
-#include "island/ScreenRecorder.h"
+#include "platform/ScreenRecorder.h"
 #include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
 #include "monitors/Battery.h"

@@ -5,7 +5,7 @@
 #include "desktop/Watermark.h"
 #include "island/CaptureOverlay.h"
 #include "ui/IslandButton.h"
-#include "island/ScreenRecorder.h"
+#include "platform/ScreenRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Support.h"

@@ -10,7 +10,7 @@
 
 #include "core/AppQuit.h"
 #include "ui/Look.h"
-#include "monitors/Processes.h"
+#include "platform/Processes.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

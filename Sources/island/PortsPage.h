@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitors/Ports.h"
+#include "platform/Ports.h"
 #include "platform/LoadGeneration.h"
 
 #include <QWidget>

@@ -8,7 +8,7 @@
 
 #include "core/AppQuit.h"
 #include "ui/Look.h"
-#include "monitors/Processes.h"
+#include "platform/Processes.h"
 #include "platform/SettingsWatch.h"
 
 #include <QHBoxLayout>

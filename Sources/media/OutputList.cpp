@@ -1,8 +1,7 @@
 #include "media/OutputList.h"
 
+#include "platform/BlueZ.h"
 #include "platform/PulseAudio.h"
-
-#include "monitors/Devices.h"
 
 #include "ui/Look.h"
 #include "core/NotchModel.h"
@@ -12,11 +11,6 @@
 #include "platform/PulseAudio.h"
 #include "platform/SystemSettingsLinks.h"
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,30 +26,17 @@ constexpr double kRowHeight = 36, kRowGap = 6, kColumnGap = 8, kSpacing = 8;
 constexpr double kVolumeHeight = 22, kTitleHeight = 18;
 const char* kSoundSettings = "x-apple.systempreferences:com.apple.Sound-Settings.extension";
 
-// BlueZ's paired devices of the audio major class (4) that are not connected.
-QList<OutputList::Paired> bluezPaired() {
-    QList<OutputList::Paired> out;
-    const auto objects = Devices::managedObjects(QDBusConnection::systemBus());
-    if (!objects) return out;
-    for (auto it = objects->cbegin(); it != objects->cend(); ++it) {
-        const QVariantMap d = it.value().value("org.bluez.Device1");
-        if (d.isEmpty() || !d.value("Paired").toBool() || d.value("Connected").toBool()) continue;
-        if (((d.value("Class").toUInt() >> 8) & 0x1f) != 4) continue;
-        out << OutputList::Paired{it.key(), d.value("Alias", d.value("Name")).toString(), d.value("Address").toString()};
+} // namespace
+
+QList<OutputList::Paired> OutputList::scanPaired(const BlueZ& bluez) {
+    // Paired devices of the audio major class (4) that are not connected.
+    QList<Paired> out;
+    for (const BlueZ::Device& d : bluez.devices().value_or(QList<BlueZ::Device>{})) {
+        if (!d.paired || d.connected || ((d.deviceClass >> 8) & 0x1f) != 4) continue;
+        out << Paired{d.path, d.alias, d.address};
     }
     return out;
 }
-
-void bluezConnect(const QString& path) {
-    QDBusInterface device("org.bluez", path, "org.bluez.Device1", QDBusConnection::systemBus());
-    device.setTimeout(30000);
-    device.call("Connect");
-}
-
-} // namespace
-
-std::function<QList<OutputList::Paired>()> OutputList::scanPaired = bluezPaired;
-std::function<void(const QString&)> OutputList::connectPaired = bluezConnect;
 
 QList<OutputList::Device> OutputList::devices() {
     QList<Device> out;
@@ -111,7 +92,9 @@ QList<OutputList::Target> OutputList::connectable() const {
         const QString path = p.path;
         out << Target{path.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : path,
                       p.name.isEmpty() ? tr("Device") : p.name, QStringLiteral("headphones"), false,
-                      [path] { (void)QtConcurrent::run([path] { connectPaired(path); }); }};
+                      [path, bluez = &BlueZ::current()] {
+                          (void)QtConcurrent::run([path, bluez] { bluez->connectDevice(path); });
+                      }};
     }
     return out;
 }
@@ -134,7 +117,8 @@ void OutputList::showEvent(QShowEvent*) {
     AudioControls::shared().reload();
     const int n = int(outputs().size());
     m_model.setContentHeight(std::ceil(n / 2.0) * 42 + 250 + (airPlay() ? 0 : 16));
-    if (!m_scan.isRunning()) m_scan.setFuture(QtConcurrent::run([] { return scanPaired(); }));
+    if (!m_scan.isRunning())
+        m_scan.setFuture(QtConcurrent::run([bluez = &BlueZ::current()] { return scanPaired(*bluez); }));
 }
 
 void OutputList::hideEvent(QHideEvent*) { m_model.setContentHeight(0); }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class BlueZ;
 class NotchModel;
 class IslandSlider;
 
@@ -29,10 +30,9 @@ public:
         QString name;
         QString address;
     };
-    // Paired audio devices that are not connected; blocking, run off the main thread.
-    static std::function<QList<Paired>()> scanPaired;
-    // Asks the device to connect; blocking, run off the main thread.
-    static std::function<void(const QString& path)> connectPaired;
+    // The paired audio devices that are not connected, from the installed BlueZ facility (tests
+    // install a stand-in); blocking, run off the main thread.
+    static QList<Paired> scanPaired(const BlueZ& bluez);
 
     struct Target {
         QString id;

@@ -1,6 +1,7 @@
 #include "media/SystemMedia.h"
 
 #include "platform/Clock.h"
+#include "platform/HelperProcess.h"
 #include "platform/RunningApps.h"
 
 #include <QBuffer>
@@ -10,22 +11,10 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QPointer>
-#include <QProcess>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -74,30 +63,11 @@ QStringList helperArguments(const QString& library, const char* exportName) {
 
 } // namespace
 
-// One run of the stream helper: the process and the thread that reads its output pipe.
+// One run of the stream helper: the child and the thread that reads its output.
 struct SystemMedia::Run {
     quint64 id = 0;
-    QPointer<QProcess> process;
+    HelperProcess helper;
     QDateTime launched;
-    std::thread reader;
-    int cancelFd = -1;
-
-    ~Run() {
-        if (cancelFd >= 0) {
-            const quint64 one = 1;
-            [[maybe_unused]] auto n = ::write(cancelFd, &one, sizeof one);
-        }
-        if (reader.joinable()) reader.join();
-        if (cancelFd >= 0) ::close(cancelFd);
-        if (process) {
-            process->disconnect();
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(1000);
-            }
-            process->deleteLater();
-        }
-    }
 };
 
 // --- State ---
@@ -126,9 +96,8 @@ SystemMedia& SystemMedia::shared() {
 }
 
 std::optional<qint64> SystemMedia::process() const {
-    if (!m_run || !m_run->process) return std::nullopt;
-    const qint64 pid = m_run->process->processId();
-    return pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
+    if (!m_run) return std::nullopt;
+    return m_run->helper.processId();
 }
 
 void SystemMedia::start() {
@@ -136,53 +105,28 @@ void SystemMedia::start() {
     const std::optional<QString> library = m_config.library ? m_config.library : helper();
     if (!library) return;
 
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return;
-    const int cancelFd = ::eventfd(0, EFD_CLOEXEC);
-    if (cancelFd < 0) {
-        ::close(out[0]);
-        ::close(out[1]);
-        return;
-    }
-
     auto run = std::make_unique<Run>();
     run->id = ++m_runCounter;
-    run->cancelFd = cancelFd;
-    auto* proc = new QProcess(this);
-    run->process = proc;
-    proc->setProgram(m_config.interpreter);
-    proc->setArguments(helperArguments(*library, kStreamExport));
-    proc->setProcessEnvironment(helperEnvironment());
-    // Standard output goes to our own pipe, read on a thread of its own; Qt leaves fd 1 alone.
-    proc->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    proc->setStandardInputFile(QProcess::nullDevice());
-    proc->setStandardErrorFile(QProcess::nullDevice());
-    const int writeFd = out[1];
-    const pid_t parent = ::getpid();
-    proc->setChildProcessModifier([writeFd, parent] {
-        // Only async-signal-safe calls: this runs between fork and exec.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) ::_exit(0);
-        if (writeFd == STDOUT_FILENO)
-            ::fcntl(STDOUT_FILENO, F_SETFD, 0);
-        else
-            ::dup2(writeFd, STDOUT_FILENO);
-    });
     const quint64 id = run->id;
-    connect(proc, &QProcess::finished, this, [this, id] { ended(id); });
-    connect(proc, &QProcess::errorOccurred, this, [this, id](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) launchFailed(id);
-    });
-
     run->launched = ::now();
     m_run = std::move(run);
-    proc->start();
-    ::close(writeFd);
-    if (!m_run || m_run->id != id) {  // the launch failed inside start()
-        ::close(out[0]);
+    const HelperProcess::Launch launch{m_config.interpreter, helperArguments(*library, kStreamExport),
+                                       helperEnvironment()};
+    auto splitter = std::make_shared<LineSplitter>();
+    const auto deliver = [this, id](const QByteArray& bytes) {
+        auto line = decodeLine(bytes);
+        if (!line) return;
+        QMetaObject::invokeMethod(
+            this, [this, id, l = std::move(*line)] { apply(l, id); }, Qt::QueuedConnection);
+    };
+    const bool started = m_run->helper.start(
+        launch, this, [splitter, deliver](const char* data, qsizetype size) { splitter->feed(data, size, deliver); },
+        [this, id] { ended(id); }, [this, id] { launchFailed(id); });
+    if (!started) {  // no pipe: nothing ran
+        m_run.reset();
         return;
     }
-    m_run->reader = std::thread(&SystemMedia::readLoop, this, id, out[0], cancelFd);
+    if (!m_run || m_run->id != id) return;  // the launch failed inside start()
     emit processChanged();
 }
 
@@ -214,45 +158,16 @@ void SystemMedia::finishRun() {
 void SystemMedia::terminate() {
     m_terminated = true;
     if (m_restart) m_restart->cancel();
-    if (!m_run || !m_run->process) {
+    if (!m_run || !m_run->helper.launched()) {
         m_run.reset();
         return;
     }
-    QProcess* proc = m_run->process;
     const quint64 id = m_run->id;
-    proc->terminate();
-    if (!proc->waitForFinished(1000)) {
-        proc->kill();
-        proc->waitForFinished(1000);
-    }
+    m_run->helper.stop();
     if (m_run && m_run->id == id) finishRun();
 }
 
 // --- reading ---
-
-void SystemMedia::readLoop(SystemMedia* owner, quint64 run, int fd, int cancelFd) {
-    LineSplitter splitter;
-    const auto deliver = [&](const QByteArray& bytes) {
-        auto line = decodeLine(bytes);
-        if (!line) return;
-        QMetaObject::invokeMethod(
-            owner, [owner, run, l = std::move(*line)] { owner->apply(l, run); }, Qt::QueuedConnection);
-    };
-    std::vector<char> buf(64 * 1024);
-    for (;;) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (fds[1].revents) break;
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;  // end of file: the helper is gone
-        splitter.feed(buf.data(), n, deliver);
-    }
-    ::close(fd);
-}
 
 void SystemMedia::LineSplitter::feed(const char* data, qsizetype size,
                                      const std::function<void(const QByteArray&)>& line) {
@@ -366,14 +281,7 @@ void SystemMedia::setAppLookup(AppLookup lookup) { appLookup() = std::move(looku
 
 // --- the library and the send helper ---
 
-bool SystemMedia::trustedLibrary(const QString& path) {
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
-    if (!S_ISREG(st.st_mode)) return false;
-    // Whoever can write the file can run code inside our helper.
-    if (st.st_mode & (S_IWGRP | S_IWOTH)) return false;
-    return st.st_uid == ::geteuid() || st.st_uid == 0;
-}
+bool SystemMedia::trustedLibrary(const QString& path) { return HelperProcess::ownedFile(path); }
 
 std::optional<QString> SystemMedia::helper() {
     const QString dir = QCoreApplication::applicationDirPath();
@@ -419,10 +327,5 @@ bool SystemMedia::send(const QString& command, const Config& config) {
     if (!variable) return false;
     QProcessEnvironment env = helperEnvironment();
     env.insert(variable->first, variable->second);
-    QProcess p;
-    p.setProgram(config.interpreter);
-    p.setArguments(helperArguments(*library, kSendExport));
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    return p.startDetached();
+    return HelperProcess::startDetached({config.interpreter, helperArguments(*library, kSendExport), env});
 }

@@ -15,7 +15,6 @@
 #include <utility>
 
 class DelayedWork;
-class QProcess;
 
 // Owner of the media helper: runs ZorbelMedia's stream export inside /usr/bin/perl, turns its JSON
 // lines into the last now-playing state, restarts it when it ends (giving up after three short
@@ -141,7 +140,6 @@ private:
     void ended(quint64 run);
     void launchFailed(quint64 run);
     void finishRun();
-    static void readLoop(SystemMedia* owner, quint64 run, int fd, int cancelFd);
 
     Config m_config;
     std::optional<State> m_state;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitors/PowerSupply.h"
+#include "platform/PowerSupply.h"
 #include "platform/LoadGeneration.h"
 
 #include <QColor>

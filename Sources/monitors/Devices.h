@@ -2,14 +2,14 @@
 
 #include "platform/LoadGeneration.h"
 
-#include <QDBusConnection>
 #include <QList>
-#include <QMap>
-#include <QVariantMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class BlueZ;
 
 // The Bluetooth devices BlueZ knows, asked on the system bus. Without BlueZ (no daemon, no
 // adapter service) the model says it is unavailable and lists nothing.
@@ -25,10 +25,10 @@ public:
         bool operator==(const Device&) const = default;
     };
 
-    // On the system bus, which is first reached on a worker.
+    // On the installed BlueZ facility (the system bus's, which is first reached on a worker).
     static Devices& shared();
-    // A model on another bus (tests).
-    explicit Devices(QDBusConnection bus, QObject* parent = nullptr);
+    // A model on another daemon (tests).
+    explicit Devices(std::shared_ptr<const BlueZ> bluez, QObject* parent = nullptr);
 
     // Published; `changed` follows any real change.
     // Names of the connected paired devices, in paired-device order; nameless devices left out.
@@ -45,11 +45,7 @@ public:
 
     // Blocking: the paired devices BlueZ reports, in object-path order; none when BlueZ does not
     // answer.
-    static std::optional<QList<Device>> query(QDBusConnection bus);
-    // BlueZ's objects as GetManagedObjects lists them: object path → interface → properties; none
-    // without an answer. Blocks: call it on a worker.
-    using Objects = QMap<QString, QMap<QString, QVariantMap>>;
-    static std::optional<Objects> managedObjects(QDBusConnection bus);
+    static std::optional<QList<Device>> query(const BlueZ& bluez);
     static QStringList connectedNames(const QList<Device>& devices);
     static QString airPodsState(const QList<Device>& devices);
 
@@ -60,7 +56,7 @@ private:
     void apply(const std::optional<QList<Device>>& devices);
 
     Devices() = default;
-    std::optional<QDBusConnection> m_bus; // none: the system bus
+    std::shared_ptr<const BlueZ> m_bluez; // none: the installed facility
     LoadGeneration m_runs;
     QStringList m_connected;
     QString m_airPods = QStringLiteral("—");

@@ -1,7 +1,7 @@
 #include "monitors/SystemStats.h"
 
-#include "monitors/Processes.h"
-#include "monitors/SystemSampler.h"
+#include "platform/Processes.h"
+#include "platform/SystemSampler.h"
 #include "platform/Defaults.h"
 #include "platform/SerialQueue.h"
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/LoadGeneration.h"
+#include "platform/SystemSampler.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
-
-class SystemSampler;
 
 // Processor, memory, graphics and disk use, temperatures and fans, network rates, mounted volumes
 // and the busiest processes. Every read of /proc and sysfs runs on a worker; results are published
@@ -24,14 +23,7 @@ public:
         quint64 startTime = 0; // with the id, the process's identity
         bool operator==(const Proc&) const = default;
     };
-    struct Volume {
-        QString path;
-        QString name;
-        double free = 0;
-        double total = 0;
-        bool isInternal = false;
-        bool operator==(const Volume&) const = default;
-    };
+    using Volume = SystemSampler::Drive;
 
     static SystemStats& shared();
     explicit SystemStats(QObject* parent = nullptr);

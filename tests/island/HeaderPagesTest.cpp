@@ -6,7 +6,8 @@
 #include "core/AppQuit.h"
 #include "monitors/Battery.h"
 #include "monitors/Devices.h"
-#include "monitors/Processes.h"
+#include "platform/Processes.h"
+#include "platform/BlueZ.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 
@@ -48,7 +49,7 @@ bool ended(QProcess& p) {
 
 TEST_F(Pages, BatteryPageCards) {
     Battery b(fixture("power_supply/charging-usb-pd"));
-    Devices devices{QDBusConnection(QString())}; // no bus: BlueZ cannot answer
+    Devices devices{std::make_shared<BlueZ>(QDBusConnection(QString()))}; // no bus: BlueZ cannot answer
     BatteryPage page(b, devices);
     page.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.available() && b.temperature(); }, 5000)) << "showing reads health";
@@ -67,7 +68,7 @@ TEST_F(Pages, BatteryPageCards) {
 
 TEST_F(Pages, BatteryPageWithoutABattery) {
     Battery b(fixture("power_supply/desktop"));
-    Devices devices{QDBusConnection(QString())};
+    Devices devices{std::make_shared<BlueZ>(QDBusConnection(QString()))};
     BatteryPage page(b, devices);
     page.show();
     QTest::qWait(100);

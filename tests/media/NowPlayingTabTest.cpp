@@ -6,12 +6,14 @@
 #include "media/LyricView.h"
 #include "media/AudioStandIn.h"
 #include "media/NowPlaying.h"
+#include "platform/BlueZ.h"
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
 #include "support/IslandFixture.h"
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QTest>
 
 namespace {
@@ -26,17 +28,34 @@ public:
     QString picked;
 };
 
+// A Bluetooth daemon with a fixed device list that notes which devices were asked to connect.
+class FakeBlueZ : public BlueZ {
+public:
+    std::optional<QList<Device>> devices() const override { return list; }
+    void connectDevice(const QString& path) const override {
+        QMutexLocker lock(&mutex);
+        asked << path;
+    }
+    QStringList connectsAsked() const {
+        QMutexLocker lock(&mutex);
+        return asked;
+    }
+    std::optional<QList<Device>> list = QList<Device>{};
+    mutable QMutex mutex;
+    mutable QStringList asked;
+};
+
 class NowPlayingTabTest : public IslandTest {
 protected:
     NowPlayingTabTest() {
         Motion::setSettleAtOnce(true);
         AudioControls::install(&audio);
-        OutputList::scanPaired = [] { return QList<OutputList::Paired>(); };
-        OutputList::connectPaired = [](const QString&) {};
+        BlueZ::install(&bluez);
     }
     ~NowPlayingTabTest() override {
         Motion::setSettleAtOnce(false);
         AudioControls::install(nullptr);
+        BlueZ::install(nullptr);
     }
     static void playing() {
         SystemMedia::State state;
@@ -65,6 +84,7 @@ protected:
         audio.setDevices(out, 1, 0);
     }
     PickingAudio audio;
+    FakeBlueZ bluez;
 };
 
 TEST_F(NowPlayingTabTest, EmptyStateOrThePlayer) {
@@ -174,6 +194,49 @@ TEST_F(NowPlayingTabTest, OutputListReplacesTheScrubberAndAsksForHeight) {
     EXPECT_FALSE(NotchModel::shared().showOutputs());
     EXPECT_FALSE(tab.outputList());
     EXPECT_DOUBLE_EQ(NotchModel::shared().contentHeight(), 0);
+}
+
+TEST_F(NowPlayingTabTest, BluetoothRowsComeFromBlueZAndConnectThere) {
+    // Class 0x240404 is an audio headset (major class 4); 0x2540 a keyboard (major class 5).
+    const auto device = [](const char* path, const char* alias, quint32 cls, bool paired, bool connected) {
+        BlueZ::Device d;
+        d.path = path;
+        d.name = QStringLiteral("name of ") + alias;
+        d.alias = alias;
+        d.address = "00:11";
+        d.deviceClass = cls;
+        d.paired = paired;
+        d.connected = connected;
+        return d;
+    };
+    bluez.list = QList<BlueZ::Device>{
+        device("/dev_a", "Headset", 0x240404, true, false),
+        device("/dev_b", "Keyboard", 0x2540, true, false),         // not audio
+        device("/dev_c", "Speaker", 0x240414, true, true),         // already connected
+        device("/dev_d", "Stranger's Headset", 0x240404, false, false), // not paired
+    };
+    const QList<OutputList::Paired> paired = OutputList::scanPaired(bluez);
+    ASSERT_EQ(paired.size(), 1);
+    EXPECT_EQ(paired[0].path, "/dev_a");
+    EXPECT_EQ(paired[0].name, "Headset") << "the alias names the row";
+    bluez.list = std::nullopt;
+    EXPECT_TRUE(OutputList::scanPaired(bluez).isEmpty()) << "no daemon, no rows";
+
+    bluez.list = QList<BlueZ::Device>{device("/dev_a", "Headset", 0x240404, true, false)};
+    devices(2);
+    playing();
+    NowPlayingTab tab;
+    tab.resize(640, 460);
+    tab.show();
+    tab.outputButton()->click();
+    auto* list = static_cast<OutputList*>(tab.outputList());
+    ASSERT_TRUE(list);
+    // The scan runs on a worker when the list shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->connectable().size() == 1; }, 5000));
+    const auto bt = list->connectable();
+    EXPECT_EQ(bt[0].name, "Headset");
+    bt[0].pick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bluez.connectsAsked() == QStringList{"/dev_a"}; }, 5000));
 }
 
 TEST(OutputListTest, SymbolsAndTransportsOfSinks) {

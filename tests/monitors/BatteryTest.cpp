@@ -1,6 +1,6 @@
 // The battery model read from fixture copies of /sys/class/power_supply.
 #include "monitors/Battery.h"
-#include "monitors/PowerSupply.h"
+#include "platform/PowerSupply.h"
 
 #include "support/TestFiles.h"
 

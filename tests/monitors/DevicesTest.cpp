@@ -1,6 +1,8 @@
 // Bluetooth devices from BlueZ: python3-dbusmock's bluez5 template on a private bus.
 #include "monitors/Devices.h"
 
+#include "platform/BlueZ.h"
+
 #include "island/BatteryPage.h"
 #include "monitors/Battery.h"
 
@@ -87,7 +89,7 @@ TEST(Devices, NamesAndTheAirPodsState) {
 }
 
 TEST_F(PeerBlueZ, WithoutBlueZNothingIsInvented) {
-    Devices d(conn);
+    Devices d(std::make_shared<BlueZ>(conn));
     refresh(d);
     EXPECT_FALSE(d.available());
     EXPECT_TRUE(d.connected().isEmpty());
@@ -103,7 +105,7 @@ TEST_F(PeerBlueZ, ConnectedPairedDevicesAndTheirBatteries) {
     for (const char* address : {"11:22:33:44:55:01", "11:22:33:44:55:02"})
         mockCall("/org/bluez", "PairDevice", {"hci0", address, 0x240404});
 
-    Devices d(conn);
+    Devices d(std::make_shared<BlueZ>(conn));
     refresh(d);
     EXPECT_TRUE(d.available());
     EXPECT_TRUE(d.connected().isEmpty());

@@ -1,5 +1,5 @@
 // The /proc process list and the guarded SIGTERM.
-#include "monitors/Processes.h"
+#include "platform/Processes.h"
 
 #include "support/OffMain.h"
 

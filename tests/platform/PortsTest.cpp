@@ -1,5 +1,5 @@
 // Listening sockets from /proc/net joined to their processes.
-#include "monitors/Ports.h"
+#include "platform/Ports.h"
 
 #include "support/OffMain.h"
 

@@ -1,7 +1,7 @@
-#include "monitors/Ports.h"
+#include "platform/Ports.h"
 
-#include "monitors/KernelNumber.h"
-#include "monitors/Processes.h"
+#include "platform/KernelNumber.h"
+#include "platform/Processes.h"
 
 #include <QDir>
 #include <QFile>

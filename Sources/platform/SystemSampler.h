@@ -1,7 +1,6 @@
 #pragma once
 
-#include "monitors/Net.h"
-#include "monitors/SystemStats.h"
+#include "platform/NetCounters.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -18,6 +17,15 @@ public:
         QString proc = QStringLiteral("/proc");
         QString sys = QStringLiteral("/sys");
     };
+    // A mounted file system with its space in bytes.
+    struct Drive {
+        QString path;
+        QString name;
+        double free = 0;
+        double total = 0;
+        bool isInternal = false;
+        bool operator==(const Drive&) const = default;
+    };
     struct Sample {
         std::optional<double> cpu;
         std::optional<double> memory, memoryUsed;
@@ -26,7 +34,7 @@ public:
         std::optional<double> cpuTemp, gpuTemp;
         QList<double> fans;
         std::optional<double> netDown, netUp;
-        QList<SystemStats::Volume> volumes;
+        QList<Drive> volumes;
     };
 
     SystemSampler();
@@ -63,11 +71,11 @@ public:
     static std::optional<double> plausibleMean(const QList<double>& celsius);
     static std::optional<double> readGPUBusy(const QString& sysRoot);
     // The root file system and the drives mounted under /media and /run/media.
-    static QList<SystemStats::Volume> readVolumes(const QString& procRoot, const QString& sysRoot);
+    static QList<Drive> readVolumes(const QString& procRoot, const QString& sysRoot);
 
 private:
     Roots m_roots;
     std::optional<CpuTicks> m_prevCpu;
-    std::optional<Net::Counters> m_prevNet;
+    std::optional<NetCounters::Counters> m_prevNet;
     QElapsedTimer m_netClock;
 };

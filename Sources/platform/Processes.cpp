@@ -1,4 +1,4 @@
-#include "monitors/Processes.h"
+#include "platform/Processes.h"
 
 #include <QDir>
 #include <QElapsedTimer>

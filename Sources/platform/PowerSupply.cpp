@@ -1,6 +1,6 @@
-#include "monitors/PowerSupply.h"
+#include "platform/PowerSupply.h"
 
-#include "monitors/KernelNumber.h"
+#include "platform/KernelNumber.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "island/ScreenRecorder.h"
+#include "platform/ScreenRecorder.h"
 
 #include <QStandardPaths>
 

@@ -1,6 +1,6 @@
-#include "monitors/SystemSampler.h"
+#include "platform/SystemSampler.h"
 
-#include "monitors/KernelNumber.h"
+#include "platform/KernelNumber.h"
 
 #include "platform/Volumes.h"
 
@@ -174,12 +174,12 @@ std::optional<double> SystemSampler::readGPUBusy(const QString& sysRoot) {
     return std::nullopt;
 }
 
-QList<SystemStats::Volume> SystemSampler::readVolumes(const QString& procRoot, const QString& sysRoot) {
-    QList<SystemStats::Volume> out;
+QList<SystemSampler::Drive> SystemSampler::readVolumes(const QString& procRoot, const QString& sysRoot) {
+    QList<Drive> out;
     const auto add = [&](const QString& mountPoint, const QString& name, bool internal) {
         const auto s = space(mountPoint);
         if (!s || s->total <= 0) return;
-        out << SystemStats::Volume{mountPoint, name, s->free, s->total, internal};
+        out << Drive{mountPoint, name, s->free, s->total, internal};
     };
     const QString rootLabel = QStorageInfo::root().name();
     add(QStringLiteral("/"), rootLabel.isEmpty() ? QStringLiteral("/") : rootLabel, true);
@@ -197,7 +197,7 @@ SystemSampler::Sample SystemSampler::take() {
     s.gpuTemp = sensors.gpuTemp;
     s.fans = sensors.fans;
 
-    if (const auto counters = Net::counters(m_roots.proc, m_roots.sys)) {
+    if (const auto counters = NetCounters::read(m_roots.proc, m_roots.sys)) {
         const double seconds = m_netClock.isValid() ? double(m_netClock.nsecsElapsed()) / 1e9 : 0;
         if (m_prevNet && seconds > 0.2) {
             s.netDown = rate(m_prevNet->down, counters->down, seconds);

@@ -1,6 +1,6 @@
 // The recording child is supervised: "q" first, SIGTERM after 5 s, SIGKILL 3 s later; one at a
 // time; a program that cannot start or dies at once is a failure, never a recording.
-#include "island/ScreenRecorder.h"
+#include "platform/ScreenRecorder.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -26,10 +26,11 @@ struct Pages : ::testing::Test {
     void SetUp() override {
         registerSettingDefaults();
         SystemStats::setProcessIntervalMs(5);
-        AppQuit::setHandler([this] { ++quits; });
+        quitCount = QObject::connect(&AppQuit::shared(), &AppQuit::requested, [this] { ++quits; });
     }
-    void TearDown() override { AppQuit::setHandler({}); }
+    void TearDown() override { QObject::disconnect(quitCount); }
     int quits = 0;
+    QMetaObject::Connection quitCount;
 };
 
 // A child that sleeps until it is signalled.

@@ -17,12 +17,10 @@
 #include "desktop/MenuBarHider.h"
 #include "desktop/PointerFX.h"
 #include "desktop/SpaceIsland.h"
-#include "island/BatteryCapsule.h"
 #include "ui/HoverCard.h"
 #include "platform/ScreenRecorder.h"
 #include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
-#include "monitors/Battery.h"
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/LockScreen.h"
 #include "media/AppVolumes.h"
@@ -85,12 +83,6 @@ AppDelegate& AppDelegate::delegate() {
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m(NotchModel::shared()) {}
 
 void AppDelegate::createPanel() {
-    // What the header reads of the monitors.
-    BatteryCapsule::source() = []() -> std::optional<BatteryCapsule::Face> {
-        const Battery& b = Battery::shared();
-        if (!b.available()) return std::nullopt;
-        return BatteryCapsule::Face{b.symbol(), b.plugged(), b.percent()};
-    };
     registerHoverCards();
     auto* panel = new NotchPanel(m);
     m_panel = panel;

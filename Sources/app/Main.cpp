@@ -5,6 +5,7 @@
 #include "app/Activities.h"
 #include "app/AppDelegate.h"
 #include "app/DiagnosticRuns.h"
+#include "core/AppQuit.h"
 #include "core/IslandActivities.h"
 #include "diagnostics/Snapshot.h"
 #include "island/SceneLists.h"
@@ -122,6 +123,11 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMBRA_VERSION));
 }
 
+// A quit button or a Stop of our own process ends the event loop once the current event is done.
+void quitOnRequest(QCoreApplication& app) {
+    QObject::connect(&AppQuit::shared(), &AppQuit::requested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 } // namespace
 
 // Every message the running copy would post fits in one hand-over line.
@@ -158,6 +164,7 @@ int main(int argc, char** argv) {
         offscreenWithoutDisplay();
         QApplication app(argc, argv);
         nameApplication();
+        quitOnRequest(app);
         return Checks::run(DiagnosticRuns::allChecks());
     }
     case Mode::Kind::LimitsCheck: {
@@ -192,6 +199,7 @@ int main(int argc, char** argv) {
         offscreenWithoutDisplay();
         QApplication app(argc, argv);
         nameApplication();
+        quitOnRequest(app);
         int status = 0;
         QTimer::singleShot(0, [&] {
             status = Snapshot::run(mode.file, mode.only, Snapshot::scenes(), DiagnosticRuns::snapshotStage());
@@ -206,6 +214,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     nameApplication();
+    quitOnRequest(app);
     QApplication::setQuitOnLastWindowClosed(false);
 
     // One running copy per user: a second launch hands over and exits.

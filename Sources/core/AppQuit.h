@@ -1,12 +1,17 @@
 #pragma once
 
-#include <functional>
+#include <QObject>
 
 // The program's normal way out: the application's quit request, so the shut-down steps run.
-// Quit buttons and a Stop aimed at our own process come here instead of killing anything.
-namespace AppQuit {
-// Asks the application to quit once the current event is done.
-void request();
-// Replaces what request() does (tests); an empty function puts the application's quit back.
-void setHandler(std::function<void()> handler);
-} // namespace AppQuit
+// Quit buttons and a Stop aimed at our own process come here instead of killing anything; the
+// launch connects `requested` to the application's quit.
+class AppQuit : public QObject {
+    Q_OBJECT
+public:
+    static AppQuit& shared();
+    // Asks the application to quit once the current event is done.
+    static void request();
+
+signals:
+    void requested();
+};

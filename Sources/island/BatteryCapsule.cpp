@@ -19,11 +19,6 @@ constexpr int kGap = 4;
 constexpr int kInset = 11;
 } // namespace
 
-std::function<std::optional<BatteryCapsule::Face>()>& BatteryCapsule::source() {
-    static std::function<std::optional<Face>()> read = [] { return std::optional<Face>(); };
-    return read;
-}
-
 BatteryCapsule::BatteryCapsule(NotchModel& model, QWidget* parent) : StyledButton(parent), m_model(model) {
     setToolTip("Device batteries");
     setAccessibleName("Device batteries");
@@ -41,8 +36,8 @@ QFont BatteryCapsule::labelFont() const {
 }
 
 QString BatteryCapsule::text() const {
-    const auto face = source() ? source()() : std::nullopt;
-    return face ? QString::number(face->percent) + "%" : QStringLiteral("—");
+    const Battery& b = Battery::shared();
+    return b.available() ? QString::number(b.percent()) + "%" : QStringLiteral("—");
 }
 
 QSize BatteryCapsule::sizeHint() const {
@@ -51,15 +46,15 @@ QSize BatteryCapsule::sizeHint() const {
 }
 
 void BatteryCapsule::paintEvent(QPaintEvent*) {
-    const auto face = source() ? source()() : std::nullopt;
+    const Battery& b = Battery::shared();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     p.fillPath(capsule, Look::white(m_model.page() == HeaderPage::Battery ? 0.18 : 0.07));
     const QRectF r = QRectF(rect()).adjusted(kInset, 0, -kInset, 0);
-    const QColor symbolColor = face && face->plugged ? Look::named(NamedColor::Green) : QColor(Qt::white);
-    Symbols::draw(p, face ? face->symbol : QStringLiteral("battery.0percent"), QRectF(r.left(), 0, kSymbolBox, height()),
+    const QColor symbolColor = b.available() && b.plugged() ? Look::named(NamedColor::Green) : QColor(Qt::white);
+    Symbols::draw(p, b.available() ? b.symbol() : QStringLiteral("battery.0percent"), QRectF(r.left(), 0, kSymbolBox, height()),
                   16, symbolColor);
     p.setFont(labelFont());
     p.setPen(Qt::white);

@@ -2,8 +2,6 @@
 
 #include "ui/StyledButton.h"
 
-#include <functional>
-#include <optional>
 
 class NotchModel;
 
@@ -12,14 +10,6 @@ class NotchModel;
 class BatteryCapsule : public StyledButton {
     Q_OBJECT
 public:
-    struct Face {
-        QString symbol; // the battery model's symbol for the charge
-        bool plugged = false;
-        int percent = 0;
-    };
-    // Where the capsule reads the battery; none shows a dash. Set by whoever owns the battery model.
-    static std::function<std::optional<Face>()>& source();
-
     explicit BatteryCapsule(NotchModel& model, QWidget* parent = nullptr);
 
     QString text() const;

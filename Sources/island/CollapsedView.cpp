@@ -1,5 +1,6 @@
 #include "island/CollapsedView.h"
 
+#include "core/Applications.h"
 #include "core/ClockText.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"
@@ -14,7 +15,7 @@
 #include "platform/SettingsWatch.h"
 #include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
-#include "media/AudioDevices.h"
+#include "media/AudioControls.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
 #include "trackers/ActivityRings.h"
@@ -44,12 +45,6 @@ constexpr double kLyricTop = 2;
 constexpr double kGlowRadius = 7;
 
 } // namespace
-
-std::function<bool()> CollapsedView::micMuted = [] { return AudioDevices::shared().micMuted(); };
-std::function<QImage(const QString&)> CollapsedView::callIcon = [](const QString& id) {
-    const QIcon icon = Calls::icon(id);
-    return icon.isNull() ? QImage() : icon.pixmap(int(kCallIcon * 2)).toImage();
-};
 
 CollapsedView::CollapsedView(NotchModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
     m_level.setDuration(150);
@@ -144,8 +139,9 @@ CollapsedView::Content CollapsedView::content() const {
         break;
     case Kind::Call: {
         const auto& call = Calls::shared().active();
-        const QImage icon = call ? callIcon(call->appID) : QImage();
-        if (micMuted()) {
+        const QIcon appIcon = call ? Applications::shared().icon(call->appID) : QIcon();
+        const QImage icon = appIcon.isNull() ? QImage() : appIcon.pixmap(int(kCallIcon * 2)).toImage();
+        if (AudioControls::shared().micMuted()) {
             c.leading = Leading::Symbol;
             c.symbol = QStringLiteral("mic.slash.fill");
             c.leadingColor = Look::named(NamedColor::Red);

@@ -9,7 +9,6 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include <functional>
 
 class ActivityRings;
 #include "media/Bars.h"
@@ -43,10 +42,6 @@ public:
         double artRadius = 0;
         QImage image;         // CallIcon
     };
-    // What the call items read of the microphone and the call application: the audio and call
-    // models unless a test puts in its own.
-    static std::function<bool()> micMuted;
-    static std::function<QImage(const QString& appID)> callIcon;
     // The third row: the sung line, and whether its timers run now.
     QRectF lyricRect() const;
     LyricView* lyricView() const { return m_lyric; }

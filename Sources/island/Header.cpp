@@ -10,7 +10,7 @@
 #include "island/MoreActions.h"
 #include "island/TabStrip.h"
 #include "lockscreen/FaceUnlock.h"
-#include "media/AudioDevices.h"
+#include "media/AudioControls.h"
 #include "monitors/Caffeine.h"
 #include "platform/Defaults.h"
 #include "platform/DisplayPower.h"
@@ -93,7 +93,7 @@ Header::Header(NotchModel& model, QWidget* parent)
     connect(&m_model, &NotchModel::pageChanged, this, later);
     connect(&m_model, &NotchModel::pinnedChanged, this, later);
     connect(&m_model, &NotchModel::notchChanged, this, later);
-    connect(&AudioDevices::shared(), &AudioDevices::mutedChanged, this, later);
+    connect(&AudioControls::shared(), &AudioControls::changed, this, later);
     connect(&CameraGuard::shared(), &CameraGuard::liveChanged, this, later);
     connect(&FaceUnlock::shared(), &FaceUnlock::privacyChanged, this, later);
     connect(&Dictation::shared(), &Dictation::listeningChanged, this, later);
@@ -203,7 +203,7 @@ HeaderButton* Header::toolButton(PillButton p) {
         help = "Ports";
         break;
     case PillButton::Volume:
-        lit = AudioDevices::shared().muted();
+        lit = AudioControls::shared().muted();
         help = lit ? "Unmute" : "Mute";
         break;
     case PillButton::Caffeine: break;

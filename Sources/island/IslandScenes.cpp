@@ -189,7 +189,7 @@ QList<Scene> mixerScenes() {
              WindowDragSnap::shared().setActive(false);
              AudioControls::install(&sampleAudio());
              // The sample list stays: there is no sound server to rebuild it from.
-             MixerTab::refreshApps = [](AppVolumes&) {};
+             AppVolumes::shared().hold();
              const auto apps = sampleApps();
              AppVolumes::shared().publish(apps);
              AppVolumes::shared().set(0.3, apps[1]);

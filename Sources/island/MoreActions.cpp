@@ -3,7 +3,7 @@
 #include "core/NotchModel.h"
 #include "island/Capture.h"
 #include "island/ColorSampler.h"
-#include "media/AudioDevices.h"
+#include "media/AudioControls.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 #include "settings/SettingsWindow.h"
@@ -49,9 +49,9 @@ QList<HeaderMenuEntry> MoreActions::entries(const QList<PillButton>& overflow) {
             ColorSampler::show(&ColorPicker::picked);
         });
     if (d.boolValue("btn.micMute")) {
-        const bool muted = AudioDevices::shared().micMuted();
+        const bool muted = AudioControls::shared().micMuted();
         out << E::item(muted ? "Unmute Microphone" : "Mute Microphone", muted ? "mic.fill" : "mic.slash.fill",
-                       [] { AudioDevices::shared().toggleMic(); });
+                       [] { AudioControls::shared().toggleMic(); });
     }
     out << E::divider();
     out << E::item("Settings…", "gearshape", [] { SettingsWindow::show(std::nullopt); });

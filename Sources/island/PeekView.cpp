@@ -1,5 +1,6 @@
 #include "island/PeekView.h"
 
+#include "core/Applications.h"
 #include "core/Haptic.h"
 #include "ui/Look.h"
 #include "core/Tab.h"
@@ -216,7 +217,7 @@ void PeekView::paintEvent(QPaintEvent*) {
     const double grow = (m_shadow.width() - art.width()) / 2;
     p.drawImage(art.topLeft() + QPointF(-grow, 4 - grow), m_shadow);
     ArtworkView::paint(p, art, np.artwork(), artworkRadius());
-    if (np.app()) ArtworkView::paintAppIcon(p, art, ArtworkView::runningAppIcon(*np.app()), kIcon);
+    if (np.app()) ArtworkView::paintAppIcon(p, art, Applications::shared().runningIcon(*np.app()), kIcon);
 
     const double textLeft = art.right() + kArtGap;
     const double textRight = m_bars->geometry().left() - 8;

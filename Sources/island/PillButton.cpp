@@ -5,7 +5,7 @@
 #include "core/NotchModel.h"
 #include "island/KeyboardCleaner.h"
 #include "lockscreen/FaceUnlock.h"
-#include "media/AudioDevices.h"
+#include "media/AudioControls.h"
 #include "monitors/Caffeine.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
@@ -57,7 +57,7 @@ QString icon(PillButton button) {
     case PillButton::Stats: return QStringLiteral("gauge.with.dots.needle.50percent");
     case PillButton::Ports: return QStringLiteral("network");
     case PillButton::Volume:
-        return AudioDevices::shared().muted() ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.2.fill");
+        return AudioControls::shared().muted() ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.2.fill");
     case PillButton::Caffeine:
         return Caffeine::shared().active() ? QStringLiteral("cup.and.saucer.fill") : QStringLiteral("cup.and.saucer");
     case PillButton::CleanKeyboard: return QStringLiteral("keyboard");
@@ -79,7 +79,7 @@ QString title(PillButton button) {
     case PillButton::IdentifySong: return QStringLiteral("Identify Song");
     case PillButton::Stats: return QStringLiteral("System Stats");
     case PillButton::Ports: return QStringLiteral("Ports");
-    case PillButton::Volume: return AudioDevices::shared().muted() ? QStringLiteral("Unmute") : QStringLiteral("Mute");
+    case PillButton::Volume: return AudioControls::shared().muted() ? QStringLiteral("Unmute") : QStringLiteral("Mute");
     case PillButton::Caffeine:
         return Caffeine::shared().active() ? QStringLiteral("Turn Off Caffeine") : QStringLiteral("Turn On Caffeine");
     case PillButton::CleanKeyboard: return QStringLiteral("Clean Keyboard");
@@ -133,7 +133,7 @@ void run(PillButton button) {
     case PillButton::IdentifySong: SongID::identify(); break;
     case PillButton::Stats: Motion::animate([&] { island.show(HeaderPage::Stats); }); break;
     case PillButton::Ports: Motion::animate([&] { island.show(HeaderPage::Ports); }); break;
-    case PillButton::Volume: AudioDevices::shared().setMuted(!AudioDevices::shared().muted()); break;
+    case PillButton::Volume: AudioControls::shared().setMuted(!AudioControls::shared().muted()); break;
     case PillButton::Caffeine: Caffeine::shared().toggle(); break;
     case PillButton::CleanKeyboard: KeyboardCleaner::start(false); break;
     case PillButton::Camera: CameraGuard::shared().toggleArmed(); break;

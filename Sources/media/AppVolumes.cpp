@@ -180,6 +180,7 @@ QList<AppVolumes::Entry> AppVolumes::listing(const PulseSnapshot& snapshot, cons
 }
 
 void AppVolumes::refresh() {
+    if (m_held) return;
     const quint64 generation = ++m_refreshGeneration;
     QtConcurrent::run([snapshot = m_pulse.snapshot(), apps = runningApps, own = QCoreApplication::applicationPid()] {
         return listing(snapshot, apps ? apps() : QList<RunningApp>{}, own);

@@ -102,8 +102,11 @@ public:
 
     StreamGains& gains() const { return m_gains; }
 
-    // Rebuilds `playing` in the background.
+    // Rebuilds `playing` in the background; nothing once held.
     void refresh();
+    // Keeps what is published from then on: refreshes leave it alone (scenes, which have no sound
+    // server to rebuild it from).
+    void hold() { m_held = true; }
     const QList<Entry>& playing() const { return m_playing; }
     const QHash<QString, double>& levels() const { return m_levels; }
     // The stored level, 1 when none.
@@ -151,4 +154,5 @@ private:
     QHash<QString, std::shared_ptr<AppTap>> m_taps;
     QHash<QString, QList<quint32>> m_tapObjects;
     quint64 m_refreshGeneration = 0;
+    bool m_held = false;
 };

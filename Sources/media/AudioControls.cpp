@@ -1,5 +1,7 @@
 #include "media/AudioControls.h"
 
+#include "platform/PulseAudio.h"
+
 #include <QPointer>
 
 namespace {
@@ -42,3 +44,17 @@ AudioControls& AudioControls::shared() {
 std::unique_ptr<AudioControls> AudioControls::over(AudioDevices& audio) { return std::make_unique<ModelControls>(audio); }
 
 void AudioControls::install(AudioControls* controls) { installed() = controls; }
+
+QString AudioControls::name() const {
+    const quint32 id = outputID();
+    for (const Device& d : devices())
+        if (d.id == id) return d.name;
+    return QStringLiteral("Output");
+}
+
+QString AudioControls::outputTransport() const {
+    const quint32 id = outputID();
+    for (const Device& d : devices())
+        if (d.id == id) return PulseAudio::fourCCText(d.transport);
+    return QString();
+}

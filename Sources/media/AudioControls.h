@@ -35,6 +35,12 @@ public:
     // Takes the sound server's latest state; a stand-in has nothing to take.
     virtual void reload() {}
 
+    // The default output's name; "Output" when there is none.
+    QString name() const;
+    // The default output's connection type as four characters ("airp" for AirPlay); empty when
+    // unknown, which is all the sound server ever reports for that type.
+    QString outputTransport() const;
+
 signals:
     // Anything above changed.
     void changed();

@@ -1,5 +1,6 @@
 #include "media/Calls.h"
 
+#include "core/Applications.h"
 #include "core/IslandActivities.h"
 #include "core/Motion.h"
 #include "platform/AppIdentity.h"
@@ -37,11 +38,6 @@ const Calls::Match kTable[] = {
     {"com.microsoft.edgemac", "Edge", "com.microsoft.edgemac"},
     {"ai.perplexity.comet", "Comet", "ai.perplexity.comet"},
 };
-
-std::function<void(const QString&)>& activator() {
-    static std::function<void(const QString&)> a;
-    return a;
-}
 
 // Icon names by bundle identifier, written by detection passes, read by views.
 QMutex g_iconsLock;
@@ -131,10 +127,8 @@ QIcon Calls::icon(const QString& bundleID) {
     return QIcon::fromTheme(name);
 }
 
-void Calls::setActivator(std::function<void(const QString&)> activate) { activator() = std::move(activate); }
-
 void Calls::showApp() {
-    if (m_active && activator()) activator()(m_active->appID);
+    if (m_active) Applications::shared().open(m_active->appID);
 }
 
 IslandPill Calls::islandPill() {

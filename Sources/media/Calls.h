@@ -58,11 +58,9 @@ public:
     static QIcon icon(const QString& bundleID);
     // Looks the icon up (reads files: off the main thread) unless it is known already.
     static void learnIcon(const QString& bundleID);
-    // Brings the active call's application to the front.
+    // Brings the active call's application to the front (nothing until the launch installs the
+    // running applications).
     void showApp();
-    // How an application is brought to the front; installed by the running-applications facility.
-    // Without it "Show" does nothing.
-    static void setActivator(std::function<void(const QString& bundleID)> activate);
 
     // Where the pass reads the processes; any thread.
     std::function<QList<AudioProcess>()> processes = &AudioProcesses::list;

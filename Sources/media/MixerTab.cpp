@@ -100,13 +100,13 @@ void clear(QVBoxLayout* column, QList<QWidget*> widgets) {
 
 } // namespace
 
-std::function<void(AppVolumes&)> MixerTab::refreshApps = [](AppVolumes& apps) { apps.refresh(); };
-
 MixerTab::MixerTab(QWidget* parent)
-    : MixerTab(AudioControls::shared(), AppVolumes::shared(), VolumeBoost::shared(), parent) {}
+    : MixerTab(AudioControls::shared(), AppVolumes::shared(), VolumeBoost::shared(),
+               [](AppVolumes& apps) { apps.refresh(); }, parent) {}
 
-MixerTab::MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, QWidget* parent)
-    : QWidget(parent), m_audio(audio), m_apps(apps) {
+MixerTab::MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, std::function<void(AppVolumes&)> refresh,
+                   QWidget* parent)
+    : QWidget(parent), m_audio(audio), m_apps(apps), m_refresh(std::move(refresh)) {
     auto* cards = new QHBoxLayout(this);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(12);
@@ -155,7 +155,7 @@ MixerTab::MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, Q
 
 void MixerTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (refreshApps) refreshApps(m_apps);
+    if (m_refresh) m_refresh(m_apps);
 }
 
 void MixerTab::syncAudio() {

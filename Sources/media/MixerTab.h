@@ -26,7 +26,10 @@ class MixerTab : public QWidget {
     Q_OBJECT
 public:
     explicit MixerTab(QWidget* parent = nullptr);
-    MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, QWidget* parent = nullptr);
+    // `refresh` rebuilds the application list each time the tab shows (apps.refresh() unless a
+    // test counts).
+    MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, std::function<void(AppVolumes&)> refresh,
+             QWidget* parent = nullptr);
 
     // One application's row as drawn.
     struct AppRow {
@@ -48,9 +51,6 @@ public:
     QList<AppRow> appRows() const { return m_appRows; }
     TextLine* nothingPlaying() const { return m_nothing; }
 
-    // Rebuilds the application list; the scenes put in a stand-in that keeps the list they show.
-    static std::function<void(AppVolumes&)> refreshApps;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -63,6 +63,7 @@ private:
 
     AudioControls& m_audio;
     AppVolumes& m_apps;
+    std::function<void(AppVolumes&)> m_refresh;
     SymbolButton* m_mute;
     IslandSlider* m_volume;
     TextLine* m_volumeLabel;

@@ -1,5 +1,6 @@
 #include "media/NowPlayingTab.h"
 
+#include "core/Applications.h"
 #include "core/Haptic.h"
 #include "ui/Look.h"
 #include "core/NotchModel.h"
@@ -10,14 +11,12 @@
 #include "media/Bars.h"
 #include "media/LyricView.h"
 #include "media/AudioControls.h"
-#include "media/AudioDevices.h"
 #include "media/Controls.h"
 #include "media/NowPlaying.h"
 #include "media/OutputList.h"
 #include "media/Scrubber.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "platform/PulseAudio.h"
 #include "platform/SettingsWatch.h"
 
 #include <QFontMetricsF>
@@ -213,14 +212,6 @@ void LyricsSwitch::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(9 + 12 + 5, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, chipText());
 }
 
-std::function<QString()> NowPlayingTab::outputTransport = [] {
-    const AudioControls& audio = AudioControls::shared();
-    for (const AudioDevices::Device& d : audio.devices())
-        if (d.id == audio.outputID()) return PulseAudio::fourCCText(d.transport);
-    return QString();
-};
-std::function<QString()> NowPlayingTab::outputName = [] { return AudioDevices::shared().name(); };
-std::function<void(const QString&)> NowPlayingTab::activatePlayer = [](const QString&) {};
 
 QColor NowPlayingTab::roundFill(const QColor& tint, bool on) {
     if (tint.rgb() == QColor(Qt::white).rgb()) return Look::white(on ? 0.22 : 0.1);
@@ -253,7 +244,7 @@ NowPlayingTab::NowPlayingTab(QWidget* parent)
     connect(m_output, &QAbstractButton::clicked, this, [this] { m_model.setShowOutputs(!m_model.showOutputs()); });
     connect(m_close, &QAbstractButton::clicked, this, [] { NotchModel::shared().close(); });
     connect(m_link, &QAbstractButton::clicked, this, [this] {
-        if (m_np.app()) activatePlayer(*m_np.app());
+        if (m_np.app()) Applications::shared().activateNamed(*m_np.app());
     });
 
     for (auto signal : {&NowPlaying::appChanged, &NowPlaying::titleChanged, &NowPlaying::artistChanged,
@@ -278,11 +269,12 @@ void NowPlayingTab::refresh() {
     const QString app = m_np.app().value_or(QString());
     m_link->setText(app);
     m_link->setToolTip(tr("Open %1").arg(m_np.app() ? app : tr("the player")));
-    const bool airPlay = outputTransport() == QLatin1String("airp");
+    const AudioControls& audio = AudioControls::shared();
+    const bool airPlay = audio.outputTransport() == QLatin1String("airp");
     const QColor outTint = airPlay ? Look::named(NamedColor::Blue) : QColor(Qt::white);
     m_output->setColor(outTint);
     m_output->setCircle(roundFill(outTint, m_model.showOutputs()));
-    m_output->setToolTip(tr("Output") + QStringLiteral(" · ") + outputName());
+    m_output->setToolTip(tr("Output") + QStringLiteral(" · ") + audio.name());
     m_scrubber->setTint(Look::withOpacity(ArtTint::color(m_np.artwork()), 0.8));
     const bool outputs = m_model.showOutputs() && !empty();
     if (outputs && !m_outputs) {
@@ -363,7 +355,7 @@ void NowPlayingTab::paintEvent(QPaintEvent*) {
     p.drawText(QPointF(textLeft, m_link->y() + artist.ascent()),
                artist.elidedText(m_np.artist(), Qt::ElideRight, std::max(0, m_link->x() - 8) - textLeft + 1));
     if (m_np.app()) {
-        const QImage icon = ArtworkView::runningAppIcon(*m_np.app());
+        const QImage icon = Applications::shared().runningIcon(*m_np.app());
         ArtworkView::paintAppIcon(p, QRectF(0, 0, kArt, kArt), icon, 24);
     }
 }

@@ -76,13 +76,6 @@ public:
     QWidget* outputList() const { return m_outputs; }
     // The round button's fill for a tint and on flag.
     static QColor roundFill(const QColor& tint, bool on);
-    // The transport type of the default output ("airp" turns the output button blue; the sound
-    // server reports no such type, so none) and the output's name.
-    static std::function<QString()> outputTransport;
-    static std::function<QString()> outputName;
-    // What the player link does with the player's display name: bring the running application of
-    // that name forward. The workspace fills this in; until then the link does nothing.
-    static std::function<void(const QString& name)> activatePlayer;
 
     // The height the header, the scrubber and the transport row need; the panel lets the tab have
     // it even where that reaches into its bottom padding.

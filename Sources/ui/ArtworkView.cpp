@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::function<QImage(const QString&)> ArtworkView::runningAppIcon = [](const QString&) { return QImage(); };
-
 void ArtworkView::paintAppIcon(QPainter& p, const QRectF& square, const QImage& icon, double side) {
     if (icon.isNull()) return;
     p.save();

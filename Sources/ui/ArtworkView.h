@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <functional>
 
 class QPainter;
 
@@ -21,9 +20,6 @@ public:
     double radius() const { return m_radius; }
 
     QSize sizeHint() const override;
-    // The icon of the running application with this display name, null when none runs; the
-    // workspace fills this in. The peek and the tab hang it on the artwork's corner.
-    static std::function<QImage(const QString& name)> runningAppIcon;
     // Draws the icon hanging over the square's bottom-trailing corner.
     static void paintAppIcon(QPainter& p, const QRectF& square, const QImage& icon, double side);
     // Draws the artwork (or the placeholder) into the square.

@@ -7,6 +7,7 @@
 #include "platform/Sounds.h"
 #include "platform/Volumes.h"
 #include "settings/SettingsData.h"
+#include "support/OffMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,7 +72,7 @@ TEST(Arrivals, OnlyCapturesGoOntoTheShelf) {
     ASSERT_TRUE(image.save(dir.filePath("Screenshot from 2025-03-14.png")));
 
     Arrivals::screenshotArrived(dir.filePath("holiday.png"));
-    QTest::qWait(100);
+    settleWorkers();
     EXPECT_FALSE(NotchModel::shared().hud());
 
     Arrivals::screenshotArrived(dir.filePath("Screenshot from 2025-03-14.png"));

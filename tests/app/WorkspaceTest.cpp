@@ -34,19 +34,7 @@ private:
 
 class WorkspaceTest : public ::testing::Test {
 protected:
-    WorkspaceTest() {
-        Workspace::Testing::setSource([this] { return listing.get(); });
-        Workspace::Testing::setActivator([this](const App& app) {
-            QMutexLocker lock(&activatedLock);
-            activated << app.pid;
-            return true;
-        });
-    }
-    ~WorkspaceTest() override {
-        QThreadPool::globalInstance()->waitForDone();
-        Workspace::Testing::setSource({});
-        Workspace::Testing::setActivator({});
-    }
+    ~WorkspaceTest() override { QThreadPool::globalInstance()->waitForDone(); }
     QList<qint64> activations() {
         QThreadPool::globalInstance()->waitForDone();
         QMutexLocker lock(&activatedLock);
@@ -56,6 +44,12 @@ protected:
     Listing listing;
     QMutex activatedLock;
     QList<qint64> activated;
+    Workspace workspace{[this] { return listing.get(); },
+                        [this](const App& app) {
+                            QMutexLocker lock(&activatedLock);
+                            activated << app.pid;
+                            return true;
+                        }};
 };
 
 } // namespace
@@ -71,33 +65,33 @@ TEST_F(WorkspaceTest, TheIconComesFromAListingAtMostASecondOld) {
                  App{11, QString("org.example.Second"), "Player", "", {2}},
                  App{12, QString("org.example.Plain"), "Plain", "", {3}}});
 
-    EXPECT_TRUE(Workspace::runningAppIcon("Player").isNull()) << "answered before any listing came back";
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Workspace::runningAppIcon("Player").isNull(); }, 3000));
-    const QImage icon = Workspace::runningAppIcon("Player");
+    EXPECT_TRUE(workspace.runningIcon("Player").isNull()) << "answered before any listing came back";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !workspace.runningIcon("Player").isNull(); }, 3000));
+    const QImage icon = workspace.runningIcon("Player");
     EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::red)) << "the first of that name";
-    EXPECT_TRUE(Workspace::runningAppIcon("Plain").isNull()) << "an application without an icon";
-    EXPECT_TRUE(Workspace::runningAppIcon("player").isNull()) << "names match exactly";
+    EXPECT_TRUE(workspace.runningIcon("Plain").isNull()) << "an application without an icon";
+    EXPECT_TRUE(workspace.runningIcon("player").isNull()) << "names match exactly";
 
     // The player quits: its icon goes with the next listing, once the last one is old.
     listing.set({});
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Workspace::runningAppIcon("Player").isNull()) << "a fresh listing is not asked again";
+    EXPECT_FALSE(workspace.runningIcon("Player").isNull()) << "a fresh listing is not asked again";
     clock.clock.advance(1.5);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Workspace::runningAppIcon("Player").isNull(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return workspace.runningIcon("Player").isNull(); }, 3000));
 }
 
 TEST_F(WorkspaceTest, BroughtForwardByNameOrIdentifier) {
     listing.set({App{10, QString("org.example.Player"), "Player", "", {1}},
                  App{11, QString("org.example.Second"), "Player", "", {2}},
                  App{12, QString("us.zoom.xos"), "Zoom", "", {3}}});
-    Workspace::activateNamed("Player");
+    workspace.activateNamed("Player");
     EXPECT_EQ(activations(), QList<qint64>{10}) << "the first with that name";
-    Workspace::activateNamed("Nobody");
+    workspace.activateNamed("Nobody");
     EXPECT_TRUE(activations().isEmpty());
-    Workspace::open("us.zoom.xos");
+    workspace.open("us.zoom.xos");
     EXPECT_EQ(activations(), QList<qint64>{12});
     // Not running and not installed: nothing to activate, nothing started.
-    Workspace::open("com.example.Absent");
+    workspace.open("com.example.Absent");
     EXPECT_TRUE(activations().isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Defaults.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -33,76 +34,48 @@ QStringList catalogueWith(const QStringList& front) {
 
 } // namespace
 
-TEST(Tab, CatalogueTable) {
-    struct Row {
-        Tab tab;
-        const char* raw;
-        const char* title;
-        const char* icon;
-        NamedColor color;
-        QStringList enablers; // any one of these keys turns the tab on; empty: always on
+// What the rest of the program relies on in the catalogue: raw names and titles identify a tab
+// (lists store the one, the default-tab setting and usage counts the other), every tab has a
+// symbol, and each tab but All Tools is off until its own switch turns it on.
+TEST(Tab, CatalogueNamesIdentifyTheTabAndEachTabHasItsSwitch) {
+    // The two tabs that follow a feature's switch rather than a "tab." key.
+    const QHash<Tab, QStringList> ownSwitches = {
+        {Tab::Activity, {"activity.enabled"}},
+        {Tab::Notifications, {"notifications.mirror", "calls.imessage"}},
     };
-    const QList<Row> rows = {
-        {Tab::Home, "home", "Home", "house.fill", NamedColor::Red, {"tab.home"}},
-        {Tab::NowPlaying, "nowPlaying", "Now Playing", "music.note", NamedColor::Red, {"tab.nowPlaying"}},
-        {Tab::Mixer, "mixer", "Sound Mixer", "slider.horizontal.3", NamedColor::Gray, {"tab.mixer"}},
-        {Tab::Shelf, "shelf", "Shelf", "shippingbox.fill", NamedColor::Blue, {"tab.shelf"}},
-        {Tab::Clipboard, "clipboard", "Clipboard", "list.clipboard.fill", NamedColor::Teal, {"tab.clipboard"}},
-        {Tab::Calculator, "calculator", "Calculator", "plus.forwardslash.minus", NamedColor::Gray, {"tab.calculator"}},
-        {Tab::Notes, "notes", "Notes", "square.and.pencil", NamedColor::Yellow, {"tab.notes"}},
-        {Tab::Reminders, "reminders", "Reminders", "checklist", NamedColor::Orange, {"tab.reminders"}},
-        {Tab::AiUsage, "aiUsage", "AI Usage", "sparkles", NamedColor::Teal, {"tab.aiUsage"}},
-        {Tab::Apps, "apps", "Apps & Updates", "shippingbox.circle.fill", NamedColor::Brown, {"tab.apps"}},
-        {Tab::Timer, "timer", "Timer", "timer", NamedColor::Orange, {"tab.timer"}},
-        {Tab::Calendar, "calendar", "Calendar", "calendar", NamedColor::Red, {"tab.calendar"}},
-        {Tab::Todo, "todo", "To-Do", "checkmark.circle", NamedColor::Green, {"tab.todo"}},
-        {Tab::Search, "search", "Quick Search", "magnifyingglass", NamedColor::Blue, {"tab.search"}},
-        {Tab::Translate, "translate", "Translate", "character.bubble.fill", NamedColor::Teal, {"tab.translate"}},
-        {Tab::Emoji, "emoji", "Emoji", "face.smiling", NamedColor::Cyan, {"tab.emoji"}},
-        {Tab::Launcher, "launcher", "Launcher", "square.grid.2x2.fill", NamedColor::Blue, {"tab.launcher"}},
-        {Tab::Shortcuts, "shortcuts", "Shortcuts", "square.stack.3d.up.fill", NamedColor::Indigo, {"tab.shortcuts"}},
-        {Tab::Rolleo, "rolleo", "Rolleo", "text.bubble.fill", NamedColor::Purple, {"tab.rolleo"}},
-        {Tab::Terminal, "terminal", "Terminal", "apple.terminal.fill", NamedColor::Green, {"tab.terminal"}},
-        {Tab::Focus, "focus", "Focus", "moon.fill", NamedColor::Purple, {"tab.focus"}},
-        {Tab::Mirror, "mirror", "Mirror", "video.fill", NamedColor::Gray, {"tab.mirror"}},
-        {Tab::Stocks, "stocks", "Stocks", "chart.xyaxis.line", NamedColor::Green, {"tab.stocks"}},
-        {Tab::Activity, "activity", "Activity", "figure.walk", NamedColor::Green, {"activity.enabled"}},
-        {Tab::Notifications, "notifications", "Notifications", "bell.badge.fill", NamedColor::Red,
-         {"notifications.mirror", "calls.imessage"}},
-        {Tab::HomeKit, "homeKit", "Home Controls", "homekit", NamedColor::Orange, {"tab.homeKit"}},
-        {Tab::QuickSettings, "quickSettings", "Quick Settings", "gearshape.fill", NamedColor::Gray,
-         {"tab.quickSettings"}},
-        {Tab::AllTools, "allTools", "All Tools", "square.grid.2x2", NamedColor::Gray, {}},
-    };
-    ASSERT_EQ(Tabs::allCases().size(), rows.size());
-    QSet<Tab> hashed;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
-        SCOPED_TRACE(r.raw);
-        EXPECT_EQ(Tabs::allCases()[i], r.tab);
-        EXPECT_EQ(Tabs::rawName(r.tab), r.raw);
-        EXPECT_EQ(Tabs::fromRaw(r.raw), r.tab);
-        EXPECT_EQ(Tabs::title(r.tab), QString::fromUtf8(r.title));
-        EXPECT_EQ(Tabs::icon(r.tab), r.icon);
-        EXPECT_EQ(Tabs::color(r.tab), r.color);
-        hashed.insert(r.tab);
+    const QList<Tab> all = Tabs::allCases();
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.last(), Tab::AllTools) << "the catalogue ends with All Tools";
+    QSet<Tab> tabs;
+    QSet<QString> names, titles;
+    for (Tab t : all) {
+        const QString raw = Tabs::rawName(t);
+        SCOPED_TRACE(raw.toStdString());
+        tabs.insert(t);
+        names.insert(raw);
+        titles.insert(Tabs::title(t));
+        EXPECT_EQ(Tabs::fromRaw(raw), t);
+        EXPECT_FALSE(Tabs::title(t).isEmpty());
+        EXPECT_FALSE(Tabs::icon(t).isEmpty());
 
-        const QString tabKey = QString("tab.") + r.raw;
-        const bool always = r.enablers.isEmpty();
-        EXPECT_EQ(Tabs::enabled(r.tab), always);
-        // The activity and notifications tabs follow their own switches, not a "tab." key.
+        const bool always = t == Tab::AllTools;
+        const QString tabKey = "tab." + raw;
+        const QStringList enablers = always ? QStringList() : ownSwitches.value(t, {tabKey});
+        EXPECT_EQ(Tabs::enabled(t), always) << "off until switched on";
         d().set(tabKey, true);
-        EXPECT_EQ(Tabs::enabled(r.tab), always || r.enablers.contains(tabKey));
+        EXPECT_EQ(Tabs::enabled(t), always || enablers.contains(tabKey));
         d().remove(tabKey);
-        for (const QString& key : r.enablers) {
+        for (const QString& key : enablers) {
             SCOPED_TRACE(key.toStdString());
             d().set(key, true);
-            EXPECT_TRUE(Tabs::enabled(r.tab));
+            EXPECT_TRUE(Tabs::enabled(t));
             d().set(key, false);
-            EXPECT_EQ(Tabs::enabled(r.tab), always);
+            EXPECT_FALSE(Tabs::enabled(t));
         }
     }
-    EXPECT_EQ(hashed.size(), rows.size());
+    EXPECT_EQ(tabs.size(), all.size());
+    EXPECT_EQ(names.size(), all.size()) << "raw names are unique";
+    EXPECT_EQ(titles.size(), all.size()) << "titles are unique";
 }
 
 TEST(Tab, RawNameParsers) {

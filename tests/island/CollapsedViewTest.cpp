@@ -4,9 +4,11 @@
 #include "core/Motion.h"
 #include "platform/Clock.h"
 #include "productivity/Agenda.h"
+#include "media/AudioStandIn.h"
 #include "media/NowPlaying.h"
 #include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
+#include "support/RecordingApplications.h"
 #include "trackers/ActivityRings.h"
 
 #include <QCoreApplication>
@@ -215,21 +217,21 @@ TEST_F(CollapsedViewTest, CallItemsMutedIconOrPhoneWithARunningClock) {
 
     QImage icon(18, 18, QImage::Format_ARGB32);
     icon.fill(Qt::blue);
-    const auto savedIcon = CollapsedView::callIcon;
-    const auto savedMuted = CollapsedView::micMuted;
-    CollapsedView::callIcon = [&](const QString& id) { return id == "us.zoom.xos" ? icon : QImage(); };
+    RecordingApplications applications;
+    applications.icons.insert("us.zoom.xos", QIcon(QPixmap::fromImage(icon)));
     time.clock.advance(65);
     c = shown();
     EXPECT_EQ(c.leading, Leading::CallIcon);
     EXPECT_EQ(c.text, "1:05");
-    CollapsedView::micMuted = [] { return true; };
+    AudioStandIn audio;
+    audio.toggleMic(); // muted
+    AudioControls::install(&audio);
     c = shown();
     EXPECT_EQ(c.symbol, "mic.slash.fill");
     EXPECT_EQ(c.leadingColor, Look::named(NamedColor::Red));
     EXPECT_EQ(c.trailing, Trailing::Clock); // the clock keeps running
     picture(pill, "pill-call-muted");
-    CollapsedView::callIcon = savedIcon;
-    CollapsedView::micMuted = savedMuted;
+    AudioControls::install(nullptr);
 
     pill.hide();
     EXPECT_FALSE(pill.callTicking());

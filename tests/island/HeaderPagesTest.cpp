@@ -10,6 +10,7 @@
 #include "platform/BlueZ.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
+#include "support/OffMain.h"
 
 #include <QProcess>
 #include <QSemaphore>
@@ -27,10 +28,11 @@ struct Pages : ::testing::Test {
     void SetUp() override {
         registerSettingDefaults();
         SystemStats::setProcessIntervalMs(5);
-        AppQuit::setHandler([this] { ++quits; });
+        quitCount = QObject::connect(&AppQuit::shared(), &AppQuit::requested, [this] { ++quits; });
     }
-    void TearDown() override { AppQuit::setHandler({}); }
+    void TearDown() override { QObject::disconnect(quitCount); }
     int quits = 0;
+    QMetaObject::Connection quitCount;
 };
 
 // A child that sleeps until it is signalled.
@@ -189,12 +191,12 @@ TEST_F(Pages, PortsPageRowsEmptyListAndOverlappingLoads) {
                         {"30-*:5353 udp", 30, "avahi-daemon", "*:5353", true, 0}};
     });
     page.show();                       // first load: slow
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls >= 1; }, 5000));
     page.hide();
     page.show(); // shown again: a second load, quick this time
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page.loading(); }, 5000));
     slowMayFinish.release();
-    QTest::qWait(200);
+    settleWorkers();
     // The older, slower listing finished last and was dropped.
     const QList<PortsPage::Line> expected{{":8080", "—", "pid 0", false},
                                           {":631", "cupsd", "pid 40", true},

@@ -30,8 +30,9 @@ struct PanelTabs : ::testing::Test {
     }
     void TearDown() override {
         HapticPerformer::install(nullptr);
-        AppQuit::setHandler({});
+        QObject::disconnect(quitCount);
     }
+    QMetaObject::Connection quitCount;
     TapRecorder taps;
     Defaults& d = Defaults::shared();
 };
@@ -98,7 +99,7 @@ TEST_F(PanelTabs, ATileTapsThenFlipsItsSettingAndFollowsItFromAnywhere) {
 
 TEST_F(PanelTabs, QuitAsksTheApplicationToQuit) {
     int quits = 0;
-    AppQuit::setHandler([&] { ++quits; });
+    quitCount = QObject::connect(&AppQuit::shared(), &AppQuit::requested, [&] { ++quits; });
     QuickSettingsTab tab;
     tab.quitButton()->click();
     EXPECT_EQ(quits, 1);

@@ -7,6 +7,7 @@
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
 #include "support/PulseSession.h"
+#include "support/RecordingApplications.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -57,12 +58,11 @@ TEST_F(CallBarTest, TicksOnlyWhileOnScreen) {
 
 TEST_F(CallBarTest, ShowBringsTheCallApplicationForwardAndTheMicButtonToggles) {
     calls.update(*Calls::match("us.zoom.xos"));
-    QString shown;
-    Calls::setActivator([&](const QString& id) { shown = id; });
+    RecordingApplications applications;
     CallBar bar(*calls.active(), audio, calls);
     bar.showButton()->click();
+    const QString shown = applications.opened.value(0);
     EXPECT_EQ(shown, "us.zoom.xos");
-    Calls::setActivator({});
     // No microphone here: the toggle says it could not.
     bar.micButton()->click();
     ASSERT_TRUE(notch.hud());

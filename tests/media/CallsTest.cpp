@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/Sounds.h"
 #include "support/PulseSession.h"
+#include "support/RecordingApplications.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,11 +177,10 @@ TEST_F(CallsModel, IconsComeFromDesktopEntriesAndShowNeedsTheActivator) {
     EXPECT_TRUE(Calls::icon("us.zoom.xos").isNull()) << "no entry, no icon";
 
     calls.showApp(); // nothing to bring forward with: nothing happens
-    QString shown;
-    Calls::setActivator([&](const QString& id) { shown = id; });
+    RecordingApplications applications;
     calls.showApp();
+    const QString shown = applications.opened.value(0);
     EXPECT_EQ(shown, "com.tinyspeck.slackmacgap");
-    Calls::setActivator({});
 }
 
 namespace {

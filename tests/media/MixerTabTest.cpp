@@ -54,19 +54,13 @@ protected:
         audio.setVolume(0.5);
         // No sound server: the boost's tap covers no stream, so the row can show any level.
         boost.makeTap = [](AppTap::Selects, float gain) { return AppTap::idle(gain, "Lumbra Boost"); };
-        saved = MixerTab::refreshApps;
-        MixerTab::refreshApps = [this](AppVolumes& a) {
-            EXPECT_EQ(&a, &apps);
-            ++refreshes;
-        };
     }
-    ~MixerTabTest() override { MixerTab::refreshApps = saved; }
 
     static AppVolumes::Entry entry(const QString& id, const QString& name, const QString& icon = {}) {
         return {id, name, icon, {7}, {100}};
     }
     std::unique_ptr<MixerTab> shownTab() {
-        auto tab = std::make_unique<MixerTab>(audio, apps, boost);
+        auto tab = std::make_unique<MixerTab>(audio, apps, boost, refresh);
         tab->resize(652, 300);
         tab->show();
         QCoreApplication::processEvents();
@@ -80,7 +74,10 @@ protected:
     AppVolumes apps;
     VolumeBoost boost;
     int refreshes = 0;
-    std::function<void(AppVolumes&)> saved;
+    const std::function<void(AppVolumes&)> refresh = [this](AppVolumes& a) {
+        EXPECT_EQ(&a, &apps);
+        ++refreshes;
+    };
 };
 
 TEST_F(MixerTabTest, PercentagesAreCutNotRounded) {
@@ -251,7 +248,7 @@ TEST_F(MixerTabTest, AnApplicationSliderSetsThatApplicationsLevel) {
 }
 
 TEST_F(MixerTabTest, EveryTimeTheTabShowsTheApplicationsAreRefreshed) {
-    MixerTab tab(audio, apps, boost);
+    MixerTab tab(audio, apps, boost, refresh);
     EXPECT_EQ(refreshes, 0);
     tab.show();
     EXPECT_EQ(refreshes, 1);

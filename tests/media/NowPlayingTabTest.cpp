@@ -10,6 +10,7 @@
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
 #include "support/IslandFixture.h"
+#include "support/RecordingApplications.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -113,10 +114,9 @@ TEST_F(NowPlayingTabTest, RoundButtonFills) {
     playing();
     NowPlayingTab white;
     EXPECT_EQ(white.outputButton()->color(), QColor(Qt::white));
-    NowPlayingTab::outputTransport = [] { return QStringLiteral("airp"); };
+    audio.setDevices({{1, "Speaker", true, false, {}, PulseAudio::fourCC("airp")}}, 1, 0);
     NowPlayingTab blueTab;
     EXPECT_EQ(blueTab.outputButton()->color(), blue);
-    NowPlayingTab::outputTransport = [] { return QString(); };
 }
 
 TEST_F(NowPlayingTabTest, SwitchesFlipTheirSettingsAndTheChipTellsTheLyricState) {
@@ -148,8 +148,8 @@ TEST_F(NowPlayingTabTest, SwitchesFlipTheirSettingsAndTheChipTellsTheLyricState)
 }
 
 TEST_F(NowPlayingTabTest, ThePlayerLinkBringsTheNamedApplicationForward) {
-    QStringList asked;
-    NowPlayingTab::activatePlayer = [&](const QString& name) { asked << name; };
+    RecordingApplications applications;
+    const QStringList& asked = applications.activated;
     playing();
     NowPlayingTab tab;
     tab.resize(640, 240);
@@ -157,7 +157,6 @@ TEST_F(NowPlayingTabTest, ThePlayerLinkBringsTheNamedApplicationForward) {
     EXPECT_EQ(tab.playerLink()->toolTip(), "Open Spotify");
     tab.playerLink()->click();
     EXPECT_EQ(asked, QStringList{"Spotify"});
-    NowPlayingTab::activatePlayer = [](const QString&) {};
 }
 
 TEST_F(NowPlayingTabTest, OutputListReplacesTheScrubberAndAsksForHeight) {

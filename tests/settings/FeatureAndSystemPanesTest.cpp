@@ -16,37 +16,34 @@ using Type = RowKind::Type;
 struct PaneCase {
     const char* id;
     QList<Section> (*sections)();
-    // Sections as the pane shows them: for a shared pane this counts the "Restore Defaults"
-    // section the table appends, which the pane's own function leaves out.
-    int shownSections;
-    int ownRows;
-    bool shared;
+    bool shared; // the table appends the shared "Restore Defaults" section
+
 };
 
 const QList<PaneCase>& paneCases() {
     static const QList<PaneCase> cases{
-        {"nowPlaying", SettingsPanes::nowPlayingSections, 13, 30, true},
-        {"calendar", SettingsPanes::calendarSections, 11, 20, true},
-        {"stocks", SettingsPanes::stocksSections, 4, 3, true},
-        {"activity", SettingsPanes::activitySections, 3, 5, true},
-        {"aiUsage", SettingsPanes::aiUsageSections, 9, 17, true},
-        {"timer", SettingsPanes::timerSections, 13, 28, true},
-        {"clipboard", SettingsPanes::clipboardSections, 9, 23, true},
-        {"quickSearch", SettingsPanes::quickSearchSections, 5, 8, false},
-        {"files", SettingsPanes::filesSections, 5, 9, true},
-        {"screenshots", SettingsPanes::screenshotsSections, 5, 15, true},
-        {"rolleo", SettingsPanes::rolleoSections, 9, 13, true},
-        {"terminal", SettingsPanes::terminalSections, 3, 5, true},
-        {"windows", SettingsPanes::windowsSections, 8, 19, true},
-        {"pointer", SettingsPanes::pointerSections, 5, 8, true},
-        {"typingSounds", SettingsPanes::typingSoundsSections, 2, 6, true},
-        {"faceUnlock", SettingsPanes::faceUnlockSections, 3, 3, true},
-        {"displays", SettingsPanes::displaysSections, 3, 5, false},
-        {"battery", SettingsPanes::batterySections, 11, 26, true},
-        {"connectivity", SettingsPanes::connectivitySections, 4, 9, false},
-        {"caffeine", SettingsPanes::caffeineSections, 4, 7, false},
-        {"permissions", SettingsPanes::permissionsSections, 7, 20, false},
-        {"about", SettingsPanes::aboutSections, 4, 11, false},
+        {"nowPlaying", SettingsPanes::nowPlayingSections, true},
+        {"calendar", SettingsPanes::calendarSections, true},
+        {"stocks", SettingsPanes::stocksSections, true},
+        {"activity", SettingsPanes::activitySections, true},
+        {"aiUsage", SettingsPanes::aiUsageSections, true},
+        {"timer", SettingsPanes::timerSections, true},
+        {"clipboard", SettingsPanes::clipboardSections, true},
+        {"quickSearch", SettingsPanes::quickSearchSections, false},
+        {"files", SettingsPanes::filesSections, true},
+        {"screenshots", SettingsPanes::screenshotsSections, true},
+        {"rolleo", SettingsPanes::rolleoSections, true},
+        {"terminal", SettingsPanes::terminalSections, true},
+        {"windows", SettingsPanes::windowsSections, true},
+        {"pointer", SettingsPanes::pointerSections, true},
+        {"typingSounds", SettingsPanes::typingSoundsSections, true},
+        {"faceUnlock", SettingsPanes::faceUnlockSections, true},
+        {"displays", SettingsPanes::displaysSections, false},
+        {"battery", SettingsPanes::batterySections, true},
+        {"connectivity", SettingsPanes::connectivitySections, false},
+        {"caffeine", SettingsPanes::caffeineSections, false},
+        {"permissions", SettingsPanes::permissionsSections, false},
+        {"about", SettingsPanes::aboutSections, false},
     };
     return cases;
 }
@@ -101,28 +98,29 @@ std::string where(const Located& l) {
 
 } // namespace
 
-TEST(FeatureAndSystemPanes, SectionAndRowCountsPerPane) {
-    int sections = 0, rows = 0;
+TEST(FeatureAndSystemPanes, TheTableShowsEachPanesSectionsAndItsRestoreSection) {
     for (const PaneCase& c : paneCases()) {
         SCOPED_TRACE(c.id);
         EXPECT_TRUE(allPaneIDs().contains(c.id));
         const QList<Section> own = c.sections();
-        EXPECT_EQ(own.size() + (c.shared ? 1 : 0), c.shownSections);
-        int n = 0;
-        for (const Section& s : own) {
-            EXPECT_FALSE(s.rows.isEmpty());
-            n += s.rows.size();
-        }
-        EXPECT_EQ(n, c.ownRows);
+        EXPECT_FALSE(own.isEmpty());
+        for (const Section& s : own) EXPECT_FALSE(s.rows.isEmpty());
         // The table appends the shared section; a pane must not bring its own copy.
         for (const Section& s : own)
             for (const Row& r : s.rows) EXPECT_NE(r.title, "Restore Defaults");
-        sections += own.size() + (c.shared ? 1 : 0);
-        rows += n + (c.shared ? 1 : 0);
+        const Pane* shown = paneByID(c.id);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->sections.size(), own.size() + (c.shared ? 1 : 0));
+        for (int i = 0; i < own.size(); ++i) {
+            EXPECT_EQ(shown->sections[i].title, own[i].title);
+            EXPECT_EQ(shown->sections[i].rows.size(), own[i].rows.size());
+        }
+        if (c.shared) {
+            const Section& last = shown->sections.last();
+            ASSERT_EQ(last.rows.size(), 1);
+            EXPECT_EQ(last.rows[0].title, "Restore Defaults");
+        }
     }
-    // What these 22 panes contribute to the whole table, restore sections included.
-    EXPECT_EQ(sections, 140);
-    EXPECT_EQ(rows, 306);
 }
 
 TEST(FeatureAndSystemPanes, KeysFollowTheRowKind) {

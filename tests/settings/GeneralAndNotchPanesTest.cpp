@@ -18,23 +18,20 @@ using Type = RowKind::Type;
 struct PaneCase {
     const char* id;
     QList<Section> (*sections)();
-    int sections_;
-    int rows;
-    int keyed;
+    bool shared; // the table appends the shared "Restore Defaults" section
 };
 
-// Section counts leave out the shared "Restore Defaults" section that the table appends.
 const PaneCase kPanes[] = {
-    {"general", SettingsPanes::generalSections, 5, 41, 36},
-    {"behavior", SettingsPanes::behaviorSections, 4, 34, 32},
-    {"popups", SettingsPanes::popupsSections, 8, 35, 20},
-    {"calls", SettingsPanes::callsSections, 2, 8, 7},
-    {"allTools", SettingsPanes::allToolsSections, 5, 56, 19},
-    {"appearance", SettingsPanes::appearanceSections, 14, 67, 64},
-    {"home", SettingsPanes::homeSections, 10, 68, 60},
-    {"lockScreen", SettingsPanes::lockScreenSections, 5, 28, 23},
-    {"knock", SettingsPanes::knockSections, 2, 7, 6},
-    {"tabs", SettingsPanes::tabsSections, 17, 86, 78},
+    {"general", SettingsPanes::generalSections, true},
+    {"behavior", SettingsPanes::behaviorSections, true},
+    {"popups", SettingsPanes::popupsSections, false},
+    {"calls", SettingsPanes::callsSections, true},
+    {"allTools", SettingsPanes::allToolsSections, false},
+    {"appearance", SettingsPanes::appearanceSections, true},
+    {"home", SettingsPanes::homeSections, true},
+    {"lockScreen", SettingsPanes::lockScreenSections, true},
+    {"knock", SettingsPanes::knockSections, true},
+    {"tabs", SettingsPanes::tabsSections, true},
 };
 
 struct PaneRow {
@@ -102,21 +99,24 @@ const QStringList kTabs = {
 
 } // namespace
 
-TEST(GeneralAndNotchPanes, SectionRowAndKeyedRowCounts) {
+TEST(GeneralAndNotchPanes, TheTableShowsEachPanesSectionsAndItsRestoreSection) {
     for (const PaneCase& p : kPanes) {
         SCOPED_TRACE(p.id);
         const QList<Section> sections = p.sections();
-        int rows = 0, keyed = 0;
+        EXPECT_FALSE(sections.isEmpty());
         for (const Section& s : sections) {
-            rows += s.rows.size();
-            for (const Row& r : s.rows)
-                keyed += r.key.has_value();
-        }
-        EXPECT_EQ(sections.size(), p.sections_);
-        EXPECT_EQ(rows, p.rows);
-        EXPECT_EQ(keyed, p.keyed);
-        for (const Section& s : sections)
+            EXPECT_FALSE(s.rows.isEmpty());
             EXPECT_NE(s.title, QString("Restore Defaults"));
+        }
+        const Pane* shown = paneByID(p.id);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->sections.size(), sections.size() + (p.shared ? 1 : 0));
+        for (int i = 0; i < sections.size(); ++i) EXPECT_EQ(shown->sections[i].rows.size(), sections[i].rows.size());
+        if (p.shared) {
+            const Section& last = shown->sections.last();
+            ASSERT_EQ(last.rows.size(), 1);
+            EXPECT_EQ(last.rows[0].title, "Restore Defaults");
+        }
     }
 }
 

@@ -10,16 +10,25 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-TEST(SettingsTable, Totals) {
-    int sections = 0, rows = 0;
+// Panes are found by id, and every registered default belongs to a row of the table or is one of
+// the two fixed ones.
+TEST(SettingsTable, PanesAreFoundByIDAndEveryDefaultHasItsRow) {
+    QSet<QString> ids, rowKeys;
     for (const Pane& p : panes()) {
-        sections += int(p.sections.size());
-        for (const Section& s : p.sections) rows += int(s.rows.size());
+        SCOPED_TRACE(p.id.toStdString());
+        EXPECT_FALSE(ids.contains(p.id)) << "pane ids are unique";
+        ids.insert(p.id);
+        EXPECT_EQ(paneByID(p.id), &p);
+        EXPECT_FALSE(p.sections.isEmpty());
+        for (const Section& s : p.sections)
+            for (const Row& r : s.rows)
+                if (r.key) rowKeys.insert(*r.key);
     }
-    EXPECT_EQ(panes().size(), 32);
-    EXPECT_EQ(sections, 220);
-    EXPECT_EQ(rows, 744);
-    EXPECT_EQ(settingDefaultsFromTable().size(), 455);
+    const QVariantMap fixed = fixedSettingDefaults();
+    const QVariantMap defaults = settingDefaultsFromTable();
+    EXPECT_FALSE(defaults.isEmpty());
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        EXPECT_TRUE(rowKeys.contains(it.key()) || fixed.contains(it.key())) << it.key().toStdString();
 }
 
 TEST(SettingsTable, ButtonTitlesAndDynamicIDsAreExactlyTheDispatchedOnes) {

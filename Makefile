@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: bootstrap configure build run test bench bench-idle snapshot clean
+.PHONY: bootstrap configure build run test bench bench-idle snapshot format check-format layers clean
 
 bootstrap:
 	@bash tools/bootstrap
@@ -34,6 +34,17 @@ snapshot: build
 	@rm -rf $(BUILD)/snapshots
 	QT_QPA_PLATFORM=offscreen $(BUILD)/Lumbra --snapshot $(BUILD)/snapshots
 	@echo "Snapshots in $(abspath $(BUILD))/snapshots"
+
+# Formats every C++ file of the tree in the house style (.clang-format).
+format: bootstrap
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+check-format: bootstrap
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# Folder includes against the layer order of Sources/README.md.
+layers:
+	python3 tools/layers.py Sources
 
 clean:
 	rm -rf $(BUILD)

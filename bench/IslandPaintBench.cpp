@@ -1,11 +1,11 @@
 // One full repaint of the island offscreen, as the panel's backing store would ask for it: the
 // closed pill with a level HUD, the open panel frame with glass and shadow, and one frame of the
 // open animation (outline step, face placement and the repaint of the island's area only).
-#include "ui/Look.h"
 #include "core/Motion.h"
 #include "island/NotchView.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
+#include "ui/Look.h"
 
 #include "BenchApp.h"
 

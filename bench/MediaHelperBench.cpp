@@ -63,8 +63,9 @@ struct Peers {
     Peers() {
         app();
         ok = bus.start(&why) && player.start(&why) &&
-             player.command(R"({"set":{"PlaybackStatus":"Playing","Rate":1.0,"Position":{"$t":"x","v":1000000},)"
-                            R"("Metadata":{"xesam:title":"Song","xesam:artist":["A"],"mpris:length":{"$t":"x","v":2e8}}}})");
+             player.command(
+                 R"({"set":{"PlaybackStatus":"Playing","Rate":1.0,"Position":{"$t":"x","v":1000000},)"
+                 R"("Metadata":{"xesam:title":"Song","xesam:artist":["A"],"mpris:length":{"$t":"x","v":2e8}}}})");
     }
 };
 
@@ -119,7 +120,7 @@ static void BM_MediaStreamIdleWakeups(benchmark::State& state) {
     }
     constexpr double kSeconds = 10.0;
     for (auto _ : state) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let start-up settle
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let start-up settle
         const long long before = switchesOf(helper.pid());
         std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
         const long long after = switchesOf(helper.pid());
@@ -145,7 +146,7 @@ static void BM_MediaLineWithArtwork(benchmark::State& state) {
     int n = 0;
     zorbel::LineComposer composer;
     for (auto _ : state) {
-        p.title = "Song " + std::to_string(++n);  // a new title sends the artwork every time
+        p.title = "Song " + std::to_string(++n); // a new title sends the artwork every time
         auto report = zorbel::reportOf(&p, 1234);
         report.artwork = zorbel::artwork::load(url);
         benchmark::DoNotOptimize(composer.compose(report));

@@ -59,7 +59,5 @@ static void BM_MouseMovedClosedOnThePill(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseMovedClosedOnThePill);
 
-static void BM_MouseMovedOpenHome(benchmark::State& state) {
-    run(state, QPointF(700, 200), QPointF(800, 300), true);
-}
+static void BM_MouseMovedOpenHome(benchmark::State& state) { run(state, QPointF(700, 200), QPointF(800, 300), true); }
 BENCHMARK(BM_MouseMovedOpenHome);

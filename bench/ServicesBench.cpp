@@ -1,7 +1,7 @@
 // One one-second tick with every service present: its main-thread time per tick, median and
 // worst, against a budget of 1 ms. The counters are in microseconds.
-#include "core/NotchModel.h"
 #include "app/Services.h"
+#include "core/NotchModel.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 

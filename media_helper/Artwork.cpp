@@ -87,7 +87,7 @@ std::optional<std::string> readRegularFile(const std::string& path, size_t cap) 
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == before.st_dev && st.st_ino == before.st_ino &&
         st.st_size > 0 && static_cast<unsigned long long>(st.st_size) <= cap) {
         std::string data;
-        data.resize(static_cast<size_t>(st.st_size) + 1);  // one spare byte notices a file that grew
+        data.resize(static_cast<size_t>(st.st_size) + 1); // one spare byte notices a file that grew
         size_t got = 0;
         bool ok = true;
         while (got < data.size()) {

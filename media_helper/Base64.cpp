@@ -57,7 +57,7 @@ std::optional<std::string> decode(std::string_view text) {
             if (++padding > 2) return std::nullopt;
             continue;
         }
-        if (padding) return std::nullopt;  // data after padding
+        if (padding) return std::nullopt; // data after padding
         const int v = kReverse[c];
         if (v < 0) return std::nullopt;
         acc = (acc << 6) | unsigned(v);

@@ -9,16 +9,14 @@ extern "C" {
 __attribute__((visibility("default"))) void zorbel_media_stream() {
     try {
         zorbel::runStream();
-    } catch (...) {
-    }
+    } catch (...) {}
     ::_exit(1);
 }
 
 __attribute__((visibility("default"))) void zorbel_media_send() {
     try {
         zorbel::runSend();
-    } catch (...) {
-    }
+    } catch (...) {}
     ::_exit(1);
 }
 

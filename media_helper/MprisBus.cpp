@@ -98,12 +98,18 @@ void forEachEntry(DBusMessageIter* dict, const std::function<void(const char*, D
 void readMetadata(DBusMessageIter* it, PlayerProperties& out) {
     forEachEntry(it, [&](const char* key, DBusMessageIter* value) {
         const std::string_view k(key);
-        if (k == "xesam:title") out.title = readString(value, false);
-        else if (k == "xesam:artist") out.artists = readStringList(value);
-        else if (k == "xesam:album") out.album = readString(value, false);
-        else if (k == "mpris:length") out.lengthMicros = readNumber(value);
-        else if (k == "mpris:artUrl") out.artUrl = readString(value, false);
-        else if (k == "mpris:trackid") out.trackId = readString(value, true);
+        if (k == "xesam:title")
+            out.title = readString(value, false);
+        else if (k == "xesam:artist")
+            out.artists = readStringList(value);
+        else if (k == "xesam:album")
+            out.album = readString(value, false);
+        else if (k == "mpris:length")
+            out.lengthMicros = readNumber(value);
+        else if (k == "mpris:artUrl")
+            out.artUrl = readString(value, false);
+        else if (k == "mpris:trackid")
+            out.trackId = readString(value, true);
     });
 }
 
@@ -202,7 +208,7 @@ std::vector<std::pair<std::string, std::string>> MprisBus::listPlayers() {
             continue;
         }
         DBusMessage* r = callBlocking(call, 2000);
-        if (!r) continue;  // the name went away in between
+        if (!r) continue; // the name went away in between
         const char* owner = nullptr;
         DBusError err;
         dbus_error_init(&err);
@@ -230,11 +236,15 @@ std::vector<MprisBus::Answer> MprisBus::query(const std::vector<std::string>& un
         const char* unique = uniqueNames[i].c_str();
         DBusMessage* get = newCall(unique, kMprisPath, kProperties, "GetAll");
         const char* iface = kPlayerInterface;
-        if (get && dbus_message_append_args(get, DBUS_TYPE_STRING, &iface, DBUS_TYPE_INVALID)) send(get, &pending[i].props);
-        else if (get) dbus_message_unref(get);
+        if (get && dbus_message_append_args(get, DBUS_TYPE_STRING, &iface, DBUS_TYPE_INVALID))
+            send(get, &pending[i].props);
+        else if (get)
+            dbus_message_unref(get);
         DBusMessage* pid = newCall(kBusName, kBusPath, kBusName, "GetConnectionUnixProcessID");
-        if (pid && dbus_message_append_args(pid, DBUS_TYPE_STRING, &unique, DBUS_TYPE_INVALID)) send(pid, &pending[i].pid);
-        else if (pid) dbus_message_unref(pid);
+        if (pid && dbus_message_append_args(pid, DBUS_TYPE_STRING, &unique, DBUS_TYPE_INVALID))
+            send(pid, &pending[i].pid);
+        else if (pid)
+            dbus_message_unref(pid);
     }
     dbus_connection_flush(m_conn);
 

@@ -33,7 +33,7 @@ public:
 
     struct Answer {
         PlayerProperties properties;
-        int64_t pid = 0;  // 0 when the bus would not say
+        int64_t pid = 0; // 0 when the bus would not say
     };
     // The Player properties and process id of each connection, asked all at once; a player that
     // does not answer within the timeout is left out.

@@ -13,7 +13,7 @@ struct NowPlayingReport {
     bool playing = false;
     std::optional<std::string> title, artist, album;
     std::optional<double> duration, elapsed, rate, timestamp;
-    std::optional<std::string> artwork;  // image file bytes
+    std::optional<std::string> artwork; // image file bytes
 };
 
 // The report for the chosen player (none: nothing plays). Artwork is left to the caller.

@@ -12,7 +12,7 @@ enum class PlaybackStatus { Playing, Paused, Other };
 PlaybackStatus playbackStatusFrom(std::string_view mprisStatus);
 
 struct PlayerCandidate {
-    std::string uniqueName;  // the player's bus connection, ":1.42"
+    std::string uniqueName; // the player's bus connection, ":1.42"
     PlaybackStatus status = PlaybackStatus::Other;
 };
 

@@ -22,7 +22,7 @@ public:
     bool empty() const { return m_owners.empty(); }
 
 private:
-    std::map<std::string, std::string> m_owners;  // well-known name -> unique name
+    std::map<std::string, std::string> m_owners; // well-known name -> unique name
 };
 
 } // namespace zorbel

@@ -10,8 +10,8 @@ namespace zorbel {
 
 // What a send process was asked to do, from ZORBEL_MEDIA_SEEK and ZORBEL_MEDIA_COMMAND.
 struct SendRequest {
-    std::optional<double> seekSeconds;  // set when the variable is set; like atof, junk reads as 0
-    std::optional<int> command;         // set when the variable is set; like atoi
+    std::optional<double> seekSeconds; // set when the variable is set; like atof, junk reads as 0
+    std::optional<int> command;        // set when the variable is set; like atoi
 
     static SendRequest fromEnvironment(const char* seek, const char* command);
 };
@@ -24,7 +24,7 @@ const char* mprisMethodFor(int command);
 struct SeekPlan {
     enum class Kind { None, SetPosition, Seek } kind = Kind::None;
     std::string trackId;
-    int64_t micros = 0;  // target position for SetPosition, offset for Seek
+    int64_t micros = 0; // target position for SetPosition, offset for Seek
 };
 SeekPlan planSeek(double targetSeconds, const PlayerProperties& player);
 

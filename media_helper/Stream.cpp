@@ -121,7 +121,7 @@ void runStream() {
             dbus_connection_dispatch(conn);
             continue;
         }
-        if (!dbus_connection_read_write_dispatch(conn, st.schedule.timeoutMs(now))) ::_exit(1);  // bus gone
+        if (!dbus_connection_read_write_dispatch(conn, st.schedule.timeoutMs(now))) ::_exit(1); // bus gone
     }
 }
 

@@ -3,22 +3,20 @@
 #include "agents/AgentHook.h"
 #include "agents/AgentTurns.h"
 #include "agents/ClaudeLimits.h"
-#include "clipboard/ClipboardClear.h"
-#include "core/Alerts.h"
 #include "app/HotKeys.h"
 #include "app/InputMonitors.h"
-#include "island/NotchPanel.h"
-#include "island/NotchPlacement.h"
 #include "app/Services.h"
 #include "app/Workspace.h"
+#include "clipboard/ClipboardClear.h"
+#include "core/Alerts.h"
 #include "core/NamedColor.h"
 #include "desktop/BrightnessHUD.h"
 #include "desktop/Knock.h"
 #include "desktop/MenuBarHider.h"
 #include "desktop/PointerFX.h"
 #include "desktop/SpaceIsland.h"
-#include "ui/HoverCard.h"
-#include "platform/ScreenRecorder.h"
+#include "island/NotchPanel.h"
+#include "island/NotchPlacement.h"
 #include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
 #include "lockscreen/FaceUnlock.h"
@@ -33,6 +31,7 @@
 #include "notifications/BannerMirror.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenChanges.h"
+#include "platform/ScreenRecorder.h"
 #include "platform/Support.h"
 #include "productivity/CalendarMenu.h"
 #include "settings/SettingsData.h"
@@ -41,16 +40,17 @@
 #include "trackers/ActivityOrb.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/FocusModes.h"
+#include "ui/HoverCard.h"
 #include "widgets/DesktopWidgets.h"
 
+#include "platform/SerialQueue.h"
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QThreadPool>
-#include "platform/SerialQueue.h"
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtConcurrent>
@@ -243,9 +243,9 @@ bool AppDelegate::applicationShouldHandleReopen() {
         SettingsWindow::show(std::nullopt);
         return false;
     }
-    const int answer = Alerts::info("Face Unlock Only is on",
-                                     "The notch and Lumbra's other features are paused. Turn them back on?",
-                                     {"Turn Back On", "Keep Paused"});
+    const int answer =
+        Alerts::info("Face Unlock Only is on", "The notch and Lumbra's other features are paused. Turn them back on?",
+                     {"Turn Back On", "Keep Paused"});
     if (answer == 1000) {
         d.set("faceUnlockOnly", false);
         m.setHidden(false);
@@ -284,12 +284,11 @@ std::optional<AppDelegate::ShowRequest> AppDelegate::showRequest(const QUrl& url
 std::optional<QString> AppDelegate::handOverURL(const QUrl& url) {
     const auto request = showRequest(url, true);
     if (!request) return std::nullopt;
-    QString shortest = QStringLiteral("lumbra://show?message=") +
-                       QString::fromLatin1(QUrl::toPercentEncoding(request->text));
+    QString shortest =
+        QStringLiteral("lumbra://show?message=") + QString::fromLatin1(QUrl::toPercentEncoding(request->text));
     if (request->seconds)
-        shortest += QStringLiteral("&duration=") +
-                    QString::fromLatin1(QUrl::toPercentEncoding(
-                        QString::number(*request->seconds, 'g', QLocale::FloatingPointShortest)));
+        shortest += QStringLiteral("&duration=") + QString::fromLatin1(QUrl::toPercentEncoding(QString::number(
+                                                       *request->seconds, 'g', QLocale::FloatingPointShortest)));
     return shortest;
 }
 

@@ -1,8 +1,8 @@
 #include "app/Arrivals.h"
 
 #include "clipboard/Shelf.h"
-#include "core/NewFileWatcher.h"
 #include "core/NamedColor.h"
+#include "core/NewFileWatcher.h"
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
 #include "platform/FileManager.h"
@@ -49,11 +49,12 @@ void start() {
     // Without a shelf to put them on, new captures need no watching.
     const bool screenshots = d.boolValue("screenshots.toShelf") && Shelf::shared().available();
     QObject* app = QCoreApplication::instance();
-    QtConcurrent::run([downloads, screenshots] { return folders(downloads, screenshots); })
-        .then(app, [](const QList<std::pair<QString, bool>>& chosen) {
-            for (const auto& [folder, isScreenshots] : chosen)
-                list() << new NewFileWatcher(folder, isScreenshots ? screenshotArrived : downloadArrived);
-        });
+    QtConcurrent::run([downloads, screenshots] {
+        return folders(downloads, screenshots);
+    }).then(app, [](const QList<std::pair<QString, bool>>& chosen) {
+        for (const auto& [folder, isScreenshots] : chosen)
+            list() << new NewFileWatcher(folder, isScreenshots ? screenshotArrived : downloadArrived);
+    });
     QObject::connect(&Volumes::shared(), &Volumes::mounted, &Volumes::shared(), &volumeMounted);
 }
 
@@ -71,7 +72,9 @@ void screenshotArrived(const QString& path) {
         return;
     Shelf::shared().add({QUrl::fromLocalFile(path)});
     // Decoding a large capture takes a while: off the main thread, then the message.
-    QtConcurrent::run([path] { return QImageReader(path).read(); }).then(QCoreApplication::instance(), [](QImage image) {
+    QtConcurrent::run([path] {
+        return QImageReader(path).read();
+    }).then(QCoreApplication::instance(), [](QImage image) {
         HUD hud = HUD::message("camera.viewfinder", "Screenshot on Shelf", Qt::white);
         hud.image = std::move(image);
         hud.action = [] { NotchModel::shared().open(Tab::Shelf, false); };

@@ -20,8 +20,8 @@ QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("f
 const QStringList& Dialogs::survivingKeys() {
     // The user's own data outlives a reset: the stored lists of to-dos, search engines, the stock
     // watch list and its alerts are data, not preferences.
-    static const QStringList keys{"clipboard.ignored", "shelf.items",     "battery.history", "net.days",
-                                  "pomodoro.log",      "calc.history",    "todo.items",      "search.engines",
+    static const QStringList keys{"clipboard.ignored", "shelf.items",  "battery.history", "net.days",
+                                  "pomodoro.log",      "calc.history", "todo.items",      "search.engines",
                                   "stocks.symbols",    "stocks.alerts"};
     return keys;
 }

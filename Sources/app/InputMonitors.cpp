@@ -74,14 +74,9 @@ bool InputMonitors::panelEvent(QEvent* event) {
     const IslandKeys::Decision d = IslandKeys::decide(*event, panelState());
     using A = IslandKeys::Decision::Action;
     switch (d.action) {
-    case A::Pass:
-        return false;
-    case A::OpenSettings:
-        SettingsWindow::show(std::nullopt);
-        break;
-    case A::Close:
-        m_model.close();
-        break;
+    case A::Pass: return false;
+    case A::OpenSettings: SettingsWindow::show(std::nullopt); break;
+    case A::Close: m_model.close(); break;
     case A::Paste: {
         const QList<Clip> clips = Clipboard::shared().ordered();
         if (d.clip > clips.size()) return false;

@@ -138,8 +138,7 @@ int handOver(const QList<QUrl>& urls, const Sender& send, std::FILE* errors) {
     const auto deliver = [&](const QString& message, const QString& what) {
         QString why;
         if (send(message, &why)) return;
-        std::fprintf(errors, "Lumbra is already running but did not get %s: %s\n", qPrintable(what),
-                     qPrintable(why));
+        std::fprintf(errors, "Lumbra is already running but did not get %s: %s\n", qPrintable(what), qPrintable(why));
         status = 1;
     };
     if (urls.isEmpty()) deliver(QStringLiteral("reopen"), QStringLiteral("the request to open again"));
@@ -208,8 +207,7 @@ int main(int argc, char** argv) {
         app.exec();
         return status;
     }
-    case Mode::Kind::Normal:
-        break;
+    case Mode::Kind::Normal: break;
     }
 
     QApplication app(argc, argv);
@@ -223,9 +221,7 @@ int main(int argc, char** argv) {
     if (!instance.tryBecomePrimary()) {
         const int status = handOver(
             urls,
-            [](const QString& message, QString* why) {
-                return SingleInstance::sendToPrimary(message, 2000, {}, why);
-            },
+            [](const QString& message, QString* why) { return SingleInstance::sendToPrimary(message, 2000, {}, why); },
             stderr);
         QThread::msleep(500);
         return status;
@@ -238,7 +234,8 @@ int main(int argc, char** argv) {
                      [&delegate] { delegate.applicationShouldHandleReopen(); });
     QObject::connect(&instance, &SingleInstance::urlReceived, &delegate,
                      [&delegate](const QString& text) { delegate.openURLs({QUrl(text)}); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
     QTimer::singleShot(0, &delegate, [&delegate, urls] {
         delegate.applicationDidFinishLaunching();
         if (!urls.isEmpty()) delegate.openURLs(urls);

@@ -15,9 +15,9 @@ namespace Main {
 struct Mode {
     enum class Kind { SelfTest, LimitsCheck, HardwareCheck, FaceProbe, InstallHook, Snapshot, Normal };
     Kind kind = Kind::Normal;
-    QString file;                 // hardware-check and face-probe report, snapshot folder
-    double seconds = 15;          // face-probe length
-    std::optional<QString> only;  // snapshot scene filter
+    QString file;                // hardware-check and face-probe report, snapshot folder
+    double seconds = 15;         // face-probe length
+    std::optional<QString> only; // snapshot scene filter
 };
 
 // Reads the full argument vector (program path included). Flags match whole arguments exactly.

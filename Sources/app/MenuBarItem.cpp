@@ -2,10 +2,10 @@
 
 #include "clipboard/ClipboardPopup.h"
 #include "core/NotchModel.h"
-#include "ui/Symbols.h"
 #include "monitors/Caffeine.h"
 #include "platform/Clock.h"
 #include "settings/SettingsWindow.h"
+#include "ui/Symbols.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -1,15 +1,15 @@
 #include "app/Services.h"
 
 #include "agents/AIUsage.h"
-#include "clipboard/ClipHistory.h"
-#include "clipboard/Clipboard.h"
-#include "clipboard/ClipboardClear.h"
+#include "app/Arrivals.h"
 #include "app/HotKeys.h"
 #include "app/LockSounds.h"
 #include "app/MenuBar.h"
+#include "clipboard/ClipHistory.h"
+#include "clipboard/Clipboard.h"
+#include "clipboard/ClipboardClear.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "app/Arrivals.h"
 #include "desktop/Breaks.h"
 #include "desktop/BrightnessHUD.h"
 #include "desktop/HideNotch.h"
@@ -49,9 +49,9 @@
 #include "trackers/Stocks.h"
 #include "widgets/DesktopWidgets.h"
 
+#include "platform/SerialQueue.h"
 #include <QApplication>
 #include <QThreadPool>
-#include "platform/SerialQueue.h"
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent>
@@ -116,13 +116,14 @@ void applyLoginItem() {
     const quint64 request = ++g_loginRequest;
     const auto writer = g_loginWriter;
     const QString program = QCoreApplication::applicationFilePath();
-    QtConcurrent::run(&loginQueue(), [writer, on, program] { return writer ? writer(on) : LoginItem::apply(on, program); })
-        .then(QCoreApplication::instance(), [on, request](bool ok) {
-            if (request != g_loginRequest) return; // a later write decides
-            g_loginRequested.reset();
-            g_lastLogin = ok ? std::optional<bool>(on) : std::nullopt;
-            if (!ok) qWarning("The login item could not be %s.", on ? "written" : "removed");
-        });
+    QtConcurrent::run(&loginQueue(), [writer, on, program] {
+        return writer ? writer(on) : LoginItem::apply(on, program);
+    }).then(QCoreApplication::instance(), [on, request](bool ok) {
+        if (request != g_loginRequest) return; // a later write decides
+        g_loginRequested.reset();
+        g_lastLogin = ok ? std::optional<bool>(on) : std::nullopt;
+        if (!ok) qWarning("The login item could not be %s.", on ? "written" : "removed");
+    });
 }
 
 Services::KeepAwake keepAwakeNow() {
@@ -172,10 +173,11 @@ void checkCapsLock() {
 // leaves the list alone.
 void loadClipboardHistory() {
     if (!defaults().boolValue("clipboard.persist")) return;
-    QtConcurrent::run([] { return ClipHistory::read(); })
-        .then(QCoreApplication::instance(), [](const std::optional<QList<Clip>>& saved) {
-            if (saved) Clipboard::shared().setItems(*saved);
-        });
+    QtConcurrent::run([] {
+        return ClipHistory::read();
+    }).then(QCoreApplication::instance(), [](const std::optional<QList<Clip>>& saved) {
+        if (saved) Clipboard::shared().setItems(*saved);
+    });
 }
 
 } // namespace

@@ -72,14 +72,15 @@ void Workspace::refreshIcons() {
 
 // Off the main thread: activates the first listed application that matches, else runs `otherwise`.
 void Workspace::activateFirst(std::function<bool(const RunningApps::App&)> matches, std::function<void()> otherwise) {
-    (void)QtConcurrent::run([list = m_list, activate = m_activate, matches = std::move(matches), otherwise = std::move(otherwise)] {
-        for (const RunningApps::App& app : list())
-            if (matches(app)) {
-                activate(app);
-                return;
-            }
-        otherwise();
-    });
+    (void)QtConcurrent::run(
+        [list = m_list, activate = m_activate, matches = std::move(matches), otherwise = std::move(otherwise)] {
+            for (const RunningApps::App& app : list())
+                if (matches(app)) {
+                    activate(app);
+                    return;
+                }
+            otherwise();
+        });
 }
 
 QImage Workspace::runningIcon(const QString& name) {

@@ -42,7 +42,8 @@ std::optional<Clip> decodeClip(const QJsonValue& value) {
     clip.pinned = pinned.toBool();
     clip.date = referenceDate().addMSecs(qint64(std::llround(seconds * 1000)));
     if (!optionalText(o, "text", &clip.text) || !optionalText(o, "imageFile", &clip.imageFile) ||
-        !optionalText(o, "app", &clip.app) || !optionalText(o, "name", &clip.name) || !optionalText(o, "ocr", &clip.ocr))
+        !optionalText(o, "app", &clip.app) || !optionalText(o, "name", &clip.name) ||
+        !optionalText(o, "ocr", &clip.ocr))
         return std::nullopt;
     return clip;
 }

@@ -20,7 +20,8 @@ QPainterPath card(const QRectF& r) {
 ClipboardPopupView::ClipboardPopupView(std::function<void()> done, QWidget* parent) : QWidget(parent) {
     setFixedSize(kWidth, kHeight);
     // Without a compositor the corners beyond the card are cut away.
-    new TranslucentWindow(this, [this]() -> std::optional<QRegion> { return TranslucentWindow::regionOf(card(rect())); });
+    new TranslucentWindow(this,
+                          [this]() -> std::optional<QRegion> { return TranslucentWindow::regionOf(card(rect())); });
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     pal.setColor(QPalette::Text, Qt::white);

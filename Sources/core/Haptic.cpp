@@ -16,8 +16,10 @@ void tap() {
     if (!d.boolValue("haptics")) return;
     const QString strength = d.stringOr("haptics.strength", QString());
     HapticPattern pattern = HapticPattern::Generic;
-    if (strength == "Light") pattern = HapticPattern::Alignment;
-    else if (strength == "Strong") pattern = HapticPattern::LevelChange;
+    if (strength == "Light")
+        pattern = HapticPattern::Alignment;
+    else if (strength == "Strong")
+        pattern = HapticPattern::LevelChange;
     HapticPerformer::current().perform(pattern);
 }
 

@@ -30,7 +30,9 @@ void IslandActivities::add(int priority, Overlay overlay) {
     insertRanked(m_overlayRanks, m_overlays, priority, std::move(overlay));
 }
 
-void IslandActivities::onTabShown(Tab tab, std::function<void()> refresh) { m_tabs.emplace_back(tab, std::move(refresh)); }
+void IslandActivities::onTabShown(Tab tab, std::function<void()> refresh) {
+    m_tabs.emplace_back(tab, std::move(refresh));
+}
 
 // Connected on first use rather than at registration: registering touches no feature, so a feature
 // is made only once the island reads it, as before there was a registry.

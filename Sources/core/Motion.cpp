@@ -36,15 +36,15 @@ double easeInOut(double p) {
     double lo = 0, hi = 1, t = p;
     for (int i = 0; i < 60; ++i) {
         t = (lo + hi) / 2;
-        if (bez(t, x1, x2) < p) lo = t;
-        else hi = t;
+        if (bez(t, x1, x2) < p)
+            lo = t;
+        else
+            hi = t;
     }
     return bez(t, 0, 1);
 }
 
-double effectiveSpeed(const Animation& a) {
-    return std::isfinite(a.speed) && a.speed > 0 ? a.speed : 1;
-}
+double effectiveSpeed(const Animation& a) { return std::isfinite(a.speed) && a.speed > 0 ? a.speed : 1; }
 
 class TransactionScope {
 public:
@@ -119,9 +119,9 @@ void SpringValue::settle() {
 void SpringValue::setTarget(double target, const Animation& animation) {
     m_target = target;
     m_animation = animation;
-    const bool instant = Motion::settleAtOnce() ||
-                         (animation.kind == Animation::Kind::EaseInOut ? animation.duration <= 0
-                                                                        : animation.response <= 0);
+    const bool instant =
+        Motion::settleAtOnce() ||
+        (animation.kind == Animation::Kind::EaseInOut ? animation.duration <= 0 : animation.response <= 0);
     if (instant || (m_value == target && m_velocity == 0)) {
         settle();
         return;
@@ -191,9 +191,7 @@ SpringGeometry::SpringGeometry(const QRectF& initial, QObject* parent)
 
 QRectF SpringGeometry::value() const { return {m_x.value(), m_y.value(), m_width.value(), m_height.value()}; }
 
-QRectF SpringGeometry::target() const {
-    return {m_x.target(), m_y.target(), m_width.target(), m_height.target()};
-}
+QRectF SpringGeometry::target() const { return {m_x.target(), m_y.target(), m_width.target(), m_height.target()}; }
 
 bool SpringGeometry::settled() const {
     return m_x.settled() && m_y.settled() && m_width.settled() && m_height.settled();
@@ -217,8 +215,10 @@ void SpringGeometry::setTarget(const QRectF& target, const Animation& animation)
 }
 
 void SpringGeometry::setTarget(const QRectF& target) {
-    if (const auto animation = Motion::currentTransaction()) setTarget(target, *animation);
-    else jumpTo(target);
+    if (const auto animation = Motion::currentTransaction())
+        setTarget(target, *animation);
+    else
+        jumpTo(target);
 }
 
 void SpringGeometry::jumpTo(const QRectF& rect) {

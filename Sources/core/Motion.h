@@ -11,11 +11,11 @@
 struct Animation {
     enum class Kind { EaseInOut, Spring };
     Kind kind = Kind::Spring;
-    double duration = 0;        // seconds, ease-in-out only
-    double response = 0.40;     // seconds, spring only
+    double duration = 0;    // seconds, ease-in-out only
+    double response = 0.40; // seconds, spring only
     double dampingFraction = 0.80;
     double blendDuration = 0;
-    double speed = 1;           // playback factor: 2 plays twice as fast
+    double speed = 1; // playback factor: 2 plays twice as fast
     bool operator==(const Animation&) const = default;
 };
 

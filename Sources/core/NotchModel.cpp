@@ -65,12 +65,12 @@ double NotchModel::hudDuration(std::optional<double> seconds) {
 }
 
 // Setters publish only real changes.
-#define LUMBRA_SETTER(name, member, signal)                                                             \
-    void NotchModel::name(decltype(member) v) {                                                        \
-        if (member == v) return;                                                                       \
-        member = v;                                                                                    \
-        emit signal(v);                                                                                \
-        emit changed();                                                                                \
+#define LUMBRA_SETTER(name, member, signal)                                                                            \
+    void NotchModel::name(decltype(member) v) {                                                                        \
+        if (member == v) return;                                                                                       \
+        member = v;                                                                                                    \
+        emit signal(v);                                                                                                \
+        emit changed();                                                                                                \
     }
 
 LUMBRA_SETTER(setPinned, m_pinned, pinnedChanged)

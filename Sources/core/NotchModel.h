@@ -223,7 +223,7 @@ private:
 
     QRectF m_screen;
     QSizeF m_maximumSize;
-    QSizeF m_homeBase;   // the home tab's open size, without the call bar
+    QSizeF m_homeBase; // the home tab's open size, without the call bar
     bool m_fixedSizing = false;
     bool m_hovering = false;
     DelayedWorkHandle m_pending;

@@ -45,7 +45,6 @@ double extraWidth(const std::optional<HUD>& hud, const IslandPill* shown) {
     return shown ? shown->width : 0;
 }
 
-
 int homeCardCount() {
     const Defaults& d = Defaults::shared();
     const QString key = QStringLiteral("home.cards");
@@ -111,9 +110,7 @@ QSizeF NotchModel::expandedSize(Tab tab, std::optional<HeaderPage> page, double 
     return {std::max(b.width(), 860.0), b.height() - m_notch.height()};
 }
 
-QSizeF NotchModel::expandedSize() const {
-    return expandedSize(m_tab, m_page, m_activities.bar());
-}
+QSizeF NotchModel::expandedSize() const { return expandedSize(m_tab, m_page, m_activities.bar()); }
 
 QSizeF NotchModel::closedSize() const {
     const double nw = m_notch.width();

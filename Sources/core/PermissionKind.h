@@ -9,8 +9,23 @@ struct PermissionFacts;
 
 // The privacy permissions features may need, in catalogue order.
 enum class PermissionKind {
-    accessibility, camera, bluetooth, calendar, reminders, location, contacts, fullDisk, inputMonitoring,
-    screenRecording, music, spotify, messages, notes, systemEvents, microphone, speech
+    accessibility,
+    camera,
+    bluetooth,
+    calendar,
+    reminders,
+    location,
+    contacts,
+    fullDisk,
+    inputMonitoring,
+    screenRecording,
+    music,
+    spotify,
+    messages,
+    notes,
+    systemEvents,
+    microphone,
+    speech
 };
 
 namespace PermissionKinds {

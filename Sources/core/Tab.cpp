@@ -91,7 +91,8 @@ bool enabled(Tab tab) {
 }
 
 QString defaultOrderText() {
-    return QStringLiteral("home,nowPlaying,mixer,shelf,clipboard,calculator,notes,reminders,aiUsage,apps,quickSettings");
+    return QStringLiteral(
+        "home,nowPlaying,mixer,shelf,clipboard,calculator,notes,reminders,aiUsage,apps,quickSettings");
 }
 
 QList<Tab> ordered(const std::optional<QString>& list) {

@@ -9,9 +9,34 @@
 
 // The tabs of the open panel, in catalogue order.
 enum class Tab {
-    Home, NowPlaying, Mixer, Shelf, Clipboard, Calculator, Notes, Reminders, AiUsage, Apps, Timer, Calendar, Todo,
-    Search, Translate, Emoji, Launcher, Shortcuts, Rolleo, Terminal, Focus, Mirror, Stocks, Activity, Notifications,
-    HomeKit, QuickSettings, AllTools
+    Home,
+    NowPlaying,
+    Mixer,
+    Shelf,
+    Clipboard,
+    Calculator,
+    Notes,
+    Reminders,
+    AiUsage,
+    Apps,
+    Timer,
+    Calendar,
+    Todo,
+    Search,
+    Translate,
+    Emoji,
+    Launcher,
+    Shortcuts,
+    Rolleo,
+    Terminal,
+    Focus,
+    Mirror,
+    Stocks,
+    Activity,
+    Notifications,
+    HomeKit,
+    QuickSettings,
+    AllTools
 };
 
 namespace Tabs {

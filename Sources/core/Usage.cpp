@@ -22,17 +22,14 @@ QMap<QString, qint64> counts(const QString& key) {
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            n = v.toLongLong(&ok);
-            break;
+        case QMetaType::ULongLong: n = v.toLongLong(&ok); break;
         case QMetaType::Double: {
             const double d = v.toDouble();
             ok = d == std::floor(d) && std::abs(d) < 9e15;
             n = qint64(d);
             break;
         }
-        default:
-            ok = false;
+        default: ok = false;
         }
         if (!ok) return {};
         out.insert(it.key(), n);

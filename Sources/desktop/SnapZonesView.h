@@ -6,4 +6,5 @@
 class SnapZonesView : public QWidget {
     Q_OBJECT
 public:
-    explicit SnapZonesView(QWidget* parent = nullptr);};
+    explicit SnapZonesView(QWidget* parent = nullptr);
+};

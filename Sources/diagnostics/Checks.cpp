@@ -60,9 +60,7 @@ int run(const QList<Check>& checks, const Printer& print) {
         bool threw = false;
         try {
             if (c.body) c.body(r);
-        } catch (const std::exception&) {
-            threw = true;
-        } catch (...) {
+        } catch (const std::exception&) { threw = true; } catch (...) {
             threw = true;
         }
         // A check that ended without a verdict must not pass unseen.

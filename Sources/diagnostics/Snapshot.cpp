@@ -50,9 +50,7 @@ bool writePNG(const QImage& image, const QString& path) {
 
 namespace {
 
-void warn(const QString& line) {
-    std::fputs(("snapshot: " + line + "\n").toUtf8().constData(), stderr);
-}
+void warn(const QString& line) { std::fputs(("snapshot: " + line + "\n").toUtf8().constData(), stderr); }
 
 // The settings panes are rendered through the settings window, which cannot show them yet.
 void settingsPass() { warn("settings panes skipped: the settings window has no panes to render yet"); }
@@ -69,8 +67,10 @@ int run(const QString& folder, std::optional<QString> only, const QList<Scene>& 
     for (const Scene& scene : select(all, only)) {
         const QImage image = session.play(scene);
         const QString file = QDir(folder).filePath(scene.name + ".png");
-        if (!writePNG(image, file)) warn("could not write " + file);
-        else if (isFlat(image)) warn(scene.name + " drew nothing: the image is one flat colour");
+        if (!writePNG(image, file))
+            warn("could not write " + file);
+        else if (isFlat(image))
+            warn(scene.name + " drew nothing: the image is one flat colour");
     }
     if (!only) settingsPass();
     return 0;

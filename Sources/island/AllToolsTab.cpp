@@ -5,13 +5,13 @@
 #include <QScrollArea>
 
 #include "core/Haptic.h"
-#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "ui/Symbols.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
 #include "settings/IconTile.h"
 #include "settings/SettingsWindow.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -113,8 +113,9 @@ ToolTile::ToolTile(Tab tab, NotchModel& model, QWidget* parent)
         Tabs::setPinned(m_tab, !pinned());
     });
     // Every pin or unpin writes a new revision; favourites and this tab's switch change the state too.
-    watchSettings(this, {QStringLiteral("tabs.pinRevision"), QStringLiteral("favorites.enabled"),
-                         QStringLiteral("fav.") + Tabs::rawName(tab)},
+    watchSettings(this,
+                  {QStringLiteral("tabs.pinRevision"), QStringLiteral("favorites.enabled"),
+                   QStringLiteral("fav.") + Tabs::rawName(tab)},
                   [this] { sync(); });
     sync();
 }

@@ -2,9 +2,9 @@
 
 #include "monitors/Battery.h"
 
-#include "ui/Look.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
+#include "ui/Look.h"
 #include "ui/Symbols.h"
 
 #include <QFontMetricsF>
@@ -23,7 +23,8 @@ BatteryCapsule::BatteryCapsule(NotchModel& model, QWidget* parent) : StyledButto
     setToolTip("Device batteries");
     setAccessibleName("Device batteries");
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { Motion::animate([this] { m_model.show(HeaderPage::Battery); }); });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { Motion::animate([this] { m_model.show(HeaderPage::Battery); }); });
     connect(&Battery::shared(), &Battery::changed, this, [this] {
         update();
         updateGeometry();
@@ -54,8 +55,8 @@ void BatteryCapsule::paintEvent(QPaintEvent*) {
     p.fillPath(capsule, Look::white(m_model.page() == HeaderPage::Battery ? 0.18 : 0.07));
     const QRectF r = QRectF(rect()).adjusted(kInset, 0, -kInset, 0);
     const QColor symbolColor = b.available() && b.plugged() ? Look::named(NamedColor::Green) : QColor(Qt::white);
-    Symbols::draw(p, b.available() ? b.symbol() : QStringLiteral("battery.0percent"), QRectF(r.left(), 0, kSymbolBox, height()),
-                  16, symbolColor);
+    Symbols::draw(p, b.available() ? b.symbol() : QStringLiteral("battery.0percent"),
+                  QRectF(r.left(), 0, kSymbolBox, height()), 16, symbolColor);
     p.setFont(labelFont());
     p.setPen(Qt::white);
     p.drawText(r.adjusted(kSymbolBox + kGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());

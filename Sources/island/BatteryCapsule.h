@@ -2,7 +2,6 @@
 
 #include "ui/StyledButton.h"
 
-
 class NotchModel;
 
 // The header's battery capsule: the charge symbol and percentage; a click shows or hides the battery

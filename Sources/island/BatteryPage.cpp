@@ -4,10 +4,10 @@
 #include "ui/Card.h"
 #include "ui/TextLine.h"
 
-#include "ui/Look.h"
 #include "monitors/Battery.h"
 #include "monitors/Devices.h"
 #include "platform/SettingsWatch.h"
+#include "ui/Look.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

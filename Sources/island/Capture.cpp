@@ -4,14 +4,14 @@
 #include "core/NotchModel.h"
 #include "desktop/Watermark.h"
 #include "island/CaptureOverlay.h"
-#include "ui/IslandButton.h"
-#include "platform/ScreenRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/ScreenRecorder.h"
 #include "platform/Support.h"
 #include "platform/TranslucentWindow.h"
 #include "platform/X11.h"
 #include "tools/Markup.h"
+#include "ui/IslandButton.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -34,9 +34,7 @@ namespace {
 
 QColor orange() { return NamedColors::color(NamedColor::Orange); }
 
-void refuse(const QString& text) {
-    NotchModel::shared().flash(HUD::message("record.circle", text, orange()), 4);
-}
+void refuse(const QString& text) { NotchModel::shared().flash(HUD::message("record.circle", text, orange()), 4); }
 
 QByteArray png(const QImage& image) {
     QByteArray bytes;
@@ -50,7 +48,8 @@ QByteArray png(const QImage& image) {
 class RecordingControl : public QWidget {
 public:
     explicit RecordingControl(const QRect& area)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+        : QWidget(nullptr,
+                  Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_ShowWithoutActivating);
         // Without a compositor only the button's capsule shows.
@@ -174,8 +173,9 @@ void delivered(const QString& path, const QImage& image, bool annotate) {
     if (annotate) Markup::open(path);
     Shelf& shelf = Shelf::shared();
     if (shelf.available()) shelf.add({QUrl::fromLocalFile(path)});
-    HUD hud = HUD::message("camera.viewfinder", shelf.available() ? QStringLiteral("Screenshot on Shelf")
-                                                                 : "Screenshot saved in " + homeRelative(QFileInfo(path).path()));
+    HUD hud = HUD::message("camera.viewfinder", shelf.available()
+                                                    ? QStringLiteral("Screenshot on Shelf")
+                                                    : "Screenshot saved in " + homeRelative(QFileInfo(path).path()));
     hud.image = image;
     NotchModel::shared().flash(hud);
 }
@@ -184,20 +184,22 @@ void screenshot() {
     NotchModel::shared().close();
     const QString stem = "Screenshot " + QString::number(now().toSecsSinceEpoch());
     auto* overlay = new CaptureOverlay(CaptureOverlay::Mode::Area, QCoreApplication::instance());
-    QObject::connect(overlay, &CaptureOverlay::chosen, QCoreApplication::instance(), [stem](const QRect&, const QImage& image) {
-        const Defaults& d = Defaults::shared();
-        const bool annotate = d.boolValue("screenshots.annotate");
-        const bool watermark = !annotate && d.boolValue("watermark.enabled");
-        const QString folder = Support::dir("Shelf");
-        QtConcurrent::run([image, folder, stem, watermark] {
-            const QString path = writeNew(image, folder, stem);
-            if (path.isEmpty()) return std::pair<QString, QImage>();
-            if (watermark && applyWatermark(path, &Watermark::apply)) return std::pair(path, QImage(path));
-            return std::pair(path, image);
-        }).then(QCoreApplication::instance(), [annotate](const std::pair<QString, QImage>& result) {
-            if (!result.first.isEmpty()) delivered(result.first, result.second, annotate);
-        });
-    });
+    QObject::connect(overlay, &CaptureOverlay::chosen, QCoreApplication::instance(),
+                     [stem](const QRect&, const QImage& image) {
+                         const Defaults& d = Defaults::shared();
+                         const bool annotate = d.boolValue("screenshots.annotate");
+                         const bool watermark = !annotate && d.boolValue("watermark.enabled");
+                         const QString folder = Support::dir("Shelf");
+                         QtConcurrent::run([image, folder, stem, watermark] {
+                             const QString path = writeNew(image, folder, stem);
+                             if (path.isEmpty()) return std::pair<QString, QImage>();
+                             if (watermark && applyWatermark(path, &Watermark::apply))
+                                 return std::pair(path, QImage(path));
+                             return std::pair(path, image);
+                         }).then(QCoreApplication::instance(), [annotate](const std::pair<QString, QImage>& result) {
+                             if (!result.first.isEmpty()) delivered(result.first, result.second, annotate);
+                         });
+                     });
     overlay->begin();
 }
 
@@ -220,17 +222,18 @@ void record() {
     wireRecorder();
     const QString stem = "Screen Recording " + QString::number(now().toSecsSinceEpoch());
     auto* overlay = new CaptureOverlay(CaptureOverlay::Mode::Area, QCoreApplication::instance());
-    QObject::connect(overlay, &CaptureOverlay::chosen, QCoreApplication::instance(), [folder, stem](const QRect& area, const QImage&) {
-        ScreenRecorder& r = ScreenRecorder::shared();
-        // A second recording may have started while this one was being chosen.
-        if (r.running()) {
-            refuse(QStringLiteral("A screen recording is already running"));
-            return;
-        }
-        if (!r.start(toDevice(area), freeName(folder, stem, "mov"))) return;
-        control() = new RecordingControl(area);
-        control()->show();
-    });
+    QObject::connect(overlay, &CaptureOverlay::chosen, QCoreApplication::instance(),
+                     [folder, stem](const QRect& area, const QImage&) {
+                         ScreenRecorder& r = ScreenRecorder::shared();
+                         // A second recording may have started while this one was being chosen.
+                         if (r.running()) {
+                             refuse(QStringLiteral("A screen recording is already running"));
+                             return;
+                         }
+                         if (!r.start(toDevice(area), freeName(folder, stem, "mov"))) return;
+                         control() = new RecordingControl(area);
+                         control()->show();
+                     });
     overlay->begin();
 }
 

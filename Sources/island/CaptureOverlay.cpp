@@ -1,8 +1,8 @@
 #include "island/CaptureOverlay.h"
 
-#include "ui/Look.h"
-#include "platform/Clock.h"
 #include "platform/ClientWindows.h"
+#include "platform/Clock.h"
+#include "ui/Look.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,8 +27,8 @@ QRect toImage(const QRect& logical, const QRect& screen, double ratio) {
 class SelectionWindow : public QWidget {
 public:
     SelectionWindow(CaptureOverlay& overlay, const CaptureOverlay::Frozen& frozen, CaptureOverlay::Mode mode)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::X11BypassWindowManagerHint),
+        : QWidget(nullptr,
+                  Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
           m_overlay(overlay), m_frozen(frozen), m_mode(mode) {
         setAttribute(Qt::WA_DeleteOnClose);
         setMouseTracking(true);
@@ -133,13 +133,13 @@ void CaptureOverlay::begin() {
 
 void CaptureOverlay::freeze() {
     m_frozen.clear();
-    for (QScreen* s : QGuiApplication::screens())
-        m_frozen << Frozen{s, s->geometry(), s->grabWindow(0).toImage()};
+    for (QScreen* s : QGuiApplication::screens()) m_frozen << Frozen{s, s->geometry(), s->grabWindow(0).toImage()};
     // Window frames come in root pixels; with one scale for the desktop they divide down to logical.
     const double ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1;
     m_others.clear();
     for (const QRect& r : ClientWindows::stacked())
-        m_others << QRect(QPoint(int(r.x() / ratio), int(r.y() / ratio)), QSize(int(r.width() / ratio), int(r.height() / ratio)));
+        m_others << QRect(QPoint(int(r.x() / ratio), int(r.y() / ratio)),
+                          QSize(int(r.width() / ratio), int(r.height() / ratio)));
 }
 
 void CaptureOverlay::show() {
@@ -181,7 +181,8 @@ QColor CaptureOverlay::colorAt(const QPoint& global) const {
     if (!f || f->image.isNull()) return {};
     const double ratio = f->geometry.width() > 0 ? double(f->image.width()) / f->geometry.width() : 1;
     const QPoint px = toImage(QRect(global, QSize(1, 1)), f->geometry, ratio).topLeft();
-    return f->image.pixelColor(std::clamp(px.x(), 0, f->image.width() - 1), std::clamp(px.y(), 0, f->image.height() - 1));
+    return f->image.pixelColor(std::clamp(px.x(), 0, f->image.width() - 1),
+                               std::clamp(px.y(), 0, f->image.height() - 1));
 }
 
 void CaptureOverlay::choose(const QRect& area) {

@@ -2,23 +2,23 @@
 
 #include "core/Applications.h"
 #include "core/ClockText.h"
-#include "ui/Look.h"
-#include "ui/Symbols.h"
-#include "ui/ArtTint.h"
-#include "ui/ArtworkView.h"
-#include "ui/Bar.h"
+#include "media/AudioControls.h"
 #include "media/Bars.h"
-#include "ui/Glow.h"
+#include "media/Calls.h"
 #include "media/LyricView.h"
+#include "media/NowPlaying.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
 #include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
-#include "media/AudioControls.h"
-#include "media/Calls.h"
-#include "media/NowPlaying.h"
 #include "trackers/ActivityRings.h"
+#include "ui/ArtTint.h"
+#include "ui/ArtworkView.h"
+#include "ui/Bar.h"
+#include "ui/Glow.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -362,7 +362,8 @@ void CollapsedView::paintArtwork(QPainter& p, const QRectF& item, const Content&
         // The tinted glow is blurred once per tint and size, not on every frame.
         QColor tint = ArtTint::color(art);
         tint.setAlphaF(tint.alphaF() * 0.55f);
-        const QString key = tint.name(QColor::HexArgb) + QString::number(c.artSize) + '/' + QString::number(c.artRadius);
+        const QString key =
+            tint.name(QColor::HexArgb) + QString::number(c.artSize) + '/' + QString::number(c.artRadius);
         if (key != m_glowKey) {
             QImage shape(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
             shape.fill(Qt::transparent);

@@ -9,7 +9,6 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-
 class ActivityRings;
 #include "media/Bars.h"
 #include "media/LyricView.h"
@@ -32,15 +31,15 @@ public:
         QColor leadingColor; // the symbol's colour
         QString mascot;
         Trailing trailing = Trailing::None;
-        QString text;        // Text, Clock, Minutes
+        QString text; // Text, Clock, Minutes
         QColor trailingColor = Qt::white;
         double trailingOpacity = 1;
-        double level = 0;    // Level
+        double level = 0;                // Level
         std::optional<QString> longText; // the HUD text wrapped below the pill row
         bool showsLyric = false;
-        double artSize = 0;   // Artwork
+        double artSize = 0; // Artwork
         double artRadius = 0;
-        QImage image;         // CallIcon
+        QImage image; // CallIcon
     };
     // The third row: the sung line, and whether its timers run now.
     QRectF lyricRect() const;

@@ -40,8 +40,7 @@ void discard(QWidget* w) {
 ExpandedView::ExpandedView(NotchModel& model, Calls& calls, QWidget* parent)
     : QWidget(parent), m_model(model), m_calls(calls), m_layout(new QVBoxLayout(this)), m_header(new Header(this)) {
     QPalette pal = palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(role, Qt::white);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, Qt::white);
     setPalette(pal);
 
     m_layout->setSpacing(kSpacing);

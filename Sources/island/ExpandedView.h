@@ -18,7 +18,6 @@ public:
     explicit ExpandedView(NotchModel& model = NotchModel::shared(), Calls& calls = Calls::shared(),
                           QWidget* parent = nullptr);
 
-
     Header* header() const { return m_header; }
     CallBar* callBar() const { return m_callBar; }
     // The header page or the tab's content.

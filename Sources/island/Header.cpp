@@ -1,11 +1,9 @@
 #include "island/Header.h"
 
-#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "island/BatteryCapsule.h"
 #include "island/CaffeineButton.h"
 #include "island/HeaderButton.h"
-#include "ui/HoverCard.h"
 #include "island/KeyboardCleaner.h"
 #include "island/MoreActions.h"
 #include "island/TabStrip.h"
@@ -19,6 +17,8 @@
 #include "tools/CameraGuard.h"
 #include "tools/Dictation.h"
 #include "tools/PinnedApps.h"
+#include "ui/HoverCard.h"
+#include "ui/Look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -177,8 +177,8 @@ HeaderButton* Header::toolButton(PillButton p) {
     const QString id = PillButtons::id(p);
     HeaderButton* b = ensure(id, [this, p]() -> HeaderButton* {
         if (p == PillButton::Caffeine) return new CaffeineButton(m_capsule);
-        auto* button = new HeaderButton(PillButtons::icon(p), false, Qt::white, {}, {}, true,
-                                        [p] { PillButtons::run(p); }, m_capsule);
+        auto* button = new HeaderButton(
+            PillButtons::icon(p), false, Qt::white, {}, {}, true, [p] { PillButtons::run(p); }, m_capsule);
         if (p == PillButton::CleanKeyboard) button->setLongPress([] { KeyboardCleaner::start(true); });
         if (p == PillButton::Stats || p == PillButton::Volume) {
             button->setLabelRule(HeaderButton::Label::Never);
@@ -267,8 +267,9 @@ void Header::syncButtons() {
     ids << "more";
     if (shows("pin")) {
         HeaderButton* pin = ensure("pin", [this] {
-            return new HeaderButton("pin", false, Qt::white, "Pin open", {}, true,
-                                    [this] { m_model.setPinned(!m_model.pinned()); }, m_capsule);
+            return new HeaderButton(
+                "pin", false, Qt::white, "Pin open", {}, true, [this] { m_model.setPinned(!m_model.pinned()); },
+                m_capsule);
         });
         pin->setFace({m_model.pinned() ? "pin.fill" : "pin", m_model.pinned(), Qt::white});
         shown << pin;
@@ -280,17 +281,18 @@ void Header::syncButtons() {
     }
     if (shows("lock")) {
         shown << ensure("lock", [this] {
-            return new HeaderButton("lock.fill", false, Qt::white, "Lock Screen · hold to turn off the display",
-                                    [this] {
-                                        m_model.close();
-                                        sleepDisplays();
-                                    },
-                                    true,
-                                    [this] {
-                                        m_model.close();
-                                        lockScreen();
-                                    },
-                                    m_capsule);
+            return new HeaderButton(
+                "lock.fill", false, Qt::white, "Lock Screen · hold to turn off the display",
+                [this] {
+                    m_model.close();
+                    sleepDisplays();
+                },
+                true,
+                [this] {
+                    m_model.close();
+                    lockScreen();
+                },
+                m_capsule);
         });
         ids << "lock";
     }
@@ -310,7 +312,9 @@ void Header::layoutRow() {
     const bool beside = on("header.besideNotch");
     const int s = int(HeaderBudget::spacing(beside));
     const int h = height();
-    const auto centre = [h](QWidget* w, int x, int width, int height) { w->setGeometry(x, (h - height) / 2, width, height); };
+    const auto centre = [h](QWidget* w, int x, int width, int height) {
+        w->setGeometry(x, (h - height) / 2, width, height);
+    };
 
     // Right to left: the button capsule, the battery capsule, then (beside the notch) the gap.
     int right = width() - m_capsule->width();
@@ -350,4 +354,3 @@ void Header::layoutRow() {
     }
     update();
 }
-

@@ -6,11 +6,11 @@
 double HeaderBudget::reserved() const {
     const double s = spacing(besideNotch);
     double sum = s;
-    sum += stripItems * 28.0 + 10;               // the tab strip estimate
-    sum += 4;                                    // the spacer after it
-    if (besideNotch) sum += notchWidth + 16;     // the gap for the notch
-    if (battery) sum += s + 78;                  // the battery capsule
-    sum += 4;                                    // the button capsule's insets
+    sum += stripItems * 28.0 + 10;           // the tab strip estimate
+    sum += 4;                                // the spacer after it
+    if (besideNotch) sum += notchWidth + 16; // the gap for the notch
+    if (battery) sum += s + 78;              // the battery capsule
+    sum += 4;                                // the button capsule's insets
     sum += kFixedButtons;
     if (privacy) sum += kButtonWidth;
     return sum;

@@ -3,13 +3,13 @@
 // How many tool buttons fit the header row; the rest go into More Actions. A pure estimate from
 // counts and switches: tab titles are not measured (the tab strip drops them when short of room).
 struct HeaderBudget {
-    double width = 0;          // the header's full width
-    bool besideNotch = false;  // "header.besideNotch"
-    int stripItems = 0;        // header tabs + pinned applications + the add button
-    double notchWidth = 0;     // the notch's width, used beside the notch only
-    bool battery = false;      // the battery capsule is shown
-    bool privacy = false;      // the privacy button is shown
-    int candidates = 0;        // tool buttons switched on and kept, privacy excluded
+    double width = 0;         // the header's full width
+    bool besideNotch = false; // "header.besideNotch"
+    int stripItems = 0;       // header tabs + pinned applications + the add button
+    double notchWidth = 0;    // the notch's width, used beside the notch only
+    bool battery = false;     // the battery capsule is shown
+    bool privacy = false;     // the privacy button is shown
+    int candidates = 0;       // tool buttons switched on and kept, privacy excluded
 
     static constexpr double kButtonWidth = 30;
     // More Actions, pin and lock, reserved even when pin or lock is hidden.

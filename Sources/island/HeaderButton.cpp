@@ -1,10 +1,10 @@
 #include "island/HeaderButton.h"
 
 #include "core/Haptic.h"
-#include "ui/HoverCard.h"
-#include "ui/HoverLabel.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
+#include "ui/HoverCard.h"
+#include "ui/HoverLabel.h"
 
 #include <QGuiApplication>
 #include <QLineF>
@@ -17,8 +17,7 @@ const QString kLabelsKey = QStringLiteral("header.hoverLabels");
 }
 
 HeaderButton::HeaderButton(const QString& icon, bool on, const QColor& tint, const QString& help,
-                           std::function<void()> longPress, bool labeled, std::function<void()> action,
-                           QWidget* parent)
+                           std::function<void()> longPress, bool labeled, std::function<void()> action, QWidget* parent)
     : StyledButton(parent), m_face{icon, on, tint}, m_help(help), m_longPress(std::move(longPress)),
       m_action(std::move(action)), m_rule(labeled ? Label::Labeled : Label::Never) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -57,7 +56,9 @@ void HeaderButton::setLabelRule(Label rule) {
     syncLabel();
 }
 
-void HeaderButton::syncLabel() { m_label->setEnabled(labelShown(m_rule, Defaults::shared().string(kLabelsKey).value_or("Some Buttons"))); }
+void HeaderButton::syncLabel() {
+    m_label->setEnabled(labelShown(m_rule, Defaults::shared().string(kLabelsKey).value_or("Some Buttons")));
+}
 
 void HeaderButton::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "island/HeaderIcon.h"
-#include "ui/StyledButton.h"
 #include "platform/Clock.h"
+#include "ui/StyledButton.h"
 
 #include <QPoint>
 #include <functional>
@@ -18,9 +18,8 @@ public:
     // "All Buttons" (the keep-awake button and More Actions), or never.
     enum class Label { Labeled, AllButtonsOnly, Never };
 
-    HeaderButton(const QString& icon, bool on, const QColor& tint, const QString& help,
-                 std::function<void()> longPress, bool labeled, std::function<void()> action,
-                 QWidget* parent = nullptr);
+    HeaderButton(const QString& icon, bool on, const QColor& tint, const QString& help, std::function<void()> longPress,
+                 bool labeled, std::function<void()> action, QWidget* parent = nullptr);
 
     static constexpr double kLabelDelay = 0.45;
     static constexpr double kLongPressSeconds = 0.5;

@@ -6,18 +6,18 @@
 #include "desktop/WindowDragSnap.h"
 #include "diagnostics/SnapshotWindow.h"
 #include "island/HeaderButton.h"
-#include "ui/HoverCard.h"
 #include "island/PortsPage.h"
 #include "media/AppVolumes.h"
 #include "media/AudioStandIn.h"
-#include "media/MixerTab.h"
-#include "media/VolumeBoost.h"
 #include "media/Calls.h"
+#include "media/MixerTab.h"
 #include "media/NowPlaying.h"
+#include "media/VolumeBoost.h"
 #include "monitors/Devices.h"
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
+#include "ui/HoverCard.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -158,8 +158,16 @@ QString sampleIcon(const QString& name, NamedColor color) {
 }
 
 QList<AppVolumes::Entry> sampleApps() {
-    return {{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify"), sampleIcon("spotify", NamedColor::Green), {11}, {501}},
-            {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), sampleIcon("firefox", NamedColor::Orange), {12}, {502}},
+    return {{QStringLiteral("com.spotify.client"),
+             QStringLiteral("Spotify"),
+             sampleIcon("spotify", NamedColor::Green),
+             {11},
+             {501}},
+            {QStringLiteral("org.mozilla.firefox"),
+             QStringLiteral("Firefox"),
+             sampleIcon("firefox", NamedColor::Orange),
+             {12},
+             {502}},
             {QStringLiteral("mpv"), QStringLiteral("mpv"), QString(), {13}, {503}}};
 }
 
@@ -171,7 +179,8 @@ void hoverVolume(SnapshotWindow& window, bool over) {
     for (auto* button : window.findChildren<HeaderButton*>()) {
         if (button->help() != QLatin1String("Mute") && button->help() != QLatin1String("Unmute")) continue;
         // Its hover label is never drawn; the volume card is.
-        for (auto* card : button->findChildren<HoverCard*>(QString(), Qt::FindDirectChildrenOnly)) card->setOverAnchor(over);
+        for (auto* card : button->findChildren<HoverCard*>(QString(), Qt::FindDirectChildrenOnly))
+            card->setOverAnchor(over);
     }
 }
 
@@ -223,7 +232,9 @@ QList<Scene> islandScenes() {
         {"01-hud-volume",
          [](SnapshotWindow&) { island().setHUD(HUD::levelHUD("speaker.wave.2.fill", 0.6, named(NamedColor::Green))); }},
         {"02-hud-download",
-         [](SnapshotWindow&) { island().setHUD(HUD::message("arrow.down.circle.fill", "report.pdf", named(NamedColor::Green))); }},
+         [](SnapshotWindow&) {
+             island().setHUD(HUD::message("arrow.down.circle.fill", "report.pdf", named(NamedColor::Green)));
+         }},
         {"02c-hud-charging",
          [](SnapshotWindow&) {
              const QString text = QString::number(1) + "h " + QString::number(5) + "m" + " to 100%";
@@ -318,14 +329,17 @@ QList<Scene> islandScenes() {
              set("lyrics.enabled", true);
              set("lyrics.onPill", true);
              music().setArtwork(sampleArtwork());
-             lyrics({line(3, "Paper boats on the river, I have been counting every single light"), line(9, "Next")}, 5.5);
+             lyrics({line(3, "Paper boats on the river, I have been counting every single light"), line(9, "Next")},
+                    5.5);
          }},
         {"47c-pill-interlude",
          [](SnapshotWindow&) {
              lyrics({line(1, "Carry me over the hill"), line(40, "Hey there")}, 16);
          }},
         {"47d-pill-backing",
-         [](SnapshotWindow&) { lyrics({line(10, "Sing it low", "we kept on dancing anyway"), line(40, "Next")}, 9.5); }},
+         [](SnapshotWindow&) {
+             lyrics({line(10, "Sing it low", "we kept on dancing anyway"), line(40, "Next")}, 9.5);
+         }},
         {"47-peek-timer",
          [](SnapshotWindow&) {
              music().setLyricLines({});

@@ -70,7 +70,8 @@ void paint(QPainter& p, const QRectF& island, const NotchShape& shape, double op
         p.drawPixmap(QRectF(body.right() - b, sideTop, c, sideBottom - sideTop), t, QRectF(mid + 1, mid, c, 1));
     }
     if (body.width() > 2 * b)
-        p.drawPixmap(QRectF(body.left() + b, body.bottom() - b, body.width() - 2 * b, c), t, QRectF(mid, mid + 1, 1, c));
+        p.drawPixmap(QRectF(body.left() + b, body.bottom() - b, body.width() - 2 * b, c), t,
+                     QRectF(mid, mid + 1, 1, c));
     p.drawPixmap(QRectF(body.left() - kMargin, body.bottom() - b, c, c), t, QRectF(0, mid + 1, c, c));
     p.drawPixmap(QRectF(body.right() - b, body.bottom() - b, c, c), t, QRectF(mid + 1, mid + 1, c, c));
     p.restore();

@@ -1,10 +1,10 @@
 #include "island/KeyboardCleaner.h"
 
-#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardGrab.h"
 #include "platform/ScreenLock.h"
+#include "ui/Look.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -62,9 +62,7 @@ QWidget* blackWindow(QScreen* screen) {
     return w;
 }
 
-HUD refusal(const QString& text) {
-    return HUD::message("keyboard", text, NamedColors::color(NamedColor::Orange));
-}
+HUD refusal(const QString& text) { return HUD::message("keyboard", text, NamedColors::color(NamedColor::Orange)); }
 
 } // namespace
 

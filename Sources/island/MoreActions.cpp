@@ -20,7 +20,8 @@ QList<HeaderMenuEntry> MoreActions::entries(const QList<PillButton>& overflow) {
     using E = HeaderMenuEntry;
     const Defaults& d = Defaults::shared();
     QList<E> out;
-    for (PillButton p : overflow) out << E::item(PillButtons::title(p), PillButtons::icon(p), [p] { PillButtons::run(p); });
+    for (PillButton p : overflow)
+        out << E::item(PillButtons::title(p), PillButtons::icon(p), [p] { PillButtons::run(p); });
     if (!overflow.isEmpty()) out << E::divider();
 
     const Countdown& t = Countdown::shared();
@@ -37,7 +38,8 @@ QList<HeaderMenuEntry> MoreActions::entries(const QList<PillButton>& overflow) {
     if (d.boolValue("btn.stopwatch"))
         out << E::item(t.stopwatchStart() ? "Stop Stopwatch" : "Start Stopwatch", "stopwatch",
                        [] { Countdown::shared().toggleStopwatch(); });
-    if (d.boolValue("btn.screenshot")) out << E::item("Screenshot to Shelf", "camera.viewfinder", [] { Capture::screenshot(); });
+    if (d.boolValue("btn.screenshot"))
+        out << E::item("Screenshot to Shelf", "camera.viewfinder", [] { Capture::screenshot(); });
     if (d.boolValue("btn.record")) out << E::item("Record Screen", "record.circle", [] { Capture::record(); });
     if (d.boolValue("btn.colorPicker"))
         out << E::item("Pick a Color", "eyedropper", [] {

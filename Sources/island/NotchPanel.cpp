@@ -143,11 +143,8 @@ bool NotchPanel::event(QEvent* event) {
         break;
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::ScreenChangeInternal:
-        updateShape();
-        break;
-    default:
-        break;
+    case QEvent::ScreenChangeInternal: updateShape(); break;
+    default: break;
     }
     return KeyPanel::event(event);
 }

@@ -5,8 +5,8 @@
 #include "platform/PanelFocus.h"
 
 #include <QRect>
-#include <QRegion>
 #include <QRectF>
+#include <QRegion>
 
 #include <cstdint>
 #include <functional>

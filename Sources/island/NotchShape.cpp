@@ -7,12 +7,8 @@ namespace {
 double within(double v, double low, double high, double ifNan) {
     return std::isnan(v) ? ifNan : std::clamp(v, low, high);
 }
-double side(double v) {
-    return within(v, 0, NotchShape::kLongestSide, 0);
-}
-double position(double v) {
-    return within(v, -NotchShape::kLongestSide, NotchShape::kLongestSide, 0);
-}
+double side(double v) { return within(v, 0, NotchShape::kLongestSide, 0); }
+double position(double v) { return within(v, -NotchShape::kLongestSide, NotchShape::kLongestSide, 0); }
 } // namespace
 
 QRectF NotchShape::bounded(const QRectF& rect) {

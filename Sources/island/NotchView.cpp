@@ -5,7 +5,6 @@
 #include "agents/ApprovalView.h"
 #include "agents/TurnSummaryView.h"
 #include "clipboard/Shelf.h"
-#include "ui/Look.h"
 #include "core/Motion.h"
 #include "desktop/SnapZonesView.h"
 #include "desktop/WindowDragSnap.h"
@@ -19,6 +18,7 @@
 #include "notifications/BannerMirror.h"
 #include "notifications/BannerView.h"
 #include "platform/Defaults.h"
+#include "ui/Look.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -59,7 +59,6 @@ std::optional<Qt::DropAction> dropAction(Qt::DropActions possible) {
     return std::nullopt;
 }
 
-
 // How long a face's fade takes in the current transaction.
 std::optional<double> transitionSeconds() {
     const auto a = Motion::currentTransaction();
@@ -97,8 +96,7 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
 
 NotchView::NotchView(QWidget* parent) : NotchView(NotchModel::shared(), parent) {}
 
-NotchView::NotchView(NotchModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_clip(new QWidget(this)) {
+NotchView::NotchView(NotchModel& model, QWidget* parent) : QWidget(parent), m_model(model), m_clip(new QWidget(this)) {
     static const bool factory = [] {
         QAccessible::installFactory(accessibleFactory);
         return true;
@@ -141,7 +139,8 @@ NotchView::NotchView(NotchModel& model, QWidget* parent)
     connect(&m_model, &NotchModel::maximumSizeChanged, this, [this] { sync(); });
     // Many settings move the island's size; the face and outline settings are among them.
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString& key) {
-        if (key == kFont) setFont(Look::font(13, QFont::Normal, Look::design(Defaults::shared().stringOr(kFont, "System"))));
+        if (key == kFont)
+            setFont(Look::font(13, QFont::Normal, Look::design(Defaults::shared().stringOr(kFont, "System"))));
         sync();
     });
     sync();
@@ -149,9 +148,7 @@ NotchView::NotchView(NotchModel& model, QWidget* parent)
 
 NotchView::~NotchView() = default;
 
-bool NotchView::expanded(const Inputs& in) {
-    return in.open || in.snapActive || in.request || in.banner || in.summary;
-}
+bool NotchView::expanded(const Inputs& in) { return in.open || in.snapActive || in.request || in.banner || in.summary; }
 
 NotchView::FaceChoice NotchView::chooseFace(const Inputs& in) {
     if (in.request) return {Face::Approval, *in.request, std::nullopt};
@@ -291,8 +288,7 @@ void NotchView::placeFace() {
     if (m_choice.face == Face::Expanded) {
         const QSizeF e = m_model.expandedSize();
         const QSizeF f =
-            NotchShape::bounded(QRectF(0, 0, e.width(), std::max(e.height(), m_model.contentHeight())))
-                .size();
+            NotchShape::bounded(QRectF(0, 0, e.width(), std::max(e.height(), m_model.contentHeight()))).size();
         const QSize full(int(std::lround(f.width())), int(std::lround(f.height())));
         if (auto* host = qobject_cast<ScaledPanel*>(m_face.data()))
             host->setContentSize(full);

@@ -102,8 +102,8 @@ private:
 
     NotchModel& m_model;
     IslandOutline m_outline;
-    QWidget* m_clip;                 // the island's area; clips the face to the outline
-    QPointer<QWidget> m_face;        // the face as placed (its view or the scaling host)
+    QWidget* m_clip;          // the island's area; clips the face to the outline
+    QPointer<QWidget> m_face; // the face as placed (its view or the scaling host)
     QPointer<QWidget> m_faceView;
     QPointer<FaceEffect> m_effect;
     FaceChoice m_choice;

@@ -2,18 +2,18 @@
 
 #include "core/Applications.h"
 #include "core/Haptic.h"
-#include "ui/Look.h"
 #include "core/Tab.h"
-#include "ui/ArtTint.h"
-#include "ui/ArtworkView.h"
-#include "media/Bars.h"
 #include "island/CollapsedView.h"
-#include "ui/Glow.h"
+#include "media/Bars.h"
 #include "media/NowPlaying.h"
 #include "media/Scrubber.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
 #include "productivity/Countdown.h"
+#include "ui/ArtTint.h"
+#include "ui/ArtworkView.h"
+#include "ui/Glow.h"
+#include "ui/Look.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -32,7 +32,8 @@ bool isMusic() { return NowPlaying::shared().app() == QStringLiteral("Music"); }
 
 } // namespace
 
-PeekButton::PeekButton(const QString& icon, const QString& help, int size, std::function<void()> action, QWidget* parent)
+PeekButton::PeekButton(const QString& icon, const QString& help, int size, std::function<void()> action,
+                       QWidget* parent)
     : SymbolButton(icon, size, QSize(30, 28), parent) {
     setToolTip(help);
     setAccessibleName(help);
@@ -47,22 +48,32 @@ PeekControls::PeekControls(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto* first = new PeekButton("text.badge.plus", tr("Save to Bookmarks"), 14, [] {
-        if (isMusic()) NowPlaying::shared().toggleLike();
-        else NowPlaying::shared().bookmark();
-    }, this);
-    auto* previous = new PeekButton("backward.fill", tr("Previous"), 17, [] { NowPlaying::shared().send("previous track"); }, this);
+    auto* first = new PeekButton(
+        "text.badge.plus", tr("Save to Bookmarks"), 14,
+        [] {
+            if (isMusic())
+                NowPlaying::shared().toggleLike();
+            else
+                NowPlaying::shared().bookmark();
+        },
+        this);
+    auto* previous = new PeekButton(
+        "backward.fill", tr("Previous"), 17, [] { NowPlaying::shared().send("previous track"); }, this);
     auto* play = new SymbolButton("play.fill", 18, QSize(42, 42), this);
     play->setCircle(Look::white(0.12));
     connect(play, &QAbstractButton::clicked, this, [] {
         Haptic::tap();
         NowPlaying::shared().playPause();
     });
-    auto* next = new PeekButton("forward.fill", tr("Next"), 17, [] { NowPlaying::shared().send("next track"); }, this);
-    auto* output = new PeekButton("airplayaudio", tr("Output"), 14, [] {
-        NotchModel::shared().open(Tab::NowPlaying, false);
-        NotchModel::shared().setShowOutputs(true);
-    }, this);
+    auto* next = new PeekButton(
+        "forward.fill", tr("Next"), 17, [] { NowPlaying::shared().send("next track"); }, this);
+    auto* output = new PeekButton(
+        "airplayaudio", tr("Output"), 14,
+        [] {
+            NotchModel::shared().open(Tab::NowPlaying, false);
+            NotchModel::shared().setShowOutputs(true);
+        },
+        this);
     output->setColor(Look::secondaryText());
     m_buttons = {first, previous, play, next, output};
     for (int i = 0; i < m_buttons.size(); ++i) {
@@ -88,14 +99,18 @@ void PeekControls::refresh() {
     play->setToolTip(np.playing() ? tr("Pause") : tr("Play"));
 }
 
-PeekView::PeekView(Activity::Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind), m_model(NotchModel::shared()) {
+PeekView::PeekView(Activity::Kind kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_model(NotchModel::shared()) {
     NowPlaying& np = NowPlaying::shared();
     if (kind == Kind::Timer) {
         m_pill = new CollapsedView(m_model, this);
         Countdown* t = &Countdown::shared();
-        m_timerButtons = {new PeekButton("pause.fill", tr("Pause"), 13, [t] { t->toggle(); }, this),
-                          new PeekButton("goforward.60", tr("Add a minute"), 13, [t] { t->addMinute(); }, this),
-                          new PeekButton("stop.fill", tr("Stop"), 13, [t] { t->stop(); }, this)};
+        m_timerButtons = {new PeekButton(
+                              "pause.fill", tr("Pause"), 13, [t] { t->toggle(); }, this),
+                          new PeekButton(
+                              "goforward.60", tr("Add a minute"), 13, [t] { t->addMinute(); }, this),
+                          new PeekButton(
+                              "stop.fill", tr("Stop"), 13, [t] { t->stop(); }, this)};
         connect(&Countdown::shared(), &Countdown::runningChanged, this, &PeekView::refresh);
     } else {
         m_bars = new Bars(np.playing(), false, false, this);
@@ -138,7 +153,9 @@ QColor PeekView::tint() const { return ArtTint::color(NowPlaying::shared().artwo
 
 bool PeekView::glows() const { return !NowPlaying::shared().artwork().isNull(); }
 
-QList<SymbolButton*> PeekView::buttons() const { return m_kind == Kind::Timer ? m_timerButtons : m_controls->buttons(); }
+QList<SymbolButton*> PeekView::buttons() const {
+    return m_kind == Kind::Timer ? m_timerButtons : m_controls->buttons();
+}
 
 void PeekView::refresh() {
     if (m_kind == Kind::Timer) {

@@ -20,8 +20,8 @@ namespace PillButtons {
 
 const QList<PillButton>& allCases() {
     using P = PillButton;
-    static const QList<PillButton> all{P::IdentifySong, P::Stats,  P::Ports,      P::Volume,    P::Caffeine,
-                                       P::CleanKeyboard, P::Camera, P::Privacy,    P::Qr,        P::ScrollShot,
+    static const QList<PillButton> all{P::IdentifySong,  P::Stats,   P::Ports,   P::Volume, P::Caffeine,
+                                       P::CleanKeyboard, P::Camera,  P::Privacy, P::Qr,     P::ScrollShot,
                                        P::Dictation,     P::Palette, P::Timer};
     return all;
 }
@@ -57,7 +57,8 @@ QString icon(PillButton button) {
     case PillButton::Stats: return QStringLiteral("gauge.with.dots.needle.50percent");
     case PillButton::Ports: return QStringLiteral("network");
     case PillButton::Volume:
-        return AudioControls::shared().muted() ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.2.fill");
+        return AudioControls::shared().muted() ? QStringLiteral("speaker.slash.fill")
+                                               : QStringLiteral("speaker.wave.2.fill");
     case PillButton::Caffeine:
         return Caffeine::shared().active() ? QStringLiteral("cup.and.saucer.fill") : QStringLiteral("cup.and.saucer");
     case PillButton::CleanKeyboard: return QStringLiteral("keyboard");
@@ -69,7 +70,8 @@ QString icon(PillButton button) {
     case PillButton::ScrollShot: return QStringLiteral("arrow.up.and.down.square");
     case PillButton::Dictation: return QStringLiteral("waveform");
     case PillButton::Palette: return QStringLiteral("command");
-    case PillButton::Timer: return Countdown::shared().running() ? QStringLiteral("pause.fill") : QStringLiteral("timer");
+    case PillButton::Timer:
+        return Countdown::shared().running() ? QStringLiteral("pause.fill") : QStringLiteral("timer");
     }
     return {};
 }
@@ -86,7 +88,7 @@ QString title(PillButton button) {
     case PillButton::Camera:
         // A stored "cameraGuard" arms nothing while the guard is missing.
         return Defaults::shared().boolValue("cameraGuard") && !missing(button) ? QStringLiteral("Disarm Camera Guard")
-                                                                              : QStringLiteral("Arm Camera Guard");
+                                                                               : QStringLiteral("Arm Camera Guard");
     case PillButton::Privacy:
         return FaceUnlock::shared().privacy() ? QStringLiteral("Turn Off Privacy Mode")
                                               : QStringLiteral("Turn On Privacy Mode");

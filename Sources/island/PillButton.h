@@ -6,7 +6,18 @@
 
 // The header's tool buttons, in the fixed order of the header row and of More Actions.
 enum class PillButton {
-    IdentifySong, Stats, Ports, Volume, Caffeine, CleanKeyboard, Camera, Privacy, Qr, ScrollShot, Dictation, Palette,
+    IdentifySong,
+    Stats,
+    Ports,
+    Volume,
+    Caffeine,
+    CleanKeyboard,
+    Camera,
+    Privacy,
+    Qr,
+    ScrollShot,
+    Dictation,
+    Palette,
     Timer
 };
 

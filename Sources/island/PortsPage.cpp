@@ -3,14 +3,14 @@
 #include "ui/Card.h"
 #include "ui/IslandScroll.h"
 
-#include <QScrollArea>
 #include "ui/IslandButton.h"
 #include "ui/Spinner.h"
 #include "ui/TextLine.h"
+#include <QScrollArea>
 
 #include "core/AppQuit.h"
-#include "ui/Look.h"
 #include "platform/Processes.h"
+#include "ui/Look.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -101,8 +101,9 @@ void PortsPage::stop(const Ports::Entry& entry) {
     case Processes::Outcome::Own: AppQuit::request(); return;
     default: break;
     }
-    QtConcurrent::run([entry] { return Processes::terminate(entry.pid, entry.startTime); })
-        .then(this, [this](Processes::Outcome) { load(); });
+    QtConcurrent::run([entry] {
+        return Processes::terminate(entry.pid, entry.startTime);
+    }).then(this, [this](Processes::Outcome) { load(); });
 }
 
 void PortsPage::showEvent(QShowEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Ports.h"
 #include "platform/LoadGeneration.h"
+#include "platform/Ports.h"
 
 #include <QWidget>
 

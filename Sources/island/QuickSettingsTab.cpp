@@ -4,12 +4,12 @@
 
 #include "core/AppQuit.h"
 #include "core/Haptic.h"
-#include "ui/Look.h"
-#include "ui/Symbols.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
 #include "settings/IconTile.h"
 #include "settings/SettingsWindow.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -80,8 +80,7 @@ protected:
         QPainter p(this);
         if (isDown()) p.setOpacity(0.7);
         paintPlate(
-            p, this,
-            [&](const QRectF& c) { IconTile::paint(p, c, m_icon, Look::named(m_color), true, true); }, m_title,
+            p, this, [&](const QRectF& c) { IconTile::paint(p, c, m_icon, Look::named(m_color), true, true); }, m_title,
             m_titleColor, m_subtitle, m_chevron);
     }
 

@@ -11,7 +11,8 @@
 class QuickTile : public StyledButton {
     Q_OBJECT
 public:
-    QuickTile(const QString& key, const QString& title, const QString& icon, NamedColor color, QWidget* parent = nullptr);
+    QuickTile(const QString& key, const QString& title, const QString& icon, NamedColor color,
+              QWidget* parent = nullptr);
 
     QString key() const { return m_key; }
     QString title() const { return m_title; }

@@ -4,12 +4,12 @@
 #include "ui/StyledButton.h"
 #include "ui/TextLine.h"
 
-#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "ui/Symbols.h"
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -241,9 +241,11 @@ QList<StatsHoverCard::Row> StatsHoverCard::rows(const SystemStats& s) {
     // Without a figure from the graphics card there is nothing to draw.
     out << Row{QStringLiteral("cpu"), QStringLiteral("GPU"), s.hasGPU() ? std::optional(s.gpu()) : std::optional(0.0),
                s.hasGPU() ? percent(s.gpu()) : QStringLiteral("—"), std::nullopt};
-    out << Row{QStringLiteral("memorychip"), QStringLiteral("Memory"), s.memory(), gb(s.memoryUsed(), kGiB), std::nullopt};
+    out << Row{QStringLiteral("memorychip"), QStringLiteral("Memory"), s.memory(), gb(s.memoryUsed(), kGiB),
+               std::nullopt};
     for (const SystemStats::Volume& v : s.volumes()) out << volumeRow(v);
-    out << Row{QStringLiteral("arrow.down"), QStringLiteral("Download"), std::nullopt, speed(s.netDown()), std::nullopt};
+    out << Row{QStringLiteral("arrow.down"), QStringLiteral("Download"), std::nullopt, speed(s.netDown()),
+               std::nullopt};
     out << Row{QStringLiteral("arrow.up"), QStringLiteral("Upload"), std::nullopt, speed(s.netUp()), std::nullopt};
     return out;
 }

@@ -1,15 +1,15 @@
 #include "island/StatsPage.h"
 
+#include "island/TempLine.h"
 #include "ui/Card.h"
 #include "ui/StatRow.h"
 #include "ui/SymbolButton.h"
-#include "island/TempLine.h"
 #include "ui/TextLine.h"
 
 #include "core/AppQuit.h"
-#include "ui/Look.h"
 #include "platform/Processes.h"
 #include "platform/SettingsWatch.h"
+#include "ui/Look.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -24,8 +24,10 @@ StatsPage::StatsPage(SystemStats& s, QWidget* parent) : QWidget(parent), m_s(s) 
 
     auto* system = new Card(QStringLiteral("System"), QStringLiteral("cpu"), {}, Card::Content::Top, this);
     system->setFixedWidth(240);
-    const std::pair<const char*, NamedColor> levels[] = {
-        {"CPU", NamedColor::Orange}, {"Memory", NamedColor::Purple}, {"GPU", NamedColor::Cyan}, {"Disk", NamedColor::Blue}};
+    const std::pair<const char*, NamedColor> levels[] = {{"CPU", NamedColor::Orange},
+                                                         {"Memory", NamedColor::Purple},
+                                                         {"GPU", NamedColor::Cyan},
+                                                         {"Disk", NamedColor::Blue}};
     for (const auto& [name, color] : levels) {
         auto* row = new StatRow(QLatin1String(name), 0.0, Look::named(color), system);
         system->content()->addWidget(row);
@@ -109,8 +111,9 @@ void StatsPage::quit(const SystemStats::Proc& p) {
     case Processes::Outcome::Own: AppQuit::request(); return;
     default: break;
     }
-    QtConcurrent::run([p] { return Processes::terminate(p.id, p.startTime); })
-        .then(this, [this](Processes::Outcome) { m_s.loadProcesses(); });
+    QtConcurrent::run([p] { return Processes::terminate(p.id, p.startTime); }).then(this, [this](Processes::Outcome) {
+        m_s.loadProcesses();
+    });
 }
 
 void StatsPage::showEvent(QShowEvent* event) {

@@ -1,13 +1,13 @@
 #include "island/TabStrip.h"
 
 #include "core/Haptic.h"
-#include "ui/Look.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
-#include "ui/Symbols.h"
-#include "ui/StyledButton.h"
 #include "platform/Defaults.h"
 #include "tools/PinnedApps.h"
+#include "ui/Look.h"
+#include "ui/StyledButton.h"
+#include "ui/Symbols.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -134,7 +134,8 @@ private:
 TabStrip::TabStrip(NotchModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
     m_add = new AddButton(model, this);
     m_add->resize(26, kHeight);
-    connect(m_add, &QAbstractButton::clicked, this, [this] { Motion::animate([this] { m_model.show(HeaderPage::Add); }); });
+    connect(m_add, &QAbstractButton::clicked, this,
+            [this] { Motion::animate([this] { m_model.show(HeaderPage::Add); }); });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refresh();
 }
@@ -200,7 +201,9 @@ QList<Tab> TabStrip::labeledTabs() const {
     return out;
 }
 
-QList<QAbstractButton*> TabStrip::buttons() const { return m_tabButtons + m_pinButtons + QList<QAbstractButton*>{m_add}; }
+QList<QAbstractButton*> TabStrip::buttons() const {
+    return m_tabButtons + m_pinButtons + QList<QAbstractButton*>{m_add};
+}
 
 int TabStrip::widthFor(const QString& mode) const {
     int w = 2 * kInset;

@@ -1,7 +1,7 @@
 #include "island/TempLine.h"
 
-#include "ui/TextLine.h"
 #include "monitors/SystemStats.h"
+#include "ui/TextLine.h"
 
 #include "ui/Look.h"
 

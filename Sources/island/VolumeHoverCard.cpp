@@ -1,12 +1,12 @@
 #include "island/VolumeHoverCard.h"
 
-#include "ui/Look.h"
-#include "ui/IslandSlider.h"
-#include "ui/StatRow.h"
-#include "ui/TextLine.h"
 #include "media/AudioControls.h"
 #include "media/BoostRow.h"
 #include "media/VolumeBoost.h"
+#include "ui/IslandSlider.h"
+#include "ui/Look.h"
+#include "ui/StatRow.h"
+#include "ui/TextLine.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,7 +22,8 @@ TextLine* speaker(const QString& symbol, QWidget* parent) {
 }
 } // namespace
 
-VolumeHoverCard::VolumeHoverCard(QWidget* parent) : VolumeHoverCard(AudioControls::shared(), VolumeBoost::shared(), parent) {}
+VolumeHoverCard::VolumeHoverCard(QWidget* parent)
+    : VolumeHoverCard(AudioControls::shared(), VolumeBoost::shared(), parent) {}
 
 VolumeHoverCard::VolumeHoverCard(AudioControls& audio, VolumeBoost& boost, QWidget* parent)
     : QWidget(parent), m_audio(audio), m_slider(new IslandSlider(0, 1, this)),

@@ -94,7 +94,6 @@ void AppTap::limit(std::span<AudioBuffer> buffers, Limiter& limiter) {
     }
 }
 
-
 AppVolumes& AppVolumes::shared() {
     static AppVolumes* instance = new AppVolumes(StreamGains::shared(), NotchModel::shared(), Defaults::shared());
     return *instance;
@@ -199,7 +198,8 @@ void AppVolumes::publish(QList<Entry> entries) {
 double AppVolumes::level(const QString& id) const { return m_levels.value(id, 1.0); }
 
 bool AppVolumes::build(const Entry& entry, double level) {
-    std::shared_ptr<AppTap> tap = AppTap::make(m_gains, selectorFor(entry), float(level), QStringLiteral("Lumbra Volume"));
+    std::shared_ptr<AppTap> tap =
+        AppTap::make(m_gains, selectorFor(entry), float(level), QStringLiteral("Lumbra Volume"));
     if (!tap) return false;
     m_taps.insert(entry.id, tap);
     m_tapObjects.insert(entry.id, entry.objects);

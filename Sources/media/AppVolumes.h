@@ -77,18 +77,18 @@ class AppVolumes : public QObject {
     Q_OBJECT
 public:
     struct Entry {
-        QString id;               // bundle identifier, the grouping key
+        QString id; // bundle identifier, the grouping key
         QString name;
-        QString iconName;         // a theme icon name or an image path; empty for none
-        QList<quint32> objects;   // the playback streams (sink inputs) of its processes
-        QList<qint64> pids;       // its processes
+        QString iconName;       // a theme icon name or an image path; empty for none
+        QList<quint32> objects; // the playback streams (sink inputs) of its processes
+        QList<qint64> pids;     // its processes
         bool operator==(const Entry&) const = default;
     };
 
     // A regular running application, as the running-applications facility reports it.
     struct RunningApp {
         qint64 pid = 0;
-        QString bundleID;         // empty when it has none
+        QString bundleID; // empty when it has none
         QString name;
         QString iconName;
     };

@@ -41,7 +41,9 @@ AudioControls& AudioControls::shared() {
     return *model;
 }
 
-std::unique_ptr<AudioControls> AudioControls::over(AudioDevices& audio) { return std::make_unique<ModelControls>(audio); }
+std::unique_ptr<AudioControls> AudioControls::over(AudioDevices& audio) {
+    return std::make_unique<ModelControls>(audio);
+}
 
 void AudioControls::install(AudioControls* controls) { installed() = controls; }
 

@@ -23,11 +23,11 @@ class AudioDevices : public QObject {
     Q_OBJECT
 public:
     struct Device {
-        quint32 id = 0;       // sinks and sources never share an id; 0 is none
-        QString name;         // the name people read
+        quint32 id = 0; // sinks and sources never share an id; 0 is none
+        QString name;   // the name people read
         bool output = false;
         bool input = false;
-        QString pulseName;    // the server's name of the device
+        QString pulseName;     // the server's name of the device
         quint32 transport = 0; // outputs: the connection's four-character code, 0 when unknown
         bool operator==(const Device&) const = default;
     };
@@ -92,13 +92,13 @@ private:
     NotchModel& m_notch;
     Defaults& m_defaults;
     bool m_started = false;
-    bool m_loaded = false;        // a connected snapshot has been taken
+    bool m_loaded = false; // a connected snapshot has been taken
     QList<Device> m_devices;
     quint32 m_outputID = 0;
     quint32 m_inputID = 0;
     double m_volume = 0;
     bool m_muted = false;
     bool m_micMuted = false;
-    QDateTime m_selfChange;       // invalid: the distant past
+    QDateTime m_selfChange;             // invalid: the distant past
     QHash<QString, double> m_micLevels; // last level above 0 of each input, by server name
 };

@@ -1,13 +1,13 @@
 #include "media/Bars.h"
 
-#include "ui/Look.h"
-#include "ui/Symbols.h"
-#include "ui/ArtTint.h"
 #include "media/AudioLevels.h"
 #include "media/NowPlaying.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
+#include "ui/ArtTint.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -44,8 +44,10 @@ Bars::Bars(bool playing, bool tall, bool always, QWidget* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         ++m_wakeUps;
-        if (face() == Face::Live) frame();
-        else step();
+        if (face() == Face::Live)
+            frame();
+        else
+            step();
     });
     m_ease.setDuration(kStepMs);
     m_ease.setEasingCurve(QEasingCurve::InOutQuad);
@@ -102,7 +104,8 @@ void Bars::frame() {
     const bool live = installed && installed->running();
     const double t = waveTime();
     for (int i = 0; i < 5; ++i)
-        m_heights[i] = smoothed(m_heights[i], target(i, m_tall, live ? std::optional(installed->band(i)) : std::nullopt, t));
+        m_heights[i] =
+            smoothed(m_heights[i], target(i, m_tall, live ? std::optional(installed->band(i)) : std::nullopt, t));
     update();
 }
 
@@ -118,8 +121,10 @@ void Bars::hold(bool on) {
     if (on == m_holding) return;
     m_holding = on;
     if (!installed) return;
-    if (on) installed->retain();
-    else installed->release();
+    if (on)
+        installed->retain();
+    else
+        installed->release();
 }
 
 void Bars::refresh() {

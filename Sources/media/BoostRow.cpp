@@ -1,8 +1,8 @@
 #include "media/BoostRow.h"
 
+#include "media/VolumeBoost.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"
-#include "media/VolumeBoost.h"
 
 #include <QHBoxLayout>
 
@@ -13,7 +13,8 @@ BoostRow::BoostRow(QWidget* parent)
 
 BoostRow::BoostRow(VolumeBoost& boost, int pixelSize, QFont::Weight weight, IslandSlider::Size size, QWidget* parent)
     : QWidget(parent), m_boost(boost), m_bolt(new TextLine({}, pixelSize, weight, Look::secondaryText(), this)),
-      m_slider(new IslandSlider(1, 3, this)), m_label(new TextLine({}, pixelSize, weight, Look::secondaryText(), this)) {
+      m_slider(new IslandSlider(1, 3, this)),
+      m_label(new TextLine({}, pixelSize, weight, Look::secondaryText(), this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);

@@ -14,7 +14,8 @@ class BoostRow : public QWidget {
     Q_OBJECT
 public:
     explicit BoostRow(QWidget* parent = nullptr);
-    BoostRow(VolumeBoost& boost, int pixelSize, QFont::Weight weight, IslandSlider::Size size, QWidget* parent = nullptr);
+    BoostRow(VolumeBoost& boost, int pixelSize, QFont::Weight weight, IslandSlider::Size size,
+             QWidget* parent = nullptr);
 
     IslandSlider* slider() const { return m_slider; }
     TextLine* bolt() const { return m_bolt; }

@@ -1,11 +1,11 @@
 #include "media/CallBar.h"
 
 #include "core/ClockText.h"
-#include "ui/Look.h"
-#include "ui/Symbols.h"
-#include "ui/IslandButton.h"
 #include "media/AudioDevices.h"
 #include "platform/Clock.h"
+#include "ui/IslandButton.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -28,9 +28,8 @@ CallBar::CallBar(const Calls::Call& call, QWidget* parent)
     : CallBar(call, AudioDevices::shared(), Calls::shared(), parent) {}
 
 CallBar::CallBar(const Calls::Call& call, AudioDevices& audio, Calls& calls, QWidget* parent)
-    : QWidget(parent), m_call(call), m_audio(audio), m_icon(Calls::icon(call.appID)),
-      m_layout(new QHBoxLayout(this)), m_mic(new IslandButton(QString(), this)),
-      m_show(new IslandButton(QStringLiteral("Show"), this)) {
+    : QWidget(parent), m_call(call), m_audio(audio), m_icon(Calls::icon(call.appID)), m_layout(new QHBoxLayout(this)),
+      m_mic(new IslandButton(QString(), this)), m_show(new IslandButton(QStringLiteral("Show"), this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kHeight);
     setAccessibleName(title());

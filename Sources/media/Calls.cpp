@@ -86,11 +86,14 @@ void Calls::poll() {
     (void)QtConcurrent::run([self, list, own] {
         const std::optional<Match> result = detect(list ? list() : QList<AudioProcess>{}, own);
         if (result) learnIcon(result->appID);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, result] {
-            if (!self) return;
-            self->m_busy = false;
-            self->update(result);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result] {
+                if (!self) return;
+                self->m_busy = false;
+                self->update(result);
+            },
+            Qt::QueuedConnection);
     });
 }
 

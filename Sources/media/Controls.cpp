@@ -1,8 +1,8 @@
 #include "media/Controls.h"
 
+#include "media/NowPlaying.h"
 #include "ui/Look.h"
 #include "ui/SymbolButton.h"
-#include "media/NowPlaying.h"
 
 #include <QHBoxLayout>
 
@@ -36,8 +36,8 @@ Controls::Controls(NowPlaying& np, bool big, QWidget* parent) : QWidget(parent),
         connect(m_favourite, &QAbstractButton::clicked, this, [this] { m_np.toggleLike(); });
         connect(m_bookmark, &QAbstractButton::clicked, this, [this] { m_np.bookmark(); });
     }
-    for (auto signal : {&NowPlaying::appChanged, &NowPlaying::shuffleChanged, &NowPlaying::repeatChanged,
-                        &NowPlaying::likedChanged})
+    for (auto signal :
+         {&NowPlaying::appChanged, &NowPlaying::shuffleChanged, &NowPlaying::repeatChanged, &NowPlaying::likedChanged})
         connect(&np, signal, this, &Controls::refresh);
     connect(&np, &NowPlaying::playingChanged, this, &Controls::refresh);
     refresh();

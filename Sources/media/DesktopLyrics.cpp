@@ -1,6 +1,5 @@
 #include "media/DesktopLyrics.h"
 
-#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "media/NowPlaying.h"
 #include "platform/CaptureExclusion.h"
@@ -9,6 +8,7 @@
 #include "platform/SettingsWatch.h"
 #include "platform/TranslucentWindow.h"
 #include "platform/X11.h"
+#include "ui/Look.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -26,7 +26,8 @@ bool unlocked = false;
 
 // Without input the shape is empty, so a click reaches the window below.
 void applyInputShape(QWidget* w) {
-    X11::setInputShape(w->winId(), unlocked ? QList<QRect>{QRect(QPoint(), w->size() * w->devicePixelRatio())} : QList<QRect>{});
+    X11::setInputShape(w->winId(),
+                       unlocked ? QList<QRect>{QRect(QPoint(), w->size() * w->devicePixelRatio())} : QList<QRect>{});
 }
 
 void setInput(QWidget* w, bool on) {
@@ -93,12 +94,13 @@ void sync() {
 
 void unlock() {
     if (!panel) {
-        NotchModel::shared().flash(HUD::message("text.bubble", QObject::tr("Turn on Synced Lyrics and Desktop Lyrics first"),
-                                                Qt::white));
+        NotchModel::shared().flash(
+            HUD::message("text.bubble", QObject::tr("Turn on Synced Lyrics and Desktop Lyrics first"), Qt::white));
         return;
     }
     setInput(panel, true);
-    NotchModel::shared().flash(HUD::message("lock.open", QObject::tr("Drag the lyrics — locks again in 15 s"), Qt::white), 2);
+    NotchModel::shared().flash(
+        HUD::message("lock.open", QObject::tr("Drag the lyrics — locks again in 15 s"), Qt::white), 2);
     QPointer<QWidget> same = panel;
     Clock::current().after(kUnlockSeconds, panel, [same] {
         if (same && same == panel) setInput(same, false);
@@ -124,7 +126,8 @@ QStringList DesktopLyricsView::rows() const {
     if (!current || current->isEmpty()) return {};
     QStringList out{*current};
     out << np.currentTranslation().value_or(QString());
-    const bool next = Defaults::shared().stringOr("lyrics.desktopLayout", "Current and Next") != QLatin1String("Current Only");
+    const bool next =
+        Defaults::shared().stringOr("lyrics.desktopLayout", "Current and Next") != QLatin1String("Current Only");
     out << (next ? np.nextLyric().value_or(QString()) : QString());
     return out;
 }

@@ -5,8 +5,8 @@
 namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kWindHz = 0.15f;   // a swell every 6.7 s
-constexpr float kWavesHz = 0.08f;  // sin² repeats every half turn: a wave every 12.5 s
+constexpr float kWindHz = 0.15f;  // a swell every 6.7 s
+constexpr float kWavesHz = 0.08f; // sin² repeats every half turn: a wave every 12.5 s
 } // namespace
 
 QStringList FocusGenerator::kinds() {

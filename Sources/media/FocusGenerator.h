@@ -26,7 +26,7 @@ private:
     float noise();
 
     Sound m_sound;
-    float m_step;   // phase advance per frame of the swell (wind) or the surf (waves)
+    float m_step; // phase advance per frame of the swell (wind) or the surf (waves)
     uint32_t m_random;
     float m_b0 = 0, m_b1 = 0, m_b2 = 0, m_br = 0, m_p = 0;
 };

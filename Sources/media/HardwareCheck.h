@@ -13,10 +13,10 @@ namespace HardwareCheck {
 // What the report says, probed or given.
 struct Facts {
     bool tapRunning = false;
-    float loudest = 0;          // the loudest band level the meter heard
-    bool accessibility = false; // synthetic input can be posted (XTest)
+    float loudest = 0;            // the loudest band level the meter heard
+    bool accessibility = false;   // synthetic input can be posted (XTest)
     bool inputMonitoring = false; // input can be watched (XInput 2)
-    bool keyTap = false;        // the keyboard could be taken over
+    bool keyTap = false;          // the keyboard could be taken over
     QString output = QStringLiteral("Output");
     quint32 transport = 0;
     // "none", "settable" or "read-only", for the main element and the left and right channels.
@@ -28,9 +28,9 @@ struct Facts {
 };
 
 struct Timing {
-    int samples = 40;        // meter readings...
-    int intervalMs = 50;     // ...this far apart
-    int connectMs = 1500;    // the longest wait for the sound server
+    int samples = 40;     // meter readings...
+    int intervalMs = 50;  // ...this far apart
+    int connectMs = 1500; // the longest wait for the sound server
 };
 
 // Probes and returns the seven lines, each ended by a line feed; takes about two seconds.

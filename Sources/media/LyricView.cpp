@@ -1,8 +1,8 @@
 #include "media/LyricView.h"
 
-#include "ui/Look.h"
 #include "core/Motion.h"
 #include "ui/Glow.h"
+#include "ui/Look.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -78,7 +78,8 @@ void SungLine::paint(QPainter& p, const QPointF& at, double room, double progres
     // Opaque up to lo; the soft edge fades in slices from lo to hi.
     litPart(lo == 0 ? -1 : 0, lo, 1);
     const double slice = (hi - lo) / kEdgeSlices;
-    for (int i = 0; i < kEdgeSlices && slice > 0; ++i) litPart(lo + i * slice, lo + (i + 1) * slice, 1 - (i + 0.5) / kEdgeSlices);
+    for (int i = 0; i < kEdgeSlices && slice > 0; ++i)
+        litPart(lo + i * slice, lo + (i + 1) * slice, 1 - (i + 0.5) / kEdgeSlices);
     p.restore();
 }
 
@@ -94,8 +95,10 @@ double breath(double progress) { return 1 + 0.08 * std::sin(8 * M_PI * progress)
 void paint(QPainter& p, const QRectF& rect, double progress, Qt::Alignment alignment) {
     constexpr double d = 7, gap = 6, width = 3 * d + 2 * gap;
     double left = rect.left();
-    if (alignment & Qt::AlignHCenter) left = rect.center().x() - width / 2;
-    else if (alignment & Qt::AlignRight) left = rect.right() - width;
+    if (alignment & Qt::AlignHCenter)
+        left = rect.center().x() - width / 2;
+    else if (alignment & Qt::AlignRight)
+        left = rect.right() - width;
     const QPointF centre(left + width / 2, rect.center().y());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -165,9 +168,7 @@ void LyricView::setSung(const std::optional<std::pair<LyricLine, double>>& sung)
     m_current = make(line, progress);
     m_slide.stop();
     if (Motion::settleAtOnce()) m_old.reset();
-    if (m_old) {
-        m_slide.start();
-    }
+    if (m_old) { m_slide.start(); }
     update();
 }
 
@@ -177,9 +178,9 @@ void LyricView::paintShown(QPainter& p, const Shown& s, double dy, double opacit
     p.translate(0, dy);
     const QRectF r = rect();
     if (s.line.text.isEmpty()) {
-        InterludeDots::paint(p, QRectF(r.left(), r.center().y() - InterludeDots::kHeight / 2, r.width(),
-                                       InterludeDots::kHeight),
-                             s.progress, m_alignment);
+        InterludeDots::paint(
+            p, QRectF(r.left(), r.center().y() - InterludeDots::kHeight / 2, r.width(), InterludeDots::kHeight),
+            s.progress, m_alignment);
         p.restore();
         return;
     }

@@ -21,7 +21,7 @@ const QString kNetEaseDefault = QStringLiteral("https://music.163.com");
 
 // Lines of these credits head many NetEase lyrics; they are not sung.
 const QStringList kCreditPrefixes = {
-    QStringLiteral("作词"), QStringLiteral("作曲"), QStringLiteral("编曲"), QStringLiteral("制作人"),
+    QStringLiteral("作词"), QStringLiteral("作曲"), QStringLiteral("编曲"),     QStringLiteral("制作人"),
     QStringLiteral("混音"), QStringLiteral("母带"), QStringLiteral("Lyricist"), QStringLiteral("Composer"),
 };
 
@@ -126,8 +126,8 @@ void parsePiece(QStringView piece, QList<LyricLine>& out, qsizetype max) {
         while (!next.isEmpty() && spaceOrTab(next.front())) next = next.sliced(1);
     }
     if (times.isEmpty()) return;
-    const LyricLine first = rest.contains(u'<') ? wordTimed(times.first(), rest)
-                                                : Lyrics::backing(times.first(), trimmed(rest).toString());
+    const LyricLine first =
+        rest.contains(u'<') ? wordTimed(times.first(), rest) : Lyrics::backing(times.first(), trimmed(rest).toString());
     for (const double time : times) {
         if (out.size() >= max) return;
         LyricLine line = first;

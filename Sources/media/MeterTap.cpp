@@ -35,10 +35,9 @@ std::unique_ptr<MeterTap> MeterTap::start(PulseAudio& pulse, Bands& bands) {
     auto tap = std::make_unique<MeterTap>(double(rate), bands);
     if (!tap->m_fft) return nullptr;
     MeterTap* raw = tap.get();
-    tap->m_recording = pulse.record(out->monitor, QStringLiteral("Lumbra Bars"), 2, rate,
-                                    [raw](const float* data, size_t frames, int channels) {
-                                        raw->feed(data, frames, channels);
-                                    });
+    tap->m_recording =
+        pulse.record(out->monitor, QStringLiteral("Lumbra Bars"), 2, rate,
+                     [raw](const float* data, size_t frames, int channels) { raw->feed(data, frames, channels); });
     if (!tap->m_recording) return nullptr;
     return tap;
 }

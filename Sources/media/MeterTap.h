@@ -41,7 +41,7 @@ private:
     double m_rate;
     Bands& m_bands;
     kiss_fftr_state* m_fft = nullptr;
-    std::vector<float> m_samples;  // gathered mono samples, then windowed in place
+    std::vector<float> m_samples; // gathered mono samples, then windowed in place
     std::vector<float> m_window;
     std::vector<float> m_spectrum; // kSize / 2 + 1 complex values, interleaved
     std::vector<float> m_mags;     // kSize / 2 squared magnitudes

@@ -1,18 +1,18 @@
 #include "media/MixerTab.h"
 
-#include "ui/Look.h"
-#include "ui/Symbols.h"
+#include "media/AudioControls.h"
+#include "media/BoostRow.h"
+#include "media/VolumeBoost.h"
 #include "ui/Card.h"
 #include "ui/IslandButton.h"
 #include "ui/IslandScroll.h"
 #include "ui/IslandSlider.h"
+#include "ui/Look.h"
 #include "ui/StatRow.h"
 #include "ui/StyledButton.h"
 #include "ui/SymbolButton.h"
+#include "ui/Symbols.h"
 #include "ui/TextLine.h"
-#include "media/AudioControls.h"
-#include "media/BoostRow.h"
-#include "media/VolumeBoost.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,8 +101,9 @@ void clear(QVBoxLayout* column, QList<QWidget*> widgets) {
 } // namespace
 
 MixerTab::MixerTab(QWidget* parent)
-    : MixerTab(AudioControls::shared(), AppVolumes::shared(), VolumeBoost::shared(),
-               [](AppVolumes& apps) { apps.refresh(); }, parent) {}
+    : MixerTab(
+          AudioControls::shared(), AppVolumes::shared(), VolumeBoost::shared(),
+          [](AppVolumes& apps) { apps.refresh(); }, parent) {}
 
 MixerTab::MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, std::function<void(AppVolumes&)> refresh,
                    QWidget* parent)
@@ -111,7 +112,8 @@ MixerTab::MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, s
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(12);
 
-    auto* output = new Card(QStringLiteral("Output"), QStringLiteral("speaker.wave.2.fill"), {}, Card::Content::Fill, this);
+    auto* output =
+        new Card(QStringLiteral("Output"), QStringLiteral("speaker.wave.2.fill"), {}, Card::Content::Fill, this);
     auto* volumeRow = new QHBoxLayout;
     volumeRow->setSpacing(8);
     m_mute = new SymbolButton(QStringLiteral("speaker.wave.2.fill"), kText + 1, output);
@@ -139,7 +141,8 @@ MixerTab::MixerTab(AudioControls& audio, AppVolumes& apps, VolumeBoost& boost, s
     connect(m_mic, &QAbstractButton::clicked, this, [this] { m_audio.toggleMic(); });
 
     auto* appsCard = new Card(QStringLiteral("Apps"), QStringLiteral("app.badge"), {}, Card::Content::Fill, this);
-    m_nothing = new TextLine(QStringLiteral("No apps are playing sound"), 11, QFont::Normal, Look::secondaryText(), appsCard);
+    m_nothing =
+        new TextLine(QStringLiteral("No apps are playing sound"), 11, QFont::Normal, Look::secondaryText(), appsCard);
     appsCard->content()->addWidget(m_nothing);
     m_appColumn = scrolledColumn(appsCard, appsCard->content(), 8, &m_appScroll);
     appsCard->content()->addStretch(0); // keeps the text at the top while the list is hidden

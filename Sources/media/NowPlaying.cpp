@@ -146,7 +146,9 @@ void NowPlaying::setLyricLines(const QList<LyricLine>& lines) {
     emit lyricsChanged();
 }
 
-void NowPlaying::setLyricsLoading(bool loading) { setFlag(m_lyricsLoading, loading, &NowPlaying::lyricsLoadingChanged); }
+void NowPlaying::setLyricsLoading(bool loading) {
+    setFlag(m_lyricsLoading, loading, &NowPlaying::lyricsLoadingChanged);
+}
 
 void NowPlaying::setRemote(bool remote) { setFlag(m_remote, remote, &NowPlaying::remoteChanged); }
 
@@ -250,7 +252,8 @@ void NowPlaying::scriptedStep(Player player) {
 
 bool NowPlaying::sameTrack(const QString& title, const QString& artist, const QString& album, double duration) const {
     // Two tracks may share a title ("Intro"); the artist, album and length tell them apart.
-    return title == m_title && artist == m_artist && album == m_album && std::abs(duration - m_duration) <= kSameDuration;
+    return title == m_title && artist == m_artist && album == m_album &&
+           std::abs(duration - m_duration) <= kSameDuration;
 }
 
 void NowPlaying::apply(Player player, const std::optional<PlayerScripting::TrackState>& result,
@@ -370,8 +373,7 @@ void NowPlaying::trackChanged() {
     setLyricsLoading(false);
     ++m_lyricsRequest;
     if (Defaults::shared().boolValue("lyrics.enabled")) loadLyrics();
-    if (Defaults::shared().string("nowPlaying.trackInfo") == QLatin1String("On Change") && m_playing &&
-        m_sources.flash)
+    if (Defaults::shared().string("nowPlaying.trackInfo") == QLatin1String("On Change") && m_playing && m_sources.flash)
         m_sources.flash(HUD::message(QStringLiteral("music.note"), m_title + QStringLiteral(" — ") + m_artist),
                         kTrackHUDSeconds);
 }
@@ -499,7 +501,9 @@ void NowPlaying::bookmark() {
         emit bookmarksChanged();
     }
     Defaults::shared().set("music.bookmarks", m_bookmarks);
-    if (m_sources.flash) m_sources.flash(HUD::message(QStringLiteral("bookmark.fill"), QStringLiteral("Bookmarked")), kBookmarkHUDSeconds);
+    if (m_sources.flash)
+        m_sources.flash(HUD::message(QStringLiteral("bookmark.fill"), QStringLiteral("Bookmarked")),
+                        kBookmarkHUDSeconds);
 }
 
 QString NowPlaying::musicAppBundleID(const QString& choice) {

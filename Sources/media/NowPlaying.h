@@ -182,7 +182,7 @@ private:
     std::optional<QDateTime> m_pausedSince;
     // Touched only on the script queue: the track whose artwork was last asked for.
     std::shared_ptr<QString> m_artKey = std::make_shared<QString>();
-    quint64 m_lyricsRequest = 0;  // answers of older requests are dropped
+    quint64 m_lyricsRequest = 0; // answers of older requests are dropped
     quint64 m_artworkRequest = 0;
     bool m_shownActivity = false;
     DelayedWorkHandle m_pauseCheck;

@@ -2,22 +2,22 @@
 
 #include "core/Applications.h"
 #include "core/Haptic.h"
-#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "ui/Symbols.h"
 #include "core/Tab.h"
-#include "ui/ArtTint.h"
-#include "ui/ArtworkView.h"
-#include "media/Bars.h"
-#include "media/LyricView.h"
 #include "media/AudioControls.h"
+#include "media/Bars.h"
 #include "media/Controls.h"
+#include "media/LyricView.h"
 #include "media/NowPlaying.h"
 #include "media/OutputList.h"
 #include "media/Scrubber.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
+#include "ui/ArtTint.h"
+#include "ui/ArtworkView.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -38,7 +38,8 @@ public:
     }
     QSize sizeHint() const override {
         const QFontMetricsF fm(font());
-        return {int(std::ceil(fm.horizontalAdvance(text()) + (m_symbol.isEmpty() ? 0 : 3 + 12))), int(std::ceil(fm.height()))};
+        return {int(std::ceil(fm.horizontalAdvance(text()) + (m_symbol.isEmpty() ? 0 : 3 + 12))),
+                int(std::ceil(fm.height()))};
     }
 
 protected:
@@ -212,7 +213,6 @@ void LyricsSwitch::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(9 + 12 + 5, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, chipText());
 }
 
-
 QColor NowPlayingTab::roundFill(const QColor& tint, bool on) {
     if (tint.rgb() == QColor(Qt::white).rgb()) return Look::white(on ? 0.22 : 0.1);
     return Look::withOpacity(tint, 0.22);
@@ -231,7 +231,8 @@ NowPlayingTab::NowPlayingTab(QWidget* parent)
     m_empty = new EmptyState(this);
     m_playing = new QWidget(this);
     m_art = new ArtworkView(m_np.artwork(), kArt, 12, m_playing);
-    m_link = new TextButton({}, Look::sized(font(), 13, QFont::DemiBold), Look::secondaryText(), "arrow.up.right", m_playing);
+    m_link = new TextButton({}, Look::sized(font(), 13, QFont::DemiBold), Look::secondaryText(), "arrow.up.right",
+                            m_playing);
     m_lyrics = new LyricsSwitch(m_playing);
     m_visualizer = new VisualizerSwitch(m_playing);
     const QColor blue = Look::named(NamedColor::Blue);
@@ -247,8 +248,8 @@ NowPlayingTab::NowPlayingTab(QWidget* parent)
         if (m_np.app()) Applications::shared().activateNamed(*m_np.app());
     });
 
-    for (auto signal : {&NowPlaying::appChanged, &NowPlaying::titleChanged, &NowPlaying::artistChanged,
-                        &NowPlaying::artworkChanged})
+    for (auto signal :
+         {&NowPlaying::appChanged, &NowPlaying::titleChanged, &NowPlaying::artistChanged, &NowPlaying::artworkChanged})
         connect(&m_np, signal, this, &NowPlayingTab::refresh);
     connect(&m_model, &NotchModel::showOutputsChanged, this, &NowPlayingTab::refresh);
     watchSettings(this, {"nowPlaying.squareArt"}, [this] { refresh(); });
@@ -323,11 +324,12 @@ void NowPlayingTab::place() {
     const double top = std::max(0.0, (kArt - column) / 2);
     const double artistTop = top + title.height() + 4;
     const QSize link = m_link->sizeHint();
-    const double artistWidth = std::ceil(std::min(artist.horizontalAdvance(m_np.artist()) + 1, textWidth - link.width() - 8));
-    m_link->setGeometry(int(std::ceil(textLeft + std::max(0.0, artistWidth) + (m_np.artist().isEmpty() ? 0 : 8))), int(artistTop),
-                        link.width(), int(artist.height()));
-    m_lyrics->setGeometry(int(textLeft), int(artistTop + artist.height() + 4), int(std::min<double>(lyric.width(), textWidth)),
-                          lyric.height());
+    const double artistWidth =
+        std::ceil(std::min(artist.horizontalAdvance(m_np.artist()) + 1, textWidth - link.width() - 8));
+    m_link->setGeometry(int(std::ceil(textLeft + std::max(0.0, artistWidth) + (m_np.artist().isEmpty() ? 0 : 8))),
+                        int(artistTop), link.width(), int(artist.height()));
+    m_lyrics->setGeometry(int(textLeft), int(artistTop + artist.height() + 4),
+                          int(std::min<double>(lyric.width(), textWidth)), lyric.height());
     const double lower = kArt + kGap;
     if (m_outputs) {
         m_outputs->setGeometry(0, int(lower), w, std::max(0, height() - int(lower)));
@@ -349,7 +351,8 @@ void NowPlayingTab::paintEvent(QPaintEvent*) {
     const double top = m_link->y() - 4 - title.height();
     p.setFont(titleFont);
     p.setPen(Qt::white);
-    p.drawText(QPointF(textLeft, top + title.ascent()), title.elidedText(m_np.title(), Qt::ElideRight, textRight - textLeft));
+    p.drawText(QPointF(textLeft, top + title.ascent()),
+               title.elidedText(m_np.title(), Qt::ElideRight, textRight - textLeft));
     p.setFont(artistFont);
     p.setPen(Look::secondaryText());
     p.drawText(QPointF(textLeft, m_link->y() + artist.ascent()),

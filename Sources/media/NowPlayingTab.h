@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/SymbolButton.h"
 #include "ui/StyledButton.h"
+#include "ui/SymbolButton.h"
 
 #include <QTimer>
 #include <QWidget>

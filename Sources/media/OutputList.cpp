@@ -3,13 +3,13 @@
 #include "platform/BlueZ.h"
 #include "platform/PulseAudio.h"
 
-#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "ui/Symbols.h"
-#include "ui/IslandSlider.h"
 #include "media/AudioControls.h"
 #include "platform/PulseAudio.h"
 #include "platform/SystemSettingsLinks.h"
+#include "ui/IslandSlider.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -58,9 +58,9 @@ OutputList::~OutputList() { m_scan.waitForFinished(); }
 
 QString OutputList::icon(const QString& transport) {
     static const QHash<QString, QString> table = {
-        {"bltn", "laptopcomputer"}, {"airp", "airplayaudio"}, {"blue", "headphones"}, {"blea", "headphones"},
-        {"dprt", "tv"},             {"hdmi", "tv"},           {"grup", "waveform"},   {"virt", "waveform"},
-        {"usb ", "cable.connector"},
+        {"bltn", "laptopcomputer"}, {"airp", "airplayaudio"}, {"blue", "headphones"},
+        {"blea", "headphones"},     {"dprt", "tv"},           {"hdmi", "tv"},
+        {"grup", "waveform"},       {"virt", "waveform"},     {"usb ", "cable.connector"},
     };
     return table.value(transport, QStringLiteral("hifispeaker"));
 }
@@ -146,8 +146,8 @@ QList<OutputList::Row> OutputList::rows() const {
 
 QRectF OutputList::settingsRect() const {
     const auto all = rows();
-    const double y = (all.isEmpty() ? kVolumeHeight + 2 + kSpacing + 4 + kTitleHeight : all.last().rect.bottom()) +
-                     kSpacing + 2;
+    const double y =
+        (all.isEmpty() ? kVolumeHeight + 2 + kSpacing + 4 + kTitleHeight : all.last().rect.bottom()) + kSpacing + 2;
     return {0, y, 140, 18};
 }
 
@@ -185,8 +185,7 @@ void OutputList::paintEvent(QPaintEvent*) {
           airPlay() ? QString() : tr("AirPlay speakers and TVs show up here when they're on this network"));
     const auto all = rows();
     const int outputsCount = int(outputs().size());
-    if (all.size() > outputsCount)
-        title(all[outputsCount].rect.top() - kSpacing - kTitleHeight, tr("Bluetooth"), {});
+    if (all.size() > outputsCount) title(all[outputsCount].rect.top() - kSpacing - kTitleHeight, tr("Bluetooth"), {});
     for (const Row& r : all) {
         const QRectF box = r.rect;
         p.setPen(Qt::NoPen);
@@ -210,7 +209,8 @@ void OutputList::paintEvent(QPaintEvent*) {
     p.setFont(Look::sized(font(), 12, QFont::DemiBold));
     p.setPen(secondary);
     p.drawText(link, Qt::AlignLeft | Qt::AlignVCenter, tr("Sound Settings…"));
-    Symbols::draw(p, "gearshape", QRectF(link.left() + QFontMetricsF(p.font()).horizontalAdvance(tr("Sound Settings…")) + 3,
-                                         link.top(), 14, link.height()),
+    Symbols::draw(p, "gearshape",
+                  QRectF(link.left() + QFontMetricsF(p.font()).horizontalAdvance(tr("Sound Settings…")) + 3, link.top(),
+                         14, link.height()),
                   12, secondary);
 }

@@ -1,9 +1,9 @@
 #include "media/Scrubber.h"
 
 #include "core/ClockText.h"
-#include "ui/Look.h"
-#include "ui/Bar.h"
 #include "media/NowPlaying.h"
+#include "ui/Bar.h"
+#include "ui/Look.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -73,7 +73,8 @@ std::optional<QList<quint32>> channelsOf(const QJsonValue& v) {
 
 StreamGains& StreamGains::shared() {
     static StreamGains* instance = [] {
-        auto* g = new StreamGains(PulseAudio::shared(), Support::dir(QString()) + QStringLiteral("/StreamVolumes.json"));
+        auto* g =
+            new StreamGains(PulseAudio::shared(), Support::dir(QString()) + QStringLiteral("/StreamVolumes.json"));
         PulseAudio::shared().start();
         g->start();
         return g;
@@ -94,8 +95,9 @@ void StreamGains::start() {
         loaded({});
         return;
     }
-    QtConcurrent::run(&recordQueue(), [path = m_recordPath] { return readRecord(path); })
-        .then(this, [this](const QByteArray& record) { loaded(record); });
+    QtConcurrent::run(&recordQueue(), [path = m_recordPath] {
+        return readRecord(path);
+    }).then(this, [this](const QByteArray& record) { loaded(record); });
 }
 
 void StreamGains::loaded(const QByteArray& record) {
@@ -251,7 +253,8 @@ void StreamGains::pass() {
             changed = true;
         }
         it->tap = tap->id;
-        const QList<quint32> target = PulseAudio::scaled(it->original, tap->gain->value.load(std::memory_order_relaxed));
+        const QList<quint32> target =
+            PulseAudio::scaled(it->original, tap->gain->value.load(std::memory_order_relaxed));
         if (target != it->applied) {
             write(st.index, *it, target);
             changed = true;
@@ -319,8 +322,8 @@ void StreamGains::saveRecord() {
     }
     QByteArray bytes;
     if (!streams.isEmpty())
-        bytes = QJsonDocument(QJsonObject{{QStringLiteral("cookie"), qint64(m_cookie)},
-                                          {QStringLiteral("streams"), streams}})
+        bytes = QJsonDocument(
+                    QJsonObject{{QStringLiteral("cookie"), qint64(m_cookie)}, {QStringLiteral("streams"), streams}})
                     .toJson(QJsonDocument::Compact);
     if (m_lastRecord == bytes) return;
     m_lastRecord = bytes;

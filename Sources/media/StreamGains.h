@@ -73,12 +73,12 @@ private:
         std::shared_ptr<Gain> gain;
     };
     struct Held {
-        QList<quint32> original;  // the stream's own volume
-        QList<quint32> applied;   // what we set last
-        quint64 tap = 0;          // the gain covering it; 0 while its own volume goes back
-        int writes = 0;           // writes the server has not answered
-        quint64 settleAt = 0;     // the first count of snapshots heard that shows our last write
-        QList<quint32> recorded;  // what the record says we set: the volume to look for after a crash
+        QList<quint32> original; // the stream's own volume
+        QList<quint32> applied;  // what we set last
+        quint64 tap = 0;         // the gain covering it; 0 while its own volume goes back
+        int writes = 0;          // writes the server has not answered
+        quint64 settleAt = 0;    // the first count of snapshots heard that shows our last write
+        QList<quint32> recorded; // what the record says we set: the volume to look for after a crash
         QString identity;
         QStringList rememberedAs; // the server's stream memory's names for it
         quint64 serial = 0;
@@ -110,7 +110,7 @@ private:
     QSet<quint32> m_released;
     QHash<QString, Memo> m_memo;
     quint32 m_cookie = 0;
-    quint64 m_changes = 0;      // snapshots heard
+    quint64 m_changes = 0; // snapshots heard
     bool m_started = false;
     bool m_loaded = false;
     bool m_connected = false;

@@ -122,11 +122,11 @@ void SystemMedia::start() {
     const bool started = m_run->helper.start(
         launch, this, [splitter, deliver](const char* data, qsizetype size) { splitter->feed(data, size, deliver); },
         [this, id] { ended(id); }, [this, id] { launchFailed(id); });
-    if (!started) {  // no pipe: nothing ran
+    if (!started) { // no pipe: nothing ran
         m_run.reset();
         return;
     }
-    if (!m_run || m_run->id != id) return;  // the launch failed inside start()
+    if (!m_run || m_run->id != id) return; // the launch failed inside start()
     emit processChanged();
 }
 
@@ -242,7 +242,7 @@ QList<qint32> SystemMedia::ancestry(qint32 pid) {
 // --- applying ---
 
 void SystemMedia::apply(const Line& line, quint64 run) {
-    if (!m_run || m_run->id != run) return;  // a line of a run that has ended
+    if (!m_run || m_run->id != run) return; // a line of a run that has ended
     const QJsonObject& o = line.object;
     State s;
     s.title = textOf(o, "title");

@@ -24,17 +24,17 @@ class SystemMedia : public QObject {
 
 public:
     struct State {
-        QString app;                      // owning application's name, or "Browser"
+        QString app; // owning application's name, or "Browser"
         std::optional<QString> bundleID;
-        QString title;                    // never empty in a stored state
+        QString title; // never empty in a stored state
         QString artist;
         QString album;
         double duration = 0;
-        double elapsed = 0;               // position at `timestamp`
+        double elapsed = 0; // position at `timestamp`
         double rate = 0;
         std::optional<QDateTime> timestamp;
         bool playing = false;
-        QImage artwork;                   // null when absent
+        QImage artwork; // null when absent
 
         // The position now: elapsed moved on by the time since `timestamp` while playing.
         double position(const QDateTime& at) const;
@@ -56,9 +56,9 @@ public:
 
     struct Config {
         QString interpreter = QStringLiteral("/usr/bin/perl");
-        std::optional<QString> library;   // instead of helper()
-        double restartDelay = 5.0;        // seconds from a helper's end to the next start
-        double shortRun = 10.0;           // shorter runs are failures; a longer one clears them
+        std::optional<QString> library; // instead of helper()
+        double restartDelay = 5.0;      // seconds from a helper's end to the next start
+        double shortRun = 10.0;         // shorter runs are failures; a longer one clears them
     };
 
     // The loader the interpreter runs: load the library, find the export, call it.
@@ -115,8 +115,8 @@ public:
     // One parsed line with the slow parts done off the main thread.
     struct Line {
         QJsonObject object;
-        QImage artwork;           // decoded "artwork", null when absent or not a PNG/JPEG
-        QList<qint32> ancestry;   // "pid" and its ancestors, nearest first, at most 16
+        QImage artwork;                  // decoded "artwork", null when absent or not a PNG/JPEG
+        QList<qint32> ancestry;          // "pid" and its ancestors, nearest first, at most 16
         std::optional<RunningApp> owner; // the nearest regular application among them
     };
     static std::optional<Line> decodeLine(const QByteArray& bytes);

@@ -1,8 +1,8 @@
 #include "monitors/Battery.h"
 
-#include "ui/Look.h"
 #include "platform/Defaults.h"
 #include "platform/SerialQueue.h"
+#include "ui/Look.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -43,13 +43,14 @@ void Battery::poll() {
     }
     m_polling = true;
     const quint64 run = m_polls.begin();
-    QtConcurrent::run(&queue(), [root = m_root] { return PowerSupply::read(root); })
-        .then(this, [this, run](const std::optional<PowerSupply::Reading>& r) {
-            m_polling = false;
-            // No battery: nothing changes.
-            if (m_polls.publish(run) && r) apply(*r);
-            if (std::exchange(m_pollAgain, false)) poll();
-        });
+    QtConcurrent::run(&queue(), [root = m_root] {
+        return PowerSupply::read(root);
+    }).then(this, [this, run](const std::optional<PowerSupply::Reading>& r) {
+        m_polling = false;
+        // No battery: nothing changes.
+        if (m_polls.publish(run) && r) apply(*r);
+        if (std::exchange(m_pollAgain, false)) poll();
+    });
 }
 
 void Battery::apply(const PowerSupply::Reading& r) {
@@ -68,11 +69,12 @@ void Battery::apply(const PowerSupply::Reading& r) {
 
 void Battery::readHealth() {
     const quint64 run = m_healthReads.begin();
-    QtConcurrent::run(&queue(), [root = m_root] { return PowerSupply::read(root); })
-        .then(this, [this, run](const std::optional<PowerSupply::Reading>& r) {
-            if (!m_healthReads.publish(run) || !r) return;
-            applyHealth(*r);
-        });
+    QtConcurrent::run(&queue(), [root = m_root] {
+        return PowerSupply::read(root);
+    }).then(this, [this, run](const std::optional<PowerSupply::Reading>& r) {
+        if (!m_healthReads.publish(run) || !r) return;
+        applyHealth(*r);
+    });
 }
 
 void Battery::applyHealth(const PowerSupply::Reading& r) {
@@ -107,8 +109,8 @@ QString Battery::detail(bool plugged, bool draining, bool charging, int percent,
                         std::optional<int> minutesLeft) {
     if (plugged) {
         if (draining) {
-            const QString charger = adapterWatts ? QStringLiteral("the %1 W charger").arg(*adapterWatts)
-                                                 : QStringLiteral("the charger");
+            const QString charger =
+                adapterWatts ? QStringLiteral("the %1 W charger").arg(*adapterWatts) : QStringLiteral("the charger");
             return QStringLiteral("Draining: ") + charger + QStringLiteral(" can't keep up");
         }
         if (charging) return QStringLiteral("Charging");

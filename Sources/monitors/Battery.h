@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/PowerSupply.h"
 #include "platform/LoadGeneration.h"
+#include "platform/PowerSupply.h"
 
 #include <QColor>
 #include <QObject>

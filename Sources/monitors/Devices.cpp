@@ -38,10 +38,11 @@ void Devices::refresh() {
     const quint64 run = m_runs.begin();
     // Connecting to the system bus waits on its daemon, so even that happens off the main thread.
     const BlueZ* installed = m_bluez ? nullptr : &BlueZ::current();
-    QtConcurrent::run([bluez = m_bluez, installed] { return query(bluez ? *bluez : *installed); })
-        .then(this, [this, run](const std::optional<QList<Device>>& devices) {
-            if (m_runs.publish(run)) apply(devices);
-        });
+    QtConcurrent::run([bluez = m_bluez, installed] {
+        return query(bluez ? *bluez : *installed);
+    }).then(this, [this, run](const std::optional<QList<Device>>& devices) {
+        if (m_runs.publish(run)) apply(devices);
+    });
 }
 
 void Devices::apply(const std::optional<QList<Device>>& devices) {

@@ -1,9 +1,9 @@
 #include "monitors/SystemStats.h"
 
-#include "platform/Processes.h"
-#include "platform/SystemSampler.h"
 #include "platform/Defaults.h"
+#include "platform/Processes.h"
 #include "platform/SerialQueue.h"
+#include "platform/SystemSampler.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -55,12 +55,13 @@ void SystemStats::poll() {
     }
     m_polling = true;
     const quint64 run = m_polls.begin();
-    QtConcurrent::run(&sampleQueue(), [sampler = m_sampler] { return sampler->take(); })
-        .then(this, [this, run](const SystemSampler::Sample& s) {
-            m_polling = false;
-            if (m_polls.publish(run)) apply(s);
-            if (std::exchange(m_pollAgain, false)) poll();
-        });
+    QtConcurrent::run(&sampleQueue(), [sampler = m_sampler] {
+        return sampler->take();
+    }).then(this, [this, run](const SystemSampler::Sample& s) {
+        m_polling = false;
+        if (m_polls.publish(run)) apply(s);
+        if (std::exchange(m_pollAgain, false)) poll();
+    });
 }
 
 template <class Sample> void SystemStats::apply(const Sample& s) {

@@ -18,8 +18,8 @@ public:
     struct Proc {
         qint32 id = 0;
         QString name;
-        double cpu = 0;   // processor percent of one core (may exceed 100)
-        double memMB = 0; // resident MiB
+        double cpu = 0;        // processor percent of one core (may exceed 100)
+        double memMB = 0;      // resident MiB
         quint64 startTime = 0; // with the id, the process's identity
         bool operator==(const Proc&) const = default;
     };

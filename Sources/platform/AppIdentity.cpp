@@ -34,12 +34,18 @@ std::optional<QString> entryValue(const QString& desktopFile, const QString& key
                 continue;
             }
             const QChar e = value[++i];
-            if (e == u's') out += u' ';
-            else if (e == u'n') out += u'\n';
-            else if (e == u't') out += u'\t';
-            else if (e == u'r') out += u'\r';
-            else if (e == u'\\') out += u'\\';
-            else out += QStringLiteral("\\") + e; // left for the Exec quoting rules
+            if (e == u's')
+                out += u' ';
+            else if (e == u'n')
+                out += u'\n';
+            else if (e == u't')
+                out += u'\t';
+            else if (e == u'r')
+                out += u'\r';
+            else if (e == u'\\')
+                out += u'\\';
+            else
+                out += QStringLiteral("\\") + e; // left for the Exec quoting rules
         }
         return out;
     }
@@ -81,7 +87,8 @@ const QList<Entry>& table() {
          {QStringLiteral("brave-browser"), QStringLiteral("brave-browser-stable")},
          {QStringLiteral("brave")}},
         {QStringLiteral("com.microsoft.edgemac"),
-         {QStringLiteral("microsoft-edge"), QStringLiteral("com.microsoft.Edge"), QStringLiteral("microsoft-edge-stable")},
+         {QStringLiteral("microsoft-edge"), QStringLiteral("com.microsoft.Edge"),
+          QStringLiteral("microsoft-edge-stable")},
          {QStringLiteral("msedge"), QStringLiteral("Microsoft Edge")}},
         // The YouTube Music web application installed from Chrome.
         {QStringLiteral("com.google.Chrome.app.cinhimbnkkaeohfgghhklpknlkffjgod"),

@@ -7,12 +7,12 @@
 
 // A process that has audio streams on the sound server.
 struct AudioProcess {
-    qint64 pid = 0;          // 0 when the server does not know it
-    QString bundleID;        // the application's identifier (AppIdentity), empty when none
-    QString name;            // what the application calls itself
-    bool input = false;      // records a microphone or another real source, not paused
-    bool output = false;     // plays, not paused
-    QList<quint32> playback; // its sink inputs
+    qint64 pid = 0;           // 0 when the server does not know it
+    QString bundleID;         // the application's identifier (AppIdentity), empty when none
+    QString name;             // what the application calls itself
+    bool input = false;       // records a microphone or another real source, not paused
+    bool output = false;      // plays, not paused
+    QList<quint32> playback;  // its sink inputs
     QList<quint32> recording; // its source outputs
     bool operator==(const AudioProcess&) const = default;
 };

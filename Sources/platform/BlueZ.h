@@ -12,9 +12,9 @@
 class BlueZ {
 public:
     struct Device {
-        QString path;    // object path; lists are in object-path order
-        QString name;    // "Name"
-        QString alias;   // "Alias", or "Name" where the device has none
+        QString path;  // object path; lists are in object-path order
+        QString name;  // "Name"
+        QString alias; // "Alias", or "Name" where the device has none
         QString address;
         quint32 deviceClass = 0; // "Class": the major class sits in bits 8–12
         bool paired = false;

@@ -40,8 +40,8 @@ ManualClock::ManualClock(QDateTime start) : m_now(std::move(start)) {}
 DelayedWorkHandle ManualClock::after(double seconds, QObject* context, std::function<void()> fn) {
     auto handle = std::make_shared<DelayedWork>();
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    m_items.push_back({m_now.addMSecs(qint64(std::llround(seconds * 1000.0))), m_counter++, context,
-                       context != nullptr, std::move(fn), handle});
+    m_items.push_back({m_now.addMSecs(qint64(std::llround(seconds * 1000.0))), m_counter++, context, context != nullptr,
+                       std::move(fn), handle});
     return handle;
 }
 
@@ -65,7 +65,6 @@ void ManualClock::advance(double seconds) {
 }
 
 int ManualClock::pending() const {
-    return int(std::count_if(m_items.begin(), m_items.end(), [](const Item& i) {
-        return !i.handle->cancelled() && (!i.hadContext || i.context);
-    }));
+    return int(std::count_if(m_items.begin(), m_items.end(),
+                             [](const Item& i) { return !i.handle->cancelled() && (!i.hadContext || i.context); }));
 }

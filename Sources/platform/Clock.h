@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QObject>
 #include <QPointer>
+#include <QTimeZone>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -77,8 +77,7 @@ private:
 // Installs a ManualClock for the lifetime of the guard.
 class ScopedManualClock {
 public:
-    explicit ScopedManualClock(QDateTime start = QDateTime(QDate(2025, 3, 14), QTime(12, 0), Qt::UTC))
-        : clock(start) {
+    explicit ScopedManualClock(QDateTime start = QDateTime(QDate(2025, 3, 14), QTime(12, 0), Qt::UTC)) : clock(start) {
         Clock::install(&clock);
     }
     ~ScopedManualClock() { Clock::install(nullptr); }

@@ -79,8 +79,7 @@ bool Compositing::nativeEventFilter(const QByteArray& type, void* message, qintp
             QMetaObject::invokeMethod(this, &Compositing::refresh, Qt::QueuedConnection);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -61,8 +61,7 @@ std::optional<double> numberOf(const QVariant& v) {
     if (!v.isValid()) return std::nullopt;
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
     bool ok = false;
-    const double d =
-        v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     if (!ok || std::isnan(d)) return std::nullopt;
     return d;
 }
@@ -82,8 +81,7 @@ QString Defaults::standardPath() {
 
 Defaults::Defaults(const QString& filePath, QObject* parent) : QObject(parent), m_path(filePath) {
     load();
-    if (auto* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &Defaults::sync);
+    if (auto* app = QCoreApplication::instance()) connect(app, &QCoreApplication::aboutToQuit, this, &Defaults::sync);
 }
 
 Defaults::~Defaults() { sync(); }
@@ -112,18 +110,15 @@ void Defaults::load() {
     QSettings file(m_path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError || !looksLikeIni(m_path)) {
         // Keep the damaged copy for the user and start from the defaults.
-        const QString aside =
-            m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss");
+        const QString aside = m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss");
         if (QFile::rename(m_path, aside)) {
-            m_loadProblem =
-                QStringLiteral("The settings file could not be read; a copy was kept at %1").arg(aside);
+            m_loadProblem = QStringLiteral("The settings file could not be read; a copy was kept at %1").arg(aside);
         } else {
             // Nowhere to keep it: it stays the only copy, so nothing may write over it.
             m_keepFile = true;
-            m_loadProblem =
-                QStringLiteral("The settings file %1 could not be read or moved aside; it is left as it "
-                               "is and changes are not saved")
-                    .arg(m_path);
+            m_loadProblem = QStringLiteral("The settings file %1 could not be read or moved aside; it is left as it "
+                                           "is and changes are not saved")
+                                .arg(m_path);
         }
         return;
     }
@@ -223,8 +218,7 @@ bool Defaults::hasStored(const QString& key) const {
 bool Defaults::toBool(const QVariant& v) {
     if (!v.isValid()) return false;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
+    case QMetaType::Bool: return v.toBool();
     case QMetaType::QString: {
         const QString s = v.toString().trimmed().toLower();
         if (s == "true" || s == "yes") return true;
@@ -257,8 +251,7 @@ double Defaults::toDouble(const QVariant& v) {
 const Defaults::FastEntry& Defaults::typed(const QString& key) const {
     const auto slot = (reinterpret_cast<quintptr>(key.constData()) >> 4) % m_fast.size();
     FastEntry& e = m_fast[slot];
-    if (e.generation == m_generation && e.key.constData() == key.constData() && e.key.size() == key.size())
-        return e;
+    if (e.generation == m_generation && e.key.constData() == key.constData() && e.key.size() == key.size()) return e;
     const QVariant v = object(key);
     e.key = key;
     e.generation = m_generation;
@@ -294,18 +287,13 @@ std::optional<QString> Defaults::string(const QString& key) const {
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Bool:
-        return v.toString();
-    case QMetaType::QStringList:
-        return v.toStringList().join(',');
-    default:
-        return std::nullopt;
+    case QMetaType::Bool: return v.toString();
+    case QMetaType::QStringList: return v.toStringList().join(',');
+    default: return std::nullopt;
     }
 }
 
-QString Defaults::stringOr(const QString& key, const QString& fallback) const {
-    return string(key).value_or(fallback);
-}
+QString Defaults::stringOr(const QString& key, const QString& fallback) const { return string(key).value_or(fallback); }
 
 QStringList Defaults::commaList(const QString& key) const {
     const QVariant v = object(key);

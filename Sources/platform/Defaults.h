@@ -109,7 +109,7 @@ private:
     QVariantMap m_stored;     // what the file holds
     QVariantMap m_registered; // never written
     bool m_overlayActive = false;
-    QVariantMap m_overlay;    // overlay writes
+    QVariantMap m_overlay; // overlay writes
     QSet<QString> m_overlayRemoved;
     QHash<QString, Bounds> m_bounds;
     QString m_loadProblem;

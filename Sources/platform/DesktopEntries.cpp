@@ -12,9 +12,7 @@ namespace DesktopEntries {
 
 namespace {
 
-QString bareId(const QString& id) {
-    return id.endsWith(QLatin1String(".desktop")) ? id.chopped(8) : id;
-}
+QString bareId(const QString& id) { return id.endsWith(QLatin1String(".desktop")) ? id.chopped(8) : id; }
 
 // The general escapes of a desktop-entry string value.
 QString unescapeValue(const QString& v) {
@@ -33,7 +31,10 @@ QString unescapeValue(const QString& v) {
         case 't': out += '\t'; break;
         case 'r': out += '\r'; break;
         case '\\': out += '\\'; break;
-        default: out += '\\'; out += n; break; // left for the Exec quoting rules
+        default:
+            out += '\\';
+            out += n;
+            break; // left for the Exec quoting rules
         }
     }
     return out;
@@ -217,11 +218,16 @@ std::optional<QStringList> execArguments(const QString& exec, const QString& nam
             }
             if (i + 1 == arg.size()) return std::nullopt;
             const QChar code = arg.at(++i);
-            if (code == '%') expanded += '%';
-            else if (code == 'c') expanded += name;
-            else if (code == 'k') expanded += path;
-            else if (QStringLiteral("fFuUdDnNvmi").contains(code)) continue;
-            else return std::nullopt;
+            if (code == '%')
+                expanded += '%';
+            else if (code == 'c')
+                expanded += name;
+            else if (code == 'k')
+                expanded += path;
+            else if (QStringLiteral("fFuUdDnNvmi").contains(code))
+                continue;
+            else
+                return std::nullopt;
         }
         out << expanded;
     }

@@ -11,11 +11,11 @@
 namespace DesktopEntries {
 
 struct Entry {
-    QString id;          // without ".desktop"
-    QString path;        // the file it was read from
+    QString id;   // without ".desktop"
+    QString path; // the file it was read from
     QString name;
-    QString icon;        // a theme icon name or an absolute file path; may be empty
-    QStringList command; // program and arguments, field codes resolved
+    QString icon;           // a theme icon name or an absolute file path; may be empty
+    QStringList command;    // program and arguments, field codes resolved
     QString startupWMClass; // the WM_CLASS its windows carry, when it names one
 };
 

@@ -18,8 +18,8 @@ void reveal(const QString& path) {
         const QDBusMessage reply = QDBusConnection::sessionBus().call(m, QDBus::Block, 5000);
         if (reply.type() != QDBusMessage::ErrorMessage) return;
         const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [folder] { QDesktopServices::openUrl(folder); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [folder] { QDesktopServices::openUrl(folder); }, Qt::QueuedConnection);
     });
 }
 

@@ -10,23 +10,24 @@
 
 namespace {
 QSet<QString> namesIn(const QString& folder) {
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return QSet<QString>(names.begin(), names.end());
 }
 } // namespace
 
 FolderListing::FolderListing(const QString& folder, int delayMs, QObject* parent)
     : QObject(parent), m_folder(folder),
-      m_list(this, [folder] { return namesIn(folder); }, [this](const QSet<QString>& names) { emit listed(names); }) {
+      m_list(
+          this, [folder] { return namesIn(folder); }, [this](const QSet<QString>& names) { emit listed(names); }) {
     m_delay = new QTimer(this);
     m_delay->setSingleShot(true);
     m_delay->setInterval(delayMs);
     connect(m_delay, &QTimer::timeout, this, [this] { m_list.request(); });
 
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_fd >= 0 &&
-        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
-                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0) {
+    if (m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0) {
         ::close(m_fd);
         m_fd = -1;
     }
@@ -45,7 +46,6 @@ FolderListing::~FolderListing() {
 void FolderListing::onEvents() {
     // What changed is read from the listing; the events only say when to look.
     alignas(inotify_event) char buffer[4096];
-    while (::read(m_fd, buffer, sizeof buffer) > 0) {
-    }
+    while (::read(m_fd, buffer, sizeof buffer) > 0) {}
     if (!m_delay->isActive()) m_delay->start();
 }

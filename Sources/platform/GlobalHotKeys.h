@@ -58,6 +58,6 @@ private:
     std::optional<quint8> m_activeKey; // the grab started by this key press is in force
     QTimer m_heldPoll;
     quint8 m_heldKey = 0;
-    quint8 m_xkbEvent = 0;   // the XKB extension's first event code, 0 without it
-    QTimer m_mappingSettle;  // one re-grab per burst of mapping events
+    quint8 m_xkbEvent = 0;  // the XKB extension's first event code, 0 without it
+    QTimer m_mappingSettle; // one re-grab per burst of mapping events
 };

@@ -112,7 +112,7 @@ void HelperProcess::readLoop(int fd, int cancelFd, const Output& output) {
         if (fds[1].revents) break;
         const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;  // end of file: the child is gone
+        if (n <= 0) break; // end of file: the child is gone
         output(buf.data(), n);
     }
     ::close(fd);

@@ -15,9 +15,7 @@ QList<quint16> HotKeyTable::variants(quint16 modifiers) const {
     return out;
 }
 
-bool HotKeyTable::contains(quint8 keycode, quint16 modifiers) const {
-    return m_ids.contains(pack(keycode, modifiers));
-}
+bool HotKeyTable::contains(quint8 keycode, quint16 modifiers) const { return m_ids.contains(pack(keycode, modifiers)); }
 
 bool HotKeyTable::add(quint32 id, quint8 keycode, quint16 modifiers) {
     if (contains(keycode, modifiers)) return false;

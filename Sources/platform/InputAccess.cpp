@@ -26,8 +26,7 @@ Facts probe() {
     // Swallowing keys needs the keyboard grab; another client holding one refuses it.
     if (const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data) {
         auto* grab = xcb_grab_keyboard_reply(
-            c,
-            xcb_grab_keyboard(c, 0, screen->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            c, xcb_grab_keyboard(c, 0, screen->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
             nullptr);
         f.grab = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(grab);

@@ -5,9 +5,9 @@
 namespace InputAccess {
 
 struct Facts {
-    bool post = false;   // synthetic input can be posted (XTest)
-    bool watch = false;  // input can be watched (XInput 2)
-    bool grab = false;   // the keyboard could be taken from everybody else (and was let go at once)
+    bool post = false;  // synthetic input can be posted (XTest)
+    bool watch = false; // input can be watched (XInput 2)
+    bool grab = false;  // the keyboard could be taken from everybody else (and was let go at once)
 };
 
 Facts probe();

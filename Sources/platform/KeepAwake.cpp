@@ -17,7 +17,8 @@ constexpr int kCallTimeoutMs = 5000;
 
 // Whether the error says nobody owns the name (as opposed to a refusal by its owner).
 bool absent(const QDBusError& error) {
-    return error.type() == QDBusError::ServiceUnknown || error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+    return error.type() == QDBusError::ServiceUnknown ||
+           error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
            error.type() == QDBusError::Disconnected;
 }
 
@@ -38,8 +39,8 @@ KeepAwake& KeepAwake::shared() {
         // Connecting to the buses waits on their daemons: never on the main thread.
         (void)QtConcurrent::run([keepAwake] {
             const Buses buses{QDBusConnection::sessionBus(), QDBusConnection::systemBus()};
-            QMetaObject::invokeMethod(keepAwake, [keepAwake, buses] { keepAwake->setBuses(buses); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                keepAwake, [keepAwake, buses] { keepAwake->setBuses(buses); }, Qt::QueuedConnection);
         });
         return keepAwake;
     }();
@@ -128,9 +129,9 @@ void KeepAwake::inhibitWithLogind() {
         return;
     }
     m_asking = true;
-    QDBusMessage m = QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1"),
-                                                    QStringLiteral("org.freedesktop.login1.Manager"),
-                                                    QStringLiteral("Inhibit"));
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1"),
+                                       QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     m << QStringLiteral("idle") << kApplication << kReason << QStringLiteral("block");
     whenAnswered(m_buses->logind.asyncCall(m, kCallTimeoutMs), this, [this](QDBusPendingCallWatcher& w) {
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = w;

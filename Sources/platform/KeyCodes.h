@@ -28,10 +28,10 @@ constexpr quint16 RightArrow = 124;
 
 struct Key {
     quint16 code = 0;
-    quint32 keysym = 0;   // the unshifted X11 keysym
-    int qtKey = 0;        // Qt::Key
-    bool keypad = false;  // Qt reports it with Qt::KeypadModifier
-    QString name;         // shortcut display name; empty for keys a shortcut cannot use
+    quint32 keysym = 0;  // the unshifted X11 keysym
+    int qtKey = 0;       // Qt::Key
+    bool keypad = false; // Qt reports it with Qt::KeypadModifier
+    QString name;        // shortcut display name; empty for keys a shortcut cannot use
 };
 
 // Every key of the table, in key-code order.

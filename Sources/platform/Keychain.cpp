@@ -57,8 +57,8 @@ struct Call {
             g_object_unref(bus);
         }
         service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
-        attributes = secret_attributes_build(schema(), "service", "Zorbel", "account", key.toUtf8().constData(),
-                                             nullptr);
+        attributes =
+            secret_attributes_build(schema(), "service", "Zorbel", "account", key.toUtf8().constData(), nullptr);
     }
     ~Call() {
         if (attributes) g_hash_table_unref(attributes);
@@ -145,8 +145,8 @@ bool set(const QString& key, const QString& value) {
         secret_service_clear_sync(call.service, schema(), call.attributes, nullptr, &call.error);
         if (call.failed(Failed)) return false;
         // Items in a locked keyring are not removed; the secret would still be there.
-        GList* left = secret_service_search_sync(call.service, schema(), call.attributes, SECRET_SEARCH_ALL,
-                                                 nullptr, &call.error);
+        GList* left = secret_service_search_sync(call.service, schema(), call.attributes, SECRET_SEARCH_ALL, nullptr,
+                                                 &call.error);
         const bool remains = left != nullptr;
         freeItems(left);
         if (call.failed(Failed)) return false;
@@ -157,9 +157,9 @@ bool set(const QString& key, const QString& value) {
     SecretValue* secret = secret_value_new(bytes.constData(), bytes.size(), "text/plain");
     std::memset(bytes.data(), 0, size_t(bytes.size()));
     const QByteArray label = ("Zorbel: " + key).toUtf8();
-    const gboolean stored = secret_service_store_sync(call.service, schema(), call.attributes,
-                                                      SECRET_COLLECTION_DEFAULT, label.constData(), secret,
-                                                      nullptr, &call.error);
+    const gboolean stored =
+        secret_service_store_sync(call.service, schema(), call.attributes, SECRET_COLLECTION_DEFAULT, label.constData(),
+                                  secret, nullptr, &call.error);
     secret_value_unref(secret);
     if (call.failed(Failed)) return false;
     t_lastStatus = stored ? Success : Failed;

@@ -23,8 +23,8 @@ constexpr int kBusTimeoutMs = 2000;
 constexpr int kPactlTimeoutMs = 3000;
 
 QDBusMessage busCall(const QDBusConnection& bus, const QString& method, const QVariantList& args = {}) {
-    QDBusMessage m = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                    "org.freedesktop.DBus", method);
+    QDBusMessage m =
+        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method);
     m.setArguments(args);
     return bus.call(m, QDBus::Block, kBusTimeoutMs);
 }
@@ -71,8 +71,7 @@ void PermissionProbe::setProbes(Probe onMain, Probe inBackground) {
 }
 
 PermissionFacts PermissionProbe::facts() {
-    const bool stale =
-        !m_probedAt.isValid() || m_probedAt > now() || m_probedAt.msecsTo(now()) > kFreshSeconds * 1000;
+    const bool stale = !m_probedAt.isValid() || m_probedAt > now() || m_probedAt.msecsTo(now()) > kFreshSeconds * 1000;
     if (stale && !m_watcher.isRunning()) refresh();
     PermissionFacts f = m_facts;
     f.inputControl = inputControlAvailable();

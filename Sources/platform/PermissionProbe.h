@@ -10,15 +10,15 @@
 // that grants or asks: each fact is a probe of the facility itself, and an unknown fact is absent,
 // never a grant.
 struct PermissionFacts {
-    bool inputControl = false;   // X11 with XInput and XTest: watch and post input
-    bool screenGrab = false;     // a grab of the screen returns pixels
-    bool camera = false;         // a readable /dev/video* device
-    bool microphone = false;     // a PulseAudio source that is not a sink's monitor
-    bool bluetooth = false;      // BlueZ reachable on the system bus
-    bool calendars = false;      // the support folder's "Calendars" is readable
-    bool location = false;       // GeoClue2 reachable on the system bus
-    bool speechModel = false;    // the speech recognition model is installed
-    QStringList mediaPlayers;    // MPRIS players on the session bus, by lower-case name
+    bool inputControl = false; // X11 with XInput and XTest: watch and post input
+    bool screenGrab = false;   // a grab of the screen returns pixels
+    bool camera = false;       // a readable /dev/video* device
+    bool microphone = false;   // a PulseAudio source that is not a sink's monitor
+    bool bluetooth = false;    // BlueZ reachable on the system bus
+    bool calendars = false;    // the support folder's "Calendars" is readable
+    bool location = false;     // GeoClue2 reachable on the system bus
+    bool speechModel = false;  // the speech recognition model is installed
+    QStringList mediaPlayers;  // MPRIS players on the session bus, by lower-case name
     bool operator==(const PermissionFacts&) const = default;
 };
 

@@ -30,7 +30,8 @@ QVariant unwrapped(const QVariant& v) {
 }
 
 QString textOf(const QVariant& v) {
-    if (v.canConvert<QDBusArgument>()) return qdbus_cast<QStringList>(v.value<QDBusArgument>()).join(QStringLiteral(", "));
+    if (v.canConvert<QDBusArgument>())
+        return qdbus_cast<QStringList>(v.value<QDBusArgument>()).join(QStringLiteral(", "));
     if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
     if (v.typeId() == QMetaType::QString) return v.toString();
     return {};
@@ -39,8 +40,14 @@ QString textOf(const QVariant& v) {
 // A number of any D-Bus integer or floating type; 0 otherwise.
 double numberOf(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::Double: {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Double: {
         const double d = v.toDouble();
         return std::isfinite(d) ? d : 0;
     }
@@ -63,7 +70,8 @@ class Mpris {
 public:
     Mpris(QString service, int timeoutMs) : m_service(std::move(service)), m_timeout(timeoutMs) {}
 
-    std::optional<QList<QVariant>> call(const QString& interface, const QString& method, const QVariantList& args = {}) const {
+    std::optional<QList<QVariant>> call(const QString& interface, const QString& method,
+                                        const QVariantList& args = {}) const {
         QDBusMessage message = QDBusMessage::createMethodCall(m_service, kPath, interface, method);
         message.setArguments(args);
         const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, m_timeout);
@@ -84,7 +92,9 @@ public:
         return call(kProperties, QStringLiteral("Set"), {kPlayer, property, QVariant::fromValue(QDBusVariant(value))})
             .has_value();
     }
-    bool method(const QString& name, const QVariantList& args = {}) const { return call(kPlayer, name, args).has_value(); }
+    bool method(const QString& name, const QVariantList& args = {}) const {
+        return call(kPlayer, name, args).has_value();
+    }
 
 private:
     QString m_service;
@@ -179,10 +189,9 @@ void PlayerScripting::watch() {
         auto* watcher = new QDBusServiceWatcher(name, bus, QDBusServiceWatcher::WatchForOwnerChange, queue);
         QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, watcher,
                          [report](const QString&, const QString&, const QString& owner) { report(!owner.isEmpty()); });
-        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("/org/freedesktop/DBus"),
-                                                          QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("NameHasOwner"));
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
         ask.setArguments({name});
         const QDBusMessage reply = bus.call(ask, QDBus::Block, timeout);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
@@ -208,9 +217,10 @@ std::optional<PlayerScripting::TrackState> PlayerScripting::state(Player player)
     s.playing = status == QLatin1String("Playing");
     s.shuffle = props->value(QStringLiteral("Shuffle")).toBool();
     // Spotify's scripting reports repeat as on or off only.
-    s.repeatMode = props->value(QStringLiteral("LoopStatus"), QStringLiteral("None")).toString() == QLatin1String("None")
-                       ? QStringLiteral("false")
-                       : QStringLiteral("true");
+    s.repeatMode =
+        props->value(QStringLiteral("LoopStatus"), QStringLiteral("None")).toString() == QLatin1String("None")
+            ? QStringLiteral("false")
+            : QStringLiteral("true");
     s.artworkUrl = textOf(meta.value(QStringLiteral("mpris:artUrl")));
     return s;
 }
@@ -258,6 +268,7 @@ std::optional<bool> PlayerScripting::favorited(Player) { return std::nullopt; }
 
 bool PlayerScripting::setFavorited(Player, bool) { return false; }
 
-void PlayerScripting::runScript(const QString&, QObject* context, std::function<void(std::optional<QVariantList>)> done) {
+void PlayerScripting::runScript(const QString&, QObject* context,
+                                std::function<void(std::optional<QVariantList>)> done) {
     run([] { return std::optional<QVariantList>(); }, context, std::move(done));
 }

@@ -34,8 +34,8 @@ public:
         double position = 0; // seconds
         bool playing = false;
         bool shuffle = false;
-        QString repeatMode;  // Music "off", "one" or "all"; Spotify "true" or "false"
-        QString artworkUrl;  // the player's link to the artwork; empty when none
+        QString repeatMode; // Music "off", "one" or "all"; Spotify "true" or "false"
+        QString artworkUrl; // the player's link to the artwork; empty when none
     };
 
     struct Config {

@@ -145,7 +145,11 @@ QList<Entry> join(const QList<Socket>& sockets, const QHash<quint64, QList<Owner
         const QList<Owner> holders = owners.value(s.inode, {Owner{}});
         for (const Owner& o : holders) {
             Entry e{QString::number(o.pid) + '-' + s.address + (s.udp ? QStringLiteral(" udp") : QString()),
-                    o.pid, o.command, s.address, s.udp, o.startTime};
+                    o.pid,
+                    o.command,
+                    s.address,
+                    s.udp,
+                    o.startTime};
             // One process on one address through several sockets (IPv4 and IPv6 wildcards) is one row.
             if (ids.contains(e.id)) continue;
             ids << e.id;
@@ -154,7 +158,8 @@ QList<Entry> join(const QList<Socket>& sockets, const QHash<quint64, QList<Owner
     }
     // The owning process first, then TCP before UDP, so equal ports keep that order.
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.pid < b.pid; });
-    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return port(a.address) < port(b.address); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Entry& a, const Entry& b) { return port(a.address) < port(b.address); });
     return out;
 }
 

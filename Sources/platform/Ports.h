@@ -11,8 +11,8 @@
 namespace Ports {
 
 struct Entry {
-    QString id;      // pid, "-", address (and " udp" for UDP): unique in one list
-    qint32 pid = 0;  // 0 when no readable process holds the socket
+    QString id;     // pid, "-", address (and " udp" for UDP): unique in one list
+    qint32 pid = 0; // 0 when no readable process holds the socket
     QString command;
     QString address; // "*:8080", "127.0.0.1:5000", "[::1]:631"
     bool udp = false;

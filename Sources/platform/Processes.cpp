@@ -108,7 +108,8 @@ QList<Process> sample(int intervalMs, const QString& procRoot) {
         if (now.kernelThread) continue;
         // A process that started within the interval spent all of its time in it.
         quint64 base = 0;
-        if (const auto prev = before.constFind(it.key()); prev != before.cend() && prev->stat.startTime == now.startTime)
+        if (const auto prev = before.constFind(it.key());
+            prev != before.cend() && prev->stat.startTime == now.startTime)
             base = std::min(prev->stat.ticks, now.ticks);
         const double busy = double(now.ticks - base) / double(ticksPerSecond());
         out << Process{it.key(), displayName(now.comm, it->cmdline), busy / seconds * 100,

@@ -13,8 +13,8 @@ namespace Processes {
 struct Process {
     qint32 pid = 0;
     QString name;
-    double cpu = 0;       // percent of one core over the interval; may exceed 100
-    double memMB = 0;     // resident, MiB
+    double cpu = 0;        // percent of one core over the interval; may exceed 100
+    double memMB = 0;      // resident, MiB
     quint64 startTime = 0; // clock ticks after boot: with the pid, the process's identity
 };
 

@@ -94,7 +94,8 @@ struct MemoryReset {
 // Answers on the main thread, then goes.
 void finishReset(MemoryReset* r, bool reset) {
     if (r->done && r->server)
-        QMetaObject::invokeMethod(r->server, [done = std::move(r->done), reset] { done(reset); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            r->server, [done = std::move(r->done), reset] { done(reset); }, Qt::QueuedConnection);
     delete r;
 }
 
@@ -115,10 +116,12 @@ void memoryRead(pa_context* c, const pa_ext_stream_restore_info* i, int eol, voi
     if (r->entries.isEmpty()) return finishReset(r, false);
     std::vector<pa_ext_stream_restore_info> out;
     for (const MemoryReset::Entry& e : std::as_const(r->entries))
-        out.push_back({e.name.constData(), e.map, e.volume, e.device.isEmpty() ? nullptr : e.device.constData(), e.mute});
+        out.push_back(
+            {e.name.constData(), e.map, e.volume, e.device.isEmpty() ? nullptr : e.device.constData(), e.mute});
     // These entries replaced, the others kept; not applied to running streams, whose volumes are
     // the caller's business.
-    pa_operation* o = pa_ext_stream_restore_write(c, PA_UPDATE_REPLACE, out.data(), unsigned(out.size()), 0, &memoryWritten, r);
+    pa_operation* o =
+        pa_ext_stream_restore_write(c, PA_UPDATE_REPLACE, out.data(), unsigned(out.size()), 0, &memoryWritten, r);
     if (o)
         pa_operation_unref(o);
     else
@@ -153,7 +156,8 @@ struct PulseAudio::Refresh {
 
 struct PulseAudio::Write {
     enum class Op { Volume, Mute, Default, StreamVolume };
-    Write(PulseAudio* s, Op o, Kind k, QByteArray n, Done d) : self(s), op(o), kind(k), name(std::move(n)), done(std::move(d)) {}
+    Write(PulseAudio* s, Op o, Kind k, QByteArray n, Done d)
+        : self(s), op(o), kind(k), name(std::move(n)), done(std::move(d)) {}
     PulseAudio* self;
     Op op;
     Kind kind;
@@ -163,8 +167,8 @@ struct PulseAudio::Write {
     Done done;
     PulseWrite result;
     bool found = false;
-    pa_cvolume current{};   // stream volume writes: the channels to set
-    quint32 index = 0;      // stream volume writes: the sink input
+    pa_cvolume current{}; // stream volume writes: the channels to set
+    quint32 index = 0;    // stream volume writes: the sink input
 };
 
 // The C callbacks of the server thread, with the main loop locked.
@@ -222,8 +226,7 @@ struct PulseCallbacks {
     }
 
     // Sinks and sources describe themselves with the same fields.
-    template <class Info>
-    static PulseDevice device(const Info* i, quint32 id) {
+    template <class Info> static PulseDevice device(const Info* i, quint32 id) {
         PulseDevice d;
         d.index = i->index;
         d.id = id;
@@ -241,10 +244,11 @@ struct PulseCallbacks {
         PulseDevice d = device(i, PulseAudio::sinkID(i->index));
         d.monitor = QString::fromUtf8(i->monitor_source_name ? i->monitor_source_name : "");
         QHash<QString, QString> props;
-        for (const char* key : {PA_PROP_DEVICE_BUS, PA_PROP_DEVICE_API, PA_PROP_DEVICE_CLASS, PA_PROP_DEVICE_PROFILE_NAME,
-                                PA_PROP_DEVICE_FORM_FACTOR, PA_PROP_DEVICE_DESCRIPTION})
+        for (const char* key : {PA_PROP_DEVICE_BUS, PA_PROP_DEVICE_API, PA_PROP_DEVICE_CLASS,
+                                PA_PROP_DEVICE_PROFILE_NAME, PA_PROP_DEVICE_FORM_FACTOR, PA_PROP_DEVICE_DESCRIPTION})
             props.insert(QString::fromLatin1(key), prop(i->proplist, key));
-        const QString port = i->active_port && i->active_port->name ? QString::fromUtf8(i->active_port->name) : QString();
+        const QString port =
+            i->active_port && i->active_port->name ? QString::fromUtf8(i->active_port->name) : QString();
         d.transport = PulseAudio::sinkTransport(d.name, port, props);
         r->s.sinks.append(d);
     }
@@ -290,8 +294,8 @@ struct PulseCallbacks {
         else if (w->kind == PulseAudio::Kind::Sink)
             o = pa_context_get_sink_info_by_name(c, w->name.constData(), &PulseCallbacks::deviceRead<pa_sink_info>, w);
         else
-            o = pa_context_get_source_info_by_name(c, w->name.constData(),
-                                                   &PulseCallbacks::deviceRead<pa_source_info>, w);
+            o = pa_context_get_source_info_by_name(c, w->name.constData(), &PulseCallbacks::deviceRead<pa_source_info>,
+                                                   w);
         if (!o) return w->self->finish(w);
         pa_operation_unref(o);
     }
@@ -574,15 +578,16 @@ void PulseAudio::publish(PulseSnapshot s) {
         QMutexLocker lock(&m_mutex);
         m_snapshot = std::move(s);
     }
-    QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit changed(); }, Qt::QueuedConnection);
 }
 
 void PulseAudio::finish(Write* w) {
     if (!m_writes.remove(w)) return;
     if (w->done) {
         // Queued with this object as context: dropped if it goes first.
-        QMetaObject::invokeMethod(this, [done = std::move(w->done), result = w->result] { done(result); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(w->done), result = w->result] { done(result); }, Qt::QueuedConnection);
     }
     delete w;
 }
@@ -592,8 +597,8 @@ void PulseAudio::submit(Write* w) {
         PulseWrite result;
         result.error = QStringLiteral("no sound server");
         if (w->done)
-            QMetaObject::invokeMethod(this, [done = std::move(w->done), result] { done(result); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [done = std::move(w->done), result] { done(result); }, Qt::QueuedConnection);
         delete w;
         return;
     }
@@ -611,9 +616,9 @@ void PulseAudio::run(Write* w) {
     const bool sink = w->kind == Kind::Sink;
     switch (w->op) {
     case Write::Op::Volume:
-        o = sink ? pa_context_get_sink_info_by_name(m_context, name, &PulseCallbacks::channelsRead<pa_sink_info>, w)
-                 : pa_context_get_source_info_by_name(m_context, name,
-                                                      &PulseCallbacks::channelsRead<pa_source_info>, w);
+        o = sink
+                ? pa_context_get_sink_info_by_name(m_context, name, &PulseCallbacks::channelsRead<pa_sink_info>, w)
+                : pa_context_get_source_info_by_name(m_context, name, &PulseCallbacks::channelsRead<pa_source_info>, w);
         break;
     case Write::Op::Mute:
         o = sink ? pa_context_set_sink_mute_by_name(m_context, name, w->mute, &PulseCallbacks::written, w)
@@ -679,8 +684,8 @@ std::unique_ptr<PulseAudio::Recording> PulseAudio::record(const QString& source,
     attr.minreq = quint32(-1);
     attr.fragsize = quint32(pa_usec_to_bytes(20 * PA_USEC_PER_MSEC, &spec));
     // Stays on this source: moved elsewhere it could end up recording a microphone.
-    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND |
-                                         PA_STREAM_DONT_MOVE);
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(s, source.toUtf8().constData(), &attr, flags) < 0) {
         pa_stream_set_read_callback(s, nullptr, nullptr);
         pa_stream_set_state_callback(s, nullptr, nullptr);
@@ -701,10 +706,13 @@ PulseAudio::Recording::~Recording() {
     pa_threaded_mainloop_unlock(m_server->m_loop);
 }
 
-void PulseAudio::resetRememberedVolume(const QStringList& names, const QList<quint32>& from,
-                                       const QList<quint32>& to, std::function<void(bool)> done) {
-    if (!m_loop || names.isEmpty() || from.isEmpty() || from.size() != to.size() || from.size() > int(PA_CHANNELS_MAX)) {
-        if (done) QMetaObject::invokeMethod(this, [done = std::move(done)] { done(false); }, Qt::QueuedConnection);
+void PulseAudio::resetRememberedVolume(const QStringList& names, const QList<quint32>& from, const QList<quint32>& to,
+                                       std::function<void(bool)> done) {
+    if (!m_loop || names.isEmpty() || from.isEmpty() || from.size() != to.size() ||
+        from.size() > int(PA_CHANNELS_MAX)) {
+        if (done)
+            QMetaObject::invokeMethod(
+                this, [done = std::move(done)] { done(false); }, Qt::QueuedConnection);
         return;
     }
     auto* r = new MemoryReset;
@@ -743,7 +751,8 @@ void PulseAudio::setStreamVolume(quint32 index, const QList<quint32>& channels, 
     // No channels, or too many, leave the volume invalid: refused like any bad write.
     if (!channels.isEmpty() && channels.size() <= qsizetype(PA_CHANNELS_MAX)) {
         w->current.channels = quint8(channels.size());
-        for (qsizetype c = 0; c < channels.size(); ++c) w->current.values[c] = std::min<quint32>(channels[c], PA_VOLUME_MAX);
+        for (qsizetype c = 0; c < channels.size(); ++c)
+            w->current.values[c] = std::min<quint32>(channels[c], PA_VOLUME_MAX);
     }
     submit(w);
 }
@@ -764,8 +773,8 @@ quint32 PulseAudio::sinkTransport(const QString& name, const QString& activePort
     const auto hdmi = [](const QString& text) { return text.contains(QLatin1String("hdmi"), Qt::CaseInsensitive); };
     const QString profile = properties.value(QStringLiteral(PA_PROP_DEVICE_PROFILE_NAME));
     if (hdmi(activePort) || hdmi(name) || hdmi(profile)) return fourCC("hdmi");
-    const QString described = (activePort + ' ' + profile + ' ' + properties.value(QStringLiteral(PA_PROP_DEVICE_DESCRIPTION)))
-                                  .toLower();
+    const QString described =
+        (activePort + ' ' + profile + ' ' + properties.value(QStringLiteral(PA_PROP_DEVICE_DESCRIPTION))).toLower();
     if (described.contains(QLatin1String("displayport")) || described.contains(QLatin1String("-dp-")))
         return fourCC("dprt");
     if (bus == QLatin1String("pci") || bus == QLatin1String("isa") ||

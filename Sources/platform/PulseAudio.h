@@ -18,15 +18,15 @@ struct pa_time_event;
 
 // A sink (output) or a source (input, or the monitor of a sink) of the sound server.
 struct PulseDevice {
-    quint32 id = 0;          // ours: sinks odd, sources even, never 0
-    quint32 index = 0;       // the server's index, unique per kind only
-    QString name;            // the server's name, which addresses the device
-    QString description;     // the name people read
-    double volume = 0;       // average channel volume over PA_VOLUME_NORM
+    quint32 id = 0;      // ours: sinks odd, sources even, never 0
+    quint32 index = 0;   // the server's index, unique per kind only
+    QString name;        // the server's name, which addresses the device
+    QString description; // the name people read
+    double volume = 0;   // average channel volume over PA_VOLUME_NORM
     bool muted = false;
-    quint32 rate = 0;        // sample rate
-    QString monitor;         // sinks: the name of their monitor source
-    bool isMonitor = false;  // sources: the monitor of a sink
+    quint32 rate = 0;       // sample rate
+    QString monitor;        // sinks: the name of their monitor source
+    bool isMonitor = false; // sources: the monitor of a sink
     // What kind of connection the device is, as a four-character code (PulseAudio::fourCC): "bltn"
     // built in, "usb ", "blue" Bluetooth, "hdmi", "dprt" DisplayPort, "airp" AirPlay (RAOP), "virt"
     // a virtual device;
@@ -38,14 +38,14 @@ struct PulseDevice {
 // A playback stream (sink input) or a recording stream (source output), and who opened it.
 struct PulseStream {
     quint32 index = 0;
-    quint32 device = 0;      // index of its sink or source
-    bool corked = false;     // paused: no audio flows
-    qint64 pid = 0;          // "application.process.id", 0 when absent
-    QString binary;          // "application.process.binary"
-    QString appID;           // "application.id"
-    QString appName;         // "application.name"
-    QString flatpakID;       // the sandbox's application id, when the server knows it
-    QString iconName;        // "application.icon_name"
+    quint32 device = 0;  // index of its sink or source
+    bool corked = false; // paused: no audio flows
+    qint64 pid = 0;      // "application.process.id", 0 when absent
+    QString binary;      // "application.process.binary"
+    QString appID;       // "application.id"
+    QString appName;     // "application.name"
+    QString flatpakID;   // the sandbox's application id, when the server knows it
+    QString iconName;    // "application.icon_name"
     // Playback streams: the volume of each channel in server units (PulseAudio::kNormVolume is
     // full volume), and their average over full volume. Empty and 0 for recording streams.
     QList<quint32> channels;
@@ -61,8 +61,8 @@ struct PulseSnapshot {
     bool connected = false;
     QList<PulseDevice> sinks;
     QList<PulseDevice> sources;
-    QList<PulseStream> playback;   // sink inputs
-    QList<PulseStream> recording;  // source outputs
+    QList<PulseStream> playback;  // sink inputs
+    QList<PulseStream> recording; // source outputs
     QString defaultSink;
     QString defaultSource;
     // The server's cookie: another value means another server (or the same one restarted), whose
@@ -81,7 +81,7 @@ struct PulseWrite {
     bool readBack = false;
     double volume = 0;
     bool muted = false;
-    QString defaultName;     // default writes: the default read back
+    QString defaultName; // default writes: the default read back
     QString error;
 };
 
@@ -174,8 +174,8 @@ public:
     // Records `source` at `rate` (0: the source's own rate), mixed to `channels`, in fragments of
     // about 20 ms. The stream stays on that source and never keeps it from suspending. None
     // while not connected or when the server refuses the stream.
-    std::unique_ptr<Recording> record(const QString& source, const QString& streamName, int channels,
-                                      quint32 rate, Samples samples);
+    std::unique_ptr<Recording> record(const QString& source, const QString& streamName, int channels, quint32 rate,
+                                      Samples samples);
     // The rate a recording of `source` at rate 0 gets: its own, or 48000 when unknown.
     quint32 recordingRate(const QString& source) const;
 
@@ -237,12 +237,12 @@ private:
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_time_event* m_reconnect = nullptr;
-    Refresh* m_refresh = nullptr;   // the refresh in flight
-    bool m_dirty = false;           // another refresh is due after it
+    Refresh* m_refresh = nullptr; // the refresh in flight
+    bool m_dirty = false;         // another refresh is due after it
     bool m_stopping = false;
-    QSet<Write*> m_writes;          // writes waiting for the server
+    QSet<Write*> m_writes; // writes waiting for the server
     QSet<Recording*> m_recordings;
     QSet<Playback*> m_playbacks;
     mutable QMutex m_mutex;
-    PulseSnapshot m_snapshot;       // guarded by m_mutex
+    PulseSnapshot m_snapshot; // guarded by m_mutex
 };

@@ -116,10 +116,10 @@ struct FreeReply {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
-const char* const kAtomNames[] = {"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW",
-                                  "_NET_WM_PID", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK",
-                                  "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-                                  "_GTK_APPLICATION_ID"};
+const char* const kAtomNames[] = {
+    "_NET_CLIENT_LIST",           "_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW",          "_NET_WM_PID",
+    "_NET_WM_WINDOW_TYPE",        "_NET_WM_WINDOW_TYPE_DOCK",  "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE",
+    "_NET_WM_STATE_SKIP_TASKBAR", "_GTK_APPLICATION_ID"};
 enum AtomIndex { ClientList, Stacking, Active, Pid, Type, TypeDock, TypeDesktop, State, SkipTaskbar, GtkID, AtomCount };
 
 // Our own connection to Qt's display, so any thread may ask, and a window that vanishes while we
@@ -279,9 +279,8 @@ QList<App> group(const QList<Window>& clients, const QList<WId>& stacking, const
     }
     // Top-most first; a window the stacking list does not know goes last.
     for (App& app : out)
-        std::stable_sort(app.windows.begin(), app.windows.end(), [&](WId a, WId b) {
-            return stacking.lastIndexOf(a) > stacking.lastIndexOf(b);
-        });
+        std::stable_sort(app.windows.begin(), app.windows.end(),
+                         [&](WId a, WId b) { return stacking.lastIndexOf(a) > stacking.lastIndexOf(b); });
     return out;
 }
 

@@ -48,8 +48,8 @@ struct Window {
     QString machine;           // WM_CLIENT_MACHINE; empty when unset
     QString instance;          // WM_CLASS
     QString windowClass;
-    QString gtkID;             // _GTK_APPLICATION_ID
-    bool taskbar = true;       // not a dock or desktop window, not skipping the taskbar
+    QString gtkID;       // _GTK_APPLICATION_ID
+    bool taskbar = true; // not a dock or desktop window, not skipping the taskbar
 };
 // One entry per local process with a taskbar window, in the order of `clients`; each entry's
 // windows ordered top-most first by `stacking` (bottom to top, as _NET_CLIENT_LIST_STACKING).

@@ -53,8 +53,8 @@ void ScreenLock::subscribe(Buses buses) {
             const QDBusReply<QDBusVariant> hint = buses.logind.call(read, QDBus::Block, kCallTimeoutMs);
             if (hint.isValid()) {
                 const bool value = hint.value().variant().toBool();
-                QMetaObject::invokeMethod(this, [this, value] { apply(Source::Hint, value, false); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, value] { apply(Source::Hint, value, false); }, Qt::QueuedConnection);
             }
         }
     }
@@ -64,8 +64,8 @@ void ScreenLock::subscribe(Buses buses) {
         const QDBusReply<bool> active = buses.screensaver.call(get, QDBus::Block, kCallTimeoutMs);
         if (active.isValid()) {
             const bool value = active.value();
-            QMetaObject::invokeMethod(this, [this, value] { apply(Source::Saver, value, false); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, value] { apply(Source::Saver, value, false); }, Qt::QueuedConnection);
         }
     }
     QMetaObject::invokeMethod(this, &ScreenLock::ready, Qt::QueuedConnection);

@@ -22,9 +22,16 @@ std::pair<QString, QStringList> ScreenRecorder::ffmpeg(const QRect& area, const 
     const int w = area.width() & ~1, h = area.height() & ~1;
     const QString display = qEnvironmentVariable("DISPLAY", ":0");
     return {QStandardPaths::findExecutable("ffmpeg"),
-            {"-hide_banner", "-nostats", "-loglevel", "error", "-f", "x11grab", "-framerate", "30", "-video_size",
-             QString("%1x%2").arg(w).arg(h), "-i", QString("%1+%2,%3").arg(display).arg(area.x()).arg(area.y()),
-             "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-n", path}};
+            {"-hide_banner", "-nostats",
+             "-loglevel",    "error",
+             "-f",           "x11grab",
+             "-framerate",   "30",
+             "-video_size",  QString("%1x%2").arg(w).arg(h),
+             "-i",           QString("%1+%2,%3").arg(display).arg(area.x()).arg(area.y()),
+             "-c:v",         "libx264",
+             "-preset",      "veryfast",
+             "-pix_fmt",     "yuv420p",
+             "-n",           path}};
 }
 
 bool ScreenRecorder::start(const QRect& area, const QString& path) {

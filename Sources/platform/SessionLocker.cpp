@@ -48,8 +48,10 @@ void SessionLocker::lock() {
 
 void SessionLocker::requestDone(bool ok) {
     if (!m_waiting) return;
-    if (!ok) finish(false);
-    else if (m_isLocked()) finish(true);
+    if (!ok)
+        finish(false);
+    else if (m_isLocked())
+        finish(true);
 }
 
 void SessionLocker::sessionLocked() {

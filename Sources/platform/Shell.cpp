@@ -18,8 +18,7 @@ bool onMainThread() {
 
 void warnRefusedOnce(const QString& executable) {
     static std::atomic<bool> warned{false};
-    if (!warned.exchange(true))
-        qWarning("Shell: refused to run %s on the main thread", qPrintable(executable));
+    if (!warned.exchange(true)) qWarning("Shell: refused to run %s on the main thread", qPrintable(executable));
 }
 
 } // namespace

@@ -11,11 +11,11 @@
 namespace Shell {
 
 struct ShellResult {
-    QString output;         // standard output, UTF-8 with invalid bytes replaced; untrimmed
-    bool started = false;   // the child was launched
-    bool refused = false;   // called on the main thread; nothing ran
-    bool timedOut = false;  // killed after the time limit
-    int exitCode = -1;      // -1 unless the child exited normally
+    QString output;        // standard output, UTF-8 with invalid bytes replaced; untrimmed
+    bool started = false;  // the child was launched
+    bool refused = false;  // called on the main thread; nothing ran
+    bool timedOut = false; // killed after the time limit
+    int exitCode = -1;     // -1 unless the child exited normally
 };
 
 // Runs the child and returns what it wrote to standard output. Empty when it could not start, was

@@ -33,8 +33,7 @@ QString ownFolder(const QString& parent, const QString& name) {
     if (parent.isEmpty() || !QDir::isAbsolutePath(parent) || !QDir().mkpath(parent)) return {};
     struct stat up {};
     if (::stat(QFile::encodeName(parent).constData(), &up) != 0) return {};
-    if ((up.st_uid != ::geteuid() && up.st_uid != 0) ||
-        ((up.st_mode & (S_IWGRP | S_IWOTH)) && !(up.st_mode & S_ISVTX)))
+    if ((up.st_uid != ::geteuid() && up.st_uid != 0) || ((up.st_mode & (S_IWGRP | S_IWOTH)) && !(up.st_mode & S_ISVTX)))
         return {};
     const QString path = QDir::cleanPath(parent) + '/' + name;
     ::mkdir(QFile::encodeName(path).constData(), 0700);
@@ -174,7 +173,8 @@ void SingleInstance::serve(QLocalSocket* socket) {
             // Answer first: a receiver may open a dialog, and the other copy is waiting to exit.
             if (reopen) QMetaObject::invokeMethod(this, &SingleInstance::reopenRequested, Qt::QueuedConnection);
             if (!url.isEmpty())
-                QMetaObject::invokeMethod(this, [this, url] { emit urlReceived(url); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, url] { emit urlReceived(url); }, Qt::QueuedConnection);
             return;
         }
     };

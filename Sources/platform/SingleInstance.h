@@ -46,8 +46,7 @@ public:
     // The second copy's hand-over: sends one line and waits for the primary's answer. False, with
     // the reason in `why`, when the message is not one line of at most kMaxMessageBytes, or no primary
     // of this user took it in time. Blocks up to timeoutMs; the primary must be another process.
-    static bool sendToPrimary(const QString& message, int timeoutMs, const Place& place = {},
-                              QString* why = nullptr);
+    static bool sendToPrimary(const QString& message, int timeoutMs, const Place& place = {}, QString* why = nullptr);
 
     // "lumbra-<uid>".
     static QString instanceName();

@@ -1,9 +1,9 @@
 #include "platform/Sounds.h"
 
+#include "platform/SerialQueue.h"
 #include <QHash>
 #include <QMutex>
 #include <QThreadPool>
-#include "platform/SerialQueue.h"
 
 #include <canberra.h>
 

@@ -46,8 +46,7 @@ bool post(quint16 keyCode, quint32 flags) {
     wanted[kControlRow] = flags & (KeyCodes::Control | KeyCodes::Command);
     wanted[kMod1Row] = flags & KeyCodes::Option;
 
-    xcb_get_modifier_mapping_reply_t* mapping =
-        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    xcb_get_modifier_mapping_reply_t* mapping = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
     xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
     QList<quint8> lift, press;
     if (mapping && keymap) {

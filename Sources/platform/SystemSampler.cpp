@@ -67,7 +67,8 @@ std::optional<Space> space(const QString& path) {
 // own buses is internal.
 bool internalDevice(const QString& sysRoot, const QString& device) {
     if (!device.startsWith(QLatin1String("/dev/"))) return false;
-    const QString real = QFileInfo(sysRoot + QStringLiteral("/class/block/") + device.section('/', -1)).canonicalFilePath();
+    const QString real =
+        QFileInfo(sysRoot + QStringLiteral("/class/block/") + device.section('/', -1)).canonicalFilePath();
     if (real.isEmpty()) return false;
     return !real.contains(QLatin1String("/usb")) && !real.contains(QLatin1String("/mmc")) &&
            !real.contains(QLatin1String("/virtual/"));
@@ -108,8 +109,10 @@ std::optional<SystemSampler::Memory> SystemSampler::parseMemory(const QByteArray
         const QList<QByteArray> f = line.simplified().split(' ');
         // "MemTotal:       16000000 kB": a whole count of KiB, nothing else.
         if (f.size() != 3 || f[2] != "kB") continue;
-        if (f[0] == "MemTotal:") total = kernelNumber<quint64>(f[1]);
-        else if (f[0] == "MemAvailable:") available = kernelNumber<quint64>(f[1]);
+        if (f[0] == "MemTotal:")
+            total = kernelNumber<quint64>(f[1]);
+        else if (f[0] == "MemAvailable:")
+            available = kernelNumber<quint64>(f[1]);
     }
     // The kernel never reports more memory available than there is.
     if (!total || !available || *total == 0 || *available > *total) return std::nullopt;

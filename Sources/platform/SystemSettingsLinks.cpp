@@ -36,7 +36,8 @@ const QHash<QString, QList<Candidate>>& table() {
         h.insert("com.apple.Sound-Settings.extension", sound);
         h.insert("com.apple.Focus-Settings.extension",
                  {gnome({"notifications"}), kde({"kcm_notifications"}), xfce("xfce4-notifyd-config")});
-        h.insert("com.apple.Internet-Accounts-Settings.extension", {gnome({"online-accounts"}), kde({"kcm_kaccounts"})});
+        h.insert("com.apple.Internet-Accounts-Settings.extension",
+                 {gnome({"online-accounts"}), kde({"kcm_kaccounts"})});
         return h;
     }();
     return t;

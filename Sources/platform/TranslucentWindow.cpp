@@ -95,11 +95,8 @@ bool TranslucentWindow::eventFilter(QObject* watched, QEvent* event) {
         // Hidden, the window leaves the window manager, which takes it anew on the next show.
         m_announced = false;
         break;
-    case QEvent::Resize:
-        updateShape();
-        break;
-    default:
-        break;
+    case QEvent::Resize: updateShape(); break;
+    default: break;
     }
     return false;
 }

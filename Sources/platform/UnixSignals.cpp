@@ -24,8 +24,7 @@ void UnixSignals::quitOnTermination() {
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buf[16];
-        while (::read(g_pipe[0], buf, sizeof buf) > 0) {
-        }
+        while (::read(g_pipe[0], buf, sizeof buf) > 0) {}
         QCoreApplication::quit();
     });
     struct sigaction sa {};

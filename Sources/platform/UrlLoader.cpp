@@ -33,7 +33,8 @@ struct Transfer {
 
 // Errors that only say what the HTTP status said; the body is still whole.
 bool answered(QNetworkReply::NetworkError e) {
-    return e == QNetworkReply::NoError || (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+    return e == QNetworkReply::NoError ||
+           (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
            e == QNetworkReply::ProtocolInvalidOperationError ||
            (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
@@ -70,7 +71,11 @@ void UrlLoader::get(const Request& request, QObject* context, Done done) {
 
     if (!permitted(request.url, request.allowPlainHttp)) {
         QMetaObject::invokeMethod(
-            this, [transfer] { transfer->finish({false, 0, {}, QStringLiteral("refused")}); }, Qt::QueuedConnection);
+            this,
+            [transfer] {
+                transfer->finish({false, 0, {}, QStringLiteral("refused")});
+            },
+            Qt::QueuedConnection);
         return;
     }
 

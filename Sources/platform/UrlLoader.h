@@ -25,10 +25,10 @@ public:
         bool allowPlainHttp = false;       // http to any host (artwork links of players)
     };
     struct Response {
-        bool ok = false;   // a whole body arrived, whatever the HTTP status
-        int status = 0;    // HTTP status when one came
+        bool ok = false; // a whole body arrived, whatever the HTTP status
+        int status = 0;  // HTTP status when one came
         QByteArray body;
-        QString error;     // why not ok
+        QString error; // why not ok
     };
     using Done = std::function<void(const Response&)>;
 
@@ -47,8 +47,9 @@ public:
         QPointer<QObject> target(context ? context : this);
         get(request, target, [target, decode = std::move(decode), done = std::move(done)](const Response& r) mutable {
             if (!target) return;
-            QtConcurrent::run([decode, r] { return decode(r); })
-                .then(target.data(), [done = std::move(done)](Value value) mutable { done(std::move(value)); });
+            QtConcurrent::run([decode, r] {
+                return decode(r);
+            }).then(target.data(), [done = std::move(done)](Value value) mutable { done(std::move(value)); });
         });
     }
 

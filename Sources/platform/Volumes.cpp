@@ -54,9 +54,9 @@ Volumes& Volumes::shared() {
 }
 
 Volumes::Volumes(const QString& mountTable, QObject* parent)
-    : QObject(parent), m_table(mountTable),
-      m_read(this, [mountTable] { return parse(readTable(mountTable)); },
-             [this](const QList<Volume>& now) { deliver(now); }) {
+    : QObject(parent), m_table(mountTable), m_read(
+                                                this, [mountTable] { return parse(readTable(mountTable)); },
+                                                [this](const QList<Volume>& now) { deliver(now); }) {
     m_fd = ::open(QFile::encodeName(mountTable).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) return;
     // A change of the mount table shows as an exceptional condition on the open file.
@@ -118,11 +118,14 @@ bool Volumes::ejectOn(QDBusConnection bus, const Volume& volume) {
     const QVariantMap noOptions;
     if (call(block, "org.freedesktop.UDisks2.Filesystem", "Unmount", {noOptions}).type() == QDBusMessage::ErrorMessage)
         return false;
-    const QDBusReply<QDBusVariant> drive = call(block, "org.freedesktop.DBus.Properties", "Get",
-                                                {QStringLiteral("org.freedesktop.UDisks2.Block"), QStringLiteral("Drive")});
-    const QString drivePath = drive.isValid() ? qvariant_cast<QDBusObjectPath>(drive.value().variant()).path() : QString();
+    const QDBusReply<QDBusVariant> drive =
+        call(block, "org.freedesktop.DBus.Properties", "Get",
+             {QStringLiteral("org.freedesktop.UDisks2.Block"), QStringLiteral("Drive")});
+    const QString drivePath =
+        drive.isValid() ? qvariant_cast<QDBusObjectPath>(drive.value().variant()).path() : QString();
     if (!drivePath.isEmpty() && drivePath != "/")
-        return call(drivePath, "org.freedesktop.UDisks2.Drive", "Eject", {noOptions}).type() != QDBusMessage::ErrorMessage;
+        return call(drivePath, "org.freedesktop.UDisks2.Drive", "Eject", {noOptions}).type() !=
+               QDBusMessage::ErrorMessage;
     // No drive behind it: a disk image on a loop device, which is detached.
     return call(block, "org.freedesktop.UDisks2.Loop", "Delete", {noOptions}).type() != QDBusMessage::ErrorMessage;
 }

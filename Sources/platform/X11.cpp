@@ -63,8 +63,8 @@ QList<QRect> shapeRects(WId window, xcb_shape_kind_t kind) {
     QList<QRect> out;
     xcb_connection_t* c = connection();
     if (!c || !hasShape(c)) return out;
-    Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
-        c, xcb_shape_get_rectangles(c, xcb_window_t(window), kind), nullptr));
+    Reply<xcb_shape_get_rectangles_reply_t> reply(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, xcb_window_t(window), kind), nullptr));
     if (!reply) return out;
     const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(reply.get());
     for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
@@ -175,8 +175,8 @@ void setInputShape(WId window, const QList<QRect>& rects) {
     xcb_connection_t* c = connection();
     if (!c || !window || !hasShape(c)) return;
     const std::vector<xcb_rectangle_t> r = toXcb(rects);
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window),
-                         0, 0, uint32_t(r.size()), r.data());
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window), 0,
+                         0, uint32_t(r.size()), r.data());
     xcb_flush(c);
 }
 
@@ -232,8 +232,8 @@ void setAcceptsFocus(WId window, bool accepts) {
     const auto w = xcb_window_t(window);
     // WM_HINTS: flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask, group.
     uint32_t hints[9] = {};
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
     if (reply && reply->format == 32) {
         const int n = std::min(9, xcb_get_property_value_length(reply.get()) / 4);
         std::memcpy(hints, xcb_get_property_value(reply.get()), size_t(n) * 4);
@@ -251,9 +251,8 @@ uint32_t takeFocus(WId window) {
     Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     const uint32_t previous = focus ? focus->focus : 0;
     // Checked, so a window not yet viewable costs no error event in Qt's queue.
-    xcb_discard_reply(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window),
-                                                     XCB_CURRENT_TIME)
-                             .sequence);
+    xcb_discard_reply(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window), XCB_CURRENT_TIME).sequence);
     xcb_flush(c);
     return previous == window ? 0 : previous;
 }

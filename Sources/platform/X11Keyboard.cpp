@@ -55,8 +55,7 @@ quint16 numLockMask() {
     xcb_connection_t* c = X11::connection();
     const quint8 numLock = keycodeFor(0xff7f);
     if (!c || numLock == 0) return KeyCodes::XMod2;
-    xcb_get_modifier_mapping_reply_t* reply =
-        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    xcb_get_modifier_mapping_reply_t* reply = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
     if (!reply) return KeyCodes::XMod2;
     quint16 mask = KeyCodes::XMod2;
     const int perModifier = reply->keycodes_per_modifier;

@@ -16,11 +16,10 @@ Countdown& Countdown::shared() {
 
 namespace {
 // Stores a published value and notifies only on a real change.
-template <typename T>
-void publish(Countdown* countdown, T& field, T value, void (Countdown::*changed)(T)) {
+template <typename T> void publish(Countdown* countdown, T& field, T value, void (Countdown::*changed)(T)) {
     if (field == value) return;
     field = value;
-    emit (countdown->*changed)(value);
+    emit(countdown->*changed)(value);
 }
 } // namespace
 
@@ -64,8 +63,10 @@ void Countdown::toggle() {
 void Countdown::addMinute() {
     setTotal(m_total + 60);
     // A running phase moves its end; the next tick brings the remaining time along.
-    if (m_running) m_end = m_end.addSecs(60);
-    else setRemaining(m_remaining + 60);
+    if (m_running)
+        m_end = m_end.addSecs(60);
+    else
+        setRemaining(m_remaining + 60);
 }
 
 void Countdown::stop() {

@@ -4,8 +4,7 @@ namespace {
 
 QStringList prefixed(const QString& prefix, const QStringList& ids) {
     QStringList keys;
-    for (const QString& id : ids)
-        keys << prefix + id;
+    for (const QString& id : ids) keys << prefix + id;
     return keys;
 }
 
@@ -67,9 +66,9 @@ const QStringList& rowlessKeys() {
             "net.days",
         };
         // The tab list and the global shortcuts read a key per tab; these tabs have no row for it.
-        const QStringList withoutRows = {
-            "timer",  "calendar", "todo",  "search", "translate", "emoji",    "launcher",      "shortcuts",
-            "rolleo", "terminal", "focus", "mirror", "stocks",    "activity", "notifications", "homeKit"};
+        const QStringList withoutRows = {"timer",    "calendar",  "todo",          "search",   "translate", "emoji",
+                                         "launcher", "shortcuts", "rolleo",        "terminal", "focus",     "mirror",
+                                         "stocks",   "activity",  "notifications", "homeKit"};
         k << prefixed("fav.", withoutRows);
         k << prefixed("minimal.tab.", withoutRows + QStringList{"quickSettings"});
         k << prefixed("shortcut.tab.", withoutRows + QStringList{"allTools"});

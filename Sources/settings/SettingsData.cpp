@@ -76,8 +76,7 @@ RowKind RowKind::homePreview() { return withText(Type::HomePreview, {}); }
 
 QVariant RowKind::registeredDefault() const {
     switch (type) {
-    case Type::Toggle:
-        return on;
+    case Type::Toggle: return on;
     case Type::Picker:
     case Type::Segmented:
     case Type::Cards:
@@ -85,10 +84,8 @@ QVariant RowKind::registeredDefault() const {
     case Type::Sound:
         // A missing shortcut registers the empty text, not "no value".
         return text.isNull() ? QString("") : text;
-    case Type::Slider:
-        return value;
-    default:
-        return {};
+    case Type::Slider: return value;
+    default: return {};
     }
 }
 
@@ -105,10 +102,8 @@ bool RowKind::needsKey() const {
     case Type::Slider:
     case Type::Cards:
     case Type::Shortcut:
-    case Type::Sound:
-        return true;
-    default:
-        return false;
+    case Type::Sound: return true;
+    default: return false;
     }
 }
 
@@ -207,9 +202,9 @@ const QList<SidebarGroup>& sidebarGroups() {
 }
 
 Section restoreDefaults() {
-    return makeSection(std::nullopt, {makeRow("arrow.counterclockwise", NamedColor::Gray, "Restore Defaults",
-                                              "Reset this page's settings — nothing else changes", {},
-                                              RowKind::button("Restore…"))});
+    return makeSection(std::nullopt,
+                       {makeRow("arrow.counterclockwise", NamedColor::Gray, "Restore Defaults",
+                                "Reset this page's settings — nothing else changes", {}, RowKind::button("Restore…"))});
 }
 
 // MARK: Generated rows
@@ -327,8 +322,7 @@ QList<Pane> buildPanes() {
         {"battery", "Battery & Fans", "bolt.fill", C::Green, "Your Mac", true, P::batterySections,
          "Battery health, low-battery and charging alerts, and the charge limit."},
         {"connectivity", "Connectivity", "antenna.radiowaves.left.and.right", C::Blue, "Your Mac", false,
-         P::connectivitySections,
-         "AirPods and Bluetooth popups, accessory batteries and network traffic history."},
+         P::connectivitySections, "AirPods and Bluetooth popups, accessory batteries and network traffic history."},
         {"caffeine", "Caffeine", "cup.and.saucer.fill", C::Yellow, "Your Mac", false, P::caffeineSections,
          "Keep your Mac awake from the notch, optionally for a set time."},
         {"permissions", "Permissions", "hand.raised.fill", C::Blue, "System", false, P::permissionsSections,
@@ -412,9 +406,7 @@ QHash<QString, Defaults::Bounds> settingBoundsFrom(const QList<Pane>& list) {
     return out;
 }
 
-QHash<QString, Defaults::Bounds> settingBoundsFromTable() {
-    return settingBoundsFrom(panes());
-}
+QHash<QString, Defaults::Bounds> settingBoundsFromTable() { return settingBoundsFrom(panes()); }
 
 void registerSettingDefaults(Defaults& store) {
     store.registerDefaults(settingDefaultsFromTable());

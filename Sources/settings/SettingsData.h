@@ -36,12 +36,12 @@ struct RowKind {
     };
 
     Type type = Type::Info;
-    bool on = false;              // toggle default
-    QStringList options;          // picker, segmented, cards ("Title|Subtitle")
-    QString text;                 // default option / label / placeholder / shortcut / value / sound / pane id / card id / dynamic id
-    double min = 0, max = 1;      // slider range
-    double value = 0;             // slider default
-    QString unit;                 // slider display suffix
+    bool on = false;     // toggle default
+    QStringList options; // picker, segmented, cards ("Title|Subtitle")
+    QString text; // default option / label / placeholder / shortcut / value / sound / pane id / card id / dynamic id
+    double min = 0, max = 1;          // slider range
+    double value = 0;                 // slider default
+    QString unit;                     // slider display suffix
     std::optional<QString> statusKey; // navigate
 
     static RowKind toggle(bool on);

@@ -51,8 +51,7 @@ QIcon PinnedApps::icon(const QString& id) {
     const auto e = entry(id);
     if (!known(id)) return {};
     QIcon icon;
-    if (e && !e->icon.isEmpty())
-        icon = QDir::isAbsolutePath(e->icon) ? QIcon(e->icon) : QIcon::fromTheme(e->icon);
+    if (e && !e->icon.isEmpty()) icon = QDir::isAbsolutePath(e->icon) ? QIcon(e->icon) : QIcon::fromTheme(e->icon);
     m_icons.insert(id, icon);
     return icon;
 }
@@ -75,12 +74,13 @@ void PinnedApps::lookUp(const QString& id, bool launchIt) {
     if (m_looking.contains(id)) return;
     m_looking << id;
     // Reads the application folders: off the main thread.
-    QtConcurrent::run([id] { return DesktopEntries::find(id); })
-        .then(this, [this, id](std::optional<DesktopEntries::Entry> found) {
-            m_looking.remove(id);
-            m_entries.insert(id, found);
-            const bool launchNow = m_launchWhenFound.remove(id);
-            emit resolved(id);
-            if (launchNow && found) launch(*found);
-        });
+    QtConcurrent::run([id] {
+        return DesktopEntries::find(id);
+    }).then(this, [this, id](std::optional<DesktopEntries::Entry> found) {
+        m_looking.remove(id);
+        m_entries.insert(id, found);
+        const bool launchNow = m_launchWhenFound.remove(id);
+        emit resolved(id);
+        if (launchNow && found) launch(*found);
+    });
 }

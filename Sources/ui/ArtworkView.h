@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QWidget>
 
-
 class QPainter;
 
 // The album artwork as a rounded square filling its side, or a faint square with a note.

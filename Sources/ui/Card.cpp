@@ -24,7 +24,8 @@ public:
     }
     QSize sizeHint() const override {
         const QFontMetricsF fm(titleFont());
-        return {int(std::ceil(kSymbol + kGap + fm.horizontalAdvance(m_title) + (m_action ? 8 + kChevron : 0))), kHeight};
+        return {int(std::ceil(kSymbol + kGap + fm.horizontalAdvance(m_title) + (m_action ? 8 + kChevron : 0))),
+                kHeight};
     }
     QSize minimumSizeHint() const override { return {kSymbol + kGap, kHeight}; }
     void setIcon(const QString& icon) {
@@ -49,7 +50,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override { m_pressed = e->button() == Qt::LeftButton; }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        const bool click = std::exchange(m_pressed, false) && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        const bool click = std::exchange(m_pressed, false) && e->button() == Qt::LeftButton &&
+                           rect().contains(e->position().toPoint());
         if (click && m_action) m_action();
     }
 

@@ -29,8 +29,10 @@ void boxPass(QImage& image, int r, bool rows) {
             add(i + r, 1);
             quint32 out = 0;
             for (int c = 0; c < 4; ++c) out |= quint32(std::clamp(sum[c] / window, 0, 255)) << (8 * c);
-            if (rows) reinterpret_cast<quint32*>(image.scanLine(l))[i] = out;
-            else reinterpret_cast<quint32*>(image.scanLine(i))[l] = out;
+            if (rows)
+                reinterpret_cast<quint32*>(image.scanLine(l))[i] = out;
+            else
+                reinterpret_cast<quint32*>(image.scanLine(i))[l] = out;
             add(i - r, -1);
         }
     }

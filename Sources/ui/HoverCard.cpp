@@ -1,7 +1,7 @@
 #include "ui/HoverCard.h"
 
-#include "ui/Look.h"
 #include "core/Motion.h"
+#include "ui/Look.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -144,7 +144,8 @@ void HoverCard::syncCard() {
     fade->setEndValue(1.0);
     fade->setDuration(int(kFadeSeconds * 1000));
     fade->setEasingCurve(QEasingCurve::OutCubic);
-    connect(fade, &QVariantAnimation::valueChanged, effect, [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+    connect(fade, &QVariantAnimation::valueChanged, effect,
+            [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -165,7 +166,8 @@ void HoverCard::dropCard() {
     fade->setEndValue(0.0);
     fade->setDuration(int(kFadeSeconds * 1000));
     fade->setEasingCurve(QEasingCurve::OutCubic);
-    connect(fade, &QVariantAnimation::valueChanged, effect, [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+    connect(fade, &QVariantAnimation::valueChanged, effect,
+            [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
     connect(fade, &QVariantAnimation::finished, this, [this, card] {
         if (m_card == card) m_card = nullptr;
         card->hide();

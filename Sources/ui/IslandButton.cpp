@@ -20,7 +20,8 @@ QPainterPath capsule(const QRectF& r) {
 }
 } // namespace
 
-IslandButton::IslandButton(const QString& text, QWidget* parent) : IslandButton(text, Look::panelButtonTint(), parent) {}
+IslandButton::IslandButton(const QString& text, QWidget* parent)
+    : IslandButton(text, Look::panelButtonTint(), parent) {}
 
 IslandButton::IslandButton(const QString& text, const QColor& tint, QWidget* parent)
     : StyledButton(parent), m_tint(tint) {

@@ -3,8 +3,8 @@
 #include "ui/Look.h"
 
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +22,7 @@ IslandSlider::IslandSlider(double minimum, double maximum, QWidget* parent)
     });
 }
 
-double IslandSlider::value() const {
-    return m_minimum + (m_maximum - m_minimum) * QSlider::value() / double(kSteps);
-}
+double IslandSlider::value() const { return m_minimum + (m_maximum - m_minimum) * QSlider::value() / double(kSteps); }
 
 int IslandSlider::step(double value) const {
     if (!std::isfinite(value) || m_maximum <= m_minimum) return 0;

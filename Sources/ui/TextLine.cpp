@@ -83,8 +83,10 @@ void TextLine::paintEvent(QPaintEvent*) {
     const QString shown = shownText();
     const double content = symbolWidth() + fm.horizontalAdvance(shown);
     double x = 0;
-    if (m_alignment & Qt::AlignRight) x = width() - content;
-    else if (m_alignment & Qt::AlignHCenter) x = (width() - content) / 2;
+    if (m_alignment & Qt::AlignRight)
+        x = width() - content;
+    else if (m_alignment & Qt::AlignHCenter)
+        x = (width() - content) / 2;
     x = std::max(0.0, x) + m_indent;
     if (!m_symbol.isEmpty()) {
         Symbols::draw(p, m_symbol, QRectF(x, 0, m_pixelSize + 2, height()), m_pixelSize + 1, m_color);

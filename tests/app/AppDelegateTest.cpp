@@ -113,20 +113,42 @@ TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
     AppDelegate delegate;
     QStringList names;
     for (const auto& s : delegate.launchSteps()) names << s.name;
-    const QStringList expected{
-        "registerSettingDefaults", "notchPanel",          "monitors",          "Services.start",
-        "AgentHook.start",         "FaceUnlock.start",    "SystemMedia.start", "FocusModes.start",
-        "LockScreen.start",        "SpaceIsland.start",   "BrightnessHUD.sync", "DesktopWidgets.sync",
-        "Knock.sync",              "PointerFX.sync",      "MenuBarHider.sync", "BannerMirror.sync",
-        "AgentTurns.start",        "VolumeBoost.apply",   "ClaudeLimits.watch", "LowPower.start",
-        "ClipboardClear.start",    "BatteryMenu.sync",    "CalendarMenu.sync", "ActivityOrb.sync",
-        "NotchModel.watchMenus",   "PointerFX.screens",   "ActivityTracker.sync", "faceUnlockOnly",
-        "HotKeys.reload",          "tick",                "Tour.startIfFirstLaunch"};
+    const QStringList expected{"registerSettingDefaults",
+                               "notchPanel",
+                               "monitors",
+                               "Services.start",
+                               "AgentHook.start",
+                               "FaceUnlock.start",
+                               "SystemMedia.start",
+                               "FocusModes.start",
+                               "LockScreen.start",
+                               "SpaceIsland.start",
+                               "BrightnessHUD.sync",
+                               "DesktopWidgets.sync",
+                               "Knock.sync",
+                               "PointerFX.sync",
+                               "MenuBarHider.sync",
+                               "BannerMirror.sync",
+                               "AgentTurns.start",
+                               "VolumeBoost.apply",
+                               "ClaudeLimits.watch",
+                               "LowPower.start",
+                               "ClipboardClear.start",
+                               "BatteryMenu.sync",
+                               "CalendarMenu.sync",
+                               "ActivityOrb.sync",
+                               "NotchModel.watchMenus",
+                               "PointerFX.screens",
+                               "ActivityTracker.sync",
+                               "faceUnlockOnly",
+                               "HotKeys.reload",
+                               "tick",
+                               "Tour.startIfFirstLaunch"};
     EXPECT_EQ(names, expected);
 }
 
-#include "core/Alerts.h"
 #include "app/HotKeys.h"
+#include "core/Alerts.h"
 #include "platform/Defaults.h"
 
 TEST(AppDelegateLaunch, FaceUnlockOnlyHidesTheIslandAndReopenOffersTheWayBack) {
@@ -178,8 +200,7 @@ TEST(AppDelegateLaunch, AFailedSettingsSaveShowsOneOrangeHUD) {
     store.sync();
     ASSERT_TRUE(notch.hud());
     ASSERT_TRUE(notch.hud()->text);
-    EXPECT_TRUE(notch.hud()->text->startsWith("Settings can't be saved: "))
-        << notch.hud()->text->toStdString();
+    EXPECT_TRUE(notch.hud()->text->startsWith("Settings can't be saved: ")) << notch.hud()->text->toStdString();
     EXPECT_TRUE(notch.hud()->text->contains("Lumbra.conf"));
     EXPECT_EQ(notch.hud()->tint, NamedColors::color(NamedColor::Orange));
     const QUuid shown = notch.hud()->id;

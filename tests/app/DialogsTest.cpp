@@ -33,7 +33,8 @@ TEST(Dialogs, ResetAllKeepsTheUsersDataOnlyWhenConfirmed) {
     EXPECT_EQ(d.stringOr("showOn", ""), "Main Display");
     EXPECT_FALSE(d.hasStored("usage.2025-03"));
     EXPECT_FALSE(d.hasStored("calc.history")); // absent before, absent after
-    for (auto it = data.cbegin(); it != data.cend(); ++it) EXPECT_EQ(d.object(it.key()), it.value()) << it.key().toStdString();
+    for (auto it = data.cbegin(); it != data.cend(); ++it)
+        EXPECT_EQ(d.object(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(HotKeys::reloadCount(), reloads + 1);
 }
 

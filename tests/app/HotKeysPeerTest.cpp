@@ -26,9 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 
-TEST(PeerHotKeysX11, ShortcutsOnARealDisplay) {
-    LUMBRA_RUN_IN_X11_CHILD("PeerHotKeysX11.DISABLED_InsideX");
-}
+TEST(PeerHotKeysX11, ShortcutsOnARealDisplay) { LUMBRA_RUN_IN_X11_CHILD("PeerHotKeysX11.DISABLED_InsideX"); }
 
 TEST(PeerHotKeysX11, KeysPostedByAShortcutReachTheFocusedWindow) {
     LUMBRA_RUN_IN_X11_CHILD("PeerHotKeysX11.DISABLED_PostWhileHeld");
@@ -198,7 +196,8 @@ TEST(PeerHotKeysX11, DISABLED_PostWhileHeld) {
     // The plain-paste pattern: a shortcut whose action posts ⌘V while the user still holds it.
     GlobalHotKeys& keys = GlobalHotKeys::shared();
     keys.onPressed = [](quint32) {
-        QMetaObject::invokeMethod(qApp, [] { SyntheticKeys::post(V, Command); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { SyntheticKeys::post(V, Command); }, Qt::QueuedConnection);
     };
     ASSERT_TRUE(keys.grab(1, N, Control | Option));
     other.key(XCB_KEY_PRESS, 0xffe3); // Control_L

@@ -94,8 +94,8 @@ TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
                          "shortcut.pomodoro", "shortcut.prevSpace", "shortcut.nextSpace"};
     for (const QString& key : keys)
         if (key.startsWith("shortcut.tab.")) expected << key;
-    const QStringList missing{"shortcut.plainPaste", "shortcut.joinMeeting", "shortcut.snapLeft",
-                              "shortcut.snapFull",   "shortcut.snapRight",   "shortcut.palette",
+    const QStringList missing{"shortcut.plainPaste", "shortcut.joinMeeting",   "shortcut.snapLeft",
+                              "shortcut.snapFull",   "shortcut.snapRight",     "shortcut.palette",
                               "shortcut.dictate",    "shortcut.launcherWheel", "shortcut.typingSounds"};
     ASSERT_EQ(expected.size() + missing.size(), keys.size());
 
@@ -127,7 +127,7 @@ TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
 
 TEST_F(HotKeysTest, RefusedOrUnusableSettingsLeaveTheirActionUnbound) {
     grabber.takenElsewhere.insert("⌥Space");
-    set("shortcut.pomodoro", "⌃⌥N");     // the same as "shortcut.open", which binds first
+    set("shortcut.pomodoro", "⌃⌥N");      // the same as "shortcut.open", which binds first
     set("shortcut.clipboard", "garbage"); // does not parse
     set("shortcut.calendar", "⌃⌥E");
     HotKeys::reload();

@@ -1,5 +1,5 @@
-#include "clipboard/Clipboard.h"
 #include "app/InputMonitors.h"
+#include "clipboard/Clipboard.h"
 #include "core/NotchModel.h"
 #include "island/NotchPanel.h"
 #include "island/NotchPlacement.h"

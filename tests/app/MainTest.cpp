@@ -79,9 +79,10 @@ TEST(MainHandOver, ALongMessageReachesTheRunningCopy) {
     ASSERT_GT(link.toString(QUrl::FullyEncoded).size(), 5000);
     ErrorStream errors;
     const int status = offMain([&] {
-        return Main::handOver({link}, [&](const QString& m, QString* why) {
-            return SingleInstance::sendToPrimary(m, 2000, dir.path(), why);
-        }, errors.file);
+        return Main::handOver(
+            {link},
+            [&](const QString& m, QString* why) { return SingleInstance::sendToPrimary(m, 2000, dir.path(), why); },
+            errors.file);
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors.text(), "");
@@ -108,8 +109,10 @@ TEST(MainHandOver, ARefusedHandOverFailsTheLaunch) {
         int sends;
     } cases[] = {
         {{}, 1, "Lumbra is already running but did not get the request to open again: no running copy answers\n", 1},
-        {{QUrl("lumbra://show?message=Hi")}, 1,
-         "Lumbra is already running but did not get the link lumbra://show?message=Hi: no running copy answers\n", 1},
+        {{QUrl("lumbra://show?message=Hi")},
+         1,
+         "Lumbra is already running but did not get the link lumbra://show?message=Hi: no running copy answers\n",
+         1},
         {{QUrl("lumbra://other?message=Hi"), QUrl("lumbra://show")}, 0, "", 0},
     };
     for (const auto& c : cases) {

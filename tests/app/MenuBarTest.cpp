@@ -1,9 +1,9 @@
 // The status items chosen by the "menubar." switches, their clicks and the keep-awake menu, and
 // the clipboard popup's placement and keys.
-#include "clipboard/Clipboard.h"
-#include "clipboard/ClipboardPopup.h"
 #include "app/MenuBar.h"
 #include "app/MenuBarItem.h"
+#include "clipboard/Clipboard.h"
+#include "clipboard/ClipboardPopup.h"
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
@@ -81,10 +81,10 @@ TEST(ClipboardPopup, SitsCentredBelowItsIconAndInsideTheScreen) {
         QRect frame;
     };
     const Case cases[] = {
-        {{700, 0, 24, 24}, {522, 30, 380, 500}},      // centred, 6 below
-        {{0, 0, 24, 24}, {8, 30, 380, 500}},          // pushed right to 8 inside
-        {{1420, 0, 20, 24}, {1052, 30, 380, 500}},    // pushed left to end 8 inside
-        {{700, 876, 24, 24}, {522, 370, 380, 500}},   // a tray at the bottom: above the icon
+        {{700, 0, 24, 24}, {522, 30, 380, 500}},    // centred, 6 below
+        {{0, 0, 24, 24}, {8, 30, 380, 500}},        // pushed right to 8 inside
+        {{1420, 0, 20, 24}, {1052, 30, 380, 500}},  // pushed left to end 8 inside
+        {{700, 876, 24, 24}, {522, 370, 380, 500}}, // a tray at the bottom: above the icon
     };
     for (const Case& c : cases) EXPECT_EQ(ClipboardPopup::frameFor(c.icon, screen), c.frame) << c.icon.x();
     // Too narrow for both margins: the right edge wins.

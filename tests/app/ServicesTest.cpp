@@ -1,7 +1,7 @@
 // The service hub: which tick step runs at which count, the settings pass and its coalescing, the
 // login item and keep-awake rules, and the caps-lock watcher.
-#include "core/NotchModel.h"
 #include "app/Services.h"
+#include "core/NotchModel.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 
@@ -15,16 +15,18 @@
 namespace {
 
 // Every tick step in the order the polling plan gives them.
-const QStringList kTickOrder{
-    "NowPlaying.poll",  "Clipboard.poll",   "Calls.poll",         "Countdown.tick",        "Caffeine.tick",
-    "ActivityTracker.tick", "ClipboardClear.tick", "CalendarMenu.update", "BatteryWatch.minute",
-    "CameraGuard.poll", "Stocks.refreshIfStale", "FocusSounds.tick", "NotchModel.tick", "MeetingAlert.check",
-    "Battery.poll",     "SystemStats.poll", "Breaks.tick",        "Net.poll",              "Net.sample",
-    "Weather.refresh",  "Agenda.reload",    "Battery.recordSample", "AIUsage.refresh"};
+const QStringList kTickOrder{"NowPlaying.poll",      "Clipboard.poll",        "Calls.poll",
+                             "Countdown.tick",       "Caffeine.tick",         "ActivityTracker.tick",
+                             "ClipboardClear.tick",  "CalendarMenu.update",   "BatteryWatch.minute",
+                             "CameraGuard.poll",     "Stocks.refreshIfStale", "FocusSounds.tick",
+                             "NotchModel.tick",      "MeetingAlert.check",    "Battery.poll",
+                             "SystemStats.poll",     "Breaks.tick",           "Net.poll",
+                             "Net.sample",           "Weather.refresh",       "Agenda.reload",
+                             "Battery.recordSample", "AIUsage.refresh"};
 
-const QSet<QString> kEveryTick{"NowPlaying.poll",     "Clipboard.poll",   "Countdown.tick",   "Caffeine.tick",
+const QSet<QString> kEveryTick{"NowPlaying.poll",      "Clipboard.poll",      "Countdown.tick",   "Caffeine.tick",
                                "ActivityTracker.tick", "ClipboardClear.tick", "FocusSounds.tick", "NotchModel.tick",
-                               "MeetingAlert.check",  "Breaks.tick"};
+                               "MeetingAlert.check",   "Breaks.tick"};
 
 QStringList inOrder(const QSet<QString>& extra) {
     QStringList out;
@@ -67,19 +69,39 @@ TEST(ServicesTick, EachStepRunsAtItsCount) {
         {9, true, false, false, false, {"Battery.poll", "SystemStats.poll", "Net.poll"}},
         {9, false, false, false, false, {}},
         {30, false, false, false, false, {"Calls.poll", "CalendarMenu.update", "Battery.poll"}},
-        {60, false, false, true, false,
+        {60,
+         false,
+         false,
+         true,
+         false,
          {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "CameraGuard.poll", "Battery.poll", "Net.sample",
           "Weather.refresh", "Agenda.reload"}},
-        {120, false, false, false, false,
+        {120,
+         false,
+         false,
+         false,
+         false,
          {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "Battery.poll", "Net.sample", "Weather.refresh",
           "Agenda.reload"}},
-        {120, false, false, false, true,
+        {120,
+         false,
+         false,
+         false,
+         true,
          {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "Stocks.refreshIfStale", "Battery.poll",
           "Net.sample", "Weather.refresh", "Agenda.reload"}},
-        {300, false, false, false, false,
+        {300,
+         false,
+         false,
+         false,
+         false,
          {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "Battery.poll", "Net.sample", "Weather.refresh",
           "Agenda.reload", "Battery.recordSample", "AIUsage.refresh"}},
-        {600, true, false, false, true,
+        {600,
+         true,
+         false,
+         false,
+         true,
          {"Calls.poll", "CalendarMenu.update", "BatteryWatch.minute", "Stocks.refreshIfStale", "Battery.poll",
           "SystemStats.poll", "Net.poll", "Net.sample", "Weather.refresh", "Agenda.reload", "Battery.recordSample",
           "AIUsage.refresh"}},
@@ -158,11 +180,11 @@ TEST(ServicesHub, APassRunsItsStepsInOrder) {
     Services::Testing::setLoginItemWriter([](bool) { return true; });
     Recorder r;
     Services::settingsChanged();
-    const QStringList expected{"LoginItem.apply",    "Caffeine.start",    "MenuBar.sync",       "KeyWatcher.sync",
+    const QStringList expected{"LoginItem.apply",      "Caffeine.start",   "MenuBar.sync",       "KeyWatcher.sync",
                                "ActivityTracker.sync", "Dictation.syncFn", "BrightnessHUD.sync", "DesktopWidgets.sync",
-                               "Knock.sync",         "PointerFX.sync",    "MenuBarHider.sync",  "BannerMirror.sync",
-                               "LowPower.sync",      "BatteryMenu.sync",  "CalendarMenu.sync",  "ActivityOrb.sync",
-                               "DesktopLyrics.sync", "HideNotch.sync",    "screenSharing"};
+                               "Knock.sync",           "PointerFX.sync",   "MenuBarHider.sync",  "BannerMirror.sync",
+                               "LowPower.sync",        "BatteryMenu.sync", "CalendarMenu.sync",  "ActivityOrb.sync",
+                               "DesktopLyrics.sync",   "HideNotch.sync",   "screenSharing"};
     EXPECT_EQ(r.names, expected);
 }
 
@@ -173,13 +195,12 @@ TEST(ServicesHub, KeepAwakeFollowsTheWishOnlyWithoutAnEndTime) {
         K action;
     };
     const Case cases[] = {
-        {true, false, false, K::Start}, {false, true, false, K::Stop},   {true, true, false, K::Nothing},
+        {true, false, false, K::Start},    {false, true, false, K::Stop},   {true, true, false, K::Nothing},
         {false, false, false, K::Nothing}, {false, true, true, K::Nothing}, {true, true, true, K::Nothing},
         {true, false, true, K::Nothing},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Services::keepAwakeAction(c.wish, c.active, c.timed), c.action)
-            << c.wish << c.active << c.timed;
+        EXPECT_EQ(Services::keepAwakeAction(c.wish, c.active, c.timed), c.action) << c.wish << c.active << c.timed;
 }
 
 namespace {

@@ -35,12 +35,12 @@ TEST(ClipHistory, DecodesTheClipsInOrder) {
 TEST(ClipHistory, OneBadEntrySpoilsTheFile) {
     const QByteArray good = QByteArray("{") + kId + ",\"pinned\":false,\"date\":1}";
     const QList<QByteArray> bad{
-        "{\"pinned\":false,\"date\":1}",                                      // no id
-        QByteArray("{") + kId + ",\"date\":1}",                              // no pinned
-        QByteArray("{") + kId + ",\"pinned\":false}",                        // no date
-        QByteArray("{") + kId + ",\"pinned\":\"no\",\"date\":1}",            // mistyped pinned
-        QByteArray("{") + kId + ",\"pinned\":false,\"date\":\"today\"}",     // mistyped date
-        QByteArray("{") + kId + ",\"pinned\":false,\"date\":1,\"text\":5}",  // mistyped text
+        "{\"pinned\":false,\"date\":1}",                                    // no id
+        QByteArray("{") + kId + ",\"date\":1}",                             // no pinned
+        QByteArray("{") + kId + ",\"pinned\":false}",                       // no date
+        QByteArray("{") + kId + ",\"pinned\":\"no\",\"date\":1}",           // mistyped pinned
+        QByteArray("{") + kId + ",\"pinned\":false,\"date\":\"today\"}",    // mistyped date
+        QByteArray("{") + kId + ",\"pinned\":false,\"date\":1,\"text\":5}", // mistyped text
         "{\"id\":\"not-a-uuid\",\"pinned\":false,\"date\":1}",
         "{\"id\":\"{6F9619FF-8B86-D011-B42D-00CF4FC964FF}\",\"pinned\":false,\"date\":1}",
         "\"just text\"",

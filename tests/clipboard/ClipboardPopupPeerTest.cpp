@@ -31,14 +31,12 @@ TEST(PeerClipboardPopupX11, DISABLED_InsideX) {
     EXPECT_EQ(probe.depth(xcb_window_t(card->winId())), 24);
 
     const QRect frame = card->geometry();
-    const QPoint corner = frame.topLeft() + QPoint(1, 1),
-                 inside = frame.topLeft() + QPoint(4, frame.height() / 2);
+    const QPoint corner = frame.topLeft() + QPoint(1, 1), inside = frame.topLeft() + QPoint(4, frame.height() / 2);
     const auto colour = [&](QPoint p) { return probe.pixel(p) & 0xFFFFFF; };
     EXPECT_TRUE(QTest::qWaitFor([&] { return colour(corner) == (desktop & 0xFFFFFF); }, 3000))
         << std::hex << colour(corner);
     // The card's own dark grey.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return colour(inside) == 0x161616; }, 3000))
-        << std::hex << colour(inside);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colour(inside) == 0x161616; }, 3000)) << std::hex << colour(inside);
     // A compositor comes and goes while it shows: it stays, on a window of the matching visual.
     probe.becomeCompositor();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Compositing::shared().active(); }, 5000));
@@ -50,7 +48,6 @@ TEST(PeerClipboardPopupX11, DISABLED_InsideX) {
     EXPECT_EQ(probe.depth(xcb_window_t(popup.panel()->winId())), 24);
     EXPECT_TRUE(QTest::qWaitFor([&] { return colour(corner) == (desktop & 0xFFFFFF); }, 3000))
         << std::hex << colour(corner);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return colour(inside) == 0x161616; }, 3000))
-        << std::hex << colour(inside);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colour(inside) == 0x161616; }, 3000)) << std::hex << colour(inside);
     popup.close();
 }

@@ -36,14 +36,16 @@ TEST_F(HapticTest, TapPatternByStrength) {
         HapticPattern pattern;
     };
     const QList<Row> rows = {
-        {"Light", HapticPattern::Alignment},  {"Strong", HapticPattern::LevelChange},
-        {"Medium", HapticPattern::Generic},   {std::nullopt, HapticPattern::Generic},
-        {"light", HapticPattern::Generic},    {"Strong ", HapticPattern::Generic},
+        {"Light", HapticPattern::Alignment}, {"Strong", HapticPattern::LevelChange},
+        {"Medium", HapticPattern::Generic},  {std::nullopt, HapticPattern::Generic},
+        {"light", HapticPattern::Generic},   {"Strong ", HapticPattern::Generic},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.strength.value_or("<absent>").toStdString());
-        if (r.strength) d().set("haptics.strength", *r.strength);
-        else d().remove("haptics.strength");
+        if (r.strength)
+            d().set("haptics.strength", *r.strength);
+        else
+            d().remove("haptics.strength");
         recorder.patterns.clear();
         Haptic::tap();
         EXPECT_EQ(recorder.patterns, QList<HapticPattern>{r.pattern});

@@ -30,8 +30,8 @@ TEST_F(HomeLayoutTest, ShapeByCountOnAuto) {
         bool tall;
     };
     const Case cases[] = {
-        {0, 1, 1, false}, {1, 1, 1, false}, {2, 2, 1, false},  {3, 2, 2, true},   {4, 2, 2, false},
-        {5, 3, 2, true},  {6, 3, 2, false}, {7, 4, 2, true},   {8, 4, 2, false},  {9, 4, 3, false},
+        {0, 1, 1, false},  {1, 1, 1, false},  {2, 2, 1, false},  {3, 2, 2, true},   {4, 2, 2, false},
+        {5, 3, 2, true},   {6, 3, 2, false},  {7, 4, 2, true},   {8, 4, 2, false},  {9, 4, 3, false},
         {10, 4, 3, false}, {11, 4, 3, false}, {12, 4, 3, false}, {13, 4, 4, false},
     };
     for (const Case& c : cases) {
@@ -58,8 +58,7 @@ TEST_F(HomeLayoutTest, PositionsByCount) {
         {7, {tall, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}},
         // Column by column: column 3 stays empty.
         {9, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}},
-        {13, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3},
-              {3, 0}}},
+        {13, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {3, 0}}},
     };
     for (const Case& c : cases) {
         const HomeLayout layout{c.count};
@@ -93,10 +92,21 @@ TEST_F(HomeLayoutTest, ColumnsSetting) {
         int columns;
     };
     const Case cases[] = {
-        {"6", 5, 4},   {"0", 5, 1},   {"-2", 5, 1},  {"+3", 1, 3}, {"2", 9, 2},
-        {"99999999999999999999", 1, 4}, {"-99999999999999999999", 9, 1},
+        {"6", 5, 4},
+        {"0", 5, 1},
+        {"-2", 5, 1},
+        {"+3", 1, 3},
+        {"2", 9, 2},
+        {"99999999999999999999", 1, 4},
+        {"-99999999999999999999", 9, 1},
         // Not a whole-text integer: automatic.
-        {"Auto", 5, 3}, {"", 5, 3}, {" 3", 5, 3}, {"3 ", 1, 1}, {"3.0", 1, 1}, {"+", 9, 4}, {"x2", 2, 2},
+        {"Auto", 5, 3},
+        {"", 5, 3},
+        {" 3", 5, 3},
+        {"3 ", 1, 1},
+        {"3.0", 1, 1},
+        {"+", 9, 4},
+        {"x2", 2, 2},
     };
     for (const Case& c : cases) {
         setColumns(c.text);

@@ -1,5 +1,5 @@
-#include "core/Alerts.h"
 #include "core/InputGate.h"
+#include "core/Alerts.h"
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
@@ -140,8 +140,8 @@ TEST_F(InputGateTest, AWaylandSessionIsNamedAsSuch) {
 }
 
 TEST_F(InputGateTest, NoExplanationSpeaksOfAnotherSystem) {
-    const QStringList foreign{"macOS", "Mac ", "Accessibility", "password", "Reset", "System Settings",
-                              "Applications folder", "turn it on"};
+    const QStringList foreign{
+        "macOS", "Mac ", "Accessibility", "password", "Reset", "System Settings", "Applications folder", "turn it on"};
     for (Gap g : {Gap::NotX11, Gap::NoXTest, Gap::NoXInput2}) {
         for (const char* platform : {"wayland", "offscreen", "xcb"}) {
             const InputGate::Explanation e = InputGate::explain(g, platform);

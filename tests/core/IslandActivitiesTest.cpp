@@ -71,10 +71,8 @@ TEST_F(IslandActivitiesTest, LowestPriorityShowsWhateverTheRegistrationOrder) {
         double width;
     };
     const Case cases[] = {
-        {false, false, true, Kind::Music, 273},
-        {false, true, true, Kind::Timer, 313},
-        {true, true, true, Kind::Call, 325},
-        {true, false, false, Kind::Call, 325},
+        {false, false, true, Kind::Music, 273},   {false, true, true, Kind::Timer, 313},
+        {true, true, true, Kind::Call, 325},      {true, false, false, Kind::Call, 325},
         {false, false, false, std::nullopt, 197},
     };
     for (const Case& c : cases) {

@@ -53,7 +53,9 @@ TEST(IslandKeys, RuleTable) {
     };
     Case cases[] = {
         {"right click on the closed island", click(Qt::RightButton), closed(), {Action::OpenSettings}},
-        {"second right click in a row", click(Qt::RightButton, QEvent::MouseButtonDblClick), closed(),
+        {"second right click in a row",
+         click(Qt::RightButton, QEvent::MouseButtonDblClick),
+         closed(),
          {Action::OpenSettings}},
         {"right click on the open island", click(Qt::RightButton), openOn(Tab::Home), {}},
         {"left click on the closed island", click(Qt::LeftButton), closed(), {}},
@@ -73,12 +75,18 @@ TEST(IslandKeys, RuleTable) {
         {"Ctrl-2", key(Qt::Key_2, Qt::ControlModifier), clipboardTab(), {}},
         {"Super-2", key(Qt::Key_2, Qt::MetaModifier), clipboardTab(), {}},
         {"Shift-2 gives @, not a digit", key(Qt::Key_At, Qt::ShiftModifier, "@"), clipboardTab(), {}},
-        {"2 typed into a text field", key(Qt::Key_2, Qt::NoModifier, "2"),
-         with(clipboardTab(), [](auto& s) { s.textFocus = true; }), {}},
-        {"2 with pasteNumbers off", key(Qt::Key_2, Qt::NoModifier, "2"),
-         with(clipboardTab(), [](auto& s) { s.pasteNumbers = false; }), {}},
-        {"2 in another tab", key(Qt::Key_2, Qt::NoModifier, "2"),
-         with(clipboardTab(), [](auto& s) { s.tab = Tab::Home; }), {}},
+        {"2 typed into a text field",
+         key(Qt::Key_2, Qt::NoModifier, "2"),
+         with(clipboardTab(), [](auto& s) { s.textFocus = true; }),
+         {}},
+        {"2 with pasteNumbers off",
+         key(Qt::Key_2, Qt::NoModifier, "2"),
+         with(clipboardTab(), [](auto& s) { s.pasteNumbers = false; }),
+         {}},
+        {"2 in another tab",
+         key(Qt::Key_2, Qt::NoModifier, "2"),
+         with(clipboardTab(), [](auto& s) { s.tab = Tab::Home; }),
+         {}},
         {"Escape in the clipboard tab", key(Qt::Key_Escape), clipboardTab(), {Action::Close}},
         {"a letter", key(Qt::Key_A, Qt::NoModifier, "a"), clipboardTab(), {}},
     };
@@ -93,7 +101,7 @@ TEST(IslandKeys, RuleTable) {
 TEST(IslandKeys, OtherEventsPass) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(IslandKeys::decide(release, openOn(Tab::Home)).swallows());
-    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), QPointF(1, 1), Qt::NoButton,
-                     Qt::RightButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::RightButton,
+                     Qt::NoModifier);
     EXPECT_FALSE(IslandKeys::decide(move, closed()).swallows());
 }

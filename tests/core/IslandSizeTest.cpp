@@ -37,9 +37,9 @@ TEST_F(IslandSizeTest, ClosedPillByActivity) {
         double width;
     };
     const Case cases[] = {
-        {"idle", Busy::None, std::nullopt, 197}, {"music", Busy::Music, Kind::Music, 273},
+        {"idle", Busy::None, std::nullopt, 197},  {"music", Busy::Music, Kind::Music, 273},
         {"timer", Busy::Timer, Kind::Timer, 313}, {"paused timer", Busy::PausedTimer, Kind::Timer, 313},
-        {"call", Busy::Call, Kind::Call, 325},   {"event", Busy::Event, Kind::Event, 365},
+        {"call", Busy::Call, Kind::Call, 325},    {"event", Busy::Event, Kind::Event, 365},
         {"rings", Busy::Rings, Kind::Rings, 257},
     };
     for (const Case& c : cases) {
@@ -141,15 +141,43 @@ TEST_F(IslandSizeTest, PeeksAndLyricPill) {
         {"peeking with a call", Busy::Call, true, false, false, {}, std::nullopt, false, {325, 32}},
         {"peeking while idle", Busy::None, true, false, false, {}, std::nullopt, false, {197, 32}},
         {"lyric", Busy::Music, false, true, false, {{"lyrics.enabled", true}}, std::nullopt, true, {460, 60}},
-        {"lyric, background vocals", Busy::Music, false, true, true, {{"lyrics.enabled", true}}, std::nullopt, true,
+        {"lyric, background vocals",
+         Busy::Music,
+         false,
+         true,
+         true,
+         {{"lyrics.enabled", true}},
+         std::nullopt,
+         true,
          {460, 74}},
-        {"peek beats the lyric", Busy::Music, true, true, false, {{"lyrics.enabled", true}}, Kind::Music, true,
+        {"peek beats the lyric",
+         Busy::Music,
+         true,
+         true,
+         false,
+         {{"lyrics.enabled", true}},
+         Kind::Music,
+         true,
          {400, 190}},
         {"lyrics off", Busy::Music, false, true, false, {}, std::nullopt, false, {273, 32}},
-        {"lyrics not on the pill", Busy::Music, false, true, false, {{"lyrics.enabled", true}, {"lyrics.onPill", false}},
-         std::nullopt, false, {273, 32}},
+        {"lyrics not on the pill",
+         Busy::Music,
+         false,
+         true,
+         false,
+         {{"lyrics.enabled", true}, {"lyrics.onPill", false}},
+         std::nullopt,
+         false,
+         {273, 32}},
         {"no line sung", Busy::Music, false, false, false, {{"lyrics.enabled", true}}, std::nullopt, false, {273, 32}},
-        {"a line but no music", Busy::Timer, false, true, false, {{"lyrics.enabled", true}}, std::nullopt, false,
+        {"a line but no music",
+         Busy::Timer,
+         false,
+         true,
+         false,
+         {{"lyrics.enabled", true}},
+         std::nullopt,
+         false,
          {313, 32}},
     };
     for (const Case& c : cases) {
@@ -250,21 +278,26 @@ TEST_F(IslandSizeTest, PanelSettings) {
     const Case cases[] = {
         {"max height below its floor", Tab::Mixer, {{"panel.maxHeight", 200.0}}, {684, 262}, {684, 262}},
         {"short tab under a low max", Tab::NowPlaying, {{"panel.maxHeight", 245.0}}, {684, 267}, {684, 267}},
-        {"tall max, fixed", Tab::Mixer, {{"panel.maxHeight", 800.0}, {"panel.sizing", "Fixed Size"}}, {684, 822},
+        {"tall max, fixed",
+         Tab::Mixer,
+         {{"panel.maxHeight", 800.0}, {"panel.sizing", "Fixed Size"}},
+         {684, 822},
          {684, 822}},
         {"sizing text is exact", Tab::Mixer, {{"panel.sizing", "fixed size"}}, {684, 402}, {684, 402}},
         {"header beside the notch", Tab::Mixer, {{"header.besideNotch", true}}, {860, 370}, {860, 370}},
         {"header beside the notch, home", Tab::Home, {{"header.besideNotch", true}}, {872, 394}, {872, 394}},
-        {"minimal 65%", Tab::Mixer, {{"minimal.enabled", true}, {"minimal.scale", 65.0}}, {684, 402},
-         {444.6, 261.3}},
-        {"minimal 30% is 50%", Tab::Mixer, {{"minimal.enabled", true}, {"minimal.scale", 30.0}}, {684, 402},
+        {"minimal 65%", Tab::Mixer, {{"minimal.enabled", true}, {"minimal.scale", 65.0}}, {684, 402}, {444.6, 261.3}},
+        {"minimal 30% is 50%",
+         Tab::Mixer,
+         {{"minimal.enabled", true}, {"minimal.scale", 30.0}},
+         {684, 402},
          {342, 201}},
         {"scale without minimal", Tab::Mixer, {{"minimal.scale", 30.0}}, {684, 402}, {684, 402}},
     };
     for (const Case& c : cases) {
         reset();
-        for (const char* key : {"panel.maxHeight", "panel.sizing", "header.besideNotch", "minimal.enabled",
-                                "minimal.scale"})
+        for (const char* key :
+             {"panel.maxHeight", "panel.sizing", "header.besideNotch", "minimal.enabled", "minimal.scale"})
             Defaults::shared().remove(key);
         for (const auto& [key, value] : c.settings) set(key, value);
         model.open(c.tab);
@@ -285,9 +318,9 @@ TEST_F(IslandSizeTest, HomeFollowsItsCardsAndTheScreen) {
         {"audio,weather,battery,system,network", 260, 152, 1512, {872, 426}},
         {"audio,weather,battery,system,network", 260, 152, 900, {860, 426}},
         {"audio,weather,battery,system,network", 260, 152, 600, {600, 426}}, // never wider than the screen
-        {"audio,,weather,", 260, 152, 1512, {684, 260}},                      // two cards, one row
-        {"", 260, 152, 1512, {684, 260}},                                     // no cards: one cell
-        {"a,b,c,d,e,f,g", 400, 152, 1512, {1472, 426}},                       // 4 columns of wide cards
+        {"audio,,weather,", 260, 152, 1512, {684, 260}},                     // two cards, one row
+        {"", 260, 152, 1512, {684, 260}},                                    // no cards: one cell
+        {"a,b,c,d,e,f,g", 400, 152, 1512, {1472, 426}},                      // 4 columns of wide cards
         {"a,b,c,d,e,f,g,h,i", 260, 200, 1512, {1146, 3 * 200 + 28 + 108}},
         {"a,b,c,d,e,f,g,h,i", 260, 300, 1512, {1146, 982}}, // cut to the screen
     };
@@ -356,9 +389,9 @@ TEST_F(IslandSizeTest, MaximumSizeHoldsEveryStateOnThisScreen) {
     // A sweep of states and settings: no size is ever larger than the maximum of its settings.
     const QList<Tab> tabs = Tabs::allCases();
     const QList<std::pair<const char*, QVariant>> settings = {
-        {"home.cards", "a,b,c,d,e,f,g"}, {"home.cardWidth", 400.0}, {"home.columns", "1"},
+        {"home.cards", "a,b,c,d,e,f,g"}, {"home.cardWidth", 400.0},      {"home.columns", "1"},
         {"panel.maxHeight", 800.0},      {"panel.sizing", "Fixed Size"}, {"header.besideNotch", true},
-        {"minimal.enabled", true},       {"minimal.scale", 100.0},   {"pill.heightAdjust", 20.0},
+        {"minimal.enabled", true},       {"minimal.scale", 100.0},       {"pill.heightAdjust", 20.0},
     };
     for (const auto& [key, value] : settings) {
         set(key, value);
@@ -393,14 +426,29 @@ TEST_F(IslandSizeTest, MaximumSizeFollowsSettingsAndScreen) {
     // Each step keeps the settings of the steps before it.
     const Case cases[] = {
         {"unrelated setting", [] { set("haptics", false); }, {872, 680}, false},
-        {"seven wide cards", [] { set("home.cards", "a,b,c,d,e,f,g"); set("home.cardWidth", 400.0); },
-         {1472, 680}, true},
+        {"seven wide cards",
+         [] {
+             set("home.cards", "a,b,c,d,e,f,g");
+             set("home.cardWidth", 400.0);
+         },
+         {1472, 680},
+         true},
         // 800 + 22 + a call bar of 50.
-        {"tall fixed panel", [] { set("panel.maxHeight", 800.0); set("panel.sizing", "Fixed Size"); },
-         {1472, 872}, true},
+        {"tall fixed panel",
+         [] {
+             set("panel.maxHeight", 800.0);
+             set("panel.sizing", "Fixed Size");
+         },
+         {1472, 872},
+         true},
         // Seven rows of 300: far taller than the screen.
-        {"one column of tall cards", [] { set("home.columns", "1"); set("home.cardHeight", 300.0); },
-         {684, 982}, true},
+        {"one column of tall cards",
+         [] {
+             set("home.columns", "1");
+             set("home.cardHeight", 300.0);
+         },
+         {684, 982},
+         true},
         {"narrow, short screen", [this] { model.setScreen(QRectF(0, 0, 1024, 640)); }, {684, 640}, true},
         {"no screen yet", [this] { model.setScreen(QRectF()); }, {684, 7 * 300 + 6 * 14 + 108 + 50}, true},
     };

@@ -53,19 +53,20 @@ TEST(Motion, SpringFollowsStyleAndSpeed) {
     };
     const QList<Row> rows = {
         {std::nullopt, {}, 0.40, 0.80, 0.5}, // absent speed reads 0: the floor
-        {"Snappy", 2.0, 0.40, 0.80, 2.0},
-        {"Calm", 1.0, 0.55, 0.92, 1.0},
-        {"Bouncy", 1.25, 0.48, 0.62, 1.25},
-        {"calm", 0.2, 0.40, 0.80, 0.5},
-        {"Bouncy ", 0.5, 0.40, 0.80, 0.5},
-        {"", QString("1.5"), 0.40, 0.80, 1.5}, // the reloaded file gives text
+        {"Snappy", 2.0, 0.40, 0.80, 2.0},    {"Calm", 1.0, 0.55, 0.92, 1.0},
+        {"Bouncy", 1.25, 0.48, 0.62, 1.25},  {"calm", 0.2, 0.40, 0.80, 0.5},
+        {"Bouncy ", 0.5, 0.40, 0.80, 0.5},   {"", QString("1.5"), 0.40, 0.80, 1.5}, // the reloaded file gives text
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.style.value_or("<absent>").toStdString() + " / " + r.speed.toString().toStdString());
-        if (r.style) d().set("motion.style", *r.style);
-        else d().remove("motion.style");
-        if (r.speed.isValid()) d().set("motion.speed", r.speed);
-        else d().remove("motion.speed");
+        if (r.style)
+            d().set("motion.style", *r.style);
+        else
+            d().remove("motion.style");
+        if (r.speed.isValid())
+            d().set("motion.speed", r.speed);
+        else
+            d().remove("motion.speed");
         const Animation a = Motion::spring();
         EXPECT_EQ(a.kind, Animation::Kind::Spring);
         EXPECT_DOUBLE_EQ(a.response, r.response);
@@ -121,8 +122,10 @@ TEST(SpringValue, SpringsSettleOnTheTarget) {
         EXPECT_EQ(v.value(), 100);
         EXPECT_EQ(v.velocity(), 0);
         EXPECT_LT(run.seconds, 3);
-        if (r.overshoots) EXPECT_GT(run.peak, 101);
-        else EXPECT_LE(run.peak, 100);
+        if (r.overshoots)
+            EXPECT_GT(run.peak, 101);
+        else
+            EXPECT_LE(run.peak, 100);
     }
 }
 

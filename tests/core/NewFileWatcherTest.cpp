@@ -18,7 +18,8 @@ struct NewFileWatcherTest : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         touch("there-before.pdf");
-        watcher = std::make_unique<NewFileWatcher>(dir.path(), [this](const QString& p) { reported << p; }, 20);
+        watcher = std::make_unique<NewFileWatcher>(
+            dir.path(), [this](const QString& p) { reported << p; }, 20);
         ASSERT_TRUE(watcher->watching());
         ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->scans() >= 1; }, 5000));
     }
@@ -61,8 +62,8 @@ TEST_F(NewFileWatcherTest, ADownloadUnderAnInProgressNameIsReportedUnderItsFinal
         EXPECT_EQ(reported.size(), before) << ext;
         change([&] { QFile::rename(path(partial), path(QString("movie-%1.mp4").arg(ext))); });
     }
-    EXPECT_EQ(names(), (QStringList{"movie-crdownload.mp4", "movie-part.mp4", "movie-download.mp4",
-                                    "movie-partial.mp4", "movie-tmp.mp4", "movie-PART.mp4"}));
+    EXPECT_EQ(names(), (QStringList{"movie-crdownload.mp4", "movie-part.mp4", "movie-download.mp4", "movie-partial.mp4",
+                                    "movie-tmp.mp4", "movie-PART.mp4"}));
 }
 
 TEST_F(NewFileWatcherTest, AFinalNameBesideItsPartIsHeldUntilThePartIsGone) {
@@ -74,7 +75,9 @@ TEST_F(NewFileWatcherTest, AFinalNameBesideItsPartIsHeldUntilThePartIsGone) {
     EXPECT_TRUE(reported.isEmpty());
     change([&] { touch("unrelated.txt"); });
     EXPECT_EQ(names(), QStringList{"unrelated.txt"});
-    change([&] { ASSERT_EQ(::rename(QFile::encodeName(path("paper.pdf.part")), QFile::encodeName(path("paper.pdf"))), 0); });
+    change([&] {
+        ASSERT_EQ(::rename(QFile::encodeName(path("paper.pdf.part")), QFile::encodeName(path("paper.pdf"))), 0);
+    });
     EXPECT_EQ(names(), (QStringList{"unrelated.txt", "paper.pdf"}));
 
     // A cancelled download: the held name goes with its part and is never reported.
@@ -103,7 +106,8 @@ TEST_F(NewFileWatcherTest, RenamesAndDeletes) {
 
 TEST(NewFileWatcher, AFolderThatCannotBeWatchedStaysSilent) {
     int calls = 0;
-    NewFileWatcher w(QDir::tempPath() + "/lumbra-no-such-folder-here", [&](const QString&) { ++calls; }, 20);
+    NewFileWatcher w(
+        QDir::tempPath() + "/lumbra-no-such-folder-here", [&](const QString&) { ++calls; }, 20);
     EXPECT_FALSE(w.watching());
     QTest::qWait(50);
     EXPECT_EQ(w.scans(), 0);

@@ -60,8 +60,10 @@ TEST_F(NotchModelHoverTest, HitTest) {
         {{1099, 200}, true, false, "beside the open panel"},
     };
     for (const Case& c : cases) {
-        if (c.open) model.open(Tab::Mixer);
-        else model.close();
+        if (c.open)
+            model.open(Tab::Mixer);
+        else
+            model.close();
         EXPECT_EQ(model.contains(c.point), c.inside) << c.why;
     }
     model.setHidden(true);
@@ -212,7 +214,7 @@ TEST_F(NotchModelHoverTest, HoverTapNeedsBothSwitches) {
         int taps;
     };
     const Case cases[] = {
-        {true, true, Busy::None, 1}, {true, true, Busy::Music, 1}, {true, false, Busy::None, 0},
+        {true, true, Busy::None, 1},  {true, true, Busy::Music, 1},   {true, false, Busy::None, 0},
         {false, true, Busy::None, 0}, {false, false, Busy::Music, 0},
     };
     for (const Case& c : cases) {
@@ -238,8 +240,10 @@ TEST_F(NotchModelHoverTest, LeavingCollapsesAfterTheCollapseDelay) {
     const Case cases[] = {{0.0, 0.05}, {0.2, 0.2}, {1.5, 1.5}, {-3.0, 0.05}, {QVariant(), 0.2}};
     for (const Case& c : cases) {
         reset();
-        if (c.delay.isValid()) set("collapseDelay", c.delay);
-        else Defaults::shared().remove("collapseDelay");
+        if (c.delay.isValid())
+            set("collapseDelay", c.delay);
+        else
+            Defaults::shared().remove("collapseDelay");
         EXPECT_DOUBLE_EQ(NotchModel::collapseDelay(), c.expected);
         enter();
         wait(0.12);

@@ -1,5 +1,5 @@
-#include "agents/AIUsage.h"
 #include "core/NotchModel.h"
+#include "agents/AIUsage.h"
 #include "core/Usage.h"
 #include "media/NowPlaying.h"
 #include "platform/Defaults.h"
@@ -18,8 +18,11 @@ namespace {
 class NotchModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QVariantMap defaults{{"notificationDuration", 3.0}, {"autoCollapse", true}, {"idleTimeout", 60.0},
-                             {"openOnActivity", true},      {"defaultTab", "Previous Tab"}};
+        QVariantMap defaults{{"notificationDuration", 3.0},
+                             {"autoCollapse", true},
+                             {"idleTimeout", 60.0},
+                             {"openOnActivity", true},
+                             {"defaultTab", "Previous Tab"}};
         for (Tab t : Tabs::allCases()) defaults.insert("tab." + Tabs::rawName(t), true);
         Defaults::shared().registerDefaults(defaults);
         model.pointerLocation = [this] { return pointer; };
@@ -65,14 +68,14 @@ TEST_F(NotchModelTest, HUDDurationRules) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {3, std::nullopt, 3},     // default duration
-        {0.2, std::nullopt, 1},   // at least one second by default
-        {0.2, 0.2, 0.2},          // a given duration is used unchanged
-        {3, 0.0, 3},              // zero counts as absent
-        {3, -5.0, 3},             // negative counts as absent
-        {3, std::nan(""), 3},     // not a number counts as absent
-        {3, inf, 3},              // infinite counts as absent
-        {3, 1e9, 3600},           // capped
+        {3, std::nullopt, 3},   // default duration
+        {0.2, std::nullopt, 1}, // at least one second by default
+        {0.2, 0.2, 0.2},        // a given duration is used unchanged
+        {3, 0.0, 3},            // zero counts as absent
+        {3, -5.0, 3},           // negative counts as absent
+        {3, std::nan(""), 3},   // not a number counts as absent
+        {3, inf, 3},            // infinite counts as absent
+        {3, 1e9, 3600},         // capped
         {1e12, std::nullopt, 3600},
     };
     for (const Case& c : cases) {
@@ -161,8 +164,8 @@ TEST_F(NotchModelTest, IdleCloseRules) {
         bool pinned;
         bool closes;
     };
-    const Case cases[] = {{60, true, false, true}, {0, true, false, false}, {60, false, false, false},
-                          {60, true, true, false}};
+    const Case cases[] = {
+        {60, true, false, true}, {0, true, false, false}, {60, false, false, false}, {60, true, true, false}};
     for (const Case& c : cases) {
         Defaults::shared().set("idleTimeout", c.timeout);
         Defaults::shared().set("autoCollapse", c.autoCollapse);

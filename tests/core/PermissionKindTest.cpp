@@ -6,9 +6,9 @@
 using K = PermissionKind;
 
 TEST(PermissionKind, CatalogueOrderNamesAndPanes) {
-    const QStringList raw{"accessibility", "camera",   "bluetooth",    "calendar",        "reminders", "location",
-                          "contacts",      "fullDisk", "inputMonitoring", "screenRecording", "music", "spotify",
-                          "messages",      "notes",    "systemEvents", "microphone",      "speech"};
+    const QStringList raw{"accessibility", "camera",   "bluetooth",       "calendar",        "reminders", "location",
+                          "contacts",      "fullDisk", "inputMonitoring", "screenRecording", "music",     "spotify",
+                          "messages",      "notes",    "systemEvents",    "microphone",      "speech"};
     ASSERT_EQ(PermissionKinds::allCases().size(), raw.size());
     for (int i = 0; i < raw.size(); ++i) {
         const K kind = PermissionKinds::allCases().at(i);
@@ -44,13 +44,24 @@ TEST(PermissionKind, StatusForProbedPresentAndAbsent) {
     const QString ok = PermissionKinds::kAllowed, no = PermissionKinds::kNotAllowed,
                   idle = PermissionKinds::kNotRunning;
     const Case cases[] = {
-        {K::accessibility, ok, no},   {K::inputMonitoring, ok, no}, {K::screenRecording, ok, no},
-        {K::camera, ok, no},          {K::microphone, ok, no},      {K::bluetooth, ok, no},
-        {K::calendar, ok, no},        {K::reminders, ok, no},       {K::location, ok, no},
-        {K::speech, ok, no},          {K::music, ok, idle},         {K::spotify, ok, idle},
+        {K::accessibility, ok, no},
+        {K::inputMonitoring, ok, no},
+        {K::screenRecording, ok, no},
+        {K::camera, ok, no},
+        {K::microphone, ok, no},
+        {K::bluetooth, ok, no},
+        {K::calendar, ok, no},
+        {K::reminders, ok, no},
+        {K::location, ok, no},
+        {K::speech, ok, no},
+        {K::music, ok, idle},
+        {K::spotify, ok, idle},
         // No Linux counterpart: the texts of a missing grant or a target that is not there.
-        {K::contacts, no, no},        {K::fullDisk, no, no},        {K::messages, idle, idle},
-        {K::notes, idle, idle},       {K::systemEvents, idle, idle},
+        {K::contacts, no, no},
+        {K::fullDisk, no, no},
+        {K::messages, idle, idle},
+        {K::notes, idle, idle},
+        {K::systemEvents, idle, idle},
     };
     ASSERT_EQ(std::size(cases), size_t(PermissionKinds::allCases().size()));
     for (const Case& c : cases) {

@@ -110,7 +110,8 @@ TEST(Seams, HomeCardCatalogueIsComplete) {
     QStringList firstFive;
     QSet<QString> ids;
     for (const HomeCardEntry& entry : catalog) {
-        EXPECT_FALSE(entry.icon.isEmpty() || entry.title.isEmpty() || entry.subtitle.isEmpty()) << entry.id.toStdString();
+        EXPECT_FALSE(entry.icon.isEmpty() || entry.title.isEmpty() || entry.subtitle.isEmpty())
+            << entry.id.toStdString();
         ids.insert(entry.id);
         if (firstFive.size() < 5) firstFive << entry.id;
     }

@@ -177,9 +177,12 @@ TEST_F(TabLists, UnpinningMakesImplicitFavouritesExplicit) {
     for (Tab t : Tabs::allCases()) {
         SCOPED_TRACE(Tabs::rawName(t).toStdString());
         const QString key = "fav." + Tabs::rawName(t);
-        if (t == Tab::AllTools) EXPECT_FALSE(d().contains(key));
-        else if (t == Tab::Mixer) EXPECT_FALSE(d().boolValue(key));
-        else EXPECT_TRUE(d().boolValue(key));
+        if (t == Tab::AllTools)
+            EXPECT_FALSE(d().contains(key));
+        else if (t == Tab::Mixer)
+            EXPECT_FALSE(d().boolValue(key));
+        else
+            EXPECT_TRUE(d().boolValue(key));
     }
     QStringList expected = catalogueWith(Tabs::defaultOrderText().split(','));
     expected.removeAll("mixer");

@@ -9,8 +9,7 @@ TEST(Usage, SummaryTexts) {
     EXPECT_EQ(Usage::summary(now()).toStdString(), "You used Lumbra 0 times.\n\nNothing recorded yet.");
     for (int i = 0; i < 3; ++i) Usage::bump("Opened Home");
     for (int i = 0; i < 5; ++i) Usage::bump("Focus sessions");
-    EXPECT_EQ(Usage::summary(now()).toStdString(),
-              "You used Lumbra 8 times.\n\n• Focus sessions: 5\n• Opened Home: 3");
+    EXPECT_EQ(Usage::summary(now()).toStdString(), "You used Lumbra 8 times.\n\n• Focus sessions: 5\n• Opened Home: 3");
 }
 
 TEST(Usage, MonthBoundaryAndDamagedEntries) {

@@ -55,7 +55,8 @@ TEST(CheckBlocks, HUDWidthCheckNeedsShortTextsBesideAndTheLongOneUnder) {
     // Exactly 136 still fits beside the notch; the long one must be wider than that.
     const Case cases[] = {{90, 300, true}, {136, 136.5, true}, {136.5, 300, false}, {90, 136, false}};
     for (const Case& c : cases) {
-        for (const char* t : {"Privacy Mode on", "Privacy Mode off", "Needs Face Unlock"}) metrics.widths[t] = c.shortWidth;
+        for (const char* t : {"Privacy Mode on", "Privacy Mode off", "Needs Face Unlock"})
+            metrics.widths[t] = c.shortWidth;
         metrics.widths[longText] = c.longWidth;
         EXPECT_EQ(holds(name), c.holds) << c.shortWidth << " / " << c.longWidth;
     }

@@ -21,8 +21,7 @@ TEST(CheckFixtures, PagesRepeatEvery251RowsAndShiftByTheirOffset) {
     ASSERT_EQ(a.size(), QSize(120, 600));
     EXPECT_EQ(a.format(), QImage::Format_Grayscale8);
     EXPECT_FALSE(a.hasAlphaChannel());
-    for (int i = 0; i < 300; ++i)
-        ASSERT_EQ(0, memcmp(b.constScanLine(i), a.constScanLine(i + 40), 120)) << "row " << i;
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(0, memcmp(b.constScanLine(i), a.constScanLine(i + 40), 120)) << "row " << i;
     EXPECT_EQ(0, memcmp(a.constScanLine(3), a.constScanLine(3 + 251), 120));
     // Neighbouring rows differ, so a shift is visible.
     EXPECT_NE(a.pixelColor(0, 0), a.pixelColor(0, 1));

@@ -24,12 +24,15 @@ Printed runAll(const QList<Check>& checks) {
     return r;
 }
 
-Check passing(const QString& name) { return Check::that(name, [] { return true; }); }
+Check passing(const QString& name) {
+    return Check::that(name, [] { return true; });
+}
 
 } // namespace
 
 TEST(ChecksRunner, OneFailureIsNamedCountedAndFailsTheRun) {
-    const Printed r = runAll({passing("precedence"), Check::that("bad shortcut", [] { return false; }), passing("power")});
+    const Printed r =
+        runAll({passing("precedence"), Check::that("bad shortcut", [] { return false; }), passing("power")});
     EXPECT_EQ(r.lines, QStringList({"FAIL: bad shortcut", "1 checks failed"}));
     EXPECT_EQ(r.status, 1);
 }
@@ -45,9 +48,14 @@ TEST(ChecksRunner, EveryFailureIsReportedAndTheRunGoesOn) {
     const Printed r = runAll({
         Check::that("first", [] { return false; }),
         {"measured", [](Recorder& rec) { rec.check(false, "terminal runs a command (output: \"x\")"); }},
-        Check::that("last", [&] { ++ranAfter; return true; }),
+        Check::that("last",
+                    [&] {
+                        ++ranAfter;
+                        return true;
+                    }),
     });
-    EXPECT_EQ(r.lines, QStringList({"FAIL: first", "FAIL: terminal runs a command (output: \"x\")", "2 checks failed"}));
+    EXPECT_EQ(r.lines,
+              QStringList({"FAIL: first", "FAIL: terminal runs a command (output: \"x\")", "2 checks failed"}));
     EXPECT_EQ(ranAfter, 1);
     EXPECT_EQ(r.status, 1);
 }
@@ -67,7 +75,8 @@ TEST(ChecksRunner, ChecksWithoutAVerdictFail) {
 TEST(ChecksRunner, SkipsAndNotesPrintButCountNeitherWay) {
     bool locked = false;
     const auto lockedNote = Check::note([&] { return locked ? QString("(the screen reads as locked)") : QString(); });
-    const Printed quiet = runAll({lockedNote, {"CPU temperature", [](Recorder& rec) { rec.skip("(skipped: no sensor)"); }}});
+    const Printed quiet =
+        runAll({lockedNote, {"CPU temperature", [](Recorder& rec) { rec.skip("(skipped: no sensor)"); }}});
     EXPECT_EQ(quiet.lines, QStringList({"(skipped: no sensor)", "All checks passed"}));
     EXPECT_EQ(quiet.status, 0);
 

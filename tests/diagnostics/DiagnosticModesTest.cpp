@@ -25,7 +25,8 @@ class DiagnosticModes : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        for (const char* sub : {".config", ".local/share", ".cache", "runtime", "tmp"}) QDir().mkpath(home.filePath(sub));
+        for (const char* sub : {".config", ".local/share", ".cache", "runtime", "tmp"})
+            QDir().mkpath(home.filePath(sub));
         // A runtime folder open to others would make Qt fall back to one in TMPDIR.
         QFile::setPermissions(home.filePath("runtime"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

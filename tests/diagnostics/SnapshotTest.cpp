@@ -1,19 +1,19 @@
 #include "diagnostics/Snapshot.h"
 
-#include "diagnostics/SnapshotSession.h"
-#include "diagnostics/SnapshotWindow.h"
 #include "app/DiagnosticRuns.h"
 #include "core/NotchModel.h"
 #include "desktop/WindowDragSnap.h"
+#include "diagnostics/SnapshotSession.h"
+#include "diagnostics/SnapshotWindow.h"
 #include "island/ExpandedView.h"
 #include "island/SceneLists.h"
-#include "ui/TextLine.h"
 #include "island/VolumeHoverCard.h"
 #include "media/BoostRow.h"
-#include "media/MixerTab.h"
 #include "media/Calls.h"
+#include "media/MixerTab.h"
 #include "media/NowPlaying.h"
 #include "platform/Defaults.h"
+#include "ui/TextLine.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -31,8 +31,11 @@ QStringList names(const QList<Scene>& list) {
 } // namespace
 
 TEST(SnapshotDriver, PrefixKeepsListOrderAndIsCaseSensitive) {
-    const QList<Scene> list{{"00-closed", {}}, {"46-now-playing", {}}, {"10-tab-home", {}},
-                            {"44-launcher-wheel", {}}, {"47b-pill-lyric", {}}};
+    const QList<Scene> list{{"00-closed", {}},
+                            {"46-now-playing", {}},
+                            {"10-tab-home", {}},
+                            {"44-launcher-wheel", {}},
+                            {"47b-pill-lyric", {}}};
     struct Case {
         std::optional<QString> only;
         QStringList expected;
@@ -146,21 +149,66 @@ TEST(SnapshotScenes, NamesAreUniqueFileNames) {
 }
 
 TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
-    const QStringList expected{
-        "00-closed", "01-hud-volume", "02-hud-download", "02c-hud-charging", "02d-hud-drain-charger", "02b-hud-long",
-        "03-call", "04-call-open",
-        "10-tab-home", "11-tab-nowPlaying", "12-tab-mixer", "13-tab-shelf", "14-tab-clipboard", "15-tab-calculator",
-        "16-tab-notes", "17-tab-reminders", "18-tab-aiUsage", "19-tab-apps", "20-tab-timer", "21-tab-calendar",
-        "22-tab-todo", "23-tab-search", "24-tab-translate", "25-tab-emoji", "26-tab-launcher", "27-tab-shortcuts",
-        "28-tab-rolleo", "29-tab-terminal", "30-tab-focus", "32-tab-stocks", "33-tab-activity",
-        "34-tab-notifications", "35-tab-homeKit", "36-tab-quickSettings", "37-tab-allTools",
-        "40-page-battery", "40-page-stats", "40-page-ports", "40-page-add", "41-minimal", "42-beside-notch",
-        "43-snap-zones",
-        "44-mixer", "44b-mixer-nothing-playing", "45-hover-volume", "45b-hover-volume-boost",
-        "46-now-playing", "46-now-playing-outputs", "46b-now-playing-lyrics-on", "46c-now-playing-switches-off",
-        "46d-pill-visualizer-off", "46e-peek-visualizer-off", "46f-now-playing-no-lyrics", "47-peek-music",
-        "47b-pill-lyric", "47c-pill-interlude", "47d-pill-backing", "47-peek-timer",
-        "05-virtual-notch", "05b-virtual-notch-open"};
+    const QStringList expected{"00-closed",
+                               "01-hud-volume",
+                               "02-hud-download",
+                               "02c-hud-charging",
+                               "02d-hud-drain-charger",
+                               "02b-hud-long",
+                               "03-call",
+                               "04-call-open",
+                               "10-tab-home",
+                               "11-tab-nowPlaying",
+                               "12-tab-mixer",
+                               "13-tab-shelf",
+                               "14-tab-clipboard",
+                               "15-tab-calculator",
+                               "16-tab-notes",
+                               "17-tab-reminders",
+                               "18-tab-aiUsage",
+                               "19-tab-apps",
+                               "20-tab-timer",
+                               "21-tab-calendar",
+                               "22-tab-todo",
+                               "23-tab-search",
+                               "24-tab-translate",
+                               "25-tab-emoji",
+                               "26-tab-launcher",
+                               "27-tab-shortcuts",
+                               "28-tab-rolleo",
+                               "29-tab-terminal",
+                               "30-tab-focus",
+                               "32-tab-stocks",
+                               "33-tab-activity",
+                               "34-tab-notifications",
+                               "35-tab-homeKit",
+                               "36-tab-quickSettings",
+                               "37-tab-allTools",
+                               "40-page-battery",
+                               "40-page-stats",
+                               "40-page-ports",
+                               "40-page-add",
+                               "41-minimal",
+                               "42-beside-notch",
+                               "43-snap-zones",
+                               "44-mixer",
+                               "44b-mixer-nothing-playing",
+                               "45-hover-volume",
+                               "45b-hover-volume-boost",
+                               "46-now-playing",
+                               "46-now-playing-outputs",
+                               "46b-now-playing-lyrics-on",
+                               "46c-now-playing-switches-off",
+                               "46d-pill-visualizer-off",
+                               "46e-peek-visualizer-off",
+                               "46f-now-playing-no-lyrics",
+                               "47-peek-music",
+                               "47b-pill-lyric",
+                               "47c-pill-interlude",
+                               "47d-pill-backing",
+                               "47-peek-timer",
+                               "05-virtual-notch",
+                               "05b-virtual-notch-open"};
     EXPECT_EQ(names(Snapshot::scenes()), expected);
 }
 
@@ -249,7 +297,8 @@ TEST(SnapshotScenes, TheMinimalPanelIsDrawnOnTheIsland) {
     const QSizeF size = NotchModel::shared().size();
     ASSERT_TRUE(Defaults::shared().boolValue("minimal.enabled"));
     EXPECT_NEAR(drawnHeight(image), size.height(), 1);
-    EXPECT_TRUE(dark(image.pixel(500, int(size.height() * 0.8)))) << QColor(image.pixel(500, int(size.height() * 0.8))).name().toStdString();
+    EXPECT_TRUE(dark(image.pixel(500, int(size.height() * 0.8))))
+        << QColor(image.pixel(500, int(size.height() * 0.8))).name().toStdString();
 }
 
 TEST(SnapshotScenes, StateCarriesOverFromSceneToScene) {

@@ -67,7 +67,8 @@ TEST(CaptureFiles, WatermarkReplacesAtomicallyOrLeavesTheCapture) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
     text.close();
-    EXPECT_FALSE(Capture::applyWatermark(dir.path() + "/note.png", [](const QImage& i) { return std::optional<QImage>(i); }));
+    EXPECT_FALSE(
+        Capture::applyWatermark(dir.path() + "/note.png", [](const QImage& i) { return std::optional<QImage>(i); }));
 }
 
 TEST(CaptureFiles, WithoutAShelfTheMessageSaysWhereTheScreenshotWent) {

@@ -1,15 +1,15 @@
 #include "island/CollapsedView.h"
 
-#include "ui/Look.h"
 #include "core/Motion.h"
-#include "platform/Clock.h"
-#include "productivity/Agenda.h"
 #include "media/AudioStandIn.h"
 #include "media/NowPlaying.h"
+#include "platform/Clock.h"
+#include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
 #include "support/RecordingApplications.h"
 #include "trackers/ActivityRings.h"
+#include "ui/Look.h"
 
 #include <QCoreApplication>
 #include <QEvent>

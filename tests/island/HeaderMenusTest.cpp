@@ -1,11 +1,11 @@
 // Header buttons' long press and hover-label rule, the More Actions menu and the keep-awake menu.
 #include "island/CaffeineButton.h"
 #include "island/HeaderButton.h"
-#include "ui/HoverCard.h"
 #include "island/MoreActions.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
+#include "ui/HoverCard.h"
 
 #include <QMenu>
 #include <QTest>
@@ -43,16 +43,16 @@ TEST_F(HeaderMenusTest, MoreActionsContents) {
         std::function<void()> state;
         QStringList expected;
     };
-    const QStringList extras{"btn.pomodoro", "btn.stopwatch", "btn.screenshot", "btn.record", "btn.colorPicker",
-                             "btn.micMute"};
+    const QStringList extras{"btn.pomodoro", "btn.stopwatch",   "btn.screenshot",
+                             "btn.record",   "btn.colorPicker", "btn.micMute"};
     const Case cases[] = {
         {"all in the row, no extras", {}, extras, {}, {"—", "Settings…"}},
         {"registered extras",
          {},
          {},
          {},
-         {"Start Pomodoro", "Start Stopwatch", "Screenshot to Shelf", "Record Screen", "Pick a Color", "Mute Microphone",
-          "—", "Settings…"}},
+         {"Start Pomodoro", "Start Stopwatch", "Screenshot to Shelf", "Record Screen", "Pick a Color",
+          "Mute Microphone", "—", "Settings…"}},
         {"overflow first, by their titles",
          {P::Caffeine, P::Camera},
          extras,
@@ -93,9 +93,8 @@ TEST_F(HeaderMenusTest, StartPomodoroReplacesAPlainCountdown) {
 }
 
 TEST_F(HeaderMenusTest, KeepAwakeMenu) {
-    EXPECT_EQ(titles(CaffeineButton::menuEntries()),
-              (QStringList{"[Keep Awake For]", "15 minutes", "30 minutes", "1 hour", "2 hours", "4 hours",
-                           "Until Stopped"}));
+    EXPECT_EQ(titles(CaffeineButton::menuEntries()), (QStringList{"[Keep Awake For]", "15 minutes", "30 minutes",
+                                                                  "1 hour", "2 hours", "4 hours", "Until Stopped"}));
 }
 
 TEST_F(HeaderMenusTest, LabelRules) {
@@ -105,9 +104,14 @@ TEST_F(HeaderMenusTest, LabelRules) {
         const char* mode;
         bool shown;
     } cases[] = {
-        {L::Labeled, "Some Buttons", true}, {L::Labeled, "All Buttons", true},  {L::Labeled, "None", false},
-        {L::Labeled, "whatever", true},     {L::AllButtonsOnly, "Some Buttons", false},
-        {L::AllButtonsOnly, "All Buttons", true}, {L::AllButtonsOnly, "None", false}, {L::Never, "All Buttons", false},
+        {L::Labeled, "Some Buttons", true},
+        {L::Labeled, "All Buttons", true},
+        {L::Labeled, "None", false},
+        {L::Labeled, "whatever", true},
+        {L::AllButtonsOnly, "Some Buttons", false},
+        {L::AllButtonsOnly, "All Buttons", true},
+        {L::AllButtonsOnly, "None", false},
+        {L::Never, "All Buttons", false},
     };
     for (const Case& c : cases) EXPECT_EQ(HeaderButton::labelShown(c.rule, c.mode), c.shown) << c.mode;
 
@@ -121,8 +125,8 @@ TEST_F(HeaderMenusTest, LabelRules) {
 TEST_F(HeaderMenusTest, LongPressRunsOnceAndSwallowsTheClick) {
     int clicks = 0, holds = 0;
     QWidget window;
-    auto* b = new HeaderButton("keyboard", false, Qt::white, "Clean Keyboard", [&] { ++holds; }, true, [&] { ++clicks; },
-                               &window);
+    auto* b = new HeaderButton(
+        "keyboard", false, Qt::white, "Clean Keyboard", [&] { ++holds; }, true, [&] { ++clicks; }, &window);
     b->resize(30, 28);
     window.show();
 

@@ -6,9 +6,9 @@
 #include "core/AppQuit.h"
 #include "monitors/Battery.h"
 #include "monitors/Devices.h"
-#include "platform/Processes.h"
 #include "platform/BlueZ.h"
 #include "platform/Defaults.h"
+#include "platform/Processes.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
 
@@ -92,7 +92,8 @@ TEST_F(Pages, StatsPageListsProcessesAndLevels) {
     EXPECT_FALSE(first.quittable) << "pid 1 has no Quit";
     EXPECT_TRUE(page.lines()[1].quittable);
     const QList<StatsPage::Line> lines = page.lines();
-    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const StatsPage::Line& l) { return l.name == "kthreadd"; }));
+    EXPECT_FALSE(
+        std::any_of(lines.begin(), lines.end(), [](const StatsPage::Line& l) { return l.name == "kthreadd"; }));
 
     Defaults::shared().set("stats.rankBy", "Energy");
     s.loadProcesses();
@@ -161,19 +162,20 @@ TEST_F(Pages, PortsPageStopsAChildListener) {
     page.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page.loading(); }, 5000));
     const auto entries = page.ports();
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Ports::Entry& e) {
-        return Ports::portText(e.address) == port && !e.udp;
-    });
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&](const Ports::Entry& e) { return Ports::portText(e.address) == port && !e.udp; });
     ASSERT_NE(it, entries.end());
     EXPECT_EQ(it->pid, child.processId());
     page.stop(*it);
     ASSERT_TRUE(ended(child));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     // The listing after the Stop no longer has it.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const auto now = page.lines();
-        return std::none_of(now.begin(), now.end(), [&](const PortsPage::Line& l) { return l.port == port; });
-    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto now = page.lines();
+            return std::none_of(now.begin(), now.end(), [&](const PortsPage::Line& l) { return l.port == port; });
+        },
+        5000));
 }
 
 TEST_F(Pages, PortsPageRowsEmptyListAndOverlappingLoads) {
@@ -190,7 +192,7 @@ TEST_F(Pages, PortsPageRowsEmptyListAndOverlappingLoads) {
                         {"40-[::1]:631", 40, "cupsd", "[::1]:631", false, 0},
                         {"30-*:5353 udp", 30, "avahi-daemon", "*:5353", true, 0}};
     });
-    page.show();                       // first load: slow
+    page.show(); // first load: slow
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls >= 1; }, 5000));
     page.hide();
     page.show(); // shown again: a second load, quick this time

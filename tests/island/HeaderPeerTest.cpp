@@ -46,9 +46,9 @@ public:
 
     // Whether this client could take the keyboard now (and gives it back at once).
     bool canGrabKeyboard() {
-        auto* r = xcb_grab_keyboard_reply(c, xcb_grab_keyboard(c, 0, screen->root, XCB_CURRENT_TIME,
-                                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                          nullptr);
+        auto* r = xcb_grab_keyboard_reply(
+            c, xcb_grab_keyboard(c, 0, screen->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
         const bool got = r && r->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(r);
         if (got) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
@@ -60,9 +60,9 @@ public:
     xcb_window_t window(QRect r, uint32_t pixel) {
         const xcb_window_t w = xcb_generate_id(c);
         const uint32_t values[] = {pixel};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(r.x()), int16_t(r.y()),
-                          uint16_t(r.width()), uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                          uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL, values);
         uint32_t hints[18] = {};
         hints[0] = 1 | 2;
         hints[1] = uint32_t(r.x());
@@ -145,9 +145,10 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
     EXPECT_TRUE(KeyboardCleaner::blackout().isEmpty());
 
     // Someone else holding the keyboard: refused, and it says so.
-    auto* held = xcb_grab_keyboard_reply(other.c, xcb_grab_keyboard(other.c, 0, other.screen->root, XCB_CURRENT_TIME,
-                                                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                         nullptr);
+    auto* held = xcb_grab_keyboard_reply(
+        other.c,
+        xcb_grab_keyboard(other.c, 0, other.screen->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
     ASSERT_TRUE(held && held->status == XCB_GRAB_STATUS_SUCCESS);
     std::free(held);
     KeyboardCleaner::start(false);

@@ -1,15 +1,15 @@
 // The header row against the registered settings: which buttons sit in the row and which in More
 // Actions, the tab strip's variants, lit states, and what it looks like.
+#include "island/Header.h"
 #include "core/Motion.h"
 #include "island/BatteryCapsule.h"
-#include "ui/HoverCard.h"
-#include "island/Header.h"
 #include "island/HeaderButton.h"
 #include "island/MoreActions.h"
 #include "island/TabStrip.h"
-#include "support/IslandFixture.h"
 #include "platform/Defaults.h"
+#include "support/IslandFixture.h"
 #include "tools/PinnedApps.h"
+#include "ui/HoverCard.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -61,7 +61,10 @@ TEST_F(HeaderTest, DefaultSwitchesSplitBetweenRowAndMoreActions) {
     EXPECT_EQ(h.overflow(), all.mid(fit));
     QStringList expected;
     for (PillButton p : h.rowButtons()) expected << PillButtons::id(p);
-    expected << "more" << "pin" << "privacy" << "lock";
+    expected << "more"
+             << "pin"
+             << "privacy"
+             << "lock";
     EXPECT_EQ(h.capsuleIds(), expected);
     EXPECT_EQ(static_cast<MoreActions*>(h.button("more"))->overflow(), h.overflow());
     snapshot("header-default");

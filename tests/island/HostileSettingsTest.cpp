@@ -17,8 +17,7 @@
 namespace {
 
 bool finite(const QRectF& r) {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-           std::isfinite(r.height());
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
 
 // Edge by edge, so an empty rectangle counts as inside too.
@@ -35,10 +34,10 @@ protected:
     // Loads a file holding `value` for every numeric row (the sliders and the column picker) into the
     // shared store, as a launch reads it.
     void load(const char* value, const char* shape) {
-        QByteArray text = QByteArray("[General]\npill.shape=") + shape + "\nminimal.enabled=true\nhome.columns=" + value + '\n';
+        QByteArray text =
+            QByteArray("[General]\npill.shape=") + shape + "\nminimal.enabled=true\nhome.columns=" + value + '\n';
         const auto bounds = settingBoundsFromTable();
-        for (auto it = bounds.cbegin(); it != bounds.cend(); ++it)
-            text += it.key().toUtf8() + '=' + value + '\n';
+        for (auto it = bounds.cbegin(); it != bounds.cend(); ++it) text += it.key().toUtf8() + '=' + value + '\n';
         const QString path = dir.filePath("Lumbra.conf");
         writeFile(path, text);
         const Defaults file(path);

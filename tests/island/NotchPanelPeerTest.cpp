@@ -1,6 +1,6 @@
 // The notch panel on a real X server: placement, dock properties, shapes, visuals, what the screen
-// shows beside the island, focus and the pointer and key monitors. The parent test starts Xvfb and openbox and runs the X11 half in a child process,
-// because this process's Qt application is on the offscreen platform.
+// shows beside the island, focus and the pointer and key monitors. The parent test starts Xvfb and openbox and runs the
+// X11 half in a child process, because this process's Qt application is on the offscreen platform.
 #include "app/InputMonitors.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
@@ -28,9 +28,7 @@ TEST(PeerNotchPanelX11, PanelOnARealDisplay) {
 
 namespace {
 
-bool xdotool(const QStringList& args) {
-    return QProcess::execute("xdotool", args) == 0;
-}
+bool xdotool(const QStringList& args) { return QProcess::execute("xdotool", args) == 0; }
 
 // Mouse presses delivered by Qt to the panel's window.
 struct PressCounter : QObject {
@@ -111,8 +109,8 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
               QList<uint32_t>{probe.atom("_NET_WM_WINDOW_TYPE_DOCK")});
     EXPECT_EQ(probe.cardinals(argb, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<uint32_t>{0xFFFFFFFF});
     EXPECT_TRUE(probe.cardinals(argb, "_NET_WM_STATE", XCB_ATOM_ATOM).contains(probe.atom("_NET_WM_STATE_ABOVE")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return X11::boundingShape(panel.winId()) == QList<QRect>{QRect(0, 0, 1100, 700)}; },
-                                2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return X11::boundingShape(panel.winId()) == QList<QRect>{QRect(0, 0, 1100, 700)}; }, 2000));
     EXPECT_EQ(X11::inputShape(panel.winId()), islandShape);
     PressCounter counter;
     panel.windowHandle()->installEventFilter(&counter);
@@ -192,8 +190,8 @@ QString wrongSpots(X11Probe& probe, const QList<Spot>& list) {
     QString out;
     for (const Spot& s : list) {
         const QRgb p = probe.pixel(s.at);
-        const bool right = s.desktop ? (p & 0xFFFFFF) == (kDesktop & 0xFFFFFF)
-                                     : qRed(p) <= 8 && qGreen(p) <= 8 && qBlue(p) <= 8;
+        const bool right =
+            s.desktop ? (p & 0xFFFFFF) == (kDesktop & 0xFFFFFF) : qRed(p) <= 8 && qGreen(p) <= 8 && qBlue(p) <= 8;
         if (!right)
             out += QString("(%1, %2) shows #%3 instead of %4; ")
                        .arg(s.at.x())
@@ -267,7 +265,8 @@ TEST(PeerNotchPanelX11, DISABLED_DesktopBesideTheIslandComposited) {
     compositor.setProcessChannelMode(QProcess::ForwardedChannels);
     compositor.start("xcompmgr", {});
     ASSERT_TRUE(compositor.waitForStarted(3000)) << compositor.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.panel.compositing(); }, 8000)) << "xcompmgr took no compositing selection";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.panel.compositing(); }, 8000))
+        << "xcompmgr took no compositing selection";
     EXPECT_TRUE(QTest::qWaitFor([&] { return d.probe.depth(d.window()) == 32; }, 3000));
     // The open panel's glass may let the desktop through: only the spots beside it are certain.
     d.expectDesktopBesideIsland(false);

@@ -1,5 +1,5 @@
-#include "core/NotchModel.h"
 #include "island/NotchPanel.h"
+#include "core/NotchModel.h"
 #include "island/NotchPlacement.h"
 #include "island/NotchView.h"
 

@@ -1,6 +1,6 @@
+#include "island/NotchPlacement.h"
 #include "core/NotchModel.h"
 #include "island/NotchPanel.h"
-#include "island/NotchPlacement.h"
 #include "platform/Defaults.h"
 
 #include <QGuiApplication>
@@ -16,9 +16,9 @@ TEST(NotchPlacement, PanelFrameIsCentredAndHangsFromTheTop) {
     const Case cases[] = {
         {{0, 0, 3000, 1600}, NotchPlacement::kFrame, {950, 0, 1100, 700}},
         {{0, 0, 1024, 768}, NotchPlacement::kFrame, {0, 0, 1024, 700}},
-        {{1920, 0, 3000, 1600}, NotchPlacement::kFrame, {2870, 0, 1100, 700}}, // a display right of another
+        {{1920, 0, 3000, 1600}, NotchPlacement::kFrame, {2870, 0, 1100, 700}},  // a display right of another
         {{0, -900, 1600, 900}, NotchPlacement::kFrame, {250, -900, 1100, 700}}, // above the primary
-        {{0, 0, 1920, 1080}, {1400, 820}, {260, 0, 1400, 820}},                // a larger frame
+        {{0, 0, 1920, 1080}, {1400, 820}, {260, 0, 1400, 820}},                 // a larger frame
     };
     for (const Case& c : cases) EXPECT_EQ(NotchPlacement::panelFrame(c.screen, c.frame), c.expected) << c.screen.x();
 }

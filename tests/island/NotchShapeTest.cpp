@@ -1,5 +1,5 @@
-#include "island/IslandOutline.h"
 #include "island/NotchShape.h"
+#include "island/IslandOutline.h"
 
 #include "core/Motion.h"
 

@@ -1,7 +1,7 @@
 // Card, StatRow and TempLine: the building blocks of the header pages.
+#include "island/TempLine.h"
 #include "ui/Card.h"
 #include "ui/StatRow.h"
-#include "island/TempLine.h"
 
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
@@ -32,9 +32,16 @@ void sampled(SystemStats& s) {
 TEST(StatRow, PercentIsTheWholeNumberBelowTheFraction) {
     const std::pair<std::optional<double>, const char*> cases[] = {
         {0.57, "57%"}, // 0.57 × 100 is 56.99999999999999 in floating point
-        {0.29, "29%"}, {0.999, "99%"}, {1.0, "100%"}, {0.004, "0%"}, {0.0, "0%"},
-        {0.995, "99%"}, {0.123456, "12%"}, {1.5, "150%"},
-        {std::nullopt, "—"}, {std::numeric_limits<double>::quiet_NaN(), "—"},
+        {0.29, "29%"},
+        {0.999, "99%"},
+        {1.0, "100%"},
+        {0.004, "0%"},
+        {0.0, "0%"},
+        {0.995, "99%"},
+        {0.123456, "12%"},
+        {1.5, "150%"},
+        {std::nullopt, "—"},
+        {std::numeric_limits<double>::quiet_NaN(), "—"},
         {std::numeric_limits<double>::infinity(), "—"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(StatRow::percentText(value), text) << value.value_or(-1);

@@ -3,11 +3,11 @@
 #include "island/QuickSettingsTab.h"
 
 #include "core/AppQuit.h"
-#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
 #include "platform/HapticPerformer.h"
 #include "settings/SettingsData.h"
+#include "ui/Look.h"
 
 #include <QGridLayout>
 #include <QTest>
@@ -53,7 +53,8 @@ void hover(QWidget* w, bool in) {
 TEST_F(PanelTabs, QuickTilesFollowTheirVisibilityKeys) {
     {
         QuickSettingsTab tab;
-        EXPECT_EQ(titles(tab.tiles()), (QStringList{"Expand on Hover", "Auto Collapse", "Now Playing", "Synced Lyrics"}));
+        EXPECT_EQ(titles(tab.tiles()),
+                  (QStringList{"Expand on Hover", "Auto Collapse", "Now Playing", "Synced Lyrics"}));
     }
     for (const auto& row : QuickSettingsTab::table()) d.set(row.visible, false);
     {

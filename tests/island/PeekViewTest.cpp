@@ -1,12 +1,12 @@
 #include "island/PeekView.h"
 
-#include "ui/Look.h"
 #include "core/Motion.h"
 #include "core/Tab.h"
-#include "ui/ArtTint.h"
 #include "media/NowPlaying.h"
 #include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
+#include "ui/ArtTint.h"
+#include "ui/Look.h"
 
 #include <QImage>
 
@@ -32,7 +32,8 @@ protected:
         QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         w.render(&image, {}, {}, QWidget::DrawChildren);
-        if (qEnvironmentVariableIsSet("LUMBRA_SHOTS")) image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
+        if (qEnvironmentVariableIsSet("LUMBRA_SHOTS"))
+            image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
         return image;
     }
     QSize peekSize() const { return QSize(400, int(model.notch().height() + 158)); }

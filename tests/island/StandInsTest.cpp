@@ -5,13 +5,13 @@
 #include "island/Header.h"
 #include "island/HeaderButton.h"
 #include "island/MoreActions.h"
-#include "ui/Placeholder.h"
 #include "island/TabStrip.h"
 #include "lockscreen/FaceUnlock.h"
 #include "media/Calls.h"
 #include "platform/Defaults.h"
 #include "support/IslandFixture.h"
 #include "tools/AddPage.h"
+#include "ui/Placeholder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -131,7 +131,7 @@ TEST_F(StandInsTest, ThePlusPageSaysWhatIsMissing) {
     panel.show();
     const QString pinned = Defaults::shared().stringOr("header.pinnedApps", {});
     header().strip()->buttons().last()->click(); // the "+"; the panel follows the same model
-    QCoreApplication::processEvents(); // the new body shows on the next turn
+    QCoreApplication::processEvents();           // the new body shows on the next turn
     panel.layout()->activate();
     EXPECT_EQ(model.page(), HeaderPage::Add);
     auto* page = qobject_cast<AddPage*>(panel.body());

@@ -1,11 +1,11 @@
 // The statistics hover card: its formatters, rows, ranking pills and life on screen.
 #include "island/StatsHoverCard.h"
 
-#include "ui/Look.h"
 #include "core/NotchModel.h"
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
+#include "ui/Look.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -18,15 +18,22 @@ QString fixture(const char* path) { return QStringLiteral(LUMBRA_SOURCE_DIR "/te
 
 TEST(StatsHoverCard, SizesAndSpeeds) {
     const std::tuple<double, double, const char*> sizes[] = {
-        {99.94, 1, "99.9 GB"},   {99.96, 1, "100.0 GB"}, // below 100 before formatting
-        {100.5, 1, "101 GB"},    {150.4, 1, "150 GB"},   {0, 1, "0.0 GB"},
-        {13851269529.6, 1073741824, "12.9 GB"},          {104e9, 1e9, "104 GB"},
-        {5, 0, "—"},             {std::numeric_limits<double>::quiet_NaN(), 1, "—"},
+        {99.94, 1, "99.9 GB"},
+        {99.96, 1, "100.0 GB"}, // below 100 before formatting
+        {100.5, 1, "101 GB"},
+        {150.4, 1, "150 GB"},
+        {0, 1, "0.0 GB"},
+        {13851269529.6, 1073741824, "12.9 GB"},
+        {104e9, 1e9, "104 GB"},
+        {5, 0, "—"},
+        {std::numeric_limits<double>::quiet_NaN(), 1, "—"},
     };
     for (const auto& [value, unit, text] : sizes) EXPECT_EQ(StatsHoverCard::gb(value, unit), text) << value;
     const std::pair<double, const char*> speeds[] = {
-        {999499, "999 KB/s"}, {999600, "1000 KB/s"}, {1000000, "1.0 MB/s"}, {0, "0 KB/s"},
-        {1200, "1 KB/s"},     {1500, "2 KB/s"},      {2500000, "2.5 MB/s"}, {std::numeric_limits<double>::infinity(), "—"},
+        {999499, "999 KB/s"},  {999600, "1000 KB/s"},
+        {1000000, "1.0 MB/s"}, {0, "0 KB/s"},
+        {1200, "1 KB/s"},      {1500, "2 KB/s"},
+        {2500000, "2.5 MB/s"}, {std::numeric_limits<double>::infinity(), "—"},
     };
     for (const auto& [value, text] : speeds) EXPECT_EQ(StatsHoverCard::speed(value), text) << value;
     const std::pair<double, const char*> percents[] = {{0.57, "57%"}, {0.87, "87%"}, {0.005, "1%"}, {1, "100%"}};
@@ -36,8 +43,8 @@ TEST(StatsHoverCard, SizesAndSpeeds) {
 TEST(StatsHoverCard, BarColoursAndVolumeRows) {
     const QColor red = Look::named(NamedColor::Red), orange = Look::named(NamedColor::Orange),
                  green = Look::named(NamedColor::Green);
-    for (const auto& [fraction, colour] : {std::pair{0.87, red}, {0.851, red}, {0.85, orange}, {0.61, orange},
-                                           {0.6, green}, {0.0, green}})
+    for (const auto& [fraction, colour] :
+         {std::pair{0.87, red}, {0.851, red}, {0.85, orange}, {0.61, orange}, {0.6, green}, {0.0, green}})
         EXPECT_EQ(StatsHoverCard::levelColor(fraction), colour) << fraction;
 
     const auto full = StatsHoverCard::volumeRow({"/media/u/CARD", "CARD", 0, 0, false});

@@ -1,8 +1,8 @@
 #include "island/TabContent.h"
 
+#include "platform/Defaults.h"
 #include "ui/Placeholder.h"
 #include "ui/PlaceholderTab.h"
-#include "platform/Defaults.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,11 +1,7 @@
 // The volume hover card over a stand-in audio state, and over the real model on a private server.
 #include "island/VolumeHoverCard.h"
 
-#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "ui/IslandSlider.h"
-#include "ui/StatRow.h"
-#include "ui/TextLine.h"
 #include "media/AppVolumes.h"
 #include "media/AudioDevices.h"
 #include "media/AudioStandIn.h"
@@ -14,6 +10,10 @@
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
 #include "support/PulseSession.h"
+#include "ui/IslandSlider.h"
+#include "ui/Look.h"
+#include "ui/StatRow.h"
+#include "ui/TextLine.h"
 
 #include <QTest>
 #include <cmath>

@@ -158,15 +158,15 @@ TEST(AppVolumesListing, ProcessesGroupUnderTheirApplicationsSortedByName) {
         stream(1, 100, "com.vestra.browser.renderer"),
         stream(2, 101, "com.vestra.browser.gpu"),
         stream(3, 200, "org.tool.zplayer"),
-        stream(4, 300, "chime"),             // no dot: named by the whole key
-        stream(5, 400, "com.other.helper"),  // owned through its process id
+        stream(4, 300, "chime"),            // no dot: named by the whole key
+        stream(5, 400, "com.other.helper"), // owned through its process id
         stream(6, 500, "com.paused.app", true),
         stream(7, 42, "com.ours.app"),
-        stream(8, 0, ""),                    // nothing to name it by
+        stream(8, 0, ""),                                    // nothing to name it by
         stream(9, 600, "org.box.media", false, "Media Box"), // no window, but it names its stream
     };
     const QList<AppVolumes::RunningApp> apps{
-        {900, "", "Nameless", "nameless-icon"},   // no bundle identifier: never matched by prefix
+        {900, "", "Nameless", "nameless-icon"}, // no bundle identifier: never matched by prefix
         {100, "com.vestra.browser", "Vestra", "vestra"},
         {400, "com.owner.suite", "Owner Suite", "owner"},
     };

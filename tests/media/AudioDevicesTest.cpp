@@ -1,11 +1,11 @@
-#include "core/NamedColor.h"
-#include "ui/Symbols.h"
-#include "core/NotchModel.h"
 #include "media/AudioDevices.h"
+#include "core/NamedColor.h"
+#include "core/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
 #include "support/PulseSession.h"
+#include "ui/Symbols.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(AudioDevicesPopup, SymbolsAndTintsByLevel) {
         bool muted;
         const char* symbol;
     };
-    const Case symbols[] = {{0, false, "speaker.slash.fill"},   {0.5, true, "speaker.slash.fill"},
+    const Case symbols[] = {{0, false, "speaker.slash.fill"},     {0.5, true, "speaker.slash.fill"},
                             {0.01, false, "speaker.wave.1.fill"}, {0.33, false, "speaker.wave.1.fill"},
                             {0.34, false, "speaker.wave.2.fill"}, {0.66, false, "speaker.wave.2.fill"},
                             {0.67, false, "speaker.wave.3.fill"}, {1, false, "speaker.wave.3.fill"}};
@@ -99,8 +99,8 @@ TEST_F(PeerAudioDevices, DevicesAndDefaultsFollowTheServer) {
     EXPECT_EQ(audio->inputID(), find("Mic")->id);
     EXPECT_NEAR(audio->volume(), 0.5, 0.001);
 
-    ASSERT_TRUE(session.pactl({"load-module", "module-null-sink", "sink_name=three",
-                               "sink_properties=device.description=Three"}));
+    ASSERT_TRUE(session.pactl(
+        {"load-module", "module-null-sink", "sink_name=three", "sink_properties=device.description=Three"}));
     ASSERT_TRUE(waitUntil([&] { return find("Three") != nullptr; }));
     ASSERT_TRUE(session.pactl({"set-default-sink", "three"}));
     EXPECT_TRUE(waitUntil([&] { return audio->name() == "Three"; }));
@@ -145,11 +145,27 @@ TEST_F(PeerAudioDevices, ThePopupShowsChangesFromOutsideOnly) {
         {"from outside", [] {}, {"set-sink-volume", "one", "25%"}, "speaker.wave.1.fill", 0.25},
         {"muted from outside", [] {}, {"set-sink-mute", "one", "1"}, "speaker.slash.fill", 0},
         {"unmuted", [] {}, {"set-sink-mute", "one", "0"}, "speaker.wave.1.fill", 0.25},
-        {"popups off", [] { Defaults::shared().set("hud.volume", false); }, {"set-sink-volume", "one", "70%"}, nullptr, 0},
-        {"quiet", [&] { Defaults::shared().set("hud.volume", true); audio->quiet = [] { return true; }; },
-         {"set-sink-volume", "one", "60%"}, nullptr, 0},
-        {"panel open", [&] { audio->quiet = [] { return false; }; notch.open(Tab::Home); },
-         {"set-sink-volume", "one", "80%"}, nullptr, 0},
+        {"popups off",
+         [] { Defaults::shared().set("hud.volume", false); },
+         {"set-sink-volume", "one", "70%"},
+         nullptr,
+         0},
+        {"quiet",
+         [&] {
+             Defaults::shared().set("hud.volume", true);
+             audio->quiet = [] { return true; };
+         },
+         {"set-sink-volume", "one", "60%"},
+         nullptr,
+         0},
+        {"panel open",
+         [&] {
+             audio->quiet = [] { return false; };
+             notch.open(Tab::Home);
+         },
+         {"set-sink-volume", "one", "80%"},
+         nullptr,
+         0},
         {"closed again", [&] { notch.close(); }, {"set-sink-volume", "one", "90%"}, "speaker.wave.3.fill", 0.9},
     };
     for (const Case& c : cases) {

@@ -49,8 +49,8 @@ TEST_F(Bands, LevelsAreMeasuredAgainstTheBandsOwnPeak) {
     const Case cases[] = {{0, 1.0f}, {10, 0.504f}, {20, 0.004f}, {21, 0.0f}, {40, 0.0f}};
     for (const Case& c : cases) {
         AudioLevels::resetPeaks();
-        hit(20, dbToMagnitude(-6));        // band 2 covers bins 8..<25
-        levels[2] = 0;                     // start from a dark bar to read the target itself
+        hit(20, dbToMagnitude(-6)); // band 2 covers bins 8..<25
+        levels[2] = 0;              // start from a dark bar to read the target itself
         hit(20, dbToMagnitude(-6 - c.belowPeakDB));
         EXPECT_NEAR(levels[2], c.target, 0.002) << c.belowPeakDB << " dB below";
     }
@@ -75,8 +75,8 @@ TEST_F(Bands, BinRangesAt48kHz) {
         int bin;
         int band; // -1: no band
     };
-    const Case cases[] = {{0, -1}, {1, 0}, {2, 1}, {7, 1}, {8, 2}, {24, 2}, {25, 3},
-                          {73, 3}, {74, 4}, {255, 4}, {256, -1}, {511, -1}};
+    const Case cases[] = {{0, -1}, {1, 0},  {2, 1},  {7, 1},   {8, 2},    {24, 2},
+                          {25, 3}, {73, 3}, {74, 4}, {255, 4}, {256, -1}, {511, -1}};
     for (const Case& c : cases) {
         AudioLevels::resetPeaks();
         std::fill(std::begin(levels), std::end(levels), 0.0f);
@@ -116,8 +116,8 @@ TEST(MeterTap, AToneLightsItsBandAndLeavesDistantBandsDark) {
         int band;
         std::vector<int> dark;
     };
-    const Case cases[] = {{1, 0, {2, 3, 4}}, {5, 1, {0, 2, 3, 4}}, {16, 2, {0, 1, 3, 4}},
-                          {48, 3, {0, 1, 2, 4}}, {128, 4, {0, 1, 2, 3}}};
+    const Case cases[] = {
+        {1, 0, {2, 3, 4}}, {5, 1, {0, 2, 3, 4}}, {16, 2, {0, 1, 3, 4}}, {48, 3, {0, 1, 2, 4}}, {128, 4, {0, 1, 2, 3}}};
     for (const Case& c : cases) {
         AudioLevels::resetPeaks();
         MeterTap::Bands bands{};

@@ -3,8 +3,8 @@
 #include "media/NowPlaying.h"
 #include "support/IslandFixture.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -40,12 +40,9 @@ TEST_F(BarsTest, FaceFollowsTheSettingsAndPlayback) {
         Bars::Face face;
     };
     const Case cases[] = {
-        {false, false, true, true, false, Bars::Face::Note},
-        {false, true, true, true, false, Bars::Face::Live},
-        {true, false, false, true, false, Bars::Face::Stepped},
-        {true, false, true, false, false, Bars::Face::Stepped},
-        {true, false, true, true, true, Bars::Face::Stepped},
-        {true, false, true, true, false, Bars::Face::Live},
+        {false, false, true, true, false, Bars::Face::Note},    {false, true, true, true, false, Bars::Face::Live},
+        {true, false, false, true, false, Bars::Face::Stepped}, {true, false, true, false, false, Bars::Face::Stepped},
+        {true, false, true, true, true, Bars::Face::Stepped},   {true, false, true, true, false, Bars::Face::Live},
     };
     for (const auto& c : cases) {
         set("visualizer.enabled", c.enabled);

@@ -1,13 +1,13 @@
+#include "media/CallBar.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "ui/IslandButton.h"
 #include "media/AudioDevices.h"
-#include "media/CallBar.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
 #include "support/PulseSession.h"
 #include "support/RecordingApplications.h"
+#include "ui/IslandButton.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -75,7 +75,8 @@ TEST_F(CallBarTest, DrawsOnAGreenBackgroundWithThePhoneWhenTheApplicationHasNoIc
     QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    if (qEnvironmentVariableIsSet("LUMBRA_SAVE_RENDERS")) image.save(qEnvironmentVariable("LUMBRA_SAVE_RENDERS") + "/callbar.png");
+    if (qEnvironmentVariableIsSet("LUMBRA_SAVE_RENDERS"))
+        image.save(qEnvironmentVariable("LUMBRA_SAVE_RENDERS") + "/callbar.png");
     const QColor green = NamedColors::color(NamedColor::Green);
     const QColor edge = image.pixelColor(6, CallBar::kHeight / 2);
     EXPECT_NEAR(edge.greenF(), green.greenF() * 0.12, 0.02);

@@ -42,7 +42,7 @@ protected:
 TEST(CallsTable, BundleIdentifiersMatchTheFirstRowByPrefix) {
     struct Case {
         QString bundleID;
-        QString name;  // empty: no match
+        QString name; // empty: no match
         QString appID;
     };
     const Case cases[] = {
@@ -76,7 +76,8 @@ TEST(CallsTable, DetectionTakesTheFirstOtherRecordingProcess) {
         {"ourselves", {recorder(own, "us.zoom.xos")}, ""},
         {"only playing", {recorder(7, "us.zoom.xos", false, true)}, ""},
         {"unknown identity", {recorder(7, ""), recorder(8, "org.example.app")}, ""},
-        {"first of two", {recorder(own, "com.hnc.Discord"), recorder(8, "com.skype.skype"), recorder(9, "us.zoom.xos")},
+        {"first of two",
+         {recorder(own, "com.hnc.Discord"), recorder(8, "com.skype.skype"), recorder(9, "us.zoom.xos")},
          "Skype"},
     };
     for (const Case& c : cases) {

@@ -33,7 +33,8 @@ TEST_F(DesktopLyricsTest, PanelFollowsBothSettingsAtItsDefaultPlace) {
     QWidget* w = DesktopLyrics::window();
     ASSERT_TRUE(w);
     const QScreen* s = QGuiApplication::primaryScreen();
-    EXPECT_EQ(w->geometry(), QRect(s->geometry().center().x() - 360, s->availableGeometry().bottom() + 1 - 60 - 90, 720, 90));
+    EXPECT_EQ(w->geometry(),
+              QRect(s->geometry().center().x() - 360, s->availableGeometry().bottom() + 1 - 60 - 90, 720, 90));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowTransparentForInput);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     DesktopLyrics::sync();
@@ -69,7 +70,8 @@ TEST_F(DesktopLyricsTest, UnlockLetsItBeDraggedFor15Seconds) {
 
 TEST_F(DesktopLyricsTest, RowsByLayoutNothingWhilePausedOrBetweenLines) {
     music(true);
-    NowPlaying::shared().setLyricLines({LyricLine{10, "First line", {}, {}, {}, {}}, LyricLine{14, "Second line", {}, {}, {}, {}}});
+    NowPlaying::shared().setLyricLines(
+        {LyricLine{10, "First line", {}, {}, {}, {}}, LyricLine{14, "Second line", {}, {}, {}, {}}});
     NowPlaying::shared().setPosition(11);
     DesktopLyricsView view;
     EXPECT_EQ(view.rows(), QStringList({"First line", "", "Second line"}));
@@ -84,7 +86,8 @@ TEST_F(DesktopLyricsTest, RowsByLayoutNothingWhilePausedOrBetweenLines) {
 
 TEST_F(DesktopLyricsTest, WithoutACompositorOnlyTheSungRowsShow) {
     music(true);
-    NowPlaying::shared().setLyricLines({LyricLine{10, "First line", {}, {}, {}, {}}, LyricLine{14, "Second line", {}, {}, {}, {}}});
+    NowPlaying::shared().setLyricLines(
+        {LyricLine{10, "First line", {}, {}, {}, {}}, LyricLine{14, "Second line", {}, {}, {}, {}}});
     NowPlaying::shared().setPosition(11);
     DesktopLyricsView view;
     view.resize(DesktopLyrics::kWidth, DesktopLyrics::kHeight);
@@ -141,8 +144,11 @@ TEST(PeerDesktopLyricsX11, DISABLED_InsideX) {
     const QPoint beside = below.geometry().topLeft() + QPoint(10, 10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.pixel(centre) == probe.pixel(beside); }, 3000))
         << std::hex << probe.pixel(centre) << " over " << probe.pixel(beside);
-    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"}), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return below.presses == 1; }, 3000)) << "the click did not reach the window below";
+    ASSERT_EQ(QProcess::execute("xdotool",
+                                {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"}),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return below.presses == 1; }, 3000))
+        << "the click did not reach the window below";
     DesktopLyrics::unlock();
     // Unlocked without a compositor it shows whole, so there is something to drag.
     EXPECT_TRUE(QTest::qWaitFor([&] { return (probe.pixel(centre) & 0xFFFFFF) == 0; }, 3000))

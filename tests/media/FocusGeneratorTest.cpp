@@ -31,7 +31,8 @@ double bandPower(const std::vector<float>& x, double lo, double hi) {
     for (size_t off = 0; off + n <= x.size(); off += n) {
         for (int i = 0; i < n; ++i) block[i] = x[off + i] * float(0.5 - 0.5 * std::cos(2 * M_PI * i / n));
         kiss_fftr(fft, block.data(), spectrum.data());
-        for (int k = k0; k <= k1; ++k, ++count) sum += double(spectrum[k].r) * spectrum[k].r + double(spectrum[k].i) * spectrum[k].i;
+        for (int k = k0; k <= k1; ++k, ++count)
+            sum += double(spectrum[k].r) * spectrum[k].r + double(spectrum[k].i) * spectrum[k].i;
     }
     kiss_fftr_free(fft);
     return sum / count;
@@ -79,9 +80,14 @@ TEST(FocusGenerator, KindsAreTheFourChoicesAndOtherTextSoundsLikeRain) {
     const struct {
         const char* text;
         Sound sound;
-    } cases[] = {{"Rain", Sound::Rain},       {"Brown Noise", Sound::BrownNoise}, {"Wind", Sound::Wind},
-                 {"Waves", Sound::Waves},     {"brown noise", Sound::Rain},       {"Thunder", Sound::Rain},
-                 {"", Sound::Rain},           {"Wind ", Sound::Rain}};
+    } cases[] = {{"Rain", Sound::Rain},
+                 {"Brown Noise", Sound::BrownNoise},
+                 {"Wind", Sound::Wind},
+                 {"Waves", Sound::Waves},
+                 {"brown noise", Sound::Rain},
+                 {"Thunder", Sound::Rain},
+                 {"", Sound::Rain},
+                 {"Wind ", Sound::Rain}};
     for (const auto& c : cases) EXPECT_EQ(FocusGenerator::soundOf(c.text), c.sound) << c.text;
     // Same seed, same kind of sound: the very same samples.
     const std::vector<float> rain = render(Sound::Rain, 0.5);
@@ -110,7 +116,7 @@ TEST(FocusGenerator, RainAndWavesArePinkishBrownAndWindAreFlatAtTheBottom) {
 TEST(FocusGenerator, WindAndWavesSwellWithTheirOwnPeriodsRainAndBrownStayLevel) {
     const struct {
         Sound sound;
-        double period;       // 0: no swell
+        double period; // 0: no swell
         double depthMin, depthMax;
     } cases[] = {{Sound::Wind, 1 / 0.15, 0.0, 0.15},
                  {Sound::Waves, 12.5, 0.12, 0.3}, // sin² repeats every half turn
@@ -119,9 +125,7 @@ TEST(FocusGenerator, WindAndWavesSwellWithTheirOwnPeriodsRainAndBrownStayLevel) 
     for (const auto& c : cases) {
         const std::vector<float> x = render(c.sound, 60);
         const std::vector<double> e = envelope(x.data(), x.size(), 0.25);
-        if (c.period > 0) {
-            EXPECT_NEAR(period(e, 0.25), c.period, 0.5) << int(c.sound);
-        }
+        if (c.period > 0) { EXPECT_NEAR(period(e, 0.25), c.period, 0.5) << int(c.sound); }
         const double d = depth(c.period > 0 ? e : envelope(x.data(), x.size(), 0.5));
         EXPECT_GE(d, c.depthMin) << int(c.sound);
         EXPECT_LE(d, c.depthMax) << int(c.sound);
@@ -154,8 +158,8 @@ TEST(FocusGenerator, EveryChannelGetsTheSampleScaledByVolumeWithoutClipping) {
         EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float v) { return v == 0; }));
         // A minute at full volume stays inside full scale; the level differs by kind.
         const std::vector<float> full = render(sound, 60, 5);
-        const float loudest = std::abs(*std::max_element(full.begin(), full.end(),
-                                                         [](float a, float b) { return std::abs(a) < std::abs(b); }));
+        const float loudest = std::abs(
+            *std::max_element(full.begin(), full.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
         EXPECT_LT(loudest, 1.0f) << int(sound);
         EXPECT_GT(loudest, 0.2f) << int(sound);
     }

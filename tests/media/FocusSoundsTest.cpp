@@ -153,8 +153,8 @@ TEST_F(FocusSoundsModel, ANewKindWhilePlayingRestartsFromFreshState) {
     const float bound = 0.5f * 0.4f * 0.110181f * 0.8f;
     sounds.start();
     QSignalSpy kinds(&sounds, &FocusSounds::kindChanged);
-    const QStringList order{"Brown Noise", "Waves", "Wind", "Rain", "Waves", "Brown Noise", "Rain", "Wind",
-                            "Rain",        "Waves", "Brown Noise", "Wind"};
+    const QStringList order{"Brown Noise", "Waves", "Wind", "Rain",  "Waves",       "Brown Noise",
+                            "Rain",        "Wind",  "Rain", "Waves", "Brown Noise", "Wind"};
     for (const QString& kind : order) {
         pull(96000);
         sounds.setKind(kind);

@@ -10,14 +10,12 @@
 
 TEST(HardwareCheck, FloatsReadBackShortest) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "0.0"}, {1.0f, "1.0"}, {0.42f, "0.42"}, {1e-05f, "1e-05"}, {0.5f, "0.5"}, {0.75f, "0.75"},
-        {2.0f, "2.0"}, {0.1f, "0.1"},
+        {0.0f, "0.0"}, {1.0f, "1.0"},   {0.42f, "0.42"}, {1e-05f, "1e-05"},
+        {0.5f, "0.5"}, {0.75f, "0.75"}, {2.0f, "2.0"},   {0.1f, "0.1"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(HardwareCheck::floatText(value), text) << text;
     // Every text reads back to the same float.
-    for (float v : {0.1234567f, 3.3333333f, 1e-7f, 0.999f}) {
-        EXPECT_EQ(HardwareCheck::floatText(v).toFloat(), v);
-    }
+    for (float v : {0.1234567f, 3.3333333f, 1e-7f, 0.999f}) { EXPECT_EQ(HardwareCheck::floatText(v).toFloat(), v); }
 }
 
 TEST(HardwareCheck, SevenLinesInOrder) {
@@ -35,12 +33,12 @@ TEST(HardwareCheck, SevenLinesInOrder) {
     f.volume = 0.5f;
     f.muted = true;
     EXPECT_EQ(HardwareCheck::format(f).toStdString(), "audio tap: running, loudest band: 0.42\n"
-                                        "accessibility: true\n"
-                                        "input monitoring: false\n"
-                                        "key tap: ok\n"
-                                        "output: Speakers (transport 1651274862)\n"
-                                        "mute main: none, left: settable, right: settable\n"
-                                        "volume: 0.5, muted: true\n");
+                                                      "accessibility: true\n"
+                                                      "input monitoring: false\n"
+                                                      "key tap: ok\n"
+                                                      "output: Speakers (transport 1651274862)\n"
+                                                      "mute main: none, left: settable, right: settable\n"
+                                                      "volume: 0.5, muted: true\n");
     // Nothing probed at all still makes the seven lines.
     EXPECT_EQ(HardwareCheck::format({}).count('\n'), 7);
     EXPECT_TRUE(HardwareCheck::format({}).endsWith("volume: 0.0, muted: false\n"));

@@ -27,8 +27,8 @@ const QString k30 = QString(30, u'a');
 
 TEST(LyricLine, CharactersAreGraphemeClusters) {
     EXPECT_EQ(LyricLine::characters(u"Paper boat"), 10);
-    EXPECT_EQ(LyricLine::characters(u"e\u0301t\u00e9"), 3);                         // combining accent
-    EXPECT_EQ(LyricLine::characters(u"\U0001F469\u200D\U0001F467 ok"), 4);           // one family emoji
+    EXPECT_EQ(LyricLine::characters(u"e\u0301t\u00e9"), 3);                           // combining accent
+    EXPECT_EQ(LyricLine::characters(u"\U0001F469\u200D\U0001F467 ok"), 4);            // one family emoji
     EXPECT_EQ(LyricLine::characters(u"\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7"), 2); // two flags
     EXPECT_EQ(LyricLine::characters(u"a\r\nb"), 3);
     EXPECT_EQ(LyricLine::characters(u"你好"), 2);
@@ -41,13 +41,13 @@ TEST(LyricLine, EndHoldsATenthPerCharacterWithinTheGap) {
         double end;
     };
     const Case cases[] = {
-        {plain(0, k30), 10, 3.0},                                // 30 / 10, inside 90 % of the gap
-        {plain(0, k30), 2, 1.8},                                 // 90 % of a 2 s gap
-        {plain(5, "Hi"), 30, 6.2},                               // at least 1.2 s
-        {plain(5, "Hi"), 5.1, 5.3},                              // never less than 0.3 s
+        {plain(0, k30), 10, 3.0},                                 // 30 / 10, inside 90 % of the gap
+        {plain(0, k30), 2, 1.8},                                  // 90 % of a 2 s gap
+        {plain(5, "Hi"), 30, 6.2},                                // at least 1.2 s
+        {plain(5, "Hi"), 5.1, 5.3},                               // never less than 0.3 s
         {plain(0, QString(20, u'a'), QString(9, u'b')), 60, 3.0}, // background counts with one more
-        {timed(10, "a b", {10, 11}, {0, 2}), 20, 11.6},          // last word + 0.6
-        {timed(10, "a b", {10, 11}, {0, 2}), 11.4, 11.4},        // or the next line's start
+        {timed(10, "a b", {10, 11}, {0, 2}), 20, 11.6},           // last word + 0.6
+        {timed(10, "a b", {10, 11}, {0, 2}), 11.4, 11.4},         // or the next line's start
     };
     for (const Case& c : cases) EXPECT_NEAR(c.line.end(c.next), c.end, 1e-9) << c.line.text.toStdString();
 }
@@ -67,9 +67,9 @@ TEST(LyricLine, ProgressOfPlainPlaceholderAndTimedLines) {
     // "Paper boat home": words at 0, 6 and 11 of 15 characters.
     const LyricLine words = timed(12.3, "Paper boat home", {12.3, 12.8, 13.1}, {0, 6, 11});
     EXPECT_EQ(words.progress(12.29, 20), 0);
-    EXPECT_NEAR(words.progress(12.55, 20), (0 + 6 * 0.5) / 15.0, 1e-9);  // half of "Paper "
+    EXPECT_NEAR(words.progress(12.55, 20), (0 + 6 * 0.5) / 15.0, 1e-9); // half of "Paper "
     EXPECT_NEAR(words.progress(12.8, 20), 6 / 15.0, 1e-9);
-    EXPECT_NEAR(words.progress(13.4, 20), (11 + 4 * 0.5) / 15.0, 1e-9);  // last word lasts 0.6 s
+    EXPECT_NEAR(words.progress(13.4, 20), (11 + 4 * 0.5) / 15.0, 1e-9);    // last word lasts 0.6 s
     EXPECT_NEAR(words.progress(13.4, 13.5), (11 + 4 * 0.75) / 15.0, 1e-9); // or until the next line
     EXPECT_EQ(words.progress(30, 40), 1);
 
@@ -100,14 +100,14 @@ TEST(LyricLine, SungChoosesLineIntroInterludeOrNothing) {
         double progress;
     };
     const Case cases[] = {
-        {5, -1, 0.5},                 // intro before a first line at 10 s
-        {-3, -1, 0},                  // clamped at 0
+        {5, -1, 0.5}, // intro before a first line at 10 s
+        {-3, -1, 0},  // clamped at 0
         {11, 10, 0.5},
-        {12.4, 10, 1},                // within the half second after its end
-        {13, 12.5, 0.5 / 7.5},        // interlude placeholder from the hold
+        {12.4, 10, 1},         // within the half second after its end
+        {13, 12.5, 0.5 / 7.5}, // interlude placeholder from the hold
         {19.99, 12.5, 7.49 / 7.5},
         {20, 20, 0},
-        {23.5, std::nullopt, 0},      // past the last line's end + 0.5: over
+        {23.5, std::nullopt, 0}, // past the last line's end + 0.5: over
     };
     for (const Case& c : cases) {
         const auto sung = LyricLine::sung(lines, c.t);
@@ -115,9 +115,7 @@ TEST(LyricLine, SungChoosesLineIntroInterludeOrNothing) {
         if (!sung) continue;
         EXPECT_NEAR(sung->first.time, *c.lineTime, 1e-9) << c.t;
         EXPECT_NEAR(sung->second, c.progress, 1e-4) << c.t;
-        if (sung->first.time != 10 && sung->first.time != 20) {
-            EXPECT_TRUE(sung->first.text.isEmpty());
-        }
+        if (sung->first.time != 10 && sung->first.time != 20) { EXPECT_TRUE(sung->first.text.isEmpty()); }
     }
 
     // A short gap after the hold keeps the line shown, complete, until the next one.

@@ -24,7 +24,8 @@ TEST(LyricViewTest, InterludeDotsLightInTurn) {
         int dot;
         double progress, opacity, scale;
     };
-    const Case cases[] = {{0, 0.5, 1, 1.05}, {1, 0.5, 0.61, 0.95}, {2, 0.5, 0.22, 0.85}, {2, 1, 1, 1.05}, {0, 0, 0.22, 0.85}};
+    const Case cases[] = {
+        {0, 0.5, 1, 1.05}, {1, 0.5, 0.61, 0.95}, {2, 0.5, 0.22, 0.85}, {2, 1, 1, 1.05}, {0, 0, 0.22, 0.85}};
     for (const auto& c : cases) {
         const auto [opacity, scale] = InterludeDots::dot(c.dot, c.progress);
         EXPECT_NEAR(opacity, c.opacity, 1e-9);

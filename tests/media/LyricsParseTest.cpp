@@ -30,12 +30,12 @@ TEST(LyricsParse, RepeatedTagsGiveOneLinePerTagSortedByTime) {
         {u"[00:01.00][01:02.00]chorus", {{1, "chorus"}, {62, "chorus"}}},
         {u"[01:02.00][00:01.00]chorus", {{1, "chorus"}, {62, "chorus"}}},
         {u"[00:01.00] \t[00:30.00]  spaced", {{1, "spaced"}, {30, "spaced"}}}, // blanks between tags
-        {u"[00:09.00]b\n\n\n[00:03.00]a", {{3, "a"}, {9, "b"}}},                 // a later line written first
+        {u"[00:09.00]b\n\n\n[00:03.00]a", {{3, "a"}, {9, "b"}}},               // a later line written first
         {u"[00:05]first\n[00:05]second\n[00:01]one", {{1, "one"}, {5, "first"}, {5, "second"}}}, // stable
-        {u"[00:01][ar:Someone]x", {{1, "[ar:Someone]x"}}},  // a tag that is no time ends the tags
-        {u"[00:01]a [00:02]b", {{1, "a [00:02]b"}}},        // a tag after words is text
+        {u"[00:01][ar:Someone]x", {{1, "[ar:Someone]x"}}}, // a tag that is no time ends the tags
+        {u"[00:01]a [00:02]b", {{1, "a [00:02]b"}}},       // a tag after words is text
         {u"[00:01][00:02", {{1, "[00:02"}}},
-        {u"[ar:x][00:01]y", {}},                             // the first tag must be a time
+        {u"[ar:x][00:01]y", {}}, // the first tag must be a time
         {u"[00:02][00:01]", {{1, ""}, {2, ""}}},
         {u"[00:01][00:01](oh) yes (yeah)", {{1, "(oh) yes"}, {1, "(oh) yes"}}},
     };
@@ -79,26 +79,26 @@ TEST(LyricsParse, TimeTags) {
     };
     const Case cases[] = {
         {u"[01:02.50]x", 62.5, "x"},
-        {u"[00:05.00]", 5, ""},                      // an empty line: a placeholder
-        {u"[ar:Someone]", std::nullopt, ""},          // metadata
+        {u"[00:05.00]", 5, ""},              // an empty line: a placeholder
+        {u"[ar:Someone]", std::nullopt, ""}, // metadata
         {u"[offset:+250]", std::nullopt, ""},
-        {u"[00:01:50]text", std::nullopt, ""},        // three parts
-        {u"[::00::07]x", 7, "x"},                     // empty parts are dropped
-        {u"[00: 07]x", std::nullopt, ""},             // no surrounding spaces
+        {u"[00:01:50]text", std::nullopt, ""}, // three parts
+        {u"[::00::07]x", 7, "x"},              // empty parts are dropped
+        {u"[00: 07]x", std::nullopt, ""},      // no surrounding spaces
         {u"[00:07.5 ]x", std::nullopt, ""},
-        {u"[nan:00]x", std::nullopt, ""},             // numbers must be finite
+        {u"[nan:00]x", std::nullopt, ""}, // numbers must be finite
         {u"[00:inf]x", std::nullopt, ""},
         {u"[00:1e400]x", std::nullopt, ""},
-        {u"[1e307:00]x", std::nullopt, ""},           // no exponent, however large
-        {u"[00:0x10]x", std::nullopt, ""},            // decimal only
-        {u"[00:１２]x", std::nullopt, ""},             // full-width digits are not ASCII
+        {u"[1e307:00]x", std::nullopt, ""}, // no exponent, however large
+        {u"[00:0x10]x", std::nullopt, ""},  // decimal only
+        {u"[00:１２]x", std::nullopt, ""},  // full-width digits are not ASCII
         {u"[+01:00]x", 60, "x"},
         {u"[++01:00]x", std::nullopt, ""},
-        {u"[-5:00]x", std::nullopt, ""},               // no time before the track starts
+        {u"[-5:00]x", std::nullopt, ""}, // no time before the track starts
         {u"[00:-1]x", std::nullopt, ""},
         {u"[+-5:00]x", std::nullopt, ""},
         {u"[-0:00]x", std::nullopt, ""},
-        {u"[1e2:00]x", std::nullopt, ""},              // no exponents
+        {u"[1e2:00]x", std::nullopt, ""}, // no exponents
         {u"[00:1e1]x", std::nullopt, ""},
         {u"[00:1E1]x", std::nullopt, ""},
         {u"[00:infinity]x", std::nullopt, ""},
@@ -106,11 +106,11 @@ TEST(LyricsParse, TimeTags) {
         {u"[00:1.2.3]x", std::nullopt, ""},
         {u"[00:.5]x", 0.5, "x"},
         {u"[2:5.]x", 125, "x"},
-        {u" [00:01]x", std::nullopt, ""},             // must begin with "["
-        {u"[00:01 x", std::nullopt, ""},              // and hold a "]"
-        {u"[00:01]a [00:02]b", 1, "a [00:02]b"},      // only the first tag is read
+        {u" [00:01]x", std::nullopt, ""},        // must begin with "["
+        {u"[00:01 x", std::nullopt, ""},         // and hold a "]"
+        {u"[00:01]a [00:02]b", 1, "a [00:02]b"}, // only the first tag is read
         {u"[00:01]\t  spaced \t", 1, "spaced"},
-        {u"[00:01]\u3000wide\u00a0", 1, "wide"},       // Unicode space separators are trimmed
+        {u"[00:01]\u3000wide\u00a0", 1, "wide"}, // Unicode space separators are trimmed
     };
     for (const Case& c : cases) {
         const auto lines = Lyrics::parse(c.piece);
@@ -144,13 +144,16 @@ TEST(LyricsParse, WordTiming) {
     };
     const Case cases[] = {
         // The leading space counted one character and is removed.
-        {u"[00:12.30] <00:12.30>Paper <00:12.80>boat <00:13.10>home", u"Paper boat home", {12.3, 12.8, 13.1}, {0, 6, 11}},
-        {u"[00:01]<xx>word", u"xx>word", {}, {}},                          // a stamp that does not parse
-        {u"[00:01]<00:01>a<00:02>   <00:03>b", u"a   b", {1, 3}, {0, 4}},  // a stamp before spaces only
-        {u"[00:01]lead <00:02>word", u"lead word", {2}, {5}},              // untimed text before the first stamp
-        {u"[00:01]<00:01>é<00:02>\u0301x", u"é\u0301x", {1, 2}, {0, 1}},   // offsets count characters
+        {u"[00:12.30] <00:12.30>Paper <00:12.80>boat <00:13.10>home",
+         u"Paper boat home",
+         {12.3, 12.8, 13.1},
+         {0, 6, 11}},
+        {u"[00:01]<xx>word", u"xx>word", {}, {}},                         // a stamp that does not parse
+        {u"[00:01]<00:01>a<00:02>   <00:03>b", u"a   b", {1, 3}, {0, 4}}, // a stamp before spaces only
+        {u"[00:01]lead <00:02>word", u"lead word", {2}, {5}},             // untimed text before the first stamp
+        {u"[00:01]<00:01>é<00:02>\u0301x", u"é\u0301x", {1, 2}, {0, 1}},  // offsets count characters
         {u"[00:01]<00:01>你好<00:02>世界", u"你好世界", {1, 2}, {0, 2}},
-        {u"[00:01]<00:01>a (b)", u"a (b)", {1}, {0}},                      // no background part when timed
+        {u"[00:01]<00:01>a (b)", u"a (b)", {1}, {0}}, // no background part when timed
         {u"[00:01]   <00:01>  ", u"", {}, {}},
     };
     for (const Case& c : cases) {
@@ -173,44 +176,41 @@ TEST(LyricsParse, BackgroundPart) {
     const Case cases[] = {
         {"Paper boat (boat)", "Paper boat", "boat"},
         {"Paper boat( boat )", "Paper boat", "boat"},
-        {"(Oh)", "(Oh)", std::nullopt},                                          // "(" is the first character
+        {"(Oh)", "(Oh)", std::nullopt},                                               // "(" is the first character
         {"Paper boat (far (and) wide)", "Paper boat (far (and) wide)", std::nullopt}, // ")" inside
-        {"Paper boat ( )", "Paper boat ( )", std::nullopt},                        // empty background
-        {"Paper boat (boat) now", "Paper boat (boat) now", std::nullopt},          // not at the end
-        {"One (two) (three)", "One (two)", "three"},                               // the last "("
+        {"Paper boat ( )", "Paper boat ( )", std::nullopt},                           // empty background
+        {"Paper boat (boat) now", "Paper boat (boat) now", std::nullopt},             // not at the end
+        {"One (two) (three)", "One (two)", "three"},                                  // the last "("
     };
     for (const Case& c : cases) {
         const LyricLine l = Lyrics::backing(4, QString::fromUtf8(c.text));
         EXPECT_EQ(l.time, 4);
         EXPECT_EQ(l.text, QString::fromUtf8(c.main)) << c.text;
         EXPECT_EQ(l.background.has_value(), c.background.has_value()) << c.text;
-        if (c.background) {
-            EXPECT_EQ(*l.background, QString::fromUtf8(*c.background)) << c.text;
-        }
+        if (c.background) { EXPECT_EQ(*l.background, QString::fromUtf8(*c.background)) << c.text; }
         EXPECT_TRUE(l.wordTimes.isEmpty());
     }
 }
 
 TEST(LyricsMerge, CreditsDroppedAndTranslationsPairedByTenths) {
     const QList<LyricLine> main = {
-        line(0, "作词 : name"),  line(1, "Lyricist: someone"), line(12.34, "a"),
-        line(12.35, "b"),        line(20, "same"),            line(30, "words 作词 later"),
-        line(40, "lyricist lower"),
+        line(0, "作词 : name"), line(1, "Lyricist: someone"), line(12.34, "a"),           line(12.35, "b"),
+        line(20, "same"),       line(30, "words 作词 later"), line(40, "lyricist lower"),
     };
     const QList<LyricLine> translations = {
-        line(12.30, "A"), line(12.32, "second at the same key"), line(12.35, "B? no: key 124"),
-        line(20, "same"), line(30, ""),                          line(0, "作词 stays a translation"),
+        line(12.30, "A"), line(12.32, "second at the same key"), line(12.35, "B? no: key 124"), line(20, "same"),
+        line(30, ""),     line(0, "作词 stays a translation"),
     };
     const auto merged = Lyrics::merge(main, translations);
     ASSERT_EQ(merged.size(), 5);
     EXPECT_EQ(merged[0].text, "a");
-    EXPECT_EQ(merged[0].translation, "A");                  // key 123: the first translation wins
+    EXPECT_EQ(merged[0].translation, "A"); // key 123: the first translation wins
     EXPECT_EQ(merged[1].text, "b");
-    EXPECT_EQ(merged[1].translation, "B? no: key 124");      // 12.35 rounds up to 124
-    EXPECT_FALSE(merged[2].translation);                     // equal to its line
-    EXPECT_EQ(merged[3].text, "words 作词 later");           // only a prefix drops a line
-    EXPECT_FALSE(merged[3].translation);                     // empty translation
-    EXPECT_EQ(merged[4].text, "lyricist lower");             // prefixes are case-sensitive
+    EXPECT_EQ(merged[1].translation, "B? no: key 124"); // 12.35 rounds up to 124
+    EXPECT_FALSE(merged[2].translation);                // equal to its line
+    EXPECT_EQ(merged[3].text, "words 作词 later");      // only a prefix drops a line
+    EXPECT_FALSE(merged[3].translation);                // empty translation
+    EXPECT_EQ(merged[4].text, "lyricist lower");        // prefixes are case-sensitive
     EXPECT_FALSE(merged[4].translation);
 
     // A translation already on a line is replaced, or removed when none matches.

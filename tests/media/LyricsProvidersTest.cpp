@@ -97,7 +97,8 @@ TEST_F(LyricsProviders, NetEaseFirstThenLrclib) {
     const QByteArray matching = search({song(7, "paper boat", {"Someone", "bo"})});
     const Case cases[] = {
         {"match with translation", matching,
-         json({{"lrc", QJsonObject{{"lyric", kLrc}}}, {"tlyric", QJsonObject{{"lyric", "[00:01.00]Erste"}}}}), false, true},
+         json({{"lrc", QJsonObject{{"lyric", kLrc}}}, {"tlyric", QJsonObject{{"lyric", "[00:01.00]Erste"}}}}), false,
+         true},
         {"lrc only", matching, json({{"lrc", QJsonObject{{"lyric", kLrc}}}}), false, false},
         {"neither", matching, json({{"code", 200}}), true, false},
         {"no match", search({song(8, "Paper Boat", {"Cy"})}), {}, true, false},
@@ -133,9 +134,7 @@ TEST_F(LyricsProviders, NetEaseFirstThenLrclib) {
         ASSERT_EQ(d->lines.size(), 2);
         EXPECT_EQ(d->lines[0].text, "First");
         EXPECT_EQ(d->lines[0].translation.has_value(), c.translated);
-        if (c.translated) {
-            EXPECT_EQ(*d->lines[0].translation, "Erste");
-        }
+        if (c.translated) { EXPECT_EQ(*d->lines[0].translation, "Erste"); }
     }
 }
 

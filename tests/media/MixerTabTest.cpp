@@ -1,18 +1,18 @@
 // The mixer tab and the boost row over a stand-in audio state and private mixer models.
 #include "media/MixerTab.h"
 
-#include "ui/Look.h"
 #include "core/NotchModel.h"
-#include "ui/IslandButton.h"
-#include "ui/IslandSlider.h"
-#include "ui/SymbolButton.h"
-#include "ui/TextLine.h"
 #include "media/AppVolumes.h"
 #include "media/AudioStandIn.h"
 #include "media/BoostRow.h"
 #include "media/VolumeBoost.h"
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
+#include "ui/IslandButton.h"
+#include "ui/IslandSlider.h"
+#include "ui/Look.h"
+#include "ui/SymbolButton.h"
+#include "ui/TextLine.h"
 
 #include <QImage>
 #include <QLabel>
@@ -49,8 +49,9 @@ void drag(IslandSlider* slider, double from, double to) {
 class MixerTabTest : public ::testing::Test {
 protected:
     MixerTabTest() : defaults(QString{}), apps(pulse, notch, defaults), boost(defaults, apps, notch) {
-        audio.setDevices({{1, "Speakers", true, false, {}}, {3, "Headphones", true, false, {}}, {2, "Microphone", false, true, {}}},
-                         1, 2);
+        audio.setDevices(
+            {{1, "Speakers", true, false, {}}, {3, "Headphones", true, false, {}}, {2, "Microphone", false, true, {}}},
+            1, 2);
         audio.setVolume(0.5);
         // No sound server: the boost's tap covers no stream, so the row can show any level.
         boost.makeTap = [](AppTap::Selects, float gain) { return AppTap::idle(gain, "Lumbra Boost"); };
@@ -84,7 +85,8 @@ TEST_F(MixerTabTest, PercentagesAreCutNotRounded) {
     auto tab = shownTab();
     const AppVolumes::Entry app = entry("org.example.player", "Player");
     apps.publish({app});
-    const std::pair<double, const char*> table[] = {{0.999, "99%"}, {0.5, "50%"}, {0.004, "0%"}, {0.57, "57%"}, {1, "100%"}, {0, "0%"}};
+    const std::pair<double, const char*> table[] = {{0.999, "99%"}, {0.5, "50%"}, {0.004, "0%"},
+                                                    {0.57, "57%"},  {1, "100%"},  {0, "0%"}};
     for (const auto& [value, text] : table) {
         audio.setVolume(value);
         EXPECT_EQ(tab->volumeLabel()->text(), text) << value;
@@ -104,8 +106,8 @@ TEST_F(MixerTabTest, BoostRowReadsTheLevelAndTurnsOrangeWhenOn) {
         const char* text;
         bool on;
     };
-    const Case cases[] = {{1.5, "150%", true}, {1.0, "Off", false}, {1.005, "Off", false}, {1.006, "101%", true},
-                          {2.004, "200%", true}, {3, "300%", true}, {1.0, "Off", false}};
+    const Case cases[] = {{1.5, "150%", true},   {1.0, "Off", false}, {1.005, "Off", false}, {1.006, "101%", true},
+                          {2.004, "200%", true}, {3, "300%", true},   {1.0, "Off", false}};
     for (const Case& c : cases) {
         boost.set(c.level);
         EXPECT_EQ(row.label()->text(), c.text) << c.level;
@@ -241,7 +243,8 @@ TEST_F(MixerTabTest, AnApplicationSliderSetsThatApplicationsLevel) {
 
     // The wheel scrolls the list; it never changes a level on its way.
     const QPointF mid(rows[0].slider->width() / 2.0, rows[0].slider->height() / 2.0);
-    QWheelEvent wheel(mid, rows[0].slider->mapToGlobal(mid), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(mid, rows[0].slider->mapToGlobal(mid), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
     QCoreApplication::sendEvent(rows[0].slider, &wheel);
     EXPECT_DOUBLE_EQ(apps.level("one"), 1.0);
     EXPECT_FALSE(wheel.isAccepted());

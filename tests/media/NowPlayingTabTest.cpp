@@ -1,16 +1,16 @@
 #include "media/NowPlayingTab.h"
 #include "media/OutputList.h"
 
-#include "ui/Look.h"
 #include "core/Motion.h"
-#include "media/LyricView.h"
 #include "media/AudioStandIn.h"
+#include "media/LyricView.h"
 #include "media/NowPlaying.h"
 #include "platform/BlueZ.h"
 #include "platform/Defaults.h"
 #include "platform/PulseAudio.h"
 #include "support/IslandFixture.h"
 #include "support/RecordingApplications.h"
+#include "ui/Look.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -73,7 +73,8 @@ protected:
         QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         w.render(&image, {}, {}, QWidget::DrawChildren);
-        if (qEnvironmentVariableIsSet("LUMBRA_SHOTS")) image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
+        if (qEnvironmentVariableIsSet("LUMBRA_SHOTS"))
+            image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
     }
     void devices(int n) {
         audio.setVolume(0.5);
@@ -171,7 +172,8 @@ TEST_F(NowPlayingTabTest, OutputListReplacesTheScrubberAndAsksForHeight) {
     EXPECT_DOUBLE_EQ(NotchModel::shared().contentHeight(), 3 * 42 + 250 + 16);
     picture(tab, "46-now-playing-outputs");
     auto* list = static_cast<OutputList*>(tab.outputList());
-    list->setPaired({{"/org/bluez/hci0/dev_1", "Headset", "00:11"}, {"/org/bluez/hci0/dev_2", "Device 2", "00:12"},
+    list->setPaired({{"/org/bluez/hci0/dev_1", "Headset", "00:11"},
+                     {"/org/bluez/hci0/dev_2", "Device 2", "00:12"},
                      {"/org/bluez/hci0/dev_3", "", ""}});
     // "Device 2" is already an output: not offered again.
     const auto bt = list->connectable();
@@ -210,8 +212,8 @@ TEST_F(NowPlayingTabTest, BluetoothRowsComeFromBlueZAndConnectThere) {
     };
     bluez.list = QList<BlueZ::Device>{
         device("/dev_a", "Headset", 0x240404, true, false),
-        device("/dev_b", "Keyboard", 0x2540, true, false),         // not audio
-        device("/dev_c", "Speaker", 0x240414, true, true),         // already connected
+        device("/dev_b", "Keyboard", 0x2540, true, false),              // not audio
+        device("/dev_c", "Speaker", 0x240414, true, true),              // already connected
         device("/dev_d", "Stranger's Headset", 0x240404, false, false), // not paired
     };
     const QList<OutputList::Paired> paired = OutputList::scanPaired(bluez);
@@ -240,9 +242,10 @@ TEST_F(NowPlayingTabTest, BluetoothRowsComeFromBlueZAndConnectThere) {
 
 TEST(OutputListTest, SymbolsAndTransportsOfSinks) {
     const std::pair<const char*, const char*> icons[] = {
-        {"bltn", "laptopcomputer"}, {"airp", "airplayaudio"}, {"blue", "headphones"}, {"blea", "headphones"},
-        {"dprt", "tv"}, {"hdmi", "tv"}, {"grup", "waveform"}, {"virt", "waveform"}, {"usb ", "cable.connector"},
-        {"usb", "hifispeaker"}, {"", "hifispeaker"}};
+        {"bltn", "laptopcomputer"}, {"airp", "airplayaudio"}, {"blue", "headphones"},
+        {"blea", "headphones"},     {"dprt", "tv"},           {"hdmi", "tv"},
+        {"grup", "waveform"},       {"virt", "waveform"},     {"usb ", "cable.connector"},
+        {"usb", "hifispeaker"},     {"", "hifispeaker"}};
     for (const auto& [t, s] : icons) EXPECT_EQ(OutputList::icon(t), s) << t;
     EXPECT_DOUBLE_EQ(OutputList::height(5, 0, false), 392);
     EXPECT_DOUBLE_EQ(OutputList::height(5, 2, false), 460);

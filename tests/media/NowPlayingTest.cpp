@@ -124,7 +124,8 @@ protected:
             return systemState;
         };
         s.systemSend = [this](const QString& c) { systemSent << c; };
-        s.fetchLyrics = [this](const QString& t, const QString& a, double d, std::function<void(const QList<LyricLine>&)> done) {
+        s.fetchLyrics = [this](const QString& t, const QString& a, double d,
+                               std::function<void(const QList<LyricLine>&)> done) {
             lyricRequests.push_back({t, a, d, std::move(done)});
         };
         s.flash = [this](const HUD& hud, double seconds) {
@@ -193,9 +194,7 @@ TEST_F(NowPlayingModel, SourceChoice) {
         }
         poll();
         EXPECT_EQ(np->app().has_value(), c.app.has_value());
-        if (c.app) {
-            EXPECT_EQ(*np->app(), QString::fromLatin1(*c.app));
-        }
+        if (c.app) { EXPECT_EQ(*np->app(), QString::fromLatin1(*c.app)); }
         EXPECT_EQ(np->remote(), c.remote);
     }
 }
@@ -497,9 +496,10 @@ TEST_F(NowPlayingModel, ScriptedTransport) {
     np->cycleRepeat();
     np->toggleLike(); // Music only
     ASSERT_TRUE(QTest::qWaitFor([&] { return scripting.sent().size() == 6; }, 5000));
-    EXPECT_EQ(scripting.sent(), (QStringList{"Spotify: next track", "Spotify: playpause", "Spotify: set player position to 42.5",
-                                             "Spotify: set player position to 42.0",
-                                             "Spotify: set shuffling to not shuffling", "Spotify: repeat"}));
+    EXPECT_EQ(scripting.sent(),
+              (QStringList{"Spotify: next track", "Spotify: playpause", "Spotify: set player position to 42.5",
+                           "Spotify: set player position to 42.0", "Spotify: set shuffling to not shuffling",
+                           "Spotify: repeat"}));
     EXPECT_TRUE(systemSent.isEmpty());
     QTest::qWait(100); // the polls after those commands
     ASSERT_TRUE(QTest::qWaitFor([&] { return !np->busy(); }, 5000));
@@ -510,8 +510,8 @@ TEST_F(NowPlayingModel, ScriptedTransport) {
     np->toggleLike();
     EXPECT_FALSE(np->liked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scripting.sent().size() == 8; }, 5000));
-    EXPECT_EQ(scripting.sent().mid(6), (QStringList{"Music: set shuffle enabled to not shuffle enabled",
-                                                    "Music: favorited false"}));
+    EXPECT_EQ(scripting.sent().mid(6),
+              (QStringList{"Music: set shuffle enabled to not shuffle enabled", "Music: favorited false"}));
 }
 
 TEST_F(NowPlayingModel, StreamTransport) {
@@ -585,7 +585,8 @@ TEST_F(NowPlayingModel, ArtworkLinksAreFetchedOncePerTrackWithoutHoldingTheQueue
     EXPECT_TRUE(np->artwork().isNull());
     systemState.reset();
     poll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/a.png").size() == 2 && !np->artwork().isNull(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.requestsFor("/a.png").size() == 2 && !np->artwork().isNull(); }, 5000));
 
     // A hanging artwork server: the poll finishes at once; a later track's artwork is not
     // wiped when the hanging request finally gives up.

@@ -1,10 +1,10 @@
-#include "media/Controls.h"
 #include "media/Scrubber.h"
+#include "media/Controls.h"
 
-#include "ui/Look.h"
-#include "ui/SymbolButton.h"
 #include "media/NowPlaying.h"
 #include "support/IslandFixture.h"
+#include "ui/Look.h"
+#include "ui/SymbolButton.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -85,7 +85,8 @@ TEST_F(ScrubberTest, DragSeeksOnReleaseClampedAndNotWithoutADuration) {
                      Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&s, &move);
     EXPECT_DOUBLE_EQ(*s.drag(), 200);
-    QMouseEvent back(QEvent::MouseMove, QPointF(-500, y), s.mapToGlobal(QPointF(-500, y)), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent back(QEvent::MouseMove, QPointF(-500, y), s.mapToGlobal(QPointF(-500, y)), Qt::NoButton, Qt::LeftButton,
+                     {});
     QCoreApplication::sendEvent(&s, &back);
     EXPECT_DOUBLE_EQ(*s.drag(), 0);
     QTest::mouseRelease(&s, Qt::LeftButton, {}, QPoint(0, y));

@@ -51,8 +51,8 @@ SystemMedia::Config printing(const QTemporaryDir& dir, const QList<QByteArray>& 
     for (const QByteArray& l : lines) data.write(l + '\n');
     data.close();
     SystemMedia::Config config;
-    config.interpreter = writeScript(dir, "helper.sh", "#!/bin/sh\ncat '" + QFile::encodeName(data.fileName()) +
-                                                           "'\nexec sleep 30\n");
+    config.interpreter =
+        writeScript(dir, "helper.sh", "#!/bin/sh\ncat '" + QFile::encodeName(data.fileName()) + "'\nexec sleep 30\n");
     config.library = QStringLiteral("/unused");
     return config;
 }
@@ -65,7 +65,8 @@ struct AppLookupGuard {
 // Every state the supervisor reported, in order.
 struct Reports {
     explicit Reports(SystemMedia& media) {
-        QObject::connect(&media, &SystemMedia::stateReported, &media, [this, &media] { states.push_back(*media.state()); });
+        QObject::connect(&media, &SystemMedia::stateReported, &media,
+                         [this, &media] { states.push_back(*media.state()); });
     }
     std::vector<State> states;
 };
@@ -99,7 +100,8 @@ TEST(SystemMedia, LinesAreSplitOnlyAtLineFeedsAndOverlongOnesAreSkipped) {
     for (const auto& c : cases) {
         SystemMedia::LineSplitter splitter(c.cap);
         QList<QByteArray> got;
-        for (const QByteArray& r : c.reads) splitter.feed(r.constData(), r.size(), [&](const QByteArray& l) { got << l; });
+        for (const QByteArray& r : c.reads)
+            splitter.feed(r.constData(), r.size(), [&](const QByteArray& l) { got << l; });
         EXPECT_EQ(got, c.lines) << c.reads.join("|").constData();
     }
 }
@@ -115,15 +117,16 @@ TEST(SystemMedia, DecodesObjectsOnlyAndArtworkOnlyAsStrictPngOrJpeg) {
     const QByteArray rejected[] = {
         imageBase64("BMP"),
         imageBase64("PPM"),
-        png.left(20) + "*" + png.mid(21),                                   // not base64
-        QByteArray("\x89PNG\r\n\x1a\n but not an image").toBase64(),        // a PNG in name only
+        png.left(20) + "*" + png.mid(21),                            // not base64
+        QByteArray("\x89PNG\r\n\x1a\n but not an image").toBase64(), // a PNG in name only
         QByteArray("\xFF\xD8\xFF").toBase64(),
     };
     for (const QByteArray& r : rejected) EXPECT_TRUE(SystemMedia::decodeArtwork(QString::fromLatin1(r)).isNull());
     EXPECT_TRUE(SystemMedia::decodeArtwork(QJsonValue(42)).isNull());
     EXPECT_TRUE(SystemMedia::decodeArtwork(QString::fromLatin1(imageBase64("PNG", {9000, 1}))).isNull());
 
-    const auto line = SystemMedia::decodeLine(json({{"pid", qint64(::getpid())}, {"artwork", QString::fromLatin1(png)}}));
+    const auto line =
+        SystemMedia::decodeLine(json({{"pid", qint64(::getpid())}, {"artwork", QString::fromLatin1(png)}}));
     ASSERT_TRUE(line);
     EXPECT_FALSE(line->artwork.isNull());
     ASSERT_GE(line->ancestry.size(), 2);
@@ -136,7 +139,8 @@ TEST(SystemMedia, DecodesObjectsOnlyAndArtworkOnlyAsStrictPngOrJpeg) {
 TEST(SystemMedia, OwningWalksUpToTheNearestRegularApplication) {
     const qint32 parent = ::getppid();
     AppLookupGuard guard({[parent](qint32 pid) -> std::optional<SystemMedia::RunningApp> {
-                              if (pid == parent) return SystemMedia::RunningApp{"Terminal", QString("org.example.Terminal")};
+                              if (pid == parent)
+                                  return SystemMedia::RunningApp{"Terminal", QString("org.example.Terminal")};
                               return std::nullopt;
                           },
                           {}});
@@ -160,12 +164,10 @@ TEST(SystemMedia, PositionMovesOnWhilePlaying) {
         double expected;
     };
     const Case cases[] = {
-        {true, 0, 0, t.addSecs(-2), 12},    // rate 0 while playing counts as 1
-        {true, 0, 11, t.addSecs(-2), 11},   // capped at the duration
-        {false, 1, 0, t.addSecs(-2), 10},
-        {true, 2, 0, t.addSecs(-2), 14},
-        {true, 1, 0, std::nullopt, 10},
-        {true, 1, 100, t.addMSecs(-500), 10.5},
+        {true, 0, 0, t.addSecs(-2), 12},  // rate 0 while playing counts as 1
+        {true, 0, 11, t.addSecs(-2), 11}, // capped at the duration
+        {false, 1, 0, t.addSecs(-2), 10}, {true, 2, 0, t.addSecs(-2), 14},
+        {true, 1, 0, std::nullopt, 10},   {true, 1, 100, t.addMSecs(-500), 10.5},
     };
     for (const auto& c : cases) {
         State s;
@@ -196,7 +198,8 @@ TEST(SystemMedia, SendCommandsBecomeOneVariable) {
         {"stop", std::nullopt},
         {"Next Track", std::nullopt},
     };
-    for (const auto& [command, expected] : cases) EXPECT_EQ(SystemMedia::sendVariable(command), expected) << command.toStdString();
+    for (const auto& [command, expected] : cases)
+        EXPECT_EQ(SystemMedia::sendVariable(command), expected) << command.toStdString();
 }
 
 TEST(SystemMedia, SendStartsAHelperOnlyForAcceptedCommands) {
@@ -260,21 +263,30 @@ TEST(SystemMedia, LinesBecomeStatesInOrder) {
     const qint64 self = ::getpid();
     const qint32 parent = ::getppid();
     AppLookupGuard guard({[parent](qint32 pid) -> std::optional<SystemMedia::RunningApp> {
-                              if (pid == parent) return SystemMedia::RunningApp{"Player", QString("org.example.Player")};
+                              if (pid == parent)
+                                  return SystemMedia::RunningApp{"Player", QString("org.example.Player")};
                               return std::nullopt;
                           },
                           {}});
     const QString art = QString::fromLatin1(imageBase64("PNG"));
     SystemMedia media(printing(dir, {
-        json({{"pid", self}, {"playing", 1}, {"title", "One"}, {"artist", "A"}, {"album", "B"}, {"duration", 200},
-              {"elapsed", 10}, {"rate", 1}, {"timestamp", 1700000000.5}, {"artwork", art}}),
-        "not json",
-        "[1,2,3]",
-        json({{"pid", self}, {"playing", 0}, {"title", "One"}}),
-        json({{"pid", 0}, {"playing", 1}, {"title", "Two"}, {"artist", 7}}),
-        json({{"pid", 1.5}, {"title", "Three"}, {"playing", true}}),
-        json({{"pid", self}, {"playing", 1}, {"title", ""}}),
-    }));
+                                        json({{"pid", self},
+                                              {"playing", 1},
+                                              {"title", "One"},
+                                              {"artist", "A"},
+                                              {"album", "B"},
+                                              {"duration", 200},
+                                              {"elapsed", 10},
+                                              {"rate", 1},
+                                              {"timestamp", 1700000000.5},
+                                              {"artwork", art}}),
+                                        "not json",
+                                        "[1,2,3]",
+                                        json({{"pid", self}, {"playing", 0}, {"title", "One"}}),
+                                        json({{"pid", 0}, {"playing", 1}, {"title", "Two"}, {"artist", 7}}),
+                                        json({{"pid", 1.5}, {"title", "Three"}, {"playing", true}}),
+                                        json({{"pid", self}, {"playing", 1}, {"title", ""}}),
+                                    }));
     Reports reports(media);
     media.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports.states.size() == 4 && !media.state(); }, 3000))
@@ -317,14 +329,17 @@ TEST(SystemMedia, ChromeWithAnAlbumIsTheYouTubeMusicWebApp) {
         bool webAppRuns;
         QString app;
     };
-    const Case cases[] = {{"Album", true, "YouTube Music"}, {"", true, "Google Chrome"}, {"Album", false, "Google Chrome"}};
+    const Case cases[] = {
+        {"Album", true, "YouTube Music"}, {"", true, "Google Chrome"}, {"Album", false, "Google Chrome"}};
     for (const auto& c : cases) {
         AppLookupGuard guard({[self](qint32 pid) -> std::optional<SystemMedia::RunningApp> {
-                                  if (pid == self) return SystemMedia::RunningApp{"Google Chrome", QString("com.google.Chrome")};
+                                  if (pid == self)
+                                      return SystemMedia::RunningApp{"Google Chrome", QString("com.google.Chrome")};
                                   return std::nullopt;
                               },
                               [&](const QString& id) -> std::optional<SystemMedia::RunningApp> {
-                                  if (c.webAppRuns && id == webApp) return SystemMedia::RunningApp{"YouTube Music", webApp};
+                                  if (c.webAppRuns && id == webApp)
+                                      return SystemMedia::RunningApp{"YouTube Music", webApp};
                                   return std::nullopt;
                               }});
         QTemporaryDir dir;
@@ -381,8 +396,8 @@ TEST(SystemMedia, OnlyThreeShortRunsInARowGiveUp) {
         double lasts;
         int failures;
         bool restarted;
-    } runs[] = {{2, 1, true},  {10, 0, true}, {60, 0, true}, {9.9, 1, true}, {10, 0, true}, {30, 0, true},
-                {1, 1, true},  {0, 2, true},  {10, 0, true}, {1, 1, true},   {1, 2, true},  {1, 3, false}};
+    } runs[] = {{2, 1, true}, {10, 0, true}, {60, 0, true}, {9.9, 1, true}, {10, 0, true}, {30, 0, true},
+                {1, 1, true}, {0, 2, true},  {10, 0, true}, {1, 1, true},   {1, 2, true},  {1, 3, false}};
     media.start();
     for (size_t i = 0; i < std::size(runs); ++i) {
         const auto& r = runs[i];
@@ -409,15 +424,16 @@ protected:
         QString why;
         if (!bus.start(&why)) GTEST_SKIP() << "no private session bus: " << why.toStdString();
         if (!player.start(&why)) GTEST_SKIP() << "fake MPRIS player did not start: " << why.toStdString();
-        ASSERT_TRUE(player.command(R"({"set":{"PlaybackStatus":"Playing","CanSeek":true,"Position":{"$t":"x","v":1000000},)"
-                                   R"("Metadata":{"xesam:title":"Song","xesam:artist":["A"],"mpris:trackid":"/track/1"}}})"));
+        ASSERT_TRUE(
+            player.command(R"({"set":{"PlaybackStatus":"Playing","CanSeek":true,"Position":{"$t":"x","v":1000000},)"
+                           R"("Metadata":{"xesam:title":"Song","xesam:artist":["A"],"mpris:trackid":"/track/1"}}})"));
     }
     PrivateBus bus;
     FakePlayer player;
 };
 
 TEST_F(PeerSystemMedia, StateIsFilledWithinASecond) {
-    qputenv("PERL5OPT", "-Mno::such::module");  // would stop perl if it got through
+    qputenv("PERL5OPT", "-Mno::such::module"); // would stop perl if it got through
     SystemMedia media;
     QElapsedTimer t;
     t.start();

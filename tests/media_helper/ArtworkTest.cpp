@@ -16,18 +16,12 @@ TEST(Artwork, FileUrls) {
         std::optional<std::string> path;
     };
     const Case cases[] = {
-        {"file:///tmp/a.png", "/tmp/a.png"},
-        {"file:///tmp/a%20b%23.png", "/tmp/a b#.png"},
-        {"FILE://localhost/tmp/x", "/tmp/x"},
-        {"file:/tmp/x", "/tmp/x"},
-        {"file:///tmp/x?query#frag", "/tmp/x"},
-        {"file://otherhost/tmp/x", std::nullopt},
-        {"file://localhostx/tmp/x", std::nullopt},
-        {"file:///tmp/%00evil", std::nullopt},
-        {"file:///tmp/%zz", std::nullopt},
-        {"file:///tmp/%2", std::nullopt},
-        {"file:relative", std::nullopt},
-        {"https://example.com/a.png", std::nullopt},
+        {"file:///tmp/a.png", "/tmp/a.png"},       {"file:///tmp/a%20b%23.png", "/tmp/a b#.png"},
+        {"FILE://localhost/tmp/x", "/tmp/x"},      {"file:/tmp/x", "/tmp/x"},
+        {"file:///tmp/x?query#frag", "/tmp/x"},    {"file://otherhost/tmp/x", std::nullopt},
+        {"file://localhostx/tmp/x", std::nullopt}, {"file:///tmp/%00evil", std::nullopt},
+        {"file:///tmp/%zz", std::nullopt},         {"file:///tmp/%2", std::nullopt},
+        {"file:relative", std::nullopt},           {"https://example.com/a.png", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(art::fileUrlPath(c.url), c.path) << c.url;
 }

@@ -17,10 +17,10 @@ TEST(Base64, EncodesLikeTheStandardAlphabet) {
 }
 
 TEST(Base64, DecodeRefusesWhatIsNotBase64) {
-    EXPECT_EQ(b64::decode("aGk"), "hi");       // padding left out
-    EXPECT_EQ(b64::decode("aG\nk="), "hi");    // line breaks skipped
+    EXPECT_EQ(b64::decode("aGk"), "hi");    // padding left out
+    EXPECT_EQ(b64::decode("aG\nk="), "hi"); // line breaks skipped
     EXPECT_FALSE(b64::decode("aGk*"));
-    EXPECT_FALSE(b64::decode("a"));            // a lone sextet
-    EXPECT_FALSE(b64::decode("aGk=aGk="));     // data after padding
+    EXPECT_FALSE(b64::decode("a"));        // a lone sextet
+    EXPECT_FALSE(b64::decode("aGk=aGk=")); // data after padding
     EXPECT_FALSE(b64::decode("aG==="));
 }

@@ -17,7 +17,7 @@ FakePlayer::FakePlayer(QString name) : m_name(std::move(name)) {}
 
 FakePlayer::~FakePlayer() {
     if (m_proc.state() == QProcess::NotRunning) return;
-    m_proc.closeWriteChannel();  // end of input ends the player
+    m_proc.closeWriteChannel(); // end of input ends the player
     if (!m_proc.waitForFinished(2000)) {
         m_proc.kill();
         m_proc.waitForFinished(1000);
@@ -62,8 +62,7 @@ bool FakePlayer::command(const QByteArray& json) {
 
 void FakePlayer::drain() {
     // Without an event loop QProcess only reads the pipe inside its waits.
-    while (m_proc.bytesAvailable() == 0 && m_proc.waitForReadyRead(0)) {
-    }
+    while (m_proc.bytesAvailable() == 0 && m_proc.waitForReadyRead(0)) {}
     m_buffer += m_proc.readAllStandardOutput();
     for (qsizetype nl = m_buffer.indexOf('\n'); nl >= 0; nl = m_buffer.indexOf('\n')) {
         m_lines << QString::fromUtf8(m_buffer.left(nl));

@@ -78,8 +78,8 @@ private:
 
 } // namespace MediaPeers
 
-#define LUMBRA_REQUIRE_PLAYER(player)                                                                   \
-    do {                                                                                               \
-        QString why_;                                                                                  \
-        if (!(player).start(&why_)) GTEST_SKIP() << "fake MPRIS player did not start: " << why_.toStdString(); \
+#define LUMBRA_REQUIRE_PLAYER(player)                                                                                  \
+    do {                                                                                                               \
+        QString why_;                                                                                                  \
+        if (!(player).start(&why_)) GTEST_SKIP() << "fake MPRIS player did not start: " << why_.toStdString();         \
     } while (0)

@@ -71,9 +71,7 @@ TEST(NowPlayingLine, RateIsHowFastThePositionMoves) {
         LineComposer composer;
         const auto o = parse(composer.compose(reportOf(&p, 1)));
         ASSERT_EQ(o.contains("rate"), c.expected.has_value());
-        if (c.expected) {
-            EXPECT_EQ(o.value("rate").toDouble(), *c.expected);
-        }
+        if (c.expected) { EXPECT_EQ(o.value("rate").toDouble(), *c.expected); }
         EXPECT_EQ(o.value("title").toString(), "Song") << "the rest of the line stays";
     }
 }
@@ -98,16 +96,12 @@ TEST(NowPlayingLine, ArtworkOnlyWhenItChangedOrTheTitleDid) {
         bool sent;
     };
     const Step steps[] = {
-        {"One", "AAA", true},
-        {"One", "AAA", false},          // e.g. paused: same title, same bytes
-        {"One", "BBB", true},           // new bytes, same title
-        {"One", std::nullopt, false},
-        {"One", "BBB", false},          // back to what was last sent
-        {"Two", "BBB", true},           // same bytes, new title
-        {std::nullopt, "BBB", true},    // no title never counts as the same
-        {std::nullopt, "BBB", true},
-        {"Two", "BBB", true},
-        {"Two", "", false},             // empty bytes are no artwork
+        {"One", "AAA", true},         {"One", "AAA", false},                     // e.g. paused: same title, same bytes
+        {"One", "BBB", true},                                                    // new bytes, same title
+        {"One", std::nullopt, false}, {"One", "BBB", false},                     // back to what was last sent
+        {"Two", "BBB", true},                                                    // same bytes, new title
+        {std::nullopt, "BBB", true},                                             // no title never counts as the same
+        {std::nullopt, "BBB", true},  {"Two", "BBB", true},  {"Two", "", false}, // empty bytes are no artwork
     };
     LineComposer c;
     int i = 0;

@@ -61,8 +61,6 @@ TEST(SendRequest, SeekUsesTheTrackWhenItCanElseTheDistance) {
         const SeekPlan plan = planSeek(c.target, p);
         EXPECT_EQ(plan.kind, c.kind) << c.target;
         EXPECT_EQ(plan.micros, c.micros) << c.target;
-        if (c.kind == K::SetPosition) {
-            EXPECT_EQ(plan.trackId, *c.track);
-        }
+        if (c.kind == K::SetPosition) { EXPECT_EQ(plan.trackId, *c.track); }
     }
 }

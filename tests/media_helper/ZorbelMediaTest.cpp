@@ -60,7 +60,8 @@ protected:
 
     static QByteArray playingCommand(const QByteArray& title, const QByteArray& artUrl = {},
                                      const QByteArray& status = "Playing") {
-        QByteArray meta = R"("xesam:title":")" + title + R"(","xesam:artist":["A","B"],"xesam:album":"Album",)"
+        QByteArray meta = R"("xesam:title":")" + title +
+                          R"(","xesam:artist":["A","B"],"xesam:album":"Album",)"
                           R"("mpris:length":{"$t":"t","v":180000000},"mpris:trackid":"/track/1")";
         if (!artUrl.isEmpty()) meta += R"(,"mpris:artUrl":")" + artUrl + '"';
         return R"({"set":{"PlaybackStatus":")" + status +
@@ -102,8 +103,8 @@ TEST_F(PeerMediaHelper, FirstLineWithinASecondCarriesThePlayersState) {
     EXPECT_DOUBLE_EQ(o.value("rate").toDouble(), 1.0);
     EXPECT_NEAR(o.value("timestamp").toDouble(), before, 2.0);
     EXPECT_EQ(QByteArray::fromBase64(o.value("artwork").toString().toLatin1()), art);
-    const QSet<QString> allowed{"pid", "playing", "title", "artist", "album", "duration",
-                                "elapsed", "rate", "timestamp", "artwork"};
+    const QSet<QString> allowed{"pid",      "playing", "title", "artist",    "album",
+                                "duration", "elapsed", "rate",  "timestamp", "artwork"};
     for (const QString& key : o.keys()) EXPECT_TRUE(allowed.contains(key)) << key.toStdString();
 }
 
@@ -118,8 +119,8 @@ TEST_F(PeerMediaHelper, LengthInAnyIntegerOrDoubleForm) {
         const char* value;
         double seconds;
     };
-    const Case cases[] = {{"x", "180000000", 180}, {"t", "240000000", 240}, {"i", "3000000", 3},
-                          {"u", "4000000", 4},     {"n", "30000", 0.03},    {"q", "40000", 0.04},
+    const Case cases[] = {{"x", "180000000", 180},      {"t", "240000000", 240}, {"i", "3000000", 3},
+                          {"u", "4000000", 4},          {"n", "30000", 0.03},    {"q", "40000", 0.04},
                           {"d", "1500000.5", 1.5000005}};
     for (const auto& c : cases) {
         const QByteArray cmd = QByteArray(R"({"set":{"Metadata":{"xesam:title":"Song","mpris:length":{"$t":")") +
@@ -297,7 +298,7 @@ TEST_F(PeerMediaHelper, SendSeeksFirstThenSendsTheCommand) {
         {nullptr, "5", true, {"Previous"}},
         {"42.5", nullptr, true, {"SetPosition /track/1 42500000"}},
         {"42.5", "4", true, {"SetPosition /track/1 42500000", "Next"}},
-        {"42.5", "2", false, {"Seek 37500000", "PlayPause"}},  // from 5 s, no track seeking
+        {"42.5", "2", false, {"Seek 37500000", "PlayPause"}}, // from 5 s, no track seeking
         {nullptr, nullptr, true, {}},
         {nullptr, "9", true, {}},
     };
@@ -317,7 +318,7 @@ TEST_F(PeerMediaHelper, SendSeeksFirstThenSendsTheCommand) {
         if (!c.calls.isEmpty()) {
             EXPECT_TRUE(player.waitFor("call " + c.calls.last(), 2000)) << c.calls.join(", ").toStdString();
         } else {
-            player.waitFor(QStringLiteral("call "), 200);  // time for a call that should not come
+            player.waitFor(QStringLiteral("call "), 200); // time for a call that should not come
         }
         EXPECT_EQ(player.calls(), c.calls) << (c.seek ? c.seek : "-") << " " << (c.command ? c.command : "-");
     }
@@ -372,11 +373,11 @@ TEST_F(PeerMediaHelper, TheStreamEndsWhenItsParentDiesUnderASubreaper) {
     const QString out = dir.path() + "/stream.out";
     QProcess shell;
     // The shell stays until the helper has written its first line, then leaves it behind.
-    shell.start("/bin/sh", {"-c", R"("$0" -e "$1" "$2" zorbel_media_stream >"$3" 2>/dev/null &
+    shell.start("/bin/sh",
+                {"-c", R"("$0" -e "$1" "$2" zorbel_media_stream >"$3" 2>/dev/null &
                                     echo "$!"; while [ ! -s "$3" ]; do sleep 0.02; done)",
-                            MediaPeers::kPerl, QString::fromLatin1(SystemMedia::loaderScript), MediaPeers::library(),
-                            out});
-    ASSERT_TRUE(shell.waitForFinished(3000));  // the parent is gone; the helper now hangs off us
+                 MediaPeers::kPerl, QString::fromLatin1(SystemMedia::loaderScript), MediaPeers::library(), out});
+    ASSERT_TRUE(shell.waitForFinished(3000)); // the parent is gone; the helper now hangs off us
     const pid_t helper = pid_t(shell.readAllStandardOutput().trimmed().toInt());
     ASSERT_GT(helper, 0);
     EXPECT_GT(QFile(out).size(), 0) << "the orphaned helper wrote no first line";

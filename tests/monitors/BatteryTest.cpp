@@ -4,9 +4,9 @@
 
 #include "support/TestFiles.h"
 
-#include "ui/Look.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
+#include "ui/Look.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -54,8 +54,8 @@ TEST(PowerSupply, ReadsEachKindOfSupplyFolder) {
         // charge units with a negative current: 2 Ah to go at 1.5 A is 80 min; over-design capacity caps at 100;
         // a 20 V, 3.25 A Power Delivery charger is 65 W
         {"charging-usb-pd", R{60, true, true, false, std::nullopt, 80, 65, std::nullopt, 100, 31.2}},
-        {"draining", R{71, false, true, true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                       std::nullopt}},
+        {"draining",
+         R{71, false, true, true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         {"full", R{100, false, true, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                    std::nullopt}},
         // a mouse's battery is not the computer's
@@ -77,9 +77,7 @@ TEST(PowerSupply, ReadsEachKindOfSupplyFolder) {
         EXPECT_EQ(r->cycles, c.expected->cycles);
         EXPECT_EQ(r->health, c.expected->health);
         ASSERT_EQ(r->temperature.has_value(), c.expected->temperature.has_value());
-        if (r->temperature) {
-            EXPECT_DOUBLE_EQ(*r->temperature, *c.expected->temperature);
-        }
+        if (r->temperature) { EXPECT_DOUBLE_EQ(*r->temperature, *c.expected->temperature); }
     }
 }
 
@@ -99,7 +97,7 @@ TEST(PowerSupply, RefusesValuesTheKernelNeverWrites) {
         {{{"power_now", "-9223372036854775808"}}, noMinutes},
         {{{"power_now", "9223372036854775807"}}, noMinutes},
         {{{"power_now", "-2147483648"}}, noMinutes}, // in range: 2147 W empties it within a minute
-        {{{"power_now", "-10000000"}}, none},                                 // some drivers sign it
+        {{{"power_now", "-10000000"}}, none},        // some drivers sign it
         {{{"power_now", "0"}}, noMinutes},
         {{{"power_now", "nan"}}, noMinutes},
         {{{"power_now", "1e7"}}, noMinutes},
@@ -109,17 +107,20 @@ TEST(PowerSupply, RefusesValuesTheKernelNeverWrites) {
         {{{"power_now", ""}}, noMinutes},
         // amounts: out of int, negative, above full
         {{{"energy_now", "9223372036854775807"}}, noMinutes},
-        {{{"energy_now", "9223372036854775807"}, {"capacity", nullptr}}, [](R& r) {
+        {{{"energy_now", "9223372036854775807"}, {"capacity", nullptr}},
+         [](R& r) {
              r.percent = 0;
              r.minutesLeft.reset();
          }},
-        {{{"energy_now", "2147483647"}, {"capacity", nullptr}}, [](R& r) {
+        {{{"energy_now", "2147483647"}, {"capacity", nullptr}},
+         [](R& r) {
              r.percent = 100;
              r.minutesLeft = 12884; // 2147 Wh at 10 W
          }},
         {{{"energy_now", "-20000000"}}, noMinutes},
         {{{"energy_full", "-40000000"}}, [](R& r) { r.health.reset(); }},
-        {{{"energy_full", "-40000000"}, {"capacity", nullptr}}, [](R& r) {
+        {{{"energy_full", "-40000000"}, {"capacity", nullptr}},
+         [](R& r) {
              r.percent = 0;
              r.health.reset();
          }},
@@ -157,8 +158,10 @@ TEST(PowerSupply, RefusesValuesTheKernelNeverWrites) {
         copyFixture("discharging", root.path());
         for (const auto& [name, value] : c.attributes) {
             const QString path = root.filePath(QStringLiteral("BAT0/") + name);
-            if (value) writeFile(path, QByteArray(value) + '\n');
-            else ASSERT_TRUE(QFile::remove(path));
+            if (value)
+                writeFile(path, QByteArray(value) + '\n');
+            else
+                ASSERT_TRUE(QFile::remove(path));
         }
         R expected = discharging;
         c.differs(expected);
@@ -167,9 +170,7 @@ TEST(PowerSupply, RefusesValuesTheKernelNeverWrites) {
         EXPECT_EQ(*r, expected);
         EXPECT_GE(r->percent, 0);
         EXPECT_LE(r->percent, 100);
-        if (r->health) {
-            EXPECT_GE(*r->health, 0);
-        }
+        if (r->health) { EXPECT_GE(*r->health, 0); }
     }
 
     // A charger reporting the largest limits it can write does not overflow the watts.
@@ -185,9 +186,9 @@ TEST(PowerSupply, RefusesValuesTheKernelNeverWrites) {
 
 TEST(Battery, SymbolBucketsAndTint) {
     const std::tuple<int, bool, bool, const char*> symbols[] = {
-        {87, false, false, "battery.75percent"}, {88, false, false, "battery.100percent"},
-        {13, false, false, "battery.25percent"}, {12, false, false, "battery.0percent"},
-        {62, false, false, "battery.50percent"}, {63, false, false, "battery.75percent"},
+        {87, false, false, "battery.75percent"},     {88, false, false, "battery.100percent"},
+        {13, false, false, "battery.25percent"},     {12, false, false, "battery.0percent"},
+        {62, false, false, "battery.50percent"},     {63, false, false, "battery.75percent"},
         {5, true, false, "battery.100percent.bolt"}, {40, false, true, "battery.100percent.bolt"},
     };
     for (const auto& [percent, charging, plugged, symbol] : symbols)

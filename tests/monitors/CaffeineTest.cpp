@@ -1,7 +1,7 @@
 // Keep-awake against stand-ins on a private bus (python3-dbusmock): the screen saver's
 // Inhibit/UnInhibit, logind's idle inhibitor when there is no screen saver, and neither.
-#include "core/NotchModel.h"
 #include "monitors/Caffeine.h"
+#include "core/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/KeepAwake.h"

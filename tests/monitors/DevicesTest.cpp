@@ -75,10 +75,8 @@ struct PeerBlueZ : ::testing::Test {
 
 TEST(Devices, NamesAndTheAirPodsState) {
     const QList<D> devices{
-        {"/a", "Keyboard", true, true, std::nullopt},
-        {"/b", "", true, true, std::nullopt}, // nameless: never listed
-        {"/c", "Jo's airpods", true, false, 80},
-        {"/d", "AirPods Max", true, true, std::nullopt},
+        {"/a", "Keyboard", true, true, std::nullopt}, {"/b", "", true, true, std::nullopt}, // nameless: never listed
+        {"/c", "Jo's airpods", true, false, 80},      {"/d", "AirPods Max", true, true, std::nullopt},
         {"/e", "Mouse", true, false, std::nullopt},
     };
     EXPECT_EQ(Devices::connectedNames(devices), (QStringList{"Keyboard", "AirPods Max"}));

@@ -43,7 +43,7 @@ TEST(AppIdentity, LinuxNamesMapToBundleIdentifiers) {
         {"com.spotify.client", "com.spotify.client"},
         {"google-chrome", "com.google.Chrome"},
         {"crx_cinhimbnkkaeohfgghhklpknlkffjgod", "com.google.Chrome.app.cinhimbnkkaeohfgghhklpknlkffjgod"},
-        {"com.apple.Music", std::nullopt},            // no Linux counterpart
+        {"com.apple.Music", std::nullopt}, // no Linux counterpart
         {"spotifyd", std::nullopt},
         {"", std::nullopt},
         {".desktop", std::nullopt},
@@ -51,9 +51,7 @@ TEST(AppIdentity, LinuxNamesMapToBundleIdentifiers) {
     for (const Case& c : cases) {
         const auto bundle = AppIdentity::bundleID(QString::fromLatin1(c.name));
         ASSERT_EQ(bundle.has_value(), c.bundle.has_value()) << c.name;
-        if (bundle) {
-            EXPECT_EQ(*bundle, QString::fromLatin1(*c.bundle)) << c.name;
-        }
+        if (bundle) { EXPECT_EQ(*bundle, QString::fromLatin1(*c.bundle)) << c.name; }
     }
     EXPECT_TRUE(AppIdentity::linuxNames("com.apple.Music").isEmpty());
     EXPECT_EQ(AppIdentity::linuxNames("com.spotify.client").first(), "spotify");

@@ -1,5 +1,5 @@
-#include "platform/AppIdentity.h"
 #include "platform/AudioProcesses.h"
+#include "platform/AppIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +43,40 @@ TEST(AudioProcesses, LinuxNamesMapToTheApplicationIdentifiers) {
     };
     const Case cases[] = {
         {with([](PulseStream& s) { s.binary = "zoom"; }), "us.zoom.xos"},
-        {with([](PulseStream& s) { s.appName = "ZOOM VoiceEngine"; s.binary = "zoom.real"; }), "us.zoom.xos"},
-        {with([](PulseStream& s) { s.flatpakID = "us.zoom.Zoom"; s.binary = "bwrap"; }), "us.zoom.xos"},
+        {with([](PulseStream& s) {
+             s.appName = "ZOOM VoiceEngine";
+             s.binary = "zoom.real";
+         }),
+         "us.zoom.xos"},
+        {with([](PulseStream& s) {
+             s.flatpakID = "us.zoom.Zoom";
+             s.binary = "bwrap";
+         }),
+         "us.zoom.xos"},
         {with([](PulseStream& s) { s.appID = "google-chrome.desktop"; }), "com.google.Chrome"},
-        {with([](PulseStream& s) { s.appName = "Google Chrome"; s.binary = "chrome"; }), "com.google.Chrome"},
+        {with([](PulseStream& s) {
+             s.appName = "Google Chrome";
+             s.binary = "chrome";
+         }),
+         "com.google.Chrome"},
         {with([](PulseStream& s) { s.flatpakID = "com.slack.Slack"; }), "com.tinyspeck.slackmacgap"},
         {with([](PulseStream& s) { s.binary = "firefox-esr"; }), "org.mozilla.firefox"},
-        {with([](PulseStream& s) { s.iconName = "microsoft-edge"; s.binary = "msedge"; }), "com.microsoft.edgemac"},
+        {with([](PulseStream& s) {
+             s.iconName = "microsoft-edge";
+             s.binary = "msedge";
+         }),
+         "com.microsoft.edgemac"},
         // Unknown names pass through as they are, the most specific first.
-        {with([](PulseStream& s) { s.flatpakID = "org.example.Talk"; s.binary = "talk"; }), "org.example.Talk"},
-        {with([](PulseStream& s) { s.binary = "mpv"; s.appName = "mpv Media Player"; }), "mpv"},
+        {with([](PulseStream& s) {
+             s.flatpakID = "org.example.Talk";
+             s.binary = "talk";
+         }),
+         "org.example.Talk"},
+        {with([](PulseStream& s) {
+             s.binary = "mpv";
+             s.appName = "mpv Media Player";
+         }),
+         "mpv"},
         {PulseStream{}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(AudioProcesses::identify(c.s), c.id) << c.id.toStdString();
@@ -65,8 +89,7 @@ TEST(AudioProcesses, StreamsGroupByProcessAndOnlyLiveRealRecordingCountsAsInput)
     s.recording = {
         stream(7, 0, 300, "zoom"),          // records the monitor: screen-share audio, not a microphone
         stream(8, 1, 200, "firefox", true), // paused
-        stream(9, 1, 100, "skype"),
-        stream(10, 5, 400, "slack"),        // a source not in the snapshot yet counts as real
+        stream(9, 1, 100, "skype"), stream(10, 5, 400, "slack"), // a source not in the snapshot yet counts as real
     };
     s.playback = {stream(3, 0, 300, "zoom"), stream(4, 0, 500, "spotify"), stream(5, 0, 500, "spotify", true),
                   stream(6, 0, 0, "mpv"), stream(11, 0, 0, "mpv")};

@@ -26,10 +26,12 @@ struct PeerXvfbCapsLock : ::testing::Test {
             display = ":" + QByteArray::number(n);
             server.start(xvfb, {QString::fromLatin1(display), "-nolisten", "tcp", "-screen", "0", "640x480x24"});
             if (!server.waitForStarted(5000)) GTEST_SKIP() << "Xvfb did not start";
-            if (QTest::qWaitFor([&] {
-                    return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)) ||
-                           server.state() == QProcess::NotRunning;
-                }, 10000) &&
+            if (QTest::qWaitFor(
+                    [&] {
+                        return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)) ||
+                               server.state() == QProcess::NotRunning;
+                    },
+                    10000) &&
                 server.state() == QProcess::Running)
                 return;
             server.kill();

@@ -69,9 +69,14 @@ TEST(Defaults, TypedReadsAcceptReloadedText) {
         bool asBool;
         double asDouble;
     } cases[] = {
-        {QString("true"), true, 1},  {QString("false"), false, 0}, {QString("3.5"), true, 3.5},
-        {QString("0"), false, 0},    {QString("Snappy"), false, 0}, {true, true, 1},
-        {0.0, false, 0},             {7, true, 7},
+        {QString("true"), true, 1},
+        {QString("false"), false, 0},
+        {QString("3.5"), true, 3.5},
+        {QString("0"), false, 0},
+        {QString("Snappy"), false, 0},
+        {true, true, 1},
+        {0.0, false, 0},
+        {7, true, 7},
     };
     Defaults d(QString{});
     for (const auto& c : cases) {
@@ -209,8 +214,7 @@ struct Blocker {
 
 const QList<Blocker>& blockers() {
     static const QList<Blocker> list = {
-        {"the folder is a file",
-         [](const QString& path) { writeFile(QFileInfo(path).path(), "not a folder"); },
+        {"the folder is a file", [](const QString& path) { writeFile(QFileInfo(path).path(), "not a folder"); },
          [](const QString& path) { QFile::remove(QFileInfo(path).path()); }},
         {"the file is a folder", [](const QString& path) { QDir().mkpath(path); },
          [](const QString& path) { QDir(path).removeRecursively(); }},
@@ -262,8 +266,7 @@ TEST(Defaults, ACorruptFileThatCannotBeMovedAsideIsNeverOverwritten) {
     writeFile(path, damaged);
     Defaults d(path);
     d.registerDefaults({{"showOn", "Main Display"}});
-    EXPECT_TRUE(d.loadProblem().contains("could not be read or moved aside"))
-        << d.loadProblem().toStdString();
+    EXPECT_TRUE(d.loadProblem().contains("could not be read or moved aside")) << d.loadProblem().toStdString();
     EXPECT_EQ(d.stringOr("showOn", ""), "Main Display");
 
     QSignalSpy failed(&d, &Defaults::saveFailed);

@@ -49,7 +49,8 @@ TEST(DesktopEntries, FoundInTheUsersFolderFirst) {
               "[Desktop Entry]\nType=Application\nName=Editor\nIcon=accessories-text-editor\nExec=editor --new %F\n"
               "[Desktop Action Other]\nName=Ignored\nExec=other\n");
     writeFile(apps() + "/vendor/tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
-    writeFile(apps() + "/org.example.Hidden.desktop", "[Desktop Entry]\nType=Application\nName=H\nExec=h\nHidden=true\n");
+    writeFile(apps() + "/org.example.Hidden.desktop",
+              "[Desktop Entry]\nType=Application\nName=H\nExec=h\nHidden=true\n");
     writeFile(apps() + "/org.example.Link.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=http://x\n");
     writeFile(apps() + "/org.example.Missing.desktop",
               "[Desktop Entry]\nType=Application\nName=M\nExec=m\nTryExec=/nonexistent/lumbra-m\n");
@@ -71,9 +72,14 @@ TEST(DesktopEntries, NameInTheMessagesLocale) {
     const QByteArray text = "[Desktop Entry]\nType=Application\nExec=calc\nName=Calculator\nName[de]=Rechner\n"
                             "Name[de_AT]=Taschenrechner\nName[sr@latin]=Kalkulator\nName[fr]=\n";
     const std::pair<const char*, const char*> cases[] = {
-        {"de_DE.UTF-8", "Rechner"},      {"de_AT.UTF-8", "Taschenrechner"}, {"de", "Rechner"},
-        {"sr_RS.UTF-8@latin", "Kalkulator"}, {"fr_FR.UTF-8", "Calculator"}, // an empty translation is none
-        {"C", "Calculator"},             {"", "Calculator"},                {"en_US.UTF-8", "Calculator"},
+        {"de_DE.UTF-8", "Rechner"},
+        {"de_AT.UTF-8", "Taschenrechner"},
+        {"de", "Rechner"},
+        {"sr_RS.UTF-8@latin", "Kalkulator"},
+        {"fr_FR.UTF-8", "Calculator"}, // an empty translation is none
+        {"C", "Calculator"},
+        {"", "Calculator"},
+        {"en_US.UTF-8", "Calculator"},
     };
     for (const auto& [locale, name] : cases) {
         const auto e = DesktopEntries::parse("calc", "/x/calc.desktop", text, locale);

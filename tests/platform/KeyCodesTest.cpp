@@ -11,13 +11,11 @@ TEST(KeyCodes, KnownCodesAndTheirX11AndQtKeys) {
         bool keypad;
     };
     const Case cases[] = {
-        {45, 'n', Qt::Key_N, false},          {53, 0xff1b, Qt::Key_Escape, false},
-        {36, 0xff0d, Qt::Key_Return, false},  {76, 0xff8d, Qt::Key_Enter, true},
-        {123, 0xff51, Qt::Key_Left, false},   {124, 0xff53, Qt::Key_Right, false},
-        {49, ' ', Qt::Key_Space, false},      {51, 0xff08, Qt::Key_Backspace, false},
-        {117, 0xffff, Qt::Key_Delete, false}, {122, 0xffbe, Qt::Key_F1, false},
-        {111, 0xffc9, Qt::Key_F12, false},    {29, '0', Qt::Key_0, false},
-        {82, 0xffb0, Qt::Key_0, true},        {50, '`', Qt::Key_QuoteLeft, false},
+        {45, 'n', Qt::Key_N, false},       {53, 0xff1b, Qt::Key_Escape, false},    {36, 0xff0d, Qt::Key_Return, false},
+        {76, 0xff8d, Qt::Key_Enter, true}, {123, 0xff51, Qt::Key_Left, false},     {124, 0xff53, Qt::Key_Right, false},
+        {49, ' ', Qt::Key_Space, false},   {51, 0xff08, Qt::Key_Backspace, false}, {117, 0xffff, Qt::Key_Delete, false},
+        {122, 0xffbe, Qt::Key_F1, false},  {111, 0xffc9, Qt::Key_F12, false},      {29, '0', Qt::Key_0, false},
+        {82, 0xffb0, Qt::Key_0, true},     {50, '`', Qt::Key_QuoteLeft, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyCodes::keysym(c.code), c.keysym) << c.code;
@@ -39,9 +37,7 @@ TEST(KeyCodes, EveryKeyIsOneRowAndMapsBackToItself) {
         codes.insert(k.code);
         // A keysym or Qt key shared by two rows would make a key event ambiguous.
         EXPECT_EQ(KeyCodes::fromKeysym(k.keysym), k.code) << k.code;
-        if (k.qtKey != 0) {
-            EXPECT_EQ(KeyCodes::fromQtKey(k.qtKey, k.keypad), k.code) << k.code;
-        }
+        if (k.qtKey != 0) { EXPECT_EQ(KeyCodes::fromQtKey(k.qtKey, k.keypad), k.code) << k.code; }
     }
 }
 

@@ -159,7 +159,8 @@ protected:
     }
 
     bool lockLogin() {
-        QDBusMessage reply = service().call("Lock", QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kLogin)}));
+        QDBusMessage reply =
+            service().call("Lock", QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kLogin)}));
         return reply.type() == QDBusMessage::ReplyMessage;
     }
 
@@ -219,8 +220,8 @@ TEST_F(PeerKeychain, ReadsOnlyItsOwnTextItems) {
     EXPECT_EQ(got.status, Keychain::InvalidData);
 
     // Same service and account filed by another program under its own schema.
-    ASSERT_TRUE(storeRaw({{"xdg:schema", "org.example.Other"}, {"service", "Zorbel"}, {"account", "foreign.token"}},
-                         "theirs"));
+    ASSERT_TRUE(
+        storeRaw({{"xdg:schema", "org.example.Other"}, {"service", "Zorbel"}, {"account", "foreign.token"}}, "theirs"));
     got = getOff("foreign.token");
     EXPECT_FALSE(got.value.has_value());
     EXPECT_EQ(got.status, Keychain::NotFound);

@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "platform/PermissionProbe.h"
+#include "platform/Clock.h"
 
 #include "support/PrivateBus.h"
 
@@ -25,9 +25,13 @@ TEST(PermissionProbe, PulseSourcesCountOnlyRealInputs) {
 }
 
 TEST(PermissionProbe, MediaPlayersFromBusNames) {
-    const QStringList names{":1.42", "org.freedesktop.DBus", "org.mpris.MediaPlayer2.spotify",
-                            "org.mpris.MediaPlayer2.vlc.instance4711", "org.mpris.MediaPlayer2.Music",
-                            "org.mpris.MediaPlayer2.", "org.mpris.MediaPlayer2Foo"};
+    const QStringList names{":1.42",
+                            "org.freedesktop.DBus",
+                            "org.mpris.MediaPlayer2.spotify",
+                            "org.mpris.MediaPlayer2.vlc.instance4711",
+                            "org.mpris.MediaPlayer2.Music",
+                            "org.mpris.MediaPlayer2.",
+                            "org.mpris.MediaPlayer2Foo"};
     EXPECT_EQ(PermissionProbe::mediaPlayers(names), (QStringList{"spotify", "vlc", "music"}));
 }
 

@@ -22,10 +22,11 @@ template <class F> auto onQueue(PlayerScripting& scripting, F fn) {
 }
 
 // One line: the player reads a command per line.
-const QByteArray kTrack = R"({"set": {"PlaybackStatus": "Playing", "Position": 42000000, "Shuffle": true, )"
-                          R"("LoopStatus": "Track", "Metadata": {"mpris:trackid": "/track/1", "xesam:title": "Paper Boat", )"
-                          R"("xesam:artist": ["Ann", "Bo"], "xesam:album": "Harbour", "mpris:length": 215500000, )"
-                          R"("mpris:artUrl": "https://i.example/cover.jpg"}}})";
+const QByteArray kTrack =
+    R"({"set": {"PlaybackStatus": "Playing", "Position": 42000000, "Shuffle": true, )"
+    R"("LoopStatus": "Track", "Metadata": {"mpris:trackid": "/track/1", "xesam:title": "Paper Boat", )"
+    R"("xesam:artist": ["Ann", "Bo"], "xesam:album": "Harbour", "mpris:length": 215500000, )"
+    R"("mpris:artUrl": "https://i.example/cover.jpg"}}})";
 
 // A private bus with the fake player owning Spotify's MPRIS name.
 class Scripted : public ::testing::Test {
@@ -118,8 +119,8 @@ TEST_F(Scripted, CommandsReachThePlayer) {
     EXPECT_TRUE(onQueue(scripting, [&] { return scripting.toggleRepeat(Player::Spotify); }));
     EXPECT_EQ(player.waitFor("set LoopStatus", 2000), "set LoopStatus Playlist");
 
-    for (const char* refused : {"set player position to abc", "set player position to -1", "set player position to nan",
-                                "quit", "activate"})
+    for (const char* refused :
+         {"set player position to abc", "set player position to -1", "set player position to nan", "quit", "activate"})
         EXPECT_FALSE(command(QString::fromLatin1(refused))) << refused;
     EXPECT_FALSE(onQueue(scripting, [&] { return scripting.command(Player::Music, "playpause"); }));
     EXPECT_EQ(player.calls().size(), 4);

@@ -54,11 +54,13 @@ TEST(Ports, RefusesAddressesTheKernelNeverWrites) {
 TEST(Ports, OnlyListeningTcpAndUnconnectedUdpSockets) {
     const QByteArray tcp =
         "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-        "   0: 00000000:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 501 1 0 100 0 0 10 0\n"
+        "   0: 00000000:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 501 1 0 100 0 0 10 "
+        "0\n"
         "   1: 0100007F:A937 0100007F:813C 01 00000000:00000000 00:00000000 00000000  1000        0 502 1 0\n"
         "   2: 0100007F:18EB 00000000:0000 0A 00000000:00000000 00:00000000 00000000   999        0 503 1 0\n";
     const QByteArray udp =
-        "   sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n"
+        "   sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer "
+        "drops\n"
         "  10: 00000000:14E9 00000000:0000 07 00000000:00000000 00:00000000 00000000   104        0 601 2 0 0\n"
         "  11: 0100007F:D431 0100007F:0035 01 00000000:00000000 00:00000000 00000000  1000        0 602 2 0 0\n";
     const auto t = Ports::parseTable(tcp, false);
@@ -77,16 +79,14 @@ TEST(Ports, OneRowPerProcessAndAddressSortedByPort) {
     using S = Ports::Socket;
     using O = Ports::Owner;
     const QList<S> sockets{
-        {"*:8080", 1, false}, {"*:8080", 2, false}, // one server on the IPv4 and IPv6 wildcards
-        {"127.0.0.1:6379", 3, false},
-        {"*:80", 4, false},                         // shared by two workers
-        {"[::1]:631", 5, false},
-        {"*:5353", 6, true},
-        {"*:9999", 7, false},                       // no readable owner
+        {"*:8080", 1, false},         {"*:8080", 2, false}, // one server on the IPv4 and IPv6 wildcards
+        {"127.0.0.1:6379", 3, false}, {"*:80", 4, false},   // shared by two workers
+        {"[::1]:631", 5, false},      {"*:5353", 6, true},  {"*:9999", 7, false}, // no readable owner
     };
     const QHash<quint64, QList<O>> owners{
-        {1, {{512, "node", 11}}}, {2, {{512, "node", 11}}}, {3, {{77, "redis", 12}}},
-        {4, {{900, "nginx", 13}, {901, "nginx", 14}}}, {5, {{40, "cupsd", 15}}}, {6, {{30, "avahi-daemon", 16}}},
+        {1, {{512, "node", 11}}}, {2, {{512, "node", 11}}},
+        {3, {{77, "redis", 12}}}, {4, {{900, "nginx", 13}, {901, "nginx", 14}}},
+        {5, {{40, "cupsd", 15}}}, {6, {{30, "avahi-daemon", 16}}},
     };
     const QList<Ports::Entry> rows = Ports::join(sockets, owners);
     QStringList ids;
@@ -100,8 +100,8 @@ TEST(Ports, OneRowPerProcessAndAddressSortedByPort) {
 
 TEST(Ports, PortNumbersAndTheirText) {
     const std::tuple<const char*, int, const char*> cases[] = {
-        {"*:8080", 8080, ":8080"}, {"[::1]:631", 631, ":631"}, {"127.0.0.1:80", 80, ":80"},
-        {"", 0, ""},               {":::", 0, ":::"},          {"host:http", 0, ":http"},
+        {"*:8080", 8080, ":8080"}, {"[::1]:631", 631, ":631"}, {"127.0.0.1:80", 80, ":80"}, {"", 0, ""},
+        {":::", 0, ":::"},         {"host:http", 0, ":http"},
     };
     for (const auto& [address, number, text] : cases) {
         EXPECT_EQ(Ports::port(address), number) << address;
@@ -139,5 +139,6 @@ TEST(Ports, ARealListenerAppearsWithItsProcess) {
 
     server.close();
     const QList<Ports::Entry> after = offMain([] { return Ports::list(); });
-    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [&](const Ports::Entry& e) { return e.address == tcpAddress && !e.udp; }));
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(),
+                             [&](const Ports::Entry& e) { return e.address == tcpAddress && !e.udp; }));
 }

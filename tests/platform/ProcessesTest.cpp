@@ -84,7 +84,7 @@ TEST(Processes, KillGuard) {
         {0, Processes::Outcome::Refused},  // the whole process group
         {-1, Processes::Outcome::Refused}, // every process we may signal
         {-4242, Processes::Outcome::Refused},
-        {1, Processes::Outcome::Refused},  // init
+        {1, Processes::Outcome::Refused}, // init
         {qint32(getpid()), Processes::Outcome::Own},
         {4242, Processes::Outcome::Sent},
     };

@@ -93,8 +93,9 @@ TEST(RunningApps, NamedByDesktopEntryAliasOrWindowClass) {
     writeFile(apps() + "/org.example.Editor.desktop", entry("Editor", "editor-icon"));
     writeFile(apps() + "/vendor/tool.desktop", entry("Tool", "/opt/tool/tool.png", "StartupWMClass=ToolWin\n"));
     writeFile(apps() + "/chrome-" + youtube + "-Default.desktop",
-          entry("YouTube Music", "chrome-yt", QByteArray("StartupWMClass=crx_" + youtube.toLatin1() + "\n")));
-    writeFile(apps() + "/google-chrome.desktop", entry("Google Chrome", "google-chrome", "StartupWMClass=Google-chrome\n"));
+              entry("YouTube Music", "chrome-yt", QByteArray("StartupWMClass=crx_" + youtube.toLatin1() + "\n")));
+    writeFile(apps() + "/google-chrome.desktop",
+              entry("Google Chrome", "google-chrome", "StartupWMClass=Google-chrome\n"));
     writeFile(apps() + "/com.spotify.Client.desktop", entry("Spotify", "com.spotify.Client"));
     writeFile(apps() + "/Zoom.desktop", entry("Zoom Workplace", "Zoom"));
     writeFile(apps() + "/hidden.desktop", entry("Hidden App", "hidden", "Hidden=true\n"));

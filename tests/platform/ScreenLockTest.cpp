@@ -1,9 +1,9 @@
 // The one screen-lock source against a private bus with stand-ins for logind (python3-dbusmock's
 // logind template) and the screen saver: each lock and unlock reaches every listener once.
+#include "platform/ScreenLock.h"
 #include "app/LockSounds.h"
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
-#include "platform/ScreenLock.h"
 #include "platform/Sounds.h"
 #include "settings/SettingsData.h"
 #include "support/PrivateBus.h"
@@ -77,8 +77,8 @@ struct PeerScreenLock : ::testing::Test {
         QDBusMessage m = QDBusMessage::createMethodCall(service, path, iface, method);
         m.setArguments(args);
         const QDBusMessage reply = conn.call(m, QDBus::Block, 5000);
-        EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << method.toStdString() << ": "
-                                                            << reply.errorMessage().toStdString();
+        EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage)
+            << method.toStdString() << ": " << reply.errorMessage().toStdString();
         return reply.type() != QDBusMessage::ErrorMessage;
     }
     void lockedHint(bool on) {

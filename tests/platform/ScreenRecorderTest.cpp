@@ -16,7 +16,8 @@ struct ScreenRecorderTest : ::testing::Test {
     ScreenRecorderTest() {
         QObject::connect(&recorder, &ScreenRecorder::started, [this](const QString& p) { seen.started << p; });
         QObject::connect(&recorder, &ScreenRecorder::failed, [this](const QString& r) { seen.failed << r; });
-        QObject::connect(&recorder, &ScreenRecorder::finished, [this](const QString&, bool ok) { seen.finished << ok; });
+        QObject::connect(&recorder, &ScreenRecorder::finished,
+                         [this](const QString&, bool ok) { seen.finished << ok; });
     }
     // The child runs this shell script instead of ffmpeg.
     void script(const QString& body) {
@@ -98,7 +99,8 @@ TEST_F(ScreenRecorderTest, CannotStartOrDiesAtOnceIsAFailure) {
 
 TEST_F(ScreenRecorderTest, FfmpegCommandGrabsTheAreaWithEvenSizes) {
     qputenv("DISPLAY", ":7");
-    const auto [program, args] = ScreenRecorder::ffmpeg(QRect(10, 20, 301, 201), "/home/u/Desktop/Screen Recording 1.mov");
+    const auto [program, args] =
+        ScreenRecorder::ffmpeg(QRect(10, 20, 301, 201), "/home/u/Desktop/Screen Recording 1.mov");
     const QString joined = args.join(' ');
     EXPECT_TRUE(joined.contains("-f x11grab")) << joined.toStdString();
     EXPECT_TRUE(joined.contains("-video_size 300x200")) << joined.toStdString();

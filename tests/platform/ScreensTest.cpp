@@ -23,17 +23,17 @@ TEST(Screens, NotchScreenChoiceTable) {
         std::optional<qsizetype> expected;
     };
     const Case cases[] = {
-        {"Main Display", {laptop, monitor}, 0},       // the setting's absent value: the first display
-        {"Built-in", {monitor, laptop}, 1},           // the built-in one, wherever it is in the list
-        {"Built-in", {monitor}, 0},                   // no built-in: the first display
-        {"External", {laptop, monitor}, 1},           // the first non-built-in display
-        {"External", {laptop}, 0},                    // a laptop alone: its own panel
-        {"HDMI-1 (Monitor)", {laptop, monitor}, 1},   // a display by its name
-        {"HDMI-1", {laptop, monitor}, 0},             // names match exactly, not by prefix
-        {"Unplugged (Gone)", {laptop, monitor}, 0},   // a display not connected: the first
-        {"Main Display", {laptop, namedMain}, 1},     // a display that carries that very name
-        {"built-in", {monitor, laptop}, 0},           // the keywords are case-sensitive
-        {"Main Display", {}, std::nullopt},           // no displays: none
+        {"Main Display", {laptop, monitor}, 0},     // the setting's absent value: the first display
+        {"Built-in", {monitor, laptop}, 1},         // the built-in one, wherever it is in the list
+        {"Built-in", {monitor}, 0},                 // no built-in: the first display
+        {"External", {laptop, monitor}, 1},         // the first non-built-in display
+        {"External", {laptop}, 0},                  // a laptop alone: its own panel
+        {"HDMI-1 (Monitor)", {laptop, monitor}, 1}, // a display by its name
+        {"HDMI-1", {laptop, monitor}, 0},           // names match exactly, not by prefix
+        {"Unplugged (Gone)", {laptop, monitor}, 0}, // a display not connected: the first
+        {"Main Display", {laptop, namedMain}, 1},   // a display that carries that very name
+        {"built-in", {monitor, laptop}, 0},         // the keywords are case-sensitive
+        {"Main Display", {}, std::nullopt},         // no displays: none
         {"External", {}, std::nullopt},
     };
     for (const Case& c : cases)
@@ -51,10 +51,9 @@ TEST(Screens, VirtualNotchIsTopBarHighAtLeast24) {
         QSizeF expected;
     };
     const Case cases[] = {
-        {{0, 0, 1512, 982}, {0, 32, 1512, 950}, {190, 32}},
-        {{0, 0, 1512, 982}, {0, 22, 1512, 960}, {190, 24}},
-        {{0, 0, 1512, 982}, {0, 0, 1512, 982}, {190, 24}},       // top bar hidden
-        {{0, 0, 1512, 982}, {0, 0, 1512, 940}, {190, 24}},       // a bottom panel only
+        {{0, 0, 1512, 982}, {0, 32, 1512, 950}, {190, 32}},          {{0, 0, 1512, 982}, {0, 22, 1512, 960}, {190, 24}},
+        {{0, 0, 1512, 982}, {0, 0, 1512, 982}, {190, 24}},           // top bar hidden
+        {{0, 0, 1512, 982}, {0, 0, 1512, 940}, {190, 24}},           // a bottom panel only
         {{1920, 300, 1280, 800}, {1920, 340, 1280, 760}, {190, 40}}, // a display lower in the desktop
     };
     for (const Case& c : cases) EXPECT_EQ(Screens::notchSize(c.geometry, c.available), c.expected);

@@ -1,7 +1,7 @@
 // Locking the session counts only when the session then reports locked: logind accepts the request
 // even with no screen locker to act on it.
-#include "platform/Clock.h"
 #include "platform/SessionLocker.h"
+#include "platform/Clock.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -77,8 +77,7 @@ TEST(Shell, TimeoutKillsTheChildAndWhatItStarted) {
     QElapsedTimer t;
     t.start();
     // The grandchild would write the marker shortly after the timeout if the kill missed it.
-    const auto r =
-        detailedOffMain("/bin/sh", {"-c", "echo early; (sleep 0.4; touch \"$0\") & sleep 30", marker}, 150);
+    const auto r = detailedOffMain("/bin/sh", {"-c", "echo early; (sleep 0.4; touch \"$0\") & sleep 30", marker}, 150);
     EXPECT_TRUE(r.timedOut);
     EXPECT_EQ(r.output, "early\n");
     EXPECT_LT(t.elapsed(), 5000);

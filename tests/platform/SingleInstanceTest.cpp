@@ -120,7 +120,8 @@ TEST(SingleInstance, SecondProcessHandsOverAndACrashedPrimaryIsReplaced) {
 
     SingleInstance self(dir.path());
     EXPECT_FALSE(self.tryBecomePrimary());
-    EXPECT_TRUE(SingleInstance::sendToPrimary("url lumbra://show?title=Hi%20there&message=%E2%9C%93", 2000, dir.path()));
+    EXPECT_TRUE(
+        SingleInstance::sendToPrimary("url lumbra://show?title=Hi%20there&message=%E2%9C%93", 2000, dir.path()));
     EXPECT_EQ(other.nextLine(), "url lumbra://show?title=Hi%20there&message=%E2%9C%93");
     EXPECT_TRUE(SingleInstance::sendToPrimary("reopen", 2000, dir.path()));
     EXPECT_EQ(other.nextLine(), "reopen");
@@ -150,7 +151,8 @@ TEST(SingleInstance, LockIsHeldUntilThePrimaryGoes) {
     SingleInstance second(dir.path());
     EXPECT_FALSE(second.tryBecomePrimary());
     QSignalSpy urls(first.get(), &SingleInstance::urlReceived);
-    EXPECT_TRUE(offMain([&] { return SingleInstance::sendToPrimary("url lumbra://show?message=x", 2000, dir.path()); }));
+    EXPECT_TRUE(
+        offMain([&] { return SingleInstance::sendToPrimary("url lumbra://show?message=x", 2000, dir.path()); }));
     ASSERT_TRUE(spinUntil([&] { return urls.count() == 1; }));
     EXPECT_EQ(urls.at(0).at(0).toString(), "lumbra://show?message=x");
     first.reset();
@@ -213,7 +215,8 @@ TEST(SingleInstance, MessagesThatAreNotOneShortLineAreNotSent) {
     EXPECT_FALSE(SingleInstance::sendToPrimary("", 100, dir.path()));
     EXPECT_FALSE(SingleInstance::sendToPrimary("url a\nreopen", 100, dir.path()));
     EXPECT_FALSE(SingleInstance::sendToPrimary("url a\r", 100, dir.path()));
-    EXPECT_FALSE(SingleInstance::sendToPrimary("url " + QString(SingleInstance::kMaxMessageBytes, 'x'), 100, dir.path()));
+    EXPECT_FALSE(
+        SingleInstance::sendToPrimary("url " + QString(SingleInstance::kMaxMessageBytes, 'x'), 100, dir.path()));
     // Nobody listening at all.
     EXPECT_FALSE(SingleInstance::sendToPrimary("reopen", 100, dir.path()));
 }
@@ -291,7 +294,7 @@ TEST(SingleInstance, APlantedFallbackFolderIsRefused) {
         ::unlink(native);
         if (!c.plant()) {
             EXPECT_STREQ(c.what, "another user's folder") << "could not plant " << c.what;
-            continue;  // needs root to give a folder away
+            continue; // needs root to give a folder away
         }
         EXPECT_EQ(SingleInstance::defaultDirectory(), c.used ? path : QString()) << c.what;
         EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << c.what;
@@ -366,7 +369,8 @@ TEST(SingleInstance, OnlyTheSameUserIsAllowed) {
         uid_t peer, self;
         bool allowed;
     } cases[] = {{1000, 1000, true}, {0, 0, true}, {0, 1000, false}, {1000, 0, false}, {1001, 1000, false}};
-    for (const auto& c : cases) EXPECT_EQ(SingleInstance::uidAllowed(c.peer, c.self), c.allowed) << c.peer << " " << c.self;
+    for (const auto& c : cases)
+        EXPECT_EQ(SingleInstance::uidAllowed(c.peer, c.self), c.allowed) << c.peer << " " << c.self;
 
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);

@@ -7,8 +7,8 @@
 
 namespace {
 // The names the sound rows offer, "None" aside.
-const QStringList kSoundNames = {"Basso", "Blow",  "Bottle", "Frog",   "Funk",      "Glass", "Hero",
-                                 "Morse", "Ping",  "Pop",    "Purr",   "Sosumi",    "Submarine", "Tink"};
+const QStringList kSoundNames = {"Basso", "Blow", "Bottle", "Frog", "Funk",   "Glass",     "Hero",
+                                 "Morse", "Ping", "Pop",    "Purr", "Sosumi", "Submarine", "Tink"};
 const QString kThemeFolder = "/usr/share/sounds/freedesktop/stereo";
 
 struct Recorder {
@@ -34,9 +34,18 @@ TEST(Sounds, EveryOfferedNameHasItsOwnThemeEvent) {
 
 TEST(Sounds, SilenceDefaultAndNamesThatAreNotKeys) {
     EXPECT_EQ(Sounds::eventFor("Default"), Sounds::eventFor("Tink"));
-    const QStringList silent = {"None", "", "tink", "TINK", " Tink", "Tink ", "message", "bell",
-                                "/usr/share/sounds/freedesktop/stereo/bell.oga", "../stereo/bell",
-                                "Glass/../Tink", "file:///tmp/x.oga"};
+    const QStringList silent = {"None",
+                                "",
+                                "tink",
+                                "TINK",
+                                " Tink",
+                                "Tink ",
+                                "message",
+                                "bell",
+                                "/usr/share/sounds/freedesktop/stereo/bell.oga",
+                                "../stereo/bell",
+                                "Glass/../Tink",
+                                "file:///tmp/x.oga"};
     for (const QString& name : silent) EXPECT_FALSE(Sounds::eventFor(name).has_value()) << name.toStdString();
 }
 

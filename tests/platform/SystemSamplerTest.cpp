@@ -62,17 +62,17 @@ TEST(SystemSampler, MemoryCountsTheKernelNeverWrites) {
         {"nan kB", "1000 kB", std::nullopt},
         {"16000000 kB", "nan kB", std::nullopt},
         {"inf kB", "1000 kB", std::nullopt},
-        {"16000000 kB", "-5 kB", std::nullopt},          // used above total
-        {"16000000 kB", "16000001 kB", std::nullopt},    // more available than there is
+        {"16000000 kB", "-5 kB", std::nullopt},       // used above total
+        {"16000000 kB", "16000001 kB", std::nullopt}, // more available than there is
         {"16000000 kB", "16000000 kB", 0.0},
         {"16000000 kB", "0 kB", 1.0},
         {"0 kB", "0 kB", std::nullopt},
         {"-16000000 kB", "1000 kB", std::nullopt},
         {"1.6e7 kB", "1000 kB", std::nullopt},
         {"+16000000 kB", "1000 kB", std::nullopt},
-        {"16000000", "4000000", std::nullopt},           // no unit
+        {"16000000", "4000000", std::nullopt}, // no unit
         {"16000000 MB", "4000000 MB", std::nullopt},
-        {"18446744073709551615 kB", "0 kB", 1.0},       // the largest count is still a count
+        {"18446744073709551615 kB", "0 kB", 1.0}, // the largest count is still a count
         {"18446744073709551616 kB", "0 kB", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -98,13 +98,17 @@ TEST(SystemSampler, MemoryAndNetworkRates) {
     EXPECT_DOUBLE_EQ(SystemSampler::rate(1000, 3000, 2), 1000);
     EXPECT_DOUBLE_EQ(SystemSampler::rate(5000, 400, 1), 400) << "a reset counter starts again from zero";
 
-    const QByteArray dev =
-        "Inter-|   Receive                                                |  Transmit\n"
-        " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n"
-        "    lo: 9999999     100    0    0    0     0          0         0  9999999     100    0    0    0     0       0          0\n"
-        "  eth0: 1000      10    0    0    0     0          0         0     200      2    0    0    0     0       0          0\n"
-        "wlp2s0: 50      1    0    0    0     0          0         0     7      1    0    0    0     0       0          0\n"
-        "docker0: 123      1    0    0    0     0          0         0     456      1    0    0    0     0       0          0\n";
+    const QByteArray dev = "Inter-|   Receive                                                |  Transmit\n"
+                           " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs "
+                           "drop fifo colls carrier compressed\n"
+                           "    lo: 9999999     100    0    0    0     0          0         0  9999999     100    0    "
+                           "0    0     0       0          0\n"
+                           "  eth0: 1000      10    0    0    0     0          0         0     200      2    0    0    "
+                           "0     0       0          0\n"
+                           "wlp2s0: 50      1    0    0    0     0          0         0     7      1    0    0    0    "
+                           " 0       0          0\n"
+                           "docker0: 123      1    0    0    0     0          0         0     456      1    0    0    "
+                           "0     0       0          0\n";
     EXPECT_EQ(NetCounters::parse(dev, {"eth0", "wlp2s0"}), (NetCounters::Counters{1050, 207}));
     EXPECT_EQ(NetCounters::parse(dev, {}), (NetCounters::Counters{0, 0}));
     EXPECT_FALSE(NetCounters::parse("", {"eth0"}));

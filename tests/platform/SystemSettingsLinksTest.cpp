@@ -39,9 +39,9 @@ TEST(SystemSettingsLinks, PanesMapToTheRunningDesktopsPanel) {
 
 TEST(SystemSettingsLinks, GrantsLinuxHasNoPanelForAreUnavailable) {
     const auto all = installed({"gnome-control-center", "systemsettings", "xfce4-settings-manager"});
-    for (const char* pane : {"Privacy_Accessibility", "Privacy_ListenEvent", "Privacy_ScreenCapture", "Privacy_AllFiles",
-                             "Privacy_Automation", "Privacy_Contacts", "Privacy_Calendars", "Privacy_Reminders",
-                             "Privacy_SpeechRecognition", "", "Privacy_Nonsense"})
+    for (const char* pane : {"Privacy_Accessibility", "Privacy_ListenEvent", "Privacy_ScreenCapture",
+                             "Privacy_AllFiles", "Privacy_Automation", "Privacy_Contacts", "Privacy_Calendars",
+                             "Privacy_Reminders", "Privacy_SpeechRecognition", "", "Privacy_Nonsense"})
         EXPECT_FALSE(SystemSettingsLinks::commandFor(kPrivacy + pane, "GNOME", all)) << pane;
     EXPECT_FALSE(SystemSettingsLinks::commandFor("https://example.com/", "GNOME", all));
     EXPECT_FALSE(SystemSettingsLinks::commandFor(kPrivacy + "Privacy_Camera", "GNOME", installed({"systemsettings"})))

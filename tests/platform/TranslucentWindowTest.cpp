@@ -48,14 +48,11 @@ protected:
 
 QRegion shapeOf(WId window) {
     QRegion r;
-    for (const QRect& rect : X11::boundingShape(window))
-        r += rect;
+    for (const QRect& rect : X11::boundingShape(window)) r += rect;
     return r;
 }
 
-bool same(QRgb a, QRgb b) {
-    return (a & 0xFFFFFF) == (b & 0xFFFFFF);
-}
+bool same(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
 
 } // namespace
 

@@ -55,8 +55,8 @@ struct PeerUDisks : ::testing::Test {
             GTEST_SKIP() << "python3-dbusmock is not installed";
         conn = QDBusConnection::connectToBus(bus.address(), "udisks-test");
         mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock.start("/usr/bin/python3",
-                   {"-m", "dbusmock", "--session", kService, "/org/freedesktop/UDisks2", "org.freedesktop.DBus.ObjectManager"});
+        mock.start("/usr/bin/python3", {"-m", "dbusmock", "--session", kService, "/org/freedesktop/UDisks2",
+                                        "org.freedesktop.DBus.ObjectManager"});
         if (!mock.waitForStarted(5000) ||
             !QTest::qWaitFor([&] { return conn.interface()->isServiceRegistered(kService).value(); }, 10000))
             GTEST_SKIP() << "the UDisks2 stand-in did not start";

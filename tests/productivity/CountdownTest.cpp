@@ -1,7 +1,7 @@
 // The countdown's own operations keep its end time: pauses are credited, added minutes survive the
 // tick, and a finished plain timer is ready again at its length.
-#include "platform/Clock.h"
 #include "productivity/Countdown.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 

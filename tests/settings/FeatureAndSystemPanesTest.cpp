@@ -17,7 +17,6 @@ struct PaneCase {
     const char* id;
     QList<Section> (*sections)();
     bool shared; // the table appends the shared "Restore Defaults" section
-
 };
 
 const QList<PaneCase>& paneCases() {
@@ -50,10 +49,11 @@ const QList<PaneCase>& paneCases() {
 
 const QSet<QString>& allPaneIDs() {
     static const QSet<QString> ids{
-        "general", "behavior", "popups",     "calls",       "allTools",     "appearance", "home",      "lockScreen",
-        "knock",   "nowPlaying", "calendar", "stocks",      "activity",     "aiUsage",    "timer",     "clipboard",
-        "quickSearch", "files", "screenshots", "rolleo",    "terminal",     "windows",    "pointer",   "typingSounds",
-        "faceUnlock", "displays", "battery", "connectivity", "caffeine",    "permissions", "about",    "tabs",
+        "general",    "behavior",    "popups",       "calls",      "allTools",    "appearance", "home",
+        "lockScreen", "knock",       "nowPlaying",   "calendar",   "stocks",      "activity",   "aiUsage",
+        "timer",      "clipboard",   "quickSearch",  "files",      "screenshots", "rolleo",     "terminal",
+        "windows",    "pointer",     "typingSounds", "faceUnlock", "displays",    "battery",    "connectivity",
+        "caffeine",   "permissions", "about",        "tabs",
     };
     return ids;
 }
@@ -176,8 +176,7 @@ TEST(FeatureAndSystemPanes, ChoicesAndRangesHoldTheirDefaults) {
             EXPECT_TRUE(allPaneIDs().contains(k.text)) << k.text.toStdString();
             EXPECT_FALSE(k.statusKey.has_value());
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -223,10 +222,10 @@ TEST(FeatureAndSystemPanes, PermissionsPaneShowsEveryKindOnceInCatalogueOrder) {
         for (const Row& r : s.rows)
             if (r.kind.type == Type::Dynamic) shown.append(r.kind.text);
     const QStringList expected{
-        "perm.accessibility", "perm.camera",      "perm.bluetooth",       "perm.calendar",   "perm.reminders",
-        "perm.location",      "perm.contacts",    "perm.fullDisk",        "perm.inputMonitoring",
-        "perm.screenRecording", "perm.music",     "perm.spotify",         "perm.messages",   "perm.notes",
-        "perm.systemEvents",  "perm.microphone",  "perm.speech",
+        "perm.accessibility", "perm.camera",   "perm.bluetooth", "perm.calendar",        "perm.reminders",
+        "perm.location",      "perm.contacts", "perm.fullDisk",  "perm.inputMonitoring", "perm.screenRecording",
+        "perm.music",         "perm.spotify",  "perm.messages",  "perm.notes",           "perm.systemEvents",
+        "perm.microphone",    "perm.speech",
     };
     EXPECT_EQ(shown, expected);
     QStringList listed;
@@ -343,9 +342,7 @@ TEST(FeatureAndSystemPanes, TheBuiltWithCreditNamesTheQtModulesTheProgramLinks) 
 TEST(FeatureAndSystemPanes, PanesWithoutKeyedRows) {
     for (const char* id : {"faceUnlock", "permissions", "about"}) {
         for (const Located& l : allRows())
-            if (l.pane == id) {
-                EXPECT_FALSE(l.row.key.has_value()) << where(l);
-            }
+            if (l.pane == id) { EXPECT_FALSE(l.row.key.has_value()) << where(l); }
     }
     int stockKeys = 0;
     for (const Located& l : allRows()) stockKeys += l.pane == "stocks" && l.row.key.has_value();

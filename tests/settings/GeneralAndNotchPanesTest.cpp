@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -22,16 +20,11 @@ struct PaneCase {
 };
 
 const PaneCase kPanes[] = {
-    {"general", SettingsPanes::generalSections, true},
-    {"behavior", SettingsPanes::behaviorSections, true},
-    {"popups", SettingsPanes::popupsSections, false},
-    {"calls", SettingsPanes::callsSections, true},
-    {"allTools", SettingsPanes::allToolsSections, false},
-    {"appearance", SettingsPanes::appearanceSections, true},
-    {"home", SettingsPanes::homeSections, true},
-    {"lockScreen", SettingsPanes::lockScreenSections, true},
-    {"knock", SettingsPanes::knockSections, true},
-    {"tabs", SettingsPanes::tabsSections, true},
+    {"general", SettingsPanes::generalSections, true},    {"behavior", SettingsPanes::behaviorSections, true},
+    {"popups", SettingsPanes::popupsSections, false},     {"calls", SettingsPanes::callsSections, true},
+    {"allTools", SettingsPanes::allToolsSections, false}, {"appearance", SettingsPanes::appearanceSections, true},
+    {"home", SettingsPanes::homeSections, true},          {"lockScreen", SettingsPanes::lockScreenSections, true},
+    {"knock", SettingsPanes::knockSections, true},        {"tabs", SettingsPanes::tabsSections, true},
 };
 
 struct PaneRow {
@@ -44,8 +37,7 @@ QList<PaneRow> everyRow() {
     QList<PaneRow> out;
     for (const PaneCase& p : kPanes)
         for (const Section& s : p.sections())
-            for (const Row& r : s.rows)
-                out.push_back({p.id, s.title.value_or(QString()), r});
+            for (const Row& r : s.rows) out.push_back({p.id, s.title.value_or(QString()), r});
     return out;
 }
 
@@ -77,25 +69,23 @@ const Section& sectionTitled(const QList<Section>& sections, const QString& titl
 
 QStringList keysOf(const QList<Row>& rows) {
     QStringList keys;
-    for (const Row& r : rows)
-        keys << r.key.value_or(QString());
+    for (const Row& r : rows) keys << r.key.value_or(QString());
     return keys;
 }
 
 const QStringList kPaneIDs = {
-    "general",    "behavior",    "popups",       "calls",      "allTools",    "appearance", "home",
-    "lockScreen", "knock",       "nowPlaying",   "calendar",   "stocks",      "activity",   "aiUsage",
-    "timer",      "clipboard",   "quickSearch",  "files",      "screenshots", "rolleo",     "terminal",
-    "windows",    "pointer",     "typingSounds", "faceUnlock", "displays",    "battery",    "connectivity",
-    "caffeine",   "permissions", "about",        "tabs",
+    "general",     "behavior",   "popups",      "calls",        "allTools", "appearance",  "home",    "lockScreen",
+    "knock",       "nowPlaying", "calendar",    "stocks",       "activity", "aiUsage",     "timer",   "clipboard",
+    "quickSearch", "files",      "screenshots", "rolleo",       "terminal", "windows",     "pointer", "typingSounds",
+    "faceUnlock",  "displays",   "battery",     "connectivity", "caffeine", "permissions", "about",   "tabs",
 };
 
 // Every panel tab's raw name, in declaration order.
-const QStringList kTabs = {
-    "home",      "nowPlaying", "mixer",    "shelf",         "clipboard", "calculator",    "notes",
-    "reminders", "aiUsage",    "apps",     "timer",         "calendar",  "todo",          "search",
-    "translate", "emoji",      "launcher", "shortcuts",     "rolleo",    "terminal",      "focus",
-    "mirror",    "stocks",     "activity", "notifications", "homeKit",   "quickSettings", "allTools"};
+const QStringList kTabs = {"home",          "nowPlaying", "mixer",         "shelf",   "clipboard", "calculator",
+                           "notes",         "reminders",  "aiUsage",       "apps",    "timer",     "calendar",
+                           "todo",          "search",     "translate",     "emoji",   "launcher",  "shortcuts",
+                           "rolleo",        "terminal",   "focus",         "mirror",  "stocks",    "activity",
+                           "notifications", "homeKit",    "quickSettings", "allTools"};
 
 } // namespace
 
@@ -124,31 +114,21 @@ TEST(GeneralAndNotchPanes, RowsAreWellFormed) {
     const QSet<QString> paneIDs(kPaneIDs.begin(), kPaneIDs.end());
     for (const PaneRow& pr : everyRow()) {
         const Row& r = pr.row;
-        SCOPED_TRACE(
-            (pr.pane + " / " + pr.section + " / " + r.title + " " + r.key.value_or("")).toStdString());
-        if (r.kind.needsKey()) {
-            EXPECT_TRUE(r.key.has_value());
-        }
-        if (r.key) {
-            EXPECT_FALSE(r.key->isEmpty());
-        }
-        if (r.subtitle) {
-            EXPECT_FALSE(r.subtitle->isEmpty());
-        }
+        SCOPED_TRACE((pr.pane + " / " + pr.section + " / " + r.title + " " + r.key.value_or("")).toStdString());
+        if (r.kind.needsKey()) { EXPECT_TRUE(r.key.has_value()); }
+        if (r.key) { EXPECT_FALSE(r.key->isEmpty()); }
+        if (r.subtitle) { EXPECT_FALSE(r.subtitle->isEmpty()); }
         if (r.kind.type == Type::Navigate) {
             EXPECT_TRUE(paneIDs.contains(r.kind.text)) << r.kind.text.toStdString();
             EXPECT_FALSE(r.key.has_value());
-            if (r.kind.statusKey) {
-                EXPECT_FALSE(r.kind.statusKey->isEmpty());
-            }
+            if (r.kind.statusKey) { EXPECT_FALSE(r.kind.statusKey->isEmpty()); }
         }
         if (r.kind.type == Type::Picker || r.kind.type == Type::Segmented) {
             EXPECT_TRUE(r.kind.options.contains(r.kind.text)) << "default is not an option";
         }
         if (r.kind.type == Type::Cards) {
             QStringList names;
-            for (const QString& o : r.kind.options)
-                names << o.section('|', 0, 0);
+            for (const QString& o : r.kind.options) names << o.section('|', 0, 0);
             EXPECT_TRUE(names.contains(r.kind.text));
         }
         if (r.kind.type == Type::Slider) {
@@ -237,8 +217,7 @@ TEST(GeneralAndNotchPanes, BehaviorKeyboardShortcutsInOrder) {
     EXPECT_EQ(keysOf(behaviorShortcutRows()), expected);
     const QList<Section> sections = SettingsPanes::behaviorSections();
     EXPECT_EQ(keysOf(sectionTitled(sections, "Keyboard Shortcuts").rows), expected);
-    EXPECT_EQ(behaviorShortcutRows().last().title,
-              QString("Clipboard has its own shortcut, in Clipboard settings"));
+    EXPECT_EQ(behaviorShortcutRows().last().title, QString("Clipboard has its own shortcut, in Clipboard settings"));
 }
 
 TEST(GeneralAndNotchPanes, RegisteredDefaultsAndTexts) {
@@ -307,8 +286,7 @@ TEST(GeneralAndNotchPanes, RegisteredDefaultsAndTexts) {
 
     EXPECT_EQ(rowWithKey("general", "menubar.revealKey").kind.options,
               QStringList({"⌥ Option", "⌘ Command", "⌃ Control", "⇧ Shift"}));
-    EXPECT_EQ(rowWithKey("general", "menubar.clipboard").subtitle,
-              QString("Show Clipboard as a menu-bar item"));
+    EXPECT_EQ(rowWithKey("general", "menubar.clipboard").subtitle, QString("Show Clipboard as a menu-bar item"));
     EXPECT_EQ(rowTitled("general", "Emergency Shortcut").kind.text, QString("⌃⌥⌘O"));
     EXPECT_EQ(rowTitled("home", "Reset Home").kind.text, QString("Reset…"));
     EXPECT_EQ(rowTitled("tabs", "Restore Defaults").kind.text, QString("Restore"));
@@ -375,8 +353,8 @@ TEST(GeneralAndNotchPanes, OnlyTabGroupsMenuBarAndFeatureTilesFold) {
             if (s.collapsible) collapsible << name;
             if (s.tiles) tiles << name;
         }
-    EXPECT_EQ(collapsible, QStringList({"general/Menu Bar", "allTools/Explore All Features", "tabs/Core",
-                                        "tabs/Media", "tabs/Productivity", "tabs/System"}));
+    EXPECT_EQ(collapsible, QStringList({"general/Menu Bar", "allTools/Explore All Features", "tabs/Core", "tabs/Media",
+                                        "tabs/Productivity", "tabs/System"}));
     EXPECT_EQ(tiles, QStringList({"allTools/Explore All Features"}));
 }
 
@@ -398,14 +376,12 @@ TEST(HomeCardCatalog, FortyUniqueCardsAndTheirAddRows) {
         ids << c.id;
     }
     EXPECT_EQ(ids.size(), 40);
-    EXPECT_EQ(
-        cards.at(39).subtitle,
-        QString("Connect or disconnect any paired headphones, speaker, keyboard or mouse in one click"));
+    EXPECT_EQ(cards.at(39).subtitle,
+              QString("Connect or disconnect any paired headphones, speaker, keyboard or mouse in one click"));
 
     // The default grid's five cards get no add row; every other card gets one, in catalogue order.
     QStringList defaults;
-    for (int i = 0; i < 5; ++i)
-        defaults << cards.at(i).id;
+    for (int i = 0; i < 5; ++i) defaults << cards.at(i).id;
     EXPECT_EQ(defaults.join(','), QString("audio,weather,battery,system,network"));
 
     const QList<Row> rows = sectionTitled(SettingsPanes::homeSections(), "Add a Card").rows;
@@ -422,8 +398,7 @@ TEST(HomeCardCatalog, FortyUniqueCardsAndTheirAddRows) {
         EXPECT_EQ(r.color, NamedColor::Teal);
     }
     int homeCardsRows = 0;
-    for (const PaneRow& pr : everyRow())
-        homeCardsRows += pr.row.key == QString("home.cards");
+    for (const PaneRow& pr : everyRow()) homeCardsRows += pr.row.key == QString("home.cards");
     EXPECT_EQ(homeCardsRows, 36);
 }
 
@@ -436,12 +411,10 @@ TEST(RowlessKeys, NoRowCarriesThemAndEveryTabKeyIsDeclared) {
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << "duplicates";
     for (const QString& k : keys) {
         EXPECT_FALSE(rowKeys.contains(k)) << k.toStdString();
-        for (const QString& p : rowlessKeyPrefixes())
-            EXPECT_FALSE(k.startsWith(p)) << k.toStdString();
+        for (const QString& p : rowlessKeyPrefixes()) EXPECT_FALSE(k.startsWith(p)) << k.toStdString();
     }
     for (const QString& p : rowlessKeyPrefixes())
-        for (const QString& k : rowKeys)
-            EXPECT_FALSE(k.startsWith(p)) << k.toStdString();
+        for (const QString& k : rowKeys) EXPECT_FALSE(k.startsWith(p)) << k.toStdString();
 
     // The header strip reads "fav." and "minimal.tab." for every listed tab, the global shortcuts
     // "shortcut.tab." for every tab: each such key is on a row or declared row-less.

@@ -1,7 +1,7 @@
+#include "settings/PermissionRowContent.h"
 #include "core/NotchModel.h"
 #include "platform/PermissionProbe.h"
 #include "settings/AboutHeaderContent.h"
-#include "settings/PermissionRowContent.h"
 #include "settings/SettingsActions.h"
 #include "settings/SettingsPanes.h"
 
@@ -36,11 +36,11 @@ TEST(PermissionRowContent, EveryRowOfThePermissionsPaneIsAKindAndEveryKindHasARo
 }
 
 TEST(PermissionRowContent, ColoursByKind) {
-    const QList<NamedColor> expected{
-        NamedColor::Blue,   NamedColor::Green,  NamedColor::Blue,   NamedColor::Red,    NamedColor::Orange,
-        NamedColor::Blue,   NamedColor::Pink,   NamedColor::Red,    NamedColor::Pink,   NamedColor::Red,
-        NamedColor::Purple, NamedColor::Purple, NamedColor::Purple, NamedColor::Purple, NamedColor::Purple,
-        NamedColor::Orange, NamedColor::Red};
+    const QList<NamedColor> expected{NamedColor::Blue,   NamedColor::Green,  NamedColor::Blue,   NamedColor::Red,
+                                     NamedColor::Orange, NamedColor::Blue,   NamedColor::Pink,   NamedColor::Red,
+                                     NamedColor::Pink,   NamedColor::Red,    NamedColor::Purple, NamedColor::Purple,
+                                     NamedColor::Purple, NamedColor::Purple, NamedColor::Purple, NamedColor::Orange,
+                                     NamedColor::Red};
     QList<NamedColor> actual;
     for (PermissionKind k : PermissionKinds::allCases()) actual << PermissionRowContent::colorOf(k);
     EXPECT_EQ(actual, expected);

@@ -20,9 +20,7 @@ Pane pane(const QString& id, QList<Section> sections) {
     return p;
 }
 
-bool isRestoreSection(const Section& s) {
-    return s.rows.size() == 1 && s.rows[0].title == "Restore Defaults";
-}
+bool isRestoreSection(const Section& s) { return s.rows.size() == 1 && s.rows[0].title == "Restore Defaults"; }
 
 } // namespace
 
@@ -82,10 +80,9 @@ TEST(SettingDefaults, FirstRegisteringRowWinsAcrossSectionsAndPanes) {
         pane("a", {makeSection(std::nullopt, {keyed("shared", RowKind::toggle(true))}),
                    makeSection("Later", {keyed("shared", RowKind::toggle(false)),
                                          keyed("slider", RowKind::slider(0, 5, 1, ""))})}),
-        pane("b", {makeSection(std::nullopt, {keyed("shared", RowKind::toggle(false)),
-                                              keyed("slider", RowKind::slider(0, 5, 4, "")),
-                                              makeRow("", NamedColor::Clear, "Keyless", {}, {},
-                                                      RowKind::toggle(true))})}),
+        pane("b", {makeSection(std::nullopt,
+                               {keyed("shared", RowKind::toggle(false)), keyed("slider", RowKind::slider(0, 5, 4, "")),
+                                makeRow("", NamedColor::Clear, "Keyless", {}, {}, RowKind::toggle(true))})}),
     };
     const QVariantMap got = settingDefaultsFrom(list);
     EXPECT_EQ(got.value("shared"), QVariant(true));
@@ -95,11 +92,12 @@ TEST(SettingDefaults, FirstRegisteringRowWinsAcrossSectionsAndPanes) {
 }
 
 TEST(SettingDefaults, FixedEntriesCannotBeReplacedByRows) {
-    const QList<Pane> list = {pane("home", {makeSection(std::nullopt, {
-        keyed("home.cards", RowKind::homePreview()),
-        keyed("home.cards", RowKind::picker({"x"}, "x")),
-        keyed("tabs.order", RowKind::cards({"home|"}, "home")),
-    })})};
+    const QList<Pane> list = {
+        pane("home", {makeSection(std::nullopt, {
+                                                    keyed("home.cards", RowKind::homePreview()),
+                                                    keyed("home.cards", RowKind::picker({"x"}, "x")),
+                                                    keyed("tabs.order", RowKind::cards({"home|"}, "home")),
+                                                })})};
     const QVariantMap got = settingDefaultsFrom(list);
     const QVariantMap fixed = fixedSettingDefaults();
     ASSERT_EQ(fixed.size(), 2);
@@ -112,9 +110,10 @@ TEST(SettingDefaults, FixedEntriesCannotBeReplacedByRows) {
 }
 
 TEST(SettingDefaults, NonRegisteringRowsDoNotBlockALaterRegisteringRow) {
-    const QList<RowKind> quiet = {RowKind::button("Go"),       RowKind::field("City"), RowKind::valueText("v"),
-                                  RowKind::navigate("general"), RowKind::addCard("c"),  RowKind::dynamic("d"),
-                                  RowKind::info(),             RowKind::link(),       RowKind::homePreview()};
+    const QList<RowKind> quiet = {
+        RowKind::button("Go"), RowKind::field("City"), RowKind::valueText("v"), RowKind::navigate("general"),
+        RowKind::addCard("c"), RowKind::dynamic("d"),  RowKind::info(),         RowKind::link(),
+        RowKind::homePreview()};
     QList<Row> rows;
     for (const RowKind& k : quiet) rows << keyed("k", k);
     rows << keyed("k", RowKind::sound("Glass")) << keyed("k", RowKind::sound("Ping"));
@@ -127,8 +126,8 @@ TEST(SettingDefaults, NonRegisteringRowsDoNotBlockALaterRegisteringRow) {
 TEST(SettingDefaults, KeysWithoutARegisteringRowReadAbsentAfterRegistration) {
     Defaults d(QString{});
     registerSettingDefaults(d);
-    d.registerDefaults(settingDefaultsFrom({pane("p", {makeSection(std::nullopt, {
-        keyed("weather.city", RowKind::field("City"))})})}));
+    d.registerDefaults(
+        settingDefaultsFrom({pane("p", {makeSection(std::nullopt, {keyed("weather.city", RowKind::field("City"))})})}));
     for (const char* key : {"faceUnlockOnly", "weather.city"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(d.contains(key));
@@ -165,11 +164,10 @@ TEST(SettingDefaults, RegisteredValuesNeverReachTheFile) {
 // MARK: Restore
 
 TEST(SettingDefaults, RestoreRemovesExactlyThePanesKeys) {
-    const Pane calls = pane("calls", {makeSection(std::nullopt, {keyed("a", RowKind::toggle(true)),
-                                                                 keyed("b", RowKind::field("x"))}),
-                                      makeSection("More", {keyed("a", RowKind::toggle(true)),
-                                                           keyed("c", RowKind::navigate("general"))}),
-                                      restoreDefaults()});
+    const Pane calls = pane(
+        "calls", {makeSection(std::nullopt, {keyed("a", RowKind::toggle(true)), keyed("b", RowKind::field("x"))}),
+                  makeSection("More", {keyed("a", RowKind::toggle(true)), keyed("c", RowKind::navigate("general"))}),
+                  restoreDefaults()});
     const Pane other = pane("other", {makeSection(std::nullopt, {keyed("d", RowKind::toggle(true))})});
     EXPECT_EQ(paneKeys(calls), QStringList({"a", "b", "c"}));
 
@@ -185,11 +183,12 @@ TEST(SettingDefaults, RestoreRemovesExactlyThePanesKeys) {
 // MARK: The real table (pane contents are not assumed here)
 
 TEST(SettingsTable, PaneListOrderAndSharedRestoreSection) {
-    const QStringList order = {"general", "behavior", "popups", "calls", "allTools", "appearance", "home",
-                               "lockScreen", "knock", "nowPlaying", "calendar", "stocks", "activity", "aiUsage",
-                               "timer", "clipboard", "quickSearch", "files", "screenshots", "rolleo", "terminal",
-                               "windows", "pointer", "typingSounds", "faceUnlock", "displays", "battery",
-                               "connectivity", "caffeine", "permissions", "about", "tabs"};
+    const QStringList order = {"general",     "behavior",   "popups",   "calls",        "allTools",    "appearance",
+                               "home",        "lockScreen", "knock",    "nowPlaying",   "calendar",    "stocks",
+                               "activity",    "aiUsage",    "timer",    "clipboard",    "quickSearch", "files",
+                               "screenshots", "rolleo",     "terminal", "windows",      "pointer",     "typingSounds",
+                               "faceUnlock",  "displays",   "battery",  "connectivity", "caffeine",    "permissions",
+                               "about",       "tabs"};
     const QSet<QString> unshared = {"popups",       "allTools", "quickSearch", "displays",
                                     "connectivity", "caffeine", "permissions", "about"};
     ASSERT_EQ(panes().size(), order.size());
@@ -235,18 +234,16 @@ TEST(SettingsTable, RowInvariantsHold) {
         for (const Section& s : p.sections)
             for (const Row& r : s.rows) {
                 const std::string where = (p.id + "/" + r.title).toStdString();
-                if (r.kind.needsKey()) {
-                    EXPECT_TRUE(r.key.has_value()) << where;
-                }
-                if (r.kind.type == RowKind::Type::Navigate) {
-                    EXPECT_NE(paneByID(r.kind.text), nullptr) << where;
-                }
+                if (r.kind.needsKey()) { EXPECT_TRUE(r.key.has_value()) << where; }
+                if (r.kind.type == RowKind::Type::Navigate) { EXPECT_NE(paneByID(r.kind.text), nullptr) << where; }
                 const QVariant v = r.kind.registeredDefault();
                 if (!r.key || !v.isValid()) continue;
                 // One key, one default, wherever it appears.
                 auto it = firstDefault.constFind(*r.key);
-                if (it == firstDefault.cend()) firstDefault.insert(*r.key, v);
-                else EXPECT_EQ(*it, v) << where;
+                if (it == firstDefault.cend())
+                    firstDefault.insert(*r.key, v);
+                else
+                    EXPECT_EQ(*it, v) << where;
             }
 }
 
@@ -350,17 +347,16 @@ TEST(SettingsCatalogues, RestoreSectionIsExactAndFreshEachBuild) {
 TEST(SettingBounds, SlidersAreBoundedByTheirRange) {
     const Pane p = pane(
         "p",
-        {makeSection(
-            std::nullopt,
-            {
-                keyed("slider", RowKind::slider(-5, 5, 0, " s")),
-                keyed("columns", RowKind::segmented({"Auto", "1", "2"}, "Auto")),
-                keyed("words", RowKind::picker({"Main Display"}, "Main Display")),
-                keyed("toggle", RowKind::toggle(true)),
-                keyed("first", RowKind::field("x")), // registers nothing: the next row's control sets the key
-                keyed("first", RowKind::slider(1, 2, 1, "")),
-                keyed("first", RowKind::slider(0, 100, 50, "")),
-            })});
+        {makeSection(std::nullopt,
+                     {
+                         keyed("slider", RowKind::slider(-5, 5, 0, " s")),
+                         keyed("columns", RowKind::segmented({"Auto", "1", "2"}, "Auto")),
+                         keyed("words", RowKind::picker({"Main Display"}, "Main Display")),
+                         keyed("toggle", RowKind::toggle(true)),
+                         keyed("first", RowKind::field("x")), // registers nothing: the next row's control sets the key
+                         keyed("first", RowKind::slider(1, 2, 1, "")),
+                         keyed("first", RowKind::slider(0, 100, 50, "")),
+                     })});
     const auto got = settingBoundsFrom({p});
     EXPECT_EQ(QSet<QString>(got.keyBegin(), got.keyEnd()), (QSet<QString>{"slider", "first"}));
     EXPECT_EQ(got.value("slider").min, -5);

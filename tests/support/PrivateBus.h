@@ -26,8 +26,8 @@ private:
 };
 
 // Skips the current test with the reason when the bus cannot start.
-#define LUMBRA_REQUIRE_PRIVATE_BUS(bus)                                                                  \
-    do {                                                                                               \
-        QString why_;                                                                                  \
-        if (!(bus).start(&why_)) GTEST_SKIP() << "no private session bus: " << why_.toStdString();     \
+#define LUMBRA_REQUIRE_PRIVATE_BUS(bus)                                                                                \
+    do {                                                                                                               \
+        QString why_;                                                                                                  \
+        if (!(bus).start(&why_)) GTEST_SKIP() << "no private session bus: " << why_.toStdString();                     \
     } while (0)

@@ -67,11 +67,11 @@ bool PulseSession::start(QString* why) {
     m_daemon->setProcessEnvironment(env);
     m_daemon->setProcessChannelMode(QProcess::MergedChannels);
     m_daemon->start(exe, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--system=no",
-                          "--realtime=no", "--high-priority=no", "--log-target=stderr",
-                          "-L", "module-null-sink sink_name=one sink_properties=device.description=One",
-                          "-L", "module-null-sink sink_name=two sink_properties=device.description=Two",
-                          "-L", "module-null-source source_name=mic description=Mic",
-                          "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
+                          "--realtime=no", "--high-priority=no", "--log-target=stderr", "-L",
+                          "module-null-sink sink_name=one sink_properties=device.description=One", "-L",
+                          "module-null-sink sink_name=two sink_properties=device.description=Two", "-L",
+                          "module-null-source source_name=mic description=Mic", "-L",
+                          "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
     if (!m_daemon->waitForStarted(3000)) {
         *why = "pulseaudio did not start: " + m_daemon->errorString();
         return false;

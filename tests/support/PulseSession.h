@@ -40,8 +40,8 @@ private:
 bool waitUntil(const std::function<bool()>& condition, int ms = 5000);
 
 // Skips the current test with the reason when the server cannot start.
-#define LUMBRA_REQUIRE_PULSE(session)                                                                    \
-    do {                                                                                               \
-        QString why_;                                                                                  \
-        if (!(session).start(&why_)) GTEST_SKIP() << "no private sound server: " << why_.toStdString(); \
+#define LUMBRA_REQUIRE_PULSE(session)                                                                                  \
+    do {                                                                                                               \
+        QString why_;                                                                                                  \
+        if (!(session).start(&why_)) GTEST_SKIP() << "no private sound server: " << why_.toStdString();                \
     } while (0)

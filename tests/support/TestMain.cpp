@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", sub(".cache"));
     qputenv("XDG_STATE_HOME", sub(".local/state"));
     const QByteArray runtime = sub("runtime");
-    QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(QString::fromUtf8(runtime),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 

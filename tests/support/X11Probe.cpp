@@ -12,9 +12,7 @@ X11Probe::X11Probe() : c(xcb_connect(nullptr, nullptr)) {
     root = screen->root;
 }
 
-X11Probe::~X11Probe() {
-    xcb_disconnect(c);
-}
+X11Probe::~X11Probe() { xcb_disconnect(c); }
 
 xcb_atom_t X11Probe::atom(const char* name) {
     auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -26,11 +24,10 @@ xcb_atom_t X11Probe::atom(const char* name) {
 void X11Probe::create(QRect r, QRgb colour) {
     window = xcb_generate_id(c);
     // A true-colour screen: the pixel is the colour.
-    const uint32_t values[] = {colour & 0xFFFFFF,
-                               XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, int16_t(r.x()), int16_t(r.y()),
-                      uint16_t(r.width()), uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const uint32_t values[] = {colour & 0xFFFFFF, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                      uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     // WM_NORMAL_HINTS with the user's position and size, so the window manager leaves it there.
     uint32_t hints[18] = {};
     hints[0] = 1 | 2; // USPosition | USSize
@@ -38,8 +35,8 @@ void X11Probe::create(QRect r, QRgb colour) {
     hints[2] = uint32_t(r.y());
     hints[3] = uint32_t(r.width());
     hints[4] = uint32_t(r.height());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
-                        32, 18, hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        hints);
     // No decorations: the client's area is what was asked for.
     const uint32_t motif[5] = {2, 0, 0, 0, 0};
     const xcb_atom_t m = atom("_MOTIF_WM_HINTS");
@@ -68,8 +65,7 @@ QList<uint32_t> X11Probe::cardinals(xcb_window_t w, const char* property, xcb_at
     auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(property), type, 0, 64), nullptr);
     if (r && r->format == 32) {
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
-            out.append(v[i]);
+        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) out.append(v[i]);
     }
     std::free(r);
     return out;
@@ -92,11 +88,10 @@ bool X11Probe::defaultColormap(xcb_window_t w) {
 QImage X11Probe::grab(QRect r) {
     QImage out(r.size(), QImage::Format_RGB32);
     out.fill(Qt::magenta);
-    auto* reply =
-        xcb_get_image_reply(c,
-                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(r.x()), int16_t(r.y()),
-                                          uint16_t(r.width()), uint16_t(r.height()), ~0u),
-                            nullptr);
+    auto* reply = xcb_get_image_reply(c,
+                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(r.x()), int16_t(r.y()),
+                                                    uint16_t(r.width()), uint16_t(r.height()), ~0u),
+                                      nullptr);
     // A 24-bit screen sends each pixel in 32 bits, rows unpadded beyond that.
     if (reply && reply->depth == 24 && xcb_get_image_data_length(reply) >= int(r.width() * r.height() * 4)) {
         const uint8_t* data = xcb_get_image_data(reply);

@@ -16,13 +16,13 @@
 
 // Inside an X11 peer test's child: skips unless a parent started it, and with the note the parent
 // reads when Qt is not on X11.
-#define LUMBRA_REQUIRE_X11_CHILD()                                                                           \
-    do {                                                                                                     \
-        LUMBRA_ONLY_IN_X11_CHILD();                                                                          \
-        if (!X11::available()) {                                                                             \
-            std::printf("LUMBRA-SKIP: %s\n", qPrintable(X11::unavailableReason()));                          \
-            return;                                                                                          \
-        }                                                                                                    \
+#define LUMBRA_REQUIRE_X11_CHILD()                                                                                     \
+    do {                                                                                                               \
+        LUMBRA_ONLY_IN_X11_CHILD();                                                                                    \
+        if (!X11::available()) {                                                                                       \
+            std::printf("LUMBRA-SKIP: %s\n", qPrintable(X11::unavailableReason()));                                    \
+            return;                                                                                                    \
+        }                                                                                                              \
     } while (0)
 
 // A second X client on its own connection, for peer tests run inside an X session: another

@@ -39,28 +39,28 @@ private:
 };
 
 // Skips the current test with the reason when the X session cannot start.
-#define LUMBRA_REQUIRE_XVFB(session)                                                                     \
-    do {                                                                                               \
-        QString why_;                                                                                  \
-        if (!(session).start(&why_)) GTEST_SKIP() << "no private X session: " << why_.toStdString();   \
+#define LUMBRA_REQUIRE_XVFB(session)                                                                                   \
+    do {                                                                                                               \
+        QString why_;                                                                                                  \
+        if (!(session).start(&why_)) GTEST_SKIP() << "no private X session: " << why_.toStdString();                   \
     } while (0)
 
 // Inside the child: skips unless a parent peer test started it.
-#define LUMBRA_ONLY_IN_X11_CHILD()                                                                       \
-    do {                                                                                               \
-        if (qgetenv("LUMBRA_X11_PEER") != "1") GTEST_SKIP() << "runs only inside its X11 peer test";   \
+#define LUMBRA_ONLY_IN_X11_CHILD()                                                                                     \
+    do {                                                                                                               \
+        if (qgetenv("LUMBRA_X11_PEER") != "1") GTEST_SKIP() << "runs only inside its X11 peer test";                   \
     } while (0)
 
 // Starts a private X session and runs the named hidden test inside it as a child process; the
 // child's own skip note ("LUMBRA-SKIP: ...") skips the parent, anything else must pass.
-#define LUMBRA_RUN_IN_X11_CHILD(testName)                                                                \
-    do {                                                                                               \
-        XvfbSession x_;                                                                                \
-        LUMBRA_REQUIRE_XVFB(x_);                                                                       \
-        const XvfbSession::Child child_ = x_.runChild(testName);                                       \
-        ASSERT_TRUE(child_.finished) << child_.output.toStdString();                                   \
-        const qsizetype skip_ = child_.output.indexOf("LUMBRA-SKIP: ");                                \
-        if (skip_ >= 0) GTEST_SKIP() << child_.output.mid(skip_).section('\n', 0, 0).toStdString();    \
-        EXPECT_EQ(child_.exitCode, 0) << child_.output.toStdString();                                  \
-        EXPECT_TRUE(child_.output.contains("[  PASSED  ] 1 test")) << child_.output.toStdString();     \
+#define LUMBRA_RUN_IN_X11_CHILD(testName)                                                                              \
+    do {                                                                                                               \
+        XvfbSession x_;                                                                                                \
+        LUMBRA_REQUIRE_XVFB(x_);                                                                                       \
+        const XvfbSession::Child child_ = x_.runChild(testName);                                                       \
+        ASSERT_TRUE(child_.finished) << child_.output.toStdString();                                                   \
+        const qsizetype skip_ = child_.output.indexOf("LUMBRA-SKIP: ");                                                \
+        if (skip_ >= 0) GTEST_SKIP() << child_.output.mid(skip_).section('\n', 0, 0).toStdString();                    \
+        EXPECT_EQ(child_.exitCode, 0) << child_.output.toStdString();                                                  \
+        EXPECT_TRUE(child_.output.contains("[  PASSED  ] 1 test")) << child_.output.toStdString();                     \
     } while (0)

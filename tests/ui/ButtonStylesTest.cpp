@@ -37,12 +37,9 @@ TEST(ButtonStyles, ColoursByState) {
     };
     const Row rows[] = {
         // pressed, hovering, enabled
-        {S{false, false, true}, 1.0, 0.0, 1.0, 0.0, 0.6},
-        {S{false, true, true}, 1.0, 0.07, 1.0, 0.07, 0.9},
-        {S{true, false, true}, 0.6, 0.0, 1.0, 0.12, 0.5},
-        {S{true, true, true}, 0.6, 0.07, 1.0, 0.12, 0.5},
-        {S{false, true, false}, 1.0, 0.0, 0.4, 0.07, 0.9},
-        {S{false, false, false}, 1.0, 0.0, 0.4, 0.0, 0.6},
+        {S{false, false, true}, 1.0, 0.0, 1.0, 0.0, 0.6},  {S{false, true, true}, 1.0, 0.07, 1.0, 0.07, 0.9},
+        {S{true, false, true}, 0.6, 0.0, 1.0, 0.12, 0.5},  {S{true, true, true}, 0.6, 0.07, 1.0, 0.12, 0.5},
+        {S{false, true, false}, 1.0, 0.0, 0.4, 0.07, 0.9}, {S{false, false, false}, 1.0, 0.0, 0.4, 0.0, 0.6},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.state.pressed << r.state.hovering << r.state.enabled);

@@ -1,8 +1,8 @@
 // The hover card's state machine on a manual clock, and where the card hangs.
-#include "core/Motion.h"
 #include "ui/HoverCard.h"
-#include "ui/HoverLabel.h"
+#include "core/Motion.h"
 #include "platform/Clock.h"
+#include "ui/HoverLabel.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -19,10 +19,13 @@ struct HoverCardTest : ::testing::Test {
     }
     ~HoverCardTest() override { Motion::setSettleAtOnce(false); }
     HoverCard* make(double delay, bool enabled = true) {
-        return new HoverCard(anchor, delay, [this](QWidget* parent) {
-            ++built;
-            return new HoverLabel(text, parent);
-        }, enabled);
+        return new HoverCard(
+            anchor, delay,
+            [this](QWidget* parent) {
+                ++built;
+                return new HoverLabel(text, parent);
+            },
+            enabled);
     }
     ScopedManualClock time;
     QWidget window;

@@ -9,8 +9,8 @@
 TEST(Bar, ClampsTheDrawnValue) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
-    const std::pair<double, double> cases[] = {{-0.2, 0}, {0, 0}, {0.5, 0.5}, {1, 1}, {1.7, 1},
-                                               {nan, 1},  {inf, 1}, {-inf, 0}};
+    const std::pair<double, double> cases[] = {{-0.2, 0}, {0, 0},   {0.5, 0.5}, {1, 1},
+                                               {1.7, 1},  {nan, 1}, {inf, 1},   {-inf, 0}};
     for (const auto& [value, drawn] : cases) {
         EXPECT_DOUBLE_EQ(Bar::clamped(value), drawn) << value;
         EXPECT_DOUBLE_EQ(Bar::fillRect(QRectF(10, 0, 200, 6), value).width(), 200 * drawn) << value;

@@ -5,9 +5,8 @@
 
 TEST(Look, FontDesignIsAnExactName) {
     const std::pair<const char*, Look::Design> cases[] = {
-        {"Rounded", Look::Design::Rounded},       {"Serif", Look::Design::Serif},
-        {"Monospaced", Look::Design::Monospaced}, {"System", Look::Design::System},
-        {"serif", Look::Design::System},          {"", Look::Design::System},
+        {"Rounded", Look::Design::Rounded}, {"Serif", Look::Design::Serif},  {"Monospaced", Look::Design::Monospaced},
+        {"System", Look::Design::System},   {"serif", Look::Design::System}, {"", Look::Design::System},
     };
     for (const auto& [name, design] : cases) EXPECT_EQ(Look::design(name), design) << name;
 }

@@ -1,7 +1,7 @@
 #include "ui/Symbols.h"
 
-#include "core/Tab.h"
 #include "core/HomeCardCatalog.h"
+#include "core/Tab.h"
 #include "settings/SettingsData.h"
 
 #include <QDirIterator>

@@ -8,16 +8,16 @@ QList<Section> SettingsPanes::aboutSections() {
                     {
                         makeRow("", C::Clear, "", "", "", K::dynamic("aboutHeader")),
                     }),
-        makeSection("Insights",
-                    {
-                        makeRow("sparkles", C::Purple, "Lumbra Wrapped", "What you used this month", "",
-                                K::button("Show")),
-                        makeRow("scroll", C::Orange, "Monthly Receipt", "Last month in the notch, itemized", "",
-                                K::button("Show")),
-                        makeRow("square.and.arrow.up", C::Blue, "Share Your Stats",
-                                "Copies your Wrapped card — nothing is posted for you", "", K::button("Copy")),
-                    },
-                    /*collapsible=*/true),
+        makeSection(
+            "Insights",
+            {
+                makeRow("sparkles", C::Purple, "Lumbra Wrapped", "What you used this month", "", K::button("Show")),
+                makeRow("scroll", C::Orange, "Monthly Receipt", "Last month in the notch, itemized", "",
+                        K::button("Show")),
+                makeRow("square.and.arrow.up", C::Blue, "Share Your Stats",
+                        "Copies your Wrapped card — nothing is posted for you", "", K::button("Copy")),
+            },
+            /*collapsible=*/true),
         makeSection("App",
                     {
                         makeRow("play.circle", C::Blue, "Replay Feature Tour",
@@ -35,8 +35,7 @@ QList<Section> SettingsPanes::aboutSections() {
                     {
                         makeRow("hammer", C::Orange, "Built with", "", "",
                                 K::valueText("Qt Widgets · Qt Gui · Qt Core · Qt Concurrent · Qt Network · Qt D-Bus")),
-                        makeRow("music.note", C::Red, "Inspired by", "", "",
-                                K::valueText("Quondel")),
+                        makeRow("music.note", C::Red, "Inspired by", "", "", K::valueText("Quondel")),
                     }),
     };
 }

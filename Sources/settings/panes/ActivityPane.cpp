@@ -14,13 +14,13 @@ QList<Section> SettingsPanes::activitySections() {
                         makeRow("trash", C::Red, "Clear Screen Time History",
                                 "Forget every app's recorded time on this Mac", "", K::button("Clear…")),
                     }),
-        makeSection("Visibility",
-                    {
-                        makeRow("circle.circle", C::Purple, "Show Rings in the Notch",
-                                "A three-ring glance beside the collapsed notch", "activity.ringsInNotch",
-                                K::toggle(false)),
-                        makeRow("globe", C::Purple, "Show Floating Orb", "A standalone widget floating above all windows",
-                                "activity.orb", K::toggle(false)),
-                    }),
+        makeSection(
+            "Visibility",
+            {
+                makeRow("circle.circle", C::Purple, "Show Rings in the Notch",
+                        "A three-ring glance beside the collapsed notch", "activity.ringsInNotch", K::toggle(false)),
+                makeRow("globe", C::Purple, "Show Floating Orb", "A standalone widget floating above all windows",
+                        "activity.orb", K::toggle(false)),
+            }),
     };
 }

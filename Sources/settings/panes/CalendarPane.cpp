@@ -4,16 +4,16 @@ QList<Section> SettingsPanes::calendarSections() {
     using C = NamedColor;
     using K = RowKind;
     return {
-        makeSection("Events & Tasks",
-                    {
-                        makeRow("calendar.badge.plus", C::Blue, "Manage Calendar Events",
-                                "Add, edit and delete one-off events in your Apple calendars, with a preview of the "
-                                "date you type",
-                                "calendar.manage", K::toggle(true)),
-                        makeRow("calendar.badge.checkmark", C::Orange, "Calendar with Due Tasks",
-                                "Show reminders that are due alongside your events", "calendar.withTasks",
-                                K::toggle(false)),
-                    }),
+        makeSection(
+            "Events & Tasks",
+            {
+                makeRow("calendar.badge.plus", C::Blue, "Manage Calendar Events",
+                        "Add, edit and delete one-off events in your Apple calendars, with a preview of the "
+                        "date you type",
+                        "calendar.manage", K::toggle(true)),
+                makeRow("calendar.badge.checkmark", C::Orange, "Calendar with Due Tasks",
+                        "Show reminders that are due alongside your events", "calendar.withTasks", K::toggle(false)),
+            }),
         makeSection("Calendar Sources",
                     {
                         makeRow("person.crop.circle.badge.plus", C::Blue, "Add Calendar Accounts",
@@ -46,15 +46,14 @@ QList<Section> SettingsPanes::calendarSections() {
                                 "The Calendar and Next Meeting icons show today's month and day", "calendar.dateInIcon",
                                 K::toggle(false)),
                     }),
-        makeSection("Keyboard Shortcuts",
-                    {
-                        makeRow("command", C::Red, "Open Calendar Shortcut",
-                                "Click the shortcut, then press the keys you want.", "shortcut.calendar",
-                                K::shortcut("")),
-                        makeRow("video.fill", C::Green, "Join Meeting Shortcut",
-                                "Click the shortcut, then press the keys you want.", "shortcut.joinMeeting",
-                                K::shortcut("")),
-                    }),
+        makeSection(
+            "Keyboard Shortcuts",
+            {
+                makeRow("command", C::Red, "Open Calendar Shortcut",
+                        "Click the shortcut, then press the keys you want.", "shortcut.calendar", K::shortcut("")),
+                makeRow("video.fill", C::Green, "Join Meeting Shortcut",
+                        "Click the shortcut, then press the keys you want.", "shortcut.joinMeeting", K::shortcut("")),
+            }),
         makeSection("Full-Screen Meeting Alert",
                     {
                         makeRow("rectangle.inset.filled", C::Red, "Full-Screen Alert",
@@ -74,8 +73,8 @@ QList<Section> SettingsPanes::calendarSections() {
                     }),
         makeSection("Connect Another Calendar",
                     {
-                        makeRow("link", C::Purple, "Calendar Link or CalDAV", "Add a read-only .ics link or a CalDAV account",
-                                "", K::navigate("calendar")),
+                        makeRow("link", C::Purple, "Calendar Link or CalDAV",
+                                "Add a read-only .ics link or a CalDAV account", "", K::navigate("calendar")),
                     }),
         makeSection("Calendars",
                     {

@@ -6,18 +6,19 @@ QList<Section> SettingsPanes::faceUnlockSections() {
     using C = NamedColor;
     using K = RowKind;
     return {
-        makeSection("Face Unlock",
-                    {
-                        makeRow("faceid", C::Green, "Set Up Face Unlock",
-                                "Unlock your Mac by looking at it. Takes a few seconds", "", K::button("Set Up…")),
-                        makeRow("exclamationmark.shield", C::Blue,
-                                "Face Unlock is a convenience feature, not a security feature. A webcam cannot measure "
-                                "depth, so a photo or video of you, or someone who looks like you, may unlock this Mac. "
-                                "It is not Apple Face ID and is not affiliated with Apple. Your password is still "
-                                "required after a restart, and Lumbra never sends your face or password anywhere. "
-                                "Don't use it on a Mac with sensitive data or one other people can reach.",
-                                "", "", K::info()),
-                    }),
+        makeSection(
+            "Face Unlock",
+            {
+                makeRow("faceid", C::Green, "Set Up Face Unlock",
+                        "Unlock your Mac by looking at it. Takes a few seconds", "", K::button("Set Up…")),
+                makeRow("exclamationmark.shield", C::Blue,
+                        "Face Unlock is a convenience feature, not a security feature. A webcam cannot measure "
+                        "depth, so a photo or video of you, or someone who looks like you, may unlock this Mac. "
+                        "It is not Apple Face ID and is not affiliated with Apple. Your password is still "
+                        "required after a restart, and Lumbra never sends your face or password anywhere. "
+                        "Don't use it on a Mac with sensitive data or one other people can reach.",
+                        "", "", K::info()),
+            }),
         makeSection("Battery",
                     {
                         makeRow("leaf.fill", C::Green, "Face Unlock Only",

@@ -4,18 +4,18 @@ QList<Section> SettingsPanes::filesSections() {
     using C = NamedColor;
     using K = RowKind;
     return {
-        makeSection("Downloads & Drives",
-                    {
-                        makeRow("arrow.down.circle.fill", C::Green, "Download Finished",
-                                "Show an island when a file lands in Downloads", "downloads.island", K::toggle(true)),
-                        makeRow("externaldrive.fill", C::Teal, "Drive Mounted",
-                                "Show an island with an Eject button when a disk connects", "drives.island",
-                                K::toggle(true)),
-                        makeRow("shippingbox.fill", C::Orange, "App Install Offers",
-                                "Offer to install an app when its disk image (.dmg) mounts. Turn off if you use another "
-                                "installer.",
-                                "dmg.installOffers", K::toggle(true)),
-                    }),
+        makeSection(
+            "Downloads & Drives",
+            {
+                makeRow("arrow.down.circle.fill", C::Green, "Download Finished",
+                        "Show an island when a file lands in Downloads", "downloads.island", K::toggle(true)),
+                makeRow("externaldrive.fill", C::Teal, "Drive Mounted",
+                        "Show an island with an Eject button when a disk connects", "drives.island", K::toggle(true)),
+                makeRow("shippingbox.fill", C::Orange, "App Install Offers",
+                        "Offer to install an app when its disk image (.dmg) mounts. Turn off if you use another "
+                        "installer.",
+                        "dmg.installOffers", K::toggle(true)),
+            }),
         makeSection("Presenting",
                     {
                         makeRow("keyboard", C::Indigo, "Keystroke HUD",
@@ -26,19 +26,19 @@ QList<Section> SettingsPanes::filesSections() {
                                 "Show only key combinations with ⌘, ⌃ or ⌥ — plain typing stays private",
                                 "hud.keystrokeShortcutsOnly", K::toggle(true)),
                     }),
-        makeSection("Dictation",
-                    {
-                        makeRow("command", C::Purple, "Dictate Text Shortcut",
-                                "Click the shortcut, then press the keys you want.", "shortcut.dictate",
-                                K::shortcut("")),
-                        makeRow("globe", C::Purple, "Press Fn to Dictate",
-                                "A quick press starts or finishes; Fn combinations keep working", "dictation.fn",
-                                K::toggle(false)),
-                        makeRow("info.circle", C::Blue,
-                                "Microphone and Speech Recognition are requested when you first dictate. If you switch "
-                                "apps while speaking, your words are copied for you to paste.",
-                                "", "", K::info()),
-                    }),
+        makeSection(
+            "Dictation",
+            {
+                makeRow("command", C::Purple, "Dictate Text Shortcut",
+                        "Click the shortcut, then press the keys you want.", "shortcut.dictate", K::shortcut("")),
+                makeRow("globe", C::Purple, "Press Fn to Dictate",
+                        "A quick press starts or finishes; Fn combinations keep working", "dictation.fn",
+                        K::toggle(false)),
+                makeRow("info.circle", C::Blue,
+                        "Microphone and Speech Recognition are requested when you first dictate. If you switch "
+                        "apps while speaking, your words are copied for you to paste.",
+                        "", "", K::info()),
+            }),
         makeSection("Command Timer",
                     {
                         makeRow("hourglass", C::Blue, "Long Command Islands",

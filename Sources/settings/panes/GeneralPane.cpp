@@ -4,40 +4,34 @@ using enum NamedColor;
 
 QList<Section> SettingsPanes::generalSections() {
     QList<Row> menuBar = menuBarRows();
-    menuBar
-        << makeRow("cup.and.saucer.fill", Yellow, "Caffeine", "A keep-awake toggle in the menu bar",
-                   "menubar.caffeine", RowKind::toggle(false))
-        << makeRow(
-               "chevron.left.forwardslash.chevron.right", Gray, "Hide Menu Bar Icons",
-               "Adds an arrow to the menu bar — ⌘-drag icons to its left, then click it to tuck them away",
-               "menubar.hider", RowKind::toggle(false))
-        << makeRow("cursorarrow.rays", Blue, "Reveal on Hover",
-                   "Rest the pointer on the arrow or an empty part of the menu bar to show hidden icons",
-                   "menubar.revealOnHover", RowKind::picker({"Off", "Arrow", "Empty Space", "Both"}, "Off"))
-        << makeRow("timer", Orange, "Automatically Re-hide", "", "menubar.rehide",
-                   RowKind::slider(0, 60, 0, " s"))
-        << makeRow(
-               "eye.slash", Indigo, "Always-Hidden Section",
-               "Adds a second divider — icons ⌘-dragged to its left stay hidden until you hold the reveal "
-               "key or ⌥-click the arrow",
-               "menubar.alwaysHidden", RowKind::toggle(false))
-        << makeRow("keyboard", Gray, "Reveal Key",
-                   "Hold it on its own to show every hidden icon. Needs Accessibility access",
-                   "menubar.revealKey",
-                   RowKind::picker({"⌥ Option", "⌘ Command", "⌃ Control", "⇧ Shift"}, "⌥ Option"))
-        << makeRow("info.circle", Blue,
-                   "Battery in Menu Bar and Next Meeting in Menu Bar are on the Battery and Calendar pages.",
-                   "", "", RowKind::info());
+    menuBar << makeRow("cup.and.saucer.fill", Yellow, "Caffeine", "A keep-awake toggle in the menu bar",
+                       "menubar.caffeine", RowKind::toggle(false))
+            << makeRow("chevron.left.forwardslash.chevron.right", Gray, "Hide Menu Bar Icons",
+                       "Adds an arrow to the menu bar — ⌘-drag icons to its left, then click it to tuck them away",
+                       "menubar.hider", RowKind::toggle(false))
+            << makeRow("cursorarrow.rays", Blue, "Reveal on Hover",
+                       "Rest the pointer on the arrow or an empty part of the menu bar to show hidden icons",
+                       "menubar.revealOnHover", RowKind::picker({"Off", "Arrow", "Empty Space", "Both"}, "Off"))
+            << makeRow("timer", Orange, "Automatically Re-hide", "", "menubar.rehide", RowKind::slider(0, 60, 0, " s"))
+            << makeRow("eye.slash", Indigo, "Always-Hidden Section",
+                       "Adds a second divider — icons ⌘-dragged to its left stay hidden until you hold the reveal "
+                       "key or ⌥-click the arrow",
+                       "menubar.alwaysHidden", RowKind::toggle(false))
+            << makeRow("keyboard", Gray, "Reveal Key",
+                       "Hold it on its own to show every hidden icon. Needs Accessibility access", "menubar.revealKey",
+                       RowKind::picker({"⌥ Option", "⌘ Command", "⌃ Control", "⇧ Shift"}, "⌥ Option"))
+            << makeRow("info.circle", Blue,
+                       "Battery in Menu Bar and Next Meeting in Menu Bar are on the Battery and Calendar pages.", "",
+                       "", RowKind::info());
 
     return {
-        makeSection(
-            "Startup",
-            {
-                makeRow("power", Red, "Open at Login", "Start Lumbra when you log in", "launchAtLogin",
-                        RowKind::toggle(false)),
-                makeRow("hand.wave.fill", Purple, "Hello Intro", "Play the multilingual greeting on launch",
-                        "helloIntro", RowKind::toggle(false)),
-            }),
+        makeSection("Startup",
+                    {
+                        makeRow("power", Red, "Open at Login", "Start Lumbra when you log in", "launchAtLogin",
+                                RowKind::toggle(false)),
+                        makeRow("hand.wave.fill", Purple, "Hello Intro", "Play the multilingual greeting on launch",
+                                "helloIntro", RowKind::toggle(false)),
+                    }),
         makeSection("Language",
                     {
                         makeRow("globe", Blue, "Language", "Requires restart to apply fully", "language",
@@ -45,29 +39,26 @@ QList<Section> SettingsPanes::generalSections() {
                         makeRow("clock", Blue, "Time Format", "Clocks, events and reminders across the app",
                                 "timeFormat", RowKind::segmented({"System", "12-Hour", "24-Hour"}, "System")),
                     }),
-        makeSection(
-            "Automation",
-            {
-                makeRow(
-                    "message", Blue, "Show in Lumbra",
-                    "Let Shortcuts and links show a short message in the notch while your Mac is unlocked",
-                    "automation.showMessages", RowKind::toggle(false)),
-                makeRow("doc.on.doc", Gray, "Copy Example Link",
-                        "Use the Show in Lumbra action in Shortcuts, or open this example URL", "",
-                        RowKind::button("Copy")),
-            }),
+        makeSection("Automation",
+                    {
+                        makeRow("message", Blue, "Show in Lumbra",
+                                "Let Shortcuts and links show a short message in the notch while your Mac is unlocked",
+                                "automation.showMessages", RowKind::toggle(false)),
+                        makeRow("doc.on.doc", Gray, "Copy Example Link",
+                                "Use the Show in Lumbra action in Shortcuts, or open this example URL", "",
+                                RowKind::button("Copy")),
+                    }),
         makeSection("Menu Bar", menuBar, /*collapsible=*/true),
-        makeSection(
-            "Recovery",
-            {
-                makeRow("timer", Orange, "Emergency Shortcut", "", "", RowKind::valueText("⌃⌥⌘O")),
-                makeRow("arrow.clockwise.circle", Blue, "Restart Lumbra",
-                        "Quits and reopens itself — the fix for a permission you just granted, or anything "
-                        "the app has stopped noticing",
-                        "", RowKind::button("Restart")),
-                makeRow("xmark.circle.fill", Red, "Force Quit Lumbra",
-                        "Kills the process immediately, without waiting for anything to finish", "",
-                        RowKind::button("Force Quit")),
-            }),
+        makeSection("Recovery",
+                    {
+                        makeRow("timer", Orange, "Emergency Shortcut", "", "", RowKind::valueText("⌃⌥⌘O")),
+                        makeRow("arrow.clockwise.circle", Blue, "Restart Lumbra",
+                                "Quits and reopens itself — the fix for a permission you just granted, or anything "
+                                "the app has stopped noticing",
+                                "", RowKind::button("Restart")),
+                        makeRow("xmark.circle.fill", Red, "Force Quit Lumbra",
+                                "Kills the process immediately, without waiting for anything to finish", "",
+                                RowKind::button("Force Quit")),
+                    }),
     };
 }

@@ -25,19 +25,18 @@ Row widgetRow(QString icon, QString title, QString subtitle, QString id) {
 QList<Section> SettingsPanes::homeSections() {
     return {
         makeSection("Preview", {makeRow("", Clear, "", "", "home.cards", RowKind::homePreview())}),
-        makeSection(
-            "Arrange",
-            {
-                makeRow("hand.tap", Teal, "Arrange in the Notch",
-                        "Press and hold any card, then drag to reorder — the grid's edges resize them", "",
-                        RowKind::button("Open")),
-            }),
-        makeSection("Grid",
+        makeSection("Arrange",
                     {
-                        makeRow("rectangle.split.3x1.fill", Teal, "Columns",
-                                "Auto sizes the grid to the number of cards", "home.columns",
-                                RowKind::segmented({"Auto", "1", "2", "3", "4"}, "Auto")),
+                        makeRow("hand.tap", Teal, "Arrange in the Notch",
+                                "Press and hold any card, then drag to reorder — the grid's edges resize them", "",
+                                RowKind::button("Open")),
                     }),
+        makeSection(
+            "Grid",
+            {
+                makeRow("rectangle.split.3x1.fill", Teal, "Columns", "Auto sizes the grid to the number of cards",
+                        "home.columns", RowKind::segmented({"Auto", "1", "2", "3", "4"}, "Auto")),
+            }),
         makeSection("Card Size",
                     {
                         makeRow("arrow.left.and.right", Teal, "Minimum Card Width",
@@ -47,44 +46,40 @@ QList<Section> SettingsPanes::homeSections() {
                                 "Cards may grow to fit their contents and available space", "home.cardHeight",
                                 RowKind::slider(120, 300, 152, " pt")),
                         makeRow("rectangle.dashed", Blue,
-                                "Cards can't go smaller than the busiest one on Home needs to stay readable.",
-                                "", "", RowKind::info()),
+                                "Cards can't go smaller than the busiest one on Home needs to stay readable.", "", "",
+                                RowKind::info()),
                     }),
         makeSection("Add a Card", addCardRows()),
-        makeSection(
-            "Weather",
-            {
-                makeRow("", Clear, "", "", "weather.city",
-                        RowKind::field("City (optional) — leave empty to use your current location")),
-                makeRow("location.fill", Green, "Location", "Allowed — local weather is available", "",
-                        RowKind::button("Manage")),
-                makeRow(
-                    "info.circle", Blue,
-                    "Weather shows on the Home tab next to your music and next event. Enter a city to use "
-                    "weather without Location access.",
-                    "", "", RowKind::info()),
-            }),
+        makeSection("Weather",
+                    {
+                        makeRow("", Clear, "", "", "weather.city",
+                                RowKind::field("City (optional) — leave empty to use your current location")),
+                        makeRow("location.fill", Green, "Location", "Allowed — local weather is available", "",
+                                RowKind::button("Manage")),
+                        makeRow("info.circle", Blue,
+                                "Weather shows on the Home tab next to your music and next event. Enter a city to use "
+                                "weather without Location access.",
+                                "", "", RowKind::info()),
+                    }),
         makeSection(
             "Desktop Widgets",
             {
                 widgetRow("clock.fill", "Clock", "An analog clock face", "clock"),
                 widgetRow("textformat.123", "Digital Clock", "Time and date in big numbers", "digitalClock"),
-                widgetRow("globe", "World Clock", "The time in the cities from your World Clock list",
-                          "worldClock"),
+                widgetRow("globe", "World Clock", "The time in the cities from your World Clock list", "worldClock"),
                 widgetRow("calendar", "Calendar", "Today's date and what's left on the calendar", "calendar"),
-                widgetRow("calendar.badge.clock", "Month", "The month at a glance, with what's coming up",
-                          "month"),
+                widgetRow("calendar.badge.clock", "Month", "The month at a glance, with what's coming up", "month"),
                 widgetRow("cloud.sun.fill", "Weather", "Conditions and the next hours", "weather"),
-                widgetRow("sunrise.fill", "Sunrise & Sunset",
-                          "Today's daylight, and when the sun next rises or sets", "sun"),
+                widgetRow("sunrise.fill", "Sunrise & Sunset", "Today's daylight, and when the sun next rises or sets",
+                          "sun"),
                 widgetRow("music.note", "Now Playing", "Artwork, controls and progress", "nowPlaying"),
                 widgetRow("checklist", "Reminders", "What's due, tick it off from the desktop", "reminders"),
                 widgetRow("note.text", "Note", "The note from your Home tab", "notes"),
                 widgetRow("chart.xyaxis.line", "Stocks", "Your watchlist with the day's shape", "stocks"),
                 widgetRow("battery.75percent", "Batteries", "This Mac, AirPods and other Bluetooth devices",
                           "batteries"),
-                widgetRow("gauge.with.dots.needle.50percent", "System",
-                          "CPU, memory, storage and temperature", "system"),
+                widgetRow("gauge.with.dots.needle.50percent", "System", "CPU, memory, storage and temperature",
+                          "system"),
                 widgetRow("hourglass", "Screen Time", "Where today went, app by app", "screenTime"),
                 widgetRow("figure.walk", "Activity", "Your move, type and focus rings", "activity"),
                 widgetRow("timer", "Timer", "The countdown, with start and stop", "timer"),
@@ -98,18 +93,16 @@ QList<Section> SettingsPanes::homeSections() {
                         makeRow("", Clear, "", "", "links.newURL", RowKind::field("https://example.com")),
                         makeRow("link", Blue, "No saved links yet. Add one above.", "", "", RowKind::info()),
                     }),
-        makeSection(
-            "Color Tools",
-            {
-                makeRow("doc.on.doc", Purple, "Copy Format", "", "colors.format",
-                        RowKind::picker({"HEX", "RGB", "HSL", "SwiftUI", "NSColor"}, "HEX")),
-                makeRow("eyedropper", Purple, "Pick a Color", "", "", RowKind::button("Pick a Color")),
-            }),
-        makeSection(
-            "Reset",
-            {
-                makeRow("arrow.uturn.backward", Gray, "Reset Home",
-                        "Back to Now Playing, Weather, Camera and Up Next", "", RowKind::button("Reset…")),
-            }),
+        makeSection("Color Tools",
+                    {
+                        makeRow("doc.on.doc", Purple, "Copy Format", "", "colors.format",
+                                RowKind::picker({"HEX", "RGB", "HSL", "SwiftUI", "NSColor"}, "HEX")),
+                        makeRow("eyedropper", Purple, "Pick a Color", "", "", RowKind::button("Pick a Color")),
+                    }),
+        makeSection("Reset",
+                    {
+                        makeRow("arrow.uturn.backward", Gray, "Reset Home",
+                                "Back to Now Playing, Weather, Camera and Up Next", "", RowKind::button("Reset…")),
+                    }),
     };
 }

@@ -11,14 +11,14 @@ QList<Section> SettingsPanes::nowPlayingSections() {
     using C = NamedColor;
     using K = RowKind;
     return {
-        makeSection("Island",
-                    {
-                        makeRow("music.note", C::Red, "Now Playing Island", "Show what's playing on the collapsed pill",
-                                "musicActivity", K::toggle(true)),
-                        makeRow("sparkle", C::Red, "Peek on Hover",
-                                "Hover the playing notch to open a mini player with controls", "peek.music",
-                                K::toggle(true)),
-                    }),
+        makeSection(
+            "Island",
+            {
+                makeRow("music.note", C::Red, "Now Playing Island", "Show what's playing on the collapsed pill",
+                        "musicActivity", K::toggle(true)),
+                makeRow("sparkle", C::Red, "Peek on Hover",
+                        "Hover the playing notch to open a mini player with controls", "peek.music", K::toggle(true)),
+            }),
         makeSection("Tab",
                     {
                         makeRow("play.rectangle.fill", C::Red, "Now Playing Tab",

@@ -32,8 +32,8 @@ QList<Section> SettingsPanes::permissionsSections() {
                     {
                         makeRow("sparkles", C::Teal, "AI Usage Setup", "Walk through what the local tracker reads", "",
                                 K::button("Run")),
-                        makeRow("list.clipboard", C::Orange, "Permission Guide", "Walk through setup one step at a time",
-                                "", K::button("Run")),
+                        makeRow("list.clipboard", C::Orange, "Permission Guide",
+                                "Walk through setup one step at a time", "", K::button("Run")),
                     }),
     };
 }

@@ -33,8 +33,7 @@ QList<Section> SettingsPanes::pointerSections() {
                     {
                         makeRow("cursorarrow.slash", C::Red, "Hide Pointer When Idle",
                                 "Hide the pointer after it rests, in any app — handy for films in a browser.",
-                                "pointer.hideIdle",
-                                K::picker({"Off", "3 Seconds", "5 Seconds", "10 Seconds"}, "Off")),
+                                "pointer.hideIdle", K::picker({"Off", "3 Seconds", "5 Seconds", "10 Seconds"}, "Off")),
                     }),
         makeSection("Text",
                     {

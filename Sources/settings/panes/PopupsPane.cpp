@@ -22,10 +22,9 @@ QList<Section> SettingsPanes::popupsSections() {
             {
                 makeRow("timer", Blue, "Notification Duration", "", "notificationDuration",
                         RowKind::slider(1, 10, 3, " s")),
-                makeRow(
-                    "lightbulb.fill", Yellow, "Feature Tips",
-                    "Occasional tips and new-feature notes, at most one a day, never during Focus or a call",
-                    "tips.enabled", RowKind::toggle(true)),
+                makeRow("lightbulb.fill", Yellow, "Feature Tips",
+                        "Occasional tips and new-feature notes, at most one a day, never during Focus or a call",
+                        "tips.enabled", RowKind::toggle(true)),
             }),
         makeSection(
             "Features",
@@ -33,13 +32,11 @@ QList<Section> SettingsPanes::popupsSections() {
                 featureRow("cursorarrow.motionlines", Blue, "Behavior", "Siri on the Notch", "behavior"),
                 featureRow("phone.fill", Green, "Calls & Messages",
                            "Call Controls · iMessage · Mirror App Notifications", "calls"),
-                featureRow("music.note", Red, "Now Playing", "Now Playing Island · Show Track Info",
-                           "nowPlaying"),
+                featureRow("music.note", Red, "Now Playing", "Now Playing Island · Show Track Info", "nowPlaying"),
                 featureRow("calendar", Red, "Calendar", "Upcoming Event Island", "calendar"),
                 featureRow("chart.xyaxis.line", Green, "Stocks", "Price Alerts", "stocks"),
                 featureRow("sparkles", Teal, "AI Usage",
-                           "Agent Permission Islands · Limit Warnings · Run-Out Warnings · Limit Resets",
-                           "aiUsage"),
+                           "Agent Permission Islands · Limit Warnings · Run-Out Warnings · Limit Resets", "aiUsage"),
                 featureRow("timer", Orange, "Timer", "Look Away · Stand Up · Drink Water", "timer"),
                 featureRow("tray.and.arrow.down.fill", Blue, "Files & Utilities",
                            "Download Finished · Drive Mounted · App Install Offers · Keystroke HUD · Long "
@@ -54,50 +51,46 @@ QList<Section> SettingsPanes::popupsSections() {
                 featureRow("antenna.radiowaves.left.and.right", Blue, "Connectivity",
                            "Connect & Disconnect Alerts · Accessory Fully Charged", "connectivity"),
             }),
-        makeSection(
-            "System Popups",
-            {
-                makeRow("speaker.wave.2.fill", Blue, "Volume Popup", "Show volume changes in Lumbra",
-                        "hud.volume", RowKind::toggle(true)),
-                makeRow("sun.max.fill", Yellow, "Brightness Popup", "Show brightness changes in Lumbra",
-                        "hud.brightness", RowKind::toggle(false)),
-                makeRow("speaker.slash", Indigo, "Quiet Popups During Focus",
-                        "Hide Lumbra's volume and brightness popups while Focus is active",
-                        "hud.quietDuringFocus", RowKind::toggle(false)),
-                makeRow("capslock.fill", Orange, "Caps Lock Popup", "Brief popup when Caps Lock toggles",
-                        "hud.capsLock", RowKind::toggle(true)),
-                makeRow("moon.fill", Indigo, "Focus Popup", "Quick popup when Focus changes", "hud.focus",
-                        RowKind::toggle(true)),
-            }),
-        makeSection(
-            "Privacy",
-            {
-                makeRow("video.slash.fill", Red, "Camera Guard", "Alert the moment any app opens the camera",
-                        "cameraGuard", RowKind::toggle(false)),
-                makeRow("hand.raised.fill", Red, "When the Camera Goes Live",
-                        "An island the moment any app opens the camera", "cameraGuard.action",
-                        RowKind::segmented({"Alert Me", "Block"}, "Alert Me")),
-            }),
-        makeSection(
-            "Volume & Brightness Popups",
-            {
-                makeRow("rectangle.slash", Indigo, "Replace System Volume & Brightness Overlay",
-                        "Hide macOS's own volume & brightness overlay so only Lumbra's popup shows. Restored "
-                        "when Lumbra quits.",
-                        "hud.replaceSystem", RowKind::toggle(false)),
-                makeRow("arrow.left.arrow.right", Blue, "Popups Beside the Notch",
-                        "Show volume, brightness, and keyboard lighting beside the camera notch, keeping the "
-                        "page below clear.",
-                        "hud.besideNotch", RowKind::toggle(false)),
-            }),
-        makeSection(
-            "Displays",
-            {
-                makeRow("cursorarrow.rays", Blue, "Only on the Display With the Pointer",
-                        "With more than one display, show popups on the screen you're using instead of on "
-                        "every notch.",
-                        "hud.pointerDisplayOnly", RowKind::toggle(false)),
-            }),
+        makeSection("System Popups",
+                    {
+                        makeRow("speaker.wave.2.fill", Blue, "Volume Popup", "Show volume changes in Lumbra",
+                                "hud.volume", RowKind::toggle(true)),
+                        makeRow("sun.max.fill", Yellow, "Brightness Popup", "Show brightness changes in Lumbra",
+                                "hud.brightness", RowKind::toggle(false)),
+                        makeRow("speaker.slash", Indigo, "Quiet Popups During Focus",
+                                "Hide Lumbra's volume and brightness popups while Focus is active",
+                                "hud.quietDuringFocus", RowKind::toggle(false)),
+                        makeRow("capslock.fill", Orange, "Caps Lock Popup", "Brief popup when Caps Lock toggles",
+                                "hud.capsLock", RowKind::toggle(true)),
+                        makeRow("moon.fill", Indigo, "Focus Popup", "Quick popup when Focus changes", "hud.focus",
+                                RowKind::toggle(true)),
+                    }),
+        makeSection("Privacy",
+                    {
+                        makeRow("video.slash.fill", Red, "Camera Guard", "Alert the moment any app opens the camera",
+                                "cameraGuard", RowKind::toggle(false)),
+                        makeRow("hand.raised.fill", Red, "When the Camera Goes Live",
+                                "An island the moment any app opens the camera", "cameraGuard.action",
+                                RowKind::segmented({"Alert Me", "Block"}, "Alert Me")),
+                    }),
+        makeSection("Volume & Brightness Popups",
+                    {
+                        makeRow("rectangle.slash", Indigo, "Replace System Volume & Brightness Overlay",
+                                "Hide macOS's own volume & brightness overlay so only Lumbra's popup shows. Restored "
+                                "when Lumbra quits.",
+                                "hud.replaceSystem", RowKind::toggle(false)),
+                        makeRow("arrow.left.arrow.right", Blue, "Popups Beside the Notch",
+                                "Show volume, brightness, and keyboard lighting beside the camera notch, keeping the "
+                                "page below clear.",
+                                "hud.besideNotch", RowKind::toggle(false)),
+                    }),
+        makeSection("Displays",
+                    {
+                        makeRow("cursorarrow.rays", Blue, "Only on the Display With the Pointer",
+                                "With more than one display, show popups on the screen you're using instead of on "
+                                "every notch.",
+                                "hud.pointerDisplayOnly", RowKind::toggle(false)),
+                    }),
         makeSection("Focus Modes",
                     {
                         makeRow("", Clear, "", "", "", RowKind::dynamic("focusShortcuts")),

@@ -13,24 +13,23 @@ QList<Section> SettingsPanes::rolleoSections() {
                     {
                         makeRow("", C::Clear, "", "", "", K::dynamic("rolleoScript")),
                     }),
-        makeSection("Auto-Scroll",
-                    {
-                        makeRow("speedometer", C::Blue, "Scroll Speed", "", "rolleo.speed",
-                                K::slider(5, 120, 30, " pt/s")),
-                        makeRow("hare.fill", C::Green, "Presets", "One-click pace", "rolleo.preset",
-                                K::segmented({"Slow", "Normal", "Fast", "Sprint"}, "Normal")),
-                        makeRow("textformat.size", C::Indigo, "Font Size", "", "rolleo.fontSize",
-                                K::slider(14, 60, 30, " pt")),
-                    }),
-        makeSection("Teleprompter Size",
-                    {
-                        makeRow("arrow.left.and.right", C::Purple, "Width", "", "rolleo.width",
-                                K::slider(300, 900, 460, " pt")),
-                        makeRow("arrow.up.and.down", C::Purple, "Height", "", "rolleo.height",
-                                K::slider(80, 400, 132, " pt")),
-                        makeRow("arrow.counterclockwise", C::Gray, "Use Default Size",
-                                "Drag the strip's corner while reading to resize it", "", K::button("Reset")),
-                    }),
+        makeSection(
+            "Auto-Scroll",
+            {
+                makeRow("speedometer", C::Blue, "Scroll Speed", "", "rolleo.speed", K::slider(5, 120, 30, " pt/s")),
+                makeRow("hare.fill", C::Green, "Presets", "One-click pace", "rolleo.preset",
+                        K::segmented({"Slow", "Normal", "Fast", "Sprint"}, "Normal")),
+                makeRow("textformat.size", C::Indigo, "Font Size", "", "rolleo.fontSize", K::slider(14, 60, 30, " pt")),
+            }),
+        makeSection(
+            "Teleprompter Size",
+            {
+                makeRow("arrow.left.and.right", C::Purple, "Width", "", "rolleo.width",
+                        K::slider(300, 900, 460, " pt")),
+                makeRow("arrow.up.and.down", C::Purple, "Height", "", "rolleo.height", K::slider(80, 400, 132, " pt")),
+                makeRow("arrow.counterclockwise", C::Gray, "Use Default Size",
+                        "Drag the strip's corner while reading to resize it", "", K::button("Reset")),
+            }),
         makeSection("Manual Scroll",
                     {
                         makeRow("computermouse.fill", C::Blue, "Scroll Manually",

@@ -156,8 +156,14 @@ TEST(PeerHotKeysX11, DISABLED_InsideX) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isOpen(); }, 3000)) << "and closes it again";
 
     // The same letter without the modifiers, or with others, is not the shortcut.
+    // The real shortcut after it comes through in order, so once it has opened the island the
+    // first press has been handled: the island opened exactly once.
+    QSignalSpy openings(&model, &NotchModel::isOpenChanged);
     press(N, Control);
-    QTest::qWait(200);
+    press(N, Control | Option);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.isOpen(); }, 3000));
+    EXPECT_EQ(openings.count(), 1) << "⌃N alone toggled the island";
+    model.close();
     EXPECT_FALSE(model.isOpen());
 
     // Caps Lock on: the lock variants of the grab still catch the shortcut.
@@ -177,8 +183,12 @@ TEST(PeerHotKeysX11, DISABLED_InsideX) {
     Defaults::shared().set("shortcut.open", QString());
     HotKeys::reload();
     EXPECT_EQ(HotKeys::idFor("shortcut.open"), 0u);
+    // A shortcut still set, pressed after it, comes through in order: once it has moved the
+    // desktop, the cleared one would have arrived.
+    const std::optional<quint32> shown = other.currentDesktop();
     press(N, Control | Option);
-    QTest::qWait(300);
+    press(RightArrow, Control | Option);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.currentDesktop() != shown; }, 3000));
     EXPECT_FALSE(model.isOpen());
 }
 

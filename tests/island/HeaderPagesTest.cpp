@@ -73,7 +73,10 @@ TEST_F(Pages, BatteryPageWithoutABattery) {
     Devices devices{std::make_shared<BlueZ>(QDBusConnection(QString()))};
     BatteryPage page(b, devices);
     page.show();
-    QTest::qWait(100);
+    // Battery reads answer one after another, so once a later one has, the page's read has too.
+    Battery after(fixture("power_supply/charging-usb-pd"));
+    after.poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return after.available(); }, 3000));
     EXPECT_EQ(page.percentText(), "—");
     EXPECT_EQ(page.detailText(), "No battery found");
     EXPECT_EQ(page.healthValues(), (QStringList{"—", "—", "—", "—"}));

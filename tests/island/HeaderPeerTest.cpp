@@ -190,8 +190,10 @@ TEST(PeerHeaderX11, DISABLED_CaptureInsideX) {
     ours.setPalette(pal);
     ours.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ours));
-    QTest::qWait(300);
-    ASSERT_EQ(QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(350, 250), QColor(Qt::blue));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(350, 250) == QColor(Qt::blue); },
+        3000))
+        << "our window is not on the screen";
 
     auto* overlay = new CaptureOverlay(CaptureOverlay::Mode::Area);
     QRect chosenArea;

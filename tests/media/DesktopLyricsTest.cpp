@@ -7,12 +7,14 @@
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -120,6 +122,25 @@ protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
+// Counts the presses that reach any widget of a window.
+class PanelPresses : public QObject {
+public:
+    explicit PanelPresses(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PanelPresses() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        if (o == m_window->windowHandle() || (o->isWidgetType() && static_cast<QWidget*>(o)->window() == m_window))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 TEST(PeerDesktopLyricsX11, DISABLED_InsideX) {
     LUMBRA_ONLY_IN_X11_CHILD();
     if (!X11::available()) {
@@ -136,7 +157,8 @@ TEST(PeerDesktopLyricsX11, DISABLED_InsideX) {
     below.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
     panel->raise();
-    QTest::qWait(200);
+    // Kept above other windows, so once both are shown the panel is over the window below.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     const QPoint centre = panel->geometry().center();
     // Nothing is sung: nothing of the panel covers the window below.
     X11Probe probe;
@@ -153,9 +175,10 @@ TEST(PeerDesktopLyricsX11, DISABLED_InsideX) {
     // Unlocked without a compositor it shows whole, so there is something to drag.
     EXPECT_TRUE(QTest::qWaitFor([&] { return (probe.pixel(centre) & 0xFFFFFF) == 0; }, 3000))
         << std::hex << probe.pixel(centre);
-    QTest::qWait(200);
+    // X delivers a press to one window only: once the panel has it, the window below never will.
+    PanelPresses panelPresses(panel);
     ASSERT_EQ(QProcess::execute("xdotool", {"click", "1"}), 0);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelPresses.count > 0; }, 3000)) << "the panel did not get the click";
     EXPECT_EQ(below.presses, 1) << "an unlocked panel takes the click";
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/OffMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,7 +57,9 @@ protected:
     }
     void settle(const std::shared_ptr<Delivery>& d) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return d->calls > 0; }, 5000));
-        QTest::qWait(30); // nothing more arrives
+        // Each step waits for its answer, so after the delivery only work handed back could still
+        // come; once that has run, nothing more arrives.
+        settleWorkers();
         EXPECT_EQ(d->calls, 1);
         EXPECT_TRUE(d->onMain);
     }
@@ -144,7 +147,7 @@ TEST_F(LyricsProviders, AHangingNetEaseFallsThroughAtItsDeadline) {
     server.route("/ne/api/search/get", Reply::hanging());
     const auto d = fetch("Paper Boat", "Bo", 200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsFor("/ne/api/search/get").isEmpty(); }, 5000));
-    QTest::qWait(30);
+    settleWorkers(); // the answer never comes and the deadline is not due, so nothing may follow yet
     EXPECT_EQ(d->calls, 0);
     EXPECT_TRUE(server.requestsFor("/api/get").isEmpty());
     clock.clock.advance(Lyrics::kTimeout + 0.1);

@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/OffMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -495,14 +496,17 @@ TEST_F(NowPlayingModel, ScriptedTransport) {
     np->toggleShuffle();
     np->cycleRepeat();
     np->toggleLike(); // Music only
+    // Queued behind those commands, so its answer comes after theirs and the polls they start.
+    bool commandsAnswered = false;
+    scripting.run([] { return true; }, np.get(), [&](bool) { commandsAnswered = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return scripting.sent().size() == 6; }, 5000));
     EXPECT_EQ(scripting.sent(),
               (QStringList{"Spotify: next track", "Spotify: playpause", "Spotify: set player position to 42.5",
                            "Spotify: set player position to 42.0", "Spotify: set shuffling to not shuffling",
                            "Spotify: repeat"}));
     EXPECT_TRUE(systemSent.isEmpty());
-    QTest::qWait(100); // the polls after those commands
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !np->busy(); }, 5000));
+    // The polls after those commands.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commandsAnswered && !np->busy(); }, 5000));
 
     applyScripted(Player::Music, track("Song"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return np->liked(); }, 5000)) << "the favourite query on a Music track change";
@@ -603,7 +607,9 @@ TEST_F(NowPlayingModel, ArtworkLinksAreFetchedOncePerTrackWithoutHoldingTheQueue
     poll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !np->artwork().isNull(); }, 5000));
     clock.clock.advance(NowPlaying::kArtworkTimeout + 1);
-    QTest::qWait(50);
+    // The deadline ends the hanging request; its decoding and answer come back through the pool.
+    QCoreApplication::processEvents();
+    settleWorkers();
     EXPECT_FALSE(np->artwork().isNull());
 
     // Links that are not http(s) are never fetched.
@@ -612,7 +618,8 @@ TEST_F(NowPlayingModel, ArtworkLinksAreFetchedOncePerTrackWithoutHoldingTheQueue
     s.artworkUrl = "file:///etc/passwd";
     scripting.setState(Player::Spotify, s);
     poll();
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    settleWorkers();
     EXPECT_TRUE(np->artwork().isNull());
     EXPECT_EQ(server.requests().size(), before);
 }
@@ -635,7 +642,7 @@ TEST_F(NowPlayingModel, NothingPlayingOpensThePreferredApplication) {
     EXPECT_EQ(NowPlaying::musicAppBundleID("YouTube Music"), "com.google.Chrome.app.cinhimbnkkaeohfgghhklpknlkffjgod");
 
     np->playPause(); // "Automatic" means Music, which Linux does not have: nothing opens
-    QTest::qWait(200);
+    settleWorkers(); // the look-up, and any launch, are done
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_FALSE(np->playing());
 

@@ -266,7 +266,11 @@ TEST(Battery, WithoutABatteryNothingIsPublished) {
     b.poll();
     b.poll();
     b.readHealth();
-    QTest::qWait(300);
+    // Reads run one after another on one queue and answer in that order, so once a later read
+    // has answered, those three have too.
+    Battery after(fixture("discharging"));
+    after.poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return after.available(); }, 3000));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(called);
     EXPECT_FALSE(b.available());

@@ -147,7 +147,8 @@ TEST_F(KeepAwakePeers, ToggleHoldsOneScreenSaverInhibitionAndReleasesItsCookie) 
     // Starting again, timed or not, keeps the one inhibition.
     c.start(std::nullopt);
     c.keepAwake(15);
-    QTest::qWait(100);
+    // Anything those sent went out on this connection before the question below, so the stand-in
+    // has recorded it by the time it answers.
     EXPECT_EQ(saverCalls("Inhibit"), (QList<QVariantList>{{"Lumbra", "Lumbra Caffeine"}}));
 
     c.toggle();
@@ -201,7 +202,7 @@ TEST_F(KeepAwakePeers, StopWhenInactiveReleasesNothingButClearsTheWish) {
     d.set("caffeine.on", true);
     c.stop();
     EXPECT_FALSE(d.boolValue("caffeine.on"));
-    QTest::qWait(100);
+    // Sent on this connection, the question comes after anything stop() sent.
     EXPECT_TRUE(saverCalls("Inhibit").isEmpty());
     EXPECT_TRUE(saverCalls("UnInhibit").isEmpty());
 }

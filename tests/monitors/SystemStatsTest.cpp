@@ -26,9 +26,14 @@ TEST(SystemStats, PollPublishesARealSample) {
     EXPECT_GT(s.volumes().first().total, 0);
     EXPECT_EQ(s.cpu(), 0) << "the first sample only fills the previous counters";
 
-    QTest::qWait(250);
-    s.poll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.cpu() > 0; }, 5000));
+    // Processor use needs the counters to move between two samples; sample until they have.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (s.cpu() > 0) return true;
+            s.poll();
+            return false;
+        },
+        5000));
     EXPECT_LE(s.cpu(), 1);
 }
 

@@ -1,5 +1,6 @@
 // Caps Lock from the X keyboard state, against a private Xvfb server driven by xdotool.
 #include "platform/CapsLock.h"
+#include "support/OffMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,9 +74,10 @@ TEST_F(PeerXvfbCapsLock, FollowsTheKeyboard) {
 
 TEST(CapsLock, WithoutADisplayTheStateIsUnknown) {
     CapsLock none{QByteArray()};
-    QTest::qWait(20);
+    settleWorkers(); // any opening of a display would have answered by now
     EXPECT_FALSE(none.state());
     // The program on a platform other than xcb (the tests run offscreen) never knows it.
-    QTest::qWait(20);
+    CapsLock::shared();
+    settleWorkers();
     EXPECT_FALSE(CapsLock::shared().state());
 }

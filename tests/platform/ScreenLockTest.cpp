@@ -11,6 +11,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -96,8 +98,24 @@ struct PeerScreenLock : ::testing::Test {
         EXPECT_TRUE(QTest::qWaitFor([&] { return ready; }, 10000));
         return lock;
     }
-    // Lets the signals already sent reach the listeners.
-    static void settle() { QTest::qWait(150); }
+    // Lets the signals a sender has already sent reach the listeners: one sender's signals arrive
+    // in the order sent, so once a marker it sends after them has come back, they have too. The
+    // sender is a stand-in at path, or this connection when service is empty.
+    void settle(const QString& service = QString(), const QString& path = kSaverPath) {
+        const QString marker = QStringLiteral("org.lumbra.Test");
+        const QString sender = service.isEmpty() ? conn.baseService() : service;
+        QEventLoop loop;
+        ASSERT_TRUE(conn.connect(sender, path, marker, "Marker", &loop, SLOT(quit())));
+        QTimer::singleShot(5000, &loop, [&] { loop.exit(1); });
+        if (service.isEmpty())
+            ASSERT_TRUE(conn.send(QDBusMessage::createSignal(path, marker, "Marker")));
+        else
+            ASSERT_TRUE(call(service, path, kMock, "EmitSignal", {marker, "Marker", "", QVariantList{}}));
+        EXPECT_EQ(loop.exec(), 0) << "the marker did not come back";
+        conn.disconnect(sender, path, marker, "Marker", &loop, SLOT(quit()));
+    }
+    void settleLogind() { settle(kLogind, "/org/freedesktop/login1/session/c1"); }
+    void settleSaver() { settle(kSaver, kSaverPath); }
 };
 
 // A listener that counts.
@@ -128,14 +146,15 @@ TEST_F(PeerScreenLock, LockAndUnlockReachEveryListenerOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.locks == 1; }, 5000));
     // The screen saver coming on under the lock is the same lock.
     saverActive(true);
-    settle();
+    settleSaver();
     EXPECT_TRUE(lock->isLocked());
     lockedHint(false); // still locked while the screen saver is active
-    settle();
+    settleLogind();
     EXPECT_EQ(first.unlocks, 0);
     saverActive(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.unlocks == 1; }, 5000));
-    settle();
+    settleSaver();
+    settleLogind();
     Sounds::installPlayer({});
 
     for (const Count* c : {&first, &second}) {
@@ -152,7 +171,7 @@ TEST_F(PeerScreenLock, TheStateAtStartIsNotAnnounced) {
     auto lock = makeLock();
     Count c;
     c.follow(*lock);
-    settle();
+    settleLogind();
     EXPECT_TRUE(lock->isLocked());
     EXPECT_EQ(c.locks, 0);
     lockedHint(false);

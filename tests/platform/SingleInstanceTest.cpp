@@ -177,13 +177,16 @@ TEST(SingleInstance, ConnectionsAreBoundedInSizeAndTime) {
     EXPECT_TRUE(spinUntil([&] { return flood.state() == QLocalSocket::UnconnectedState; }));
 
     // Silent past the time limit: dropped.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the dropped connection's deadline goes
+    const int deadlines = clock.clock.pending();
     QLocalSocket slow;
     slow.connectToServer(path);
     ASSERT_TRUE(slow.waitForConnected(1000));
     slow.write("reo");
-    QTest::qWait(50);
+    ASSERT_TRUE(spinUntil([&] { return clock.clock.pending() > deadlines; })) << "the connection has no deadline";
     clock.clock.advance(SingleInstance::kConnectionSeconds - 0.1);
-    QTest::qWait(50);
+    // A drop closes the server's end at once, so the next turn of the loop would see it here.
+    QCoreApplication::processEvents();
     EXPECT_EQ(slow.state(), QLocalSocket::ConnectedState);
     clock.clock.advance(0.2);
     EXPECT_TRUE(spinUntil([&] { return slow.state() == QLocalSocket::UnconnectedState; }));

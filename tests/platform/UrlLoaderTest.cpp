@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/OffMain.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(UrlLoader, AnswersOnceAndNeverInsideTheCall) {
     EXPECT_EQ(refused->response.error, "refused");
     EXPECT_TRUE(server.requestsFor("/x").isEmpty());
 
-    QTest::qWait(50);
+    settleWorkers(); // a second answer would already be waiting
     EXPECT_EQ(ok->calls + missing->calls + refused->calls, 3);
 }
 
@@ -122,16 +123,16 @@ TEST(UrlLoader, AHangingServerEndsAtTheDeadline) {
 
     const auto answer = load(loader, at(server.base() + "/hang"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsFor("/hang").isEmpty(); }, 5000));
-    QTest::qWait(20);
+    settleWorkers();
     EXPECT_EQ(answer->calls, 0);
     clock.clock.advance(14.9);
-    QTest::qWait(20);
+    settleWorkers();
     EXPECT_EQ(answer->calls, 0);
     clock.clock.advance(0.2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer->calls == 1; }, 2000));
     EXPECT_FALSE(answer->response.ok);
     EXPECT_EQ(answer->response.error, "timeout");
-    QTest::qWait(20);
+    settleWorkers();
     EXPECT_EQ(answer->calls, 1);
 }
 

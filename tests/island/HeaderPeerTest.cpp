@@ -191,7 +191,9 @@ TEST(PeerHeaderX11, DISABLED_CaptureInsideX) {
     ours.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ours));
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(350, 250) == QColor(Qt::blue); },
+        [] {
+            return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(350, 250) == QColor(Qt::blue);
+        },
         3000))
         << "our window is not on the screen";
 

@@ -33,8 +33,6 @@ IslandOverlay AgentHook::islandOverlay() {
         return QSizeF(560, std::min(notchHeight + request->height(), kMaxRequestHeight));
     };
     overlay.largest = [](double) { return QSizeF(560, kMaxRequestHeight); };
-    overlay.watch = [](QObject* context, const std::function<void()>& notify) {
-        QObject::connect(&shared(), &AgentHook::currentChanged, context, notify);
-    };
+    overlay.watch = watchShared<AgentHook>(&AgentHook::currentChanged);
     return overlay;
 }

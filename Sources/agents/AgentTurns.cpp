@@ -24,8 +24,6 @@ IslandOverlay AgentTurns::islandOverlay() {
         return QSizeF(480, notchHeight + 84);
     };
     overlay.largest = [](double notchHeight) { return QSizeF(480, notchHeight + 84); };
-    overlay.watch = [](QObject* context, const std::function<void()>& notify) {
-        QObject::connect(&shared(), &AgentTurns::currentChanged, context, notify);
-    };
+    overlay.watch = watchShared<AgentTurns>(&AgentTurns::currentChanged);
     return overlay;
 }

@@ -11,6 +11,13 @@
 // Connects the feature's own signals to `notify`, in `context`.
 using ActivityWatch = std::function<void(QObject* context, const std::function<void()>& notify)>;
 
+// A watch on these signals of the feature's shared object.
+template <class T, class... Signals> ActivityWatch watchShared(Signals... changes) {
+    return [=](QObject* context, const std::function<void()>& notify) {
+        (QObject::connect(&T::shared(), changes, context, notify), ...);
+    };
+}
+
 // A face of the closed pill, lent by a feature.
 struct IslandPill {
     Activity::Kind kind{};

@@ -22,8 +22,6 @@ IslandOverlay WindowDragSnap::islandOverlay() {
         return QSizeF(652, notchHeight + 92);
     };
     overlay.largest = [](double notchHeight) { return QSizeF(652, notchHeight + 92); };
-    overlay.watch = [](QObject* context, const std::function<void()>& notify) {
-        QObject::connect(&shared(), &WindowDragSnap::activeChanged, context, notify);
-    };
+    overlay.watch = watchShared<WindowDragSnap>(&WindowDragSnap::activeChanged);
     return overlay;
 }

@@ -140,8 +140,6 @@ IslandPill Calls::islandPill() {
     pill.active = [] { return shared().active().has_value(); };
     pill.width = 128;
     pill.bar = 50;
-    pill.watch = [](QObject* context, const std::function<void()>& notify) {
-        QObject::connect(&shared(), &Calls::activeChanged, context, notify);
-    };
+    pill.watch = watchShared<Calls>(&Calls::activeChanged);
     return pill;
 }

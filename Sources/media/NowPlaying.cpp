@@ -537,12 +537,8 @@ IslandPill NowPlaying::islandPill() {
     pill.tab = Tab::NowPlaying;
     pill.opens = [] { return shared().playing(); };
     pill.openOrder = 0;
-    pill.watch = [](QObject* context, const std::function<void()>& notify) {
-        NowPlaying& np = shared();
-        QObject::connect(&np, &NowPlaying::showsActivityChanged, context, notify);
-        QObject::connect(&np, &NowPlaying::lyricsChanged, context, notify);
-        // The sung line, and with it the lyric pill, follows the position: a seek or the next poll.
-        QObject::connect(&np, &NowPlaying::positionChanged, context, notify);
-    };
+    // The sung line, and with it the lyric pill, follows the position: a seek or the next poll.
+    pill.watch = watchShared<NowPlaying>(&NowPlaying::showsActivityChanged, &NowPlaying::lyricsChanged,
+                                         &NowPlaying::positionChanged);
     return pill;
 }

@@ -29,8 +29,6 @@ IslandOverlay BannerMirror::islandOverlay() {
         BannerMirror& mirror = shared();
         if (mirror.pendingHover()) mirror.hovered();
     };
-    overlay.watch = [](QObject* context, const std::function<void()>& notify) {
-        QObject::connect(&shared(), &BannerMirror::currentChanged, context, notify);
-    };
+    overlay.watch = watchShared<BannerMirror>(&BannerMirror::currentChanged);
     return overlay;
 }

@@ -24,8 +24,6 @@ IslandPill Agenda::islandPill() {
     pill.kind = Activity::Kind::Event;
     pill.active = [] { return shared().upcoming().has_value(); };
     pill.width = 168;
-    pill.watch = [](QObject* context, const std::function<void()>& notify) {
-        QObject::connect(&shared(), &Agenda::upcomingChanged, context, notify);
-    };
+    pill.watch = watchShared<Agenda>(&Agenda::upcomingChanged);
     return pill;
 }

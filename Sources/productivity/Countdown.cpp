@@ -110,12 +110,7 @@ IslandPill Countdown::islandPill() {
     pill.tab = Tab::Timer;
     pill.opens = [] { return shared().running(); };
     pill.openOrder = 1;
-    pill.watch = [](QObject* context, const std::function<void()>& notify) {
-        Countdown& countdown = shared();
-        QObject::connect(&countdown, &Countdown::runningChanged, context, notify);
-        QObject::connect(&countdown, &Countdown::remainingChanged, context, notify);
-        QObject::connect(&countdown, &Countdown::totalChanged, context, notify);
-        QObject::connect(&countdown, &Countdown::modeChanged, context, notify);
-    };
+    pill.watch = watchShared<Countdown>(&Countdown::runningChanged, &Countdown::remainingChanged,
+                                        &Countdown::totalChanged, &Countdown::modeChanged);
     return pill;
 }

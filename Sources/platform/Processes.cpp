@@ -8,12 +8,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Processes {
 
 namespace {
+// How long a Stop waits for the process to end before the listing is taken again.
+constexpr int kEndWaitMs = 1000;
 
 QByteArray readFile(const QString& path, qint64 limit = 4096) {
     QFile f(path);
@@ -148,6 +151,11 @@ Outcome terminate(qint32 pid, quint64 expectedStart, const QString& procRoot) {
             result = syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0) == 0
                          ? Outcome::Sent
                          : (errno == ESRCH ? Outcome::Gone : Outcome::Failed);
+        // Give it a moment to end, so a listing taken right after no longer shows it.
+        if (result == Outcome::Sent) {
+            pollfd ended{fd, POLLIN, 0};
+            ::poll(&ended, 1, kEndWaitMs);
+        }
         ::close(fd);
         return result;
     }

@@ -115,7 +115,8 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
     QProcess::execute("xdotool", {"key", "Escape"});
     ASSERT_TRUE(QTest::qWaitFor([] { return !KeyboardCleaner::running(); }, 5000));
     EXPECT_EQ(hudText(), "Keyboard back on");
-    EXPECT_TRUE(other.canGrabKeyboard());
+    // Our ungrab and the other client's grab travel on two connections: wait for the server to take ours.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 5000));
 
     {
         // The time-out ends it, and nothing takes the keyboard again afterwards.
@@ -126,7 +127,8 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
         EXPECT_TRUE(KeyboardCleaner::running());
         time.clock.advance(1);
         EXPECT_FALSE(KeyboardCleaner::running());
-        EXPECT_TRUE(other.canGrabKeyboard());
+        // Our ungrab and the other client's grab travel on two connections: wait for the server to take ours.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 5000));
         QTest::qWait(100);
         time.clock.advance(120);
         EXPECT_TRUE(other.canGrabKeyboard());
@@ -140,7 +142,8 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
     for (QWidget* w : KeyboardCleaner::blackout()) EXPECT_EQ(w->geometry(), w->screen()->geometry());
     emit ScreenLock::shared().locked();
     EXPECT_FALSE(KeyboardCleaner::running());
-    EXPECT_TRUE(other.canGrabKeyboard());
+    // Our ungrab and the other client's grab travel on two connections: wait for the server to take ours.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 5000));
     EXPECT_EQ(hudText(), "Clean Screen finished");
     EXPECT_TRUE(KeyboardCleaner::blackout().isEmpty());
 

@@ -47,7 +47,15 @@ void X11Probe::create(QRect r, QRgb colour) {
 
 bool X11Probe::coverDesktop(QRgb colour) {
     create(kDesktop, colour);
-    return QTest::qWaitFor([&] { return rootGeometry(window) == kDesktop; }, 3000);
+    // Viewable too: once the window manager has mapped it, windows shown later stack above it.
+    return QTest::qWaitFor([&] { return rootGeometry(window) == kDesktop && viewable(window); }, 3000);
+}
+
+bool X11Probe::viewable(xcb_window_t w) {
+    auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool mapped = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    return mapped;
 }
 
 QRect X11Probe::rootGeometry(xcb_window_t w) {

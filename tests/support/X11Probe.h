@@ -46,6 +46,8 @@ public:
     static constexpr QRect kDesktop{0, 0, 1920, 1040};
     bool coverDesktop(QRgb colour);
 
+    bool viewable(xcb_window_t w);
+
     QRect rootGeometry(xcb_window_t w);
     QList<uint32_t> cardinals(xcb_window_t w, const char* property, xcb_atom_t type);
     // The window's depth (32 for an alpha channel) and whether it has the screen's default colormap.

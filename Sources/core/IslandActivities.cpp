@@ -52,6 +52,12 @@ const IslandActivities::Pill* IslandActivities::current() const {
     return nullptr;
 }
 
+const IslandActivities::Pill* IslandActivities::find(Activity::Kind kind) const {
+    for (const Pill& p : m_pills)
+        if (p.kind == kind) return &p;
+    return nullptr;
+}
+
 std::optional<QSizeF> IslandActivities::overlaySize(double notchHeight) const {
     watchAll();
     for (const Overlay& o : m_overlays)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/NotchModel.h"
+#include "core/PillFace.h"
+#include "platform/SettingsWatch.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -18,18 +20,55 @@ template <class T, class... Signals> ActivityWatch watchShared(Signals... change
     };
 }
 
+class QWidget;
+
+// A live view of a feature's on the closed pill, made when its face shows and deleted when the face
+// goes; the island places it. `refresh` brings it up to the face as drawn, after every change and
+// every `tick` ms while `ticking` holds and the pill is on screen (0: no tick).
+struct PillView {
+    std::function<QWidget*(QWidget* parent)> make;
+    std::function<void(QWidget* view, const PillFace& face)> refresh;
+    int tick = 0;
+    std::function<bool()> ticking;
+};
+
+// A watch on these settings.
+inline ActivityWatch watchKeys(QSet<QString> keys) {
+    return [keys = std::move(keys)](QObject* context, const std::function<void()>& notify) {
+        watchSettings(context, keys, notify);
+    };
+}
+
 // A face of the closed pill, lent by a feature.
 struct IslandPill {
     Activity::Kind kind{};
     std::function<bool()> active;
+    // What the pill shows while this is active.
+    std::function<PillFace()> face;
+    // What else changes the face, heard by the pill's views alone (the island's size stays).
+    ActivityWatch faceWatch;
+    // The view standing in the trailing area while the face asks for one: centred there, or at its
+    // right edge while the line shows.
+    std::optional<PillView> trailingView;
+    // The view of the line under the pill while it shows.
+    std::optional<PillView> lineView;
+    // The face is drawn afresh every `redraw` ms while it is on screen (a running clock); 0: never.
+    int redraw = 0;
     // The pill's extra width while it shows.
     double width = 0;
+    // What the island lends a peek's view: the model it shows, and the closed pill's row as a view
+    // of its own.
+    struct PeekHost {
+        NotchModel& model;
+        std::function<QWidget*(QWidget* parent)> pillRow;
+    };
     // The hover peek: allowed by a setting, at least `width(notch width)` wide and `height`
-    // taller than the pill.
+    // taller than the pill; `view` makes what it shows, filling the peek.
     struct Peek {
         QString setting;
         std::function<double(double notchWidth)> width;
         double height = 0;
+        std::function<QWidget*(const PeekHost& host, QWidget* parent)> view;
     };
     std::optional<Peek> peek;
     // A line under the pill (the sung lyric): its extra height now, none while there is none;
@@ -81,6 +120,8 @@ public:
     // What the features show now; the first of these reads connects the entries' signals.
     // The active pill of lowest priority, if any.
     const Pill* current() const;
+    // The pill registered under this kind, if any.
+    const Pill* find(Activity::Kind kind) const;
     // The size the overlay of lowest priority that is up takes, if any.
     std::optional<QSizeF> overlaySize(double notchHeight) const;
     // The tallest bar of the active pills.

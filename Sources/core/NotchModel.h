@@ -39,7 +39,8 @@ struct HUD {
 
 // What the closed pill shows.
 struct Activity {
-    enum class Kind { Hud, Call, Music, Timer, Event, Rings };
+    // The island's own closed list; a feature may lend a pill under a value above these.
+    enum class Kind : int { Hud, Call, Music, Timer, Event, Rings };
     Kind kind = Kind::Hud;
     std::optional<HUD> hud;
 
@@ -136,6 +137,12 @@ public:
 
     // What the closed pill shows: the HUD, a call, a timer, music, an event or the rings; none when idle.
     std::optional<Activity> activity() const;
+    // The registered activity the pill shows: none for a HUD or when idle.
+    const IslandPill* shownPill() const;
+    // The registry the model reads its activities from.
+    IslandActivities& activities() const { return m_activities; }
+    // The closed pill row's height: the notch's, adjusted by "pill.heightAdjust".
+    double pillHeight() const;
     // The pill carries the sung lyric line.
     bool showsLyric() const;
     // The hover peek: the mini player or the timer controls, while peeking on the closed island.
@@ -189,8 +196,6 @@ signals:
 
 private:
     void refreshForTab(Tab t);
-    // The registered activity the pill shows: none for a HUD or when idle.
-    const IslandPill* shownPill() const;
     // The pill, when its activity has a peek its setting allows.
     static const IslandPill* peekable(const IslandPill* shown);
     // The pill, while it peeks.

@@ -85,6 +85,10 @@ std::optional<double> NotchModel::line(const IslandPill* shown) {
 
 bool NotchModel::showsLyric() const { return line(shownPill()).has_value(); }
 
+double NotchModel::pillHeight() const {
+    return m_notch.height() + Defaults::shared().doubleValue(QStringLiteral("pill.heightAdjust"));
+}
+
 void NotchModel::readPanelSettings() {
     const Defaults& d = Defaults::shared();
     const HomeLayout layout{homeCardCount()};
@@ -114,7 +118,7 @@ QSizeF NotchModel::expandedSize() const { return expandedSize(m_tab, m_page, m_a
 
 QSizeF NotchModel::closedSize() const {
     const double nw = m_notch.width();
-    const double pillHeight = m_notch.height() + Defaults::shared().doubleValue(QStringLiteral("pill.heightAdjust"));
+    const double pillHeight = this->pillHeight();
     if (m_hud && !m_hud->level && m_hud->text && HUD::width(*m_hud->text) > NotchModel::kLongHUDWidth) {
         const double wrapped = std::ceil(HUDMetrics::current().wrappedHeight(*m_hud->text));
         return {std::max(nw + 120, 460.0), pillHeight + std::min(52.0, wrapped) + 22};
@@ -144,7 +148,7 @@ QSizeF NotchModel::size() const {
 void NotchModel::updateMaximumSize() {
     readPanelSettings();
     const double nw = m_notch.width(), nh = m_notch.height();
-    const double pillHeight = nh + Defaults::shared().doubleValue(QStringLiteral("pill.heightAdjust"));
+    const double pillHeight = this->pillHeight();
     // The closed forms: the widest HUD and the long HUD.
     double w = std::max(nw + 12 + 2 * 180.0, std::max(nw + 120, 460.0));
     double h = pillHeight + 52 + 22;

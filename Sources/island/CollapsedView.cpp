@@ -1,19 +1,6 @@
 #include "island/CollapsedView.h"
 
-#include "core/Applications.h"
-#include "core/ClockText.h"
-#include "media/AudioControls.h"
-#include "media/Bars.h"
-#include "media/Calls.h"
-#include "media/LyricView.h"
-#include "media/NowPlaying.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
-#include "productivity/Agenda.h"
-#include "productivity/Countdown.h"
-#include "trackers/ActivityRings.h"
-#include "ui/ArtTint.h"
 #include "ui/ArtworkView.h"
 #include "ui/Bar.h"
 #include "ui/Glow.h"
@@ -28,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-using Kind = Activity::Kind;
-
 namespace {
 
 constexpr int kRowFont = 12;
@@ -37,11 +22,9 @@ constexpr int kLongFont = 13;
 constexpr int kLongLines = 3;
 constexpr double kLongInset = 24;
 constexpr double kLongTop = 6;
-constexpr double kRingsSize = 20;
 constexpr double kCallIcon = 18;
-constexpr int kLyricMs = 33; // at most 30 redraws a second
-constexpr double kLyricInset = 22;
-constexpr double kLyricTop = 2;
+constexpr double kLineInset = 22;
+constexpr double kLineTop = 2;
 constexpr double kGlowRadius = 7;
 
 } // namespace
@@ -54,127 +37,54 @@ CollapsedView::CollapsedView(NotchModel& model, QWidget* parent) : QWidget(paren
     const auto again = [this] { refresh(); };
     connect(&m_model, &NotchModel::changed, this, again);
     connect(&m_model, &NotchModel::maximumSizeChanged, this, again);
-    watchSettings(this,
-                  {"timer.mascot", "pill.heightAdjust", "activity.enabled", "activity.ringsInNotch", "lyrics.onPill",
-                   "lyrics.enabled", "nowPlaying.squareArt"},
-                  again);
-    NowPlaying& np = NowPlaying::shared();
-    connect(&np, &NowPlaying::playingChanged, this, again);
-    connect(&np, &NowPlaying::artworkChanged, this, again);
-    m_lyricTick.setTimerType(Qt::PreciseTimer);
-    m_lyricTick.setInterval(kLyricMs);
-    connect(&m_lyricTick, &QTimer::timeout, this, &CollapsedView::sing);
-    m_callTick.setInterval(1000);
-    connect(&m_callTick, &QTimer::timeout, this, [this] { update(trailingRect().toAlignedRect()); });
+    watchSettings(this, {"pill.heightAdjust"}, again);
+    for (const IslandPill& pill : m_model.activities().pills())
+        if (pill.faceWatch) pill.faceWatch(this, again);
+    for (Slot* slot : {&m_trailing, &m_line}) {
+        // The live views move with what they show (a sung line, 30 times a second at most).
+        slot->tick.setTimerType(Qt::PreciseTimer);
+        connect(&slot->tick, &QTimer::timeout, this, [this, slot] { bringUp(*slot, m_shown); });
+    }
+    connect(&m_redraw, &QTimer::timeout, this, [this] { update(trailingRect().toAlignedRect()); });
     refresh();
 }
 
-QString CollapsedView::minutesText(double secondsToStart) {
-    const double minutes = std::ceil(std::max(0.0, secondsToStart) / 60);
-    if (minutes > 0) return tr("in %1m").arg(qint64(minutes));
-    return tr("now");
+PillFace CollapsedView::content() const {
+    PillFace c;
+    if (const auto& hud = m_model.hud())
+        c = hudFace(*hud);
+    else if (const IslandPill* pill = m_model.shownPill(); pill && pill->face)
+        c = pill->face();
+    c.showsLine = m_model.showsLyric();
+    return c;
 }
 
-CollapsedView::Content CollapsedView::content() const {
-    Content c;
-    const auto activity = m_model.activity();
-    c.showsLyric = m_model.showsLyric();
-    if (!activity) return c;
-    switch (activity->kind) {
-    case Kind::Hud: {
-        const HUD& hud = *activity->hud;
-        if (!hud.image.isNull()) {
-            c.leading = Leading::Image;
+PillFace CollapsedView::hudFace(const HUD& hud) const {
+    PillFace c;
+    if (!hud.image.isNull()) {
+        c.leading = Leading::Image;
+        c.image = hud.image;
+    } else {
+        c.leading = Leading::HudSymbol;
+        c.symbol = hud.icon;
+        c.leadingColor = hud.tint;
+    }
+    if (hud.level) {
+        c.trailing = Trailing::Level;
+        c.trailingColor = hud.tint;
+        c.level = *hud.level;
+    } else if (hud.text && !hud.text->isEmpty()) {
+        if (HUD::width(*hud.text) > NotchModel::kLongHUDWidth) {
+            c.longText = *hud.text;
         } else {
-            c.leading = Leading::HudSymbol;
-            c.symbol = hud.icon;
-            c.leadingColor = hud.tint;
+            c.trailing = Trailing::Text;
+            c.text = *hud.text;
         }
-        if (hud.level) {
-            c.trailing = Trailing::Level;
-            c.trailingColor = hud.tint;
-            c.level = *hud.level;
-        } else if (hud.text && !hud.text->isEmpty()) {
-            if (HUD::width(*hud.text) > NotchModel::kLongHUDWidth) {
-                c.longText = *hud.text;
-            } else {
-                c.trailing = Trailing::Text;
-                c.text = *hud.text;
-            }
-        }
-        break;
-    }
-    case Kind::Timer: {
-        const Countdown& t = Countdown::shared();
-        const QString mascot = Defaults::shared().stringOr(QStringLiteral("timer.mascot"), QStringLiteral("🦖"));
-        if (t.mode() != Countdown::Mode::Timer && mascot != QLatin1String("None")) {
-            c.leading = Leading::Mascot;
-            c.mascot = mascot;
-        } else {
-            c.leading = Leading::Symbol;
-            c.symbol = QStringLiteral("timer");
-            c.leadingColor = Look::named(NamedColor::Orange);
-        }
-        c.trailing = Trailing::Clock;
-        c.text = clockText(t.remaining());
-        c.trailingColor = Look::named(t.mode() == Countdown::Mode::Rest ? NamedColor::Green : NamedColor::Orange);
-        c.trailingOpacity = t.paused() ? 0.5 : 1;
-        break;
-    }
-    case Kind::Event:
-        c.leading = Leading::Symbol;
-        c.symbol = QStringLiteral("calendar");
-        c.leadingColor = Look::named(NamedColor::Red);
-        if (const auto& event = Agenda::shared().upcoming()) {
-            c.trailing = Trailing::Minutes;
-            c.text = minutesText(now().msecsTo(event->start) / 1000.0);
-            c.trailingColor = Look::named(NamedColor::Red);
-        }
-        break;
-    case Kind::Rings:
-        c.leading = Leading::Symbol;
-        c.symbol = QStringLiteral("figure.walk");
-        c.leadingColor = Look::named(NamedColor::Green);
-        c.trailing = Trailing::Rings;
-        break;
-    case Kind::Call: {
-        const auto& call = Calls::shared().active();
-        const QIcon appIcon = call ? Applications::shared().icon(call->appID) : QIcon();
-        const QImage icon = appIcon.isNull() ? QImage() : appIcon.pixmap(int(kCallIcon * 2)).toImage();
-        if (AudioControls::shared().micMuted()) {
-            c.leading = Leading::Symbol;
-            c.symbol = QStringLiteral("mic.slash.fill");
-            c.leadingColor = Look::named(NamedColor::Red);
-        } else if (!icon.isNull()) {
-            c.leading = Leading::CallIcon;
-            c.image = icon;
-        } else {
-            c.leading = Leading::Symbol;
-            c.symbol = QStringLiteral("phone.fill");
-            c.leadingColor = Look::named(NamedColor::Green);
-        }
-        if (call) {
-            c.trailing = Trailing::Clock;
-            c.text = clockText(std::max<qint64>(0, call->since.msecsTo(now())) / 1000.0);
-            c.trailingColor = Look::named(NamedColor::Green);
-        }
-        break;
-    }
-    case Kind::Music: {
-        const bool square = Defaults::shared().boolValue(QStringLiteral("nowPlaying.squareArt"));
-        c.leading = Leading::Artwork;
-        c.artSize = c.showsLyric ? 24 : 20;
-        c.artRadius = square ? 3 : (c.showsLyric ? 7 : 6);
-        c.trailing = Trailing::Bars;
-        break;
-    }
     }
     return c;
 }
 
-double CollapsedView::rowHeight() const {
-    return m_model.notch().height() + Defaults::shared().doubleValue(QStringLiteral("pill.heightAdjust"));
-}
+double CollapsedView::rowHeight() const { return m_model.pillHeight(); }
 
 QRectF CollapsedView::rowRect() const { return {0, 0, double(width()), rowHeight()}; }
 
@@ -195,7 +105,33 @@ QRectF CollapsedView::longTextRect() const {
 }
 
 void CollapsedView::refresh() {
-    const Content c = content();
+    const PillFace c = content();
+    refreshLevel(c);
+    m_shown = c;
+    const IslandPill* pill = m_model.shownPill();
+    keepSlot(m_trailing, pill, &IslandPill::trailingView, c.trailing == Trailing::View);
+    if (QWidget* view = m_trailing.widget) {
+        bringUp(m_trailing, c);
+        // Centred in the trailing area, or at its right edge while the line shows.
+        const QRectF area = trailingRect();
+        const QSizeF size = view->size();
+        const double x = c.showsLine ? area.right() - size.width() : area.center().x() - size.width() / 2;
+        view->move(QPointF(x, area.center().y() - size.height() / 2).toPoint());
+    }
+    keepSlot(m_line, pill, &IslandPill::lineView, c.showsLine);
+    if (QWidget* view = m_line.widget) {
+        view->setGeometry(lineRect(c).toAlignedRect());
+        bringUp(m_line, c);
+    }
+    for (Slot* slot : {&m_trailing, &m_line}) {
+        const PillView* view = slot->widget ? &*slot->view : nullptr;
+        run(slot->tick, view && (!view->ticking || view->ticking()) ? view->tick : 0);
+    }
+    run(m_redraw, pill ? pill->redraw : 0);
+    update();
+}
+
+void CollapsedView::refreshLevel(const PillFace& c) {
     // The level eases towards each new value of the same HUD; a new HUD starts at its own level.
     if (c.trailing == Trailing::Level) {
         const auto hud = m_model.hud();
@@ -217,77 +153,50 @@ void CollapsedView::refresh() {
         m_level.stop();
         m_levelHUD.reset();
     }
+}
 
-    const bool rings = c.trailing == Trailing::Rings;
-    if (rings && !m_rings) {
-        m_rings = new ActivityRings(kRingsSize, this);
-        m_rings->show();
-    } else if (!rings && m_rings) {
-        m_rings->deleteLater();
-        m_rings = nullptr;
+void CollapsedView::keepSlot(Slot& slot, const IslandPill* pill, std::optional<PillView> IslandPill::*which,
+                             bool wanted) {
+    const std::optional<PillView>* view = pill ? &(pill->*which) : nullptr;
+    wanted = wanted && view && *view && (*view)->make;
+    if (slot.widget && !(wanted && slot.owner == pill->kind)) {
+        // Deleted later: the change may come from one of the view's own signals.
+        slot.widget->hide();
+        slot.widget->deleteLater();
+        slot.widget = nullptr;
     }
-    if (m_rings) {
-        const QRectF area = trailingRect();
-        m_rings->move(QPointF(area.center().x() - kRingsSize / 2, area.center().y() - kRingsSize / 2).toPoint());
-    }
-    refreshMusic(c);
-    if (const auto a = m_model.activity(); a && a->kind == Kind::Call && Calls::shared().active() && isVisible()) {
-        if (!m_callTick.isActive()) m_callTick.start();
+    if (!wanted || slot.widget) return;
+    slot.view = *view;
+    slot.owner = pill->kind;
+    slot.widget = (*view)->make(this);
+    if (slot.widget) slot.widget->show();
+}
+
+void CollapsedView::bringUp(Slot& slot, const PillFace& c) {
+    if (slot.widget && slot.view->refresh) slot.view->refresh(slot.widget, c);
+}
+
+void CollapsedView::run(QTimer& timer, int ms) const {
+    // Only while the pill is on screen.
+    if (ms > 0 && isVisible()) {
+        if (!timer.isActive() || timer.interval() != ms) timer.start(ms);
     } else {
-        m_callTick.stop();
-    }
-    update();
-}
-
-void CollapsedView::refreshMusic(const Content& c) {
-    NowPlaying& np = NowPlaying::shared();
-    const bool bars = c.trailing == Trailing::Bars;
-    if (bars && !m_bars) {
-        m_bars = new Bars(np.playing(), c.showsLyric, false, this);
-        m_bars->show();
-    } else if (!bars && m_bars) {
-        delete m_bars;
-    }
-    if (m_bars) {
-        m_bars->setPlaying(np.playing());
-        m_bars->setTall(c.showsLyric);
-        const QRectF area = trailingRect();
-        const QSizeF size = m_bars->sizeHint();
-        const double x = c.showsLyric ? area.right() - size.width() : area.center().x() - size.width() / 2;
-        m_bars->move(QPointF(x, area.center().y() - size.height() / 2).toPoint());
-    }
-    if (c.showsLyric && !m_lyric) {
-        m_lyric = new LyricView(13, Qt::AlignHCenter, this);
-        m_lyric->show();
-    } else if (!c.showsLyric && m_lyric) {
-        delete m_lyric;
-    }
-    if (m_lyric) {
-        m_lyric->setGeometry(lyricRect().toAlignedRect());
-        sing();
-    }
-    // The line moves only while it is on screen and the track plays.
-    if (m_lyric && np.playing() && isVisible()) {
-        if (!m_lyricTick.isActive()) m_lyricTick.start();
-    } else {
-        m_lyricTick.stop();
+        timer.stop();
     }
 }
 
-void CollapsedView::sing() {
-    if (m_lyric) m_lyric->setSung(NowPlaying::shared().sung(now()));
-}
+QRectF CollapsedView::lineRect() const { return lineRect(content()); }
 
-QRectF CollapsedView::lyricRect() const {
-    const double h = NowPlaying::shared().hasBackgroundVocals() ? 34 : 20;
-    return {kLyricInset, rowHeight() + kLyricTop, std::max(0.0, width() - 2 * kLyricInset), h};
+QRectF CollapsedView::lineRect(const PillFace& c) const {
+    return {kLineInset, rowHeight() + kLineTop, std::max(0.0, width() - 2 * kLineInset), c.lineHeight};
 }
 
 void CollapsedView::showEvent(QShowEvent*) { refresh(); }
 
 void CollapsedView::hideEvent(QHideEvent*) {
-    m_lyricTick.stop();
-    m_callTick.stop();
+    m_trailing.tick.stop();
+    m_line.tick.stop();
+    m_redraw.stop();
 }
 
 double CollapsedView::shownLevel() const {
@@ -297,7 +206,7 @@ double CollapsedView::shownLevel() const {
 void CollapsedView::resizeEvent(QResizeEvent*) { refresh(); }
 
 void CollapsedView::paintEvent(QPaintEvent*) {
-    const Content c = content();
+    const PillFace c = content();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -308,22 +217,21 @@ void CollapsedView::paintEvent(QPaintEvent*) {
     if (c.longText) paintLongText(p, *c.longText);
 }
 
-void CollapsedView::paintLeading(QPainter& p, const Content& c) const {
+void CollapsedView::paintLeading(QPainter& p, const PillFace& c) const {
     const QRectF area = leadingRect();
-    const Qt::Alignment align = c.showsLyric ? Qt::AlignLeft : Qt::AlignHCenter;
+    const Qt::Alignment align = c.showsLine ? Qt::AlignLeft : Qt::AlignHCenter;
     const double x = align == Qt::AlignLeft ? area.left() : area.center().x() - kItem / 2;
     const QRectF item(x, area.center().y() - kItem / 2, kItem, kItem);
     switch (c.leading) {
     case Leading::None: break;
     case Leading::Image: {
-        const auto hud = m_model.hud();
-        if (!hud) break;
+        if (c.image.isNull()) break;
         QPainterPath clip;
         clip.addRoundedRect(item, 6, 6);
         p.save();
         p.setClipPath(clip);
         // Fill the square, keeping the aspect ratio: the image's middle part.
-        const QImage& image = hud->image;
+        const QImage& image = c.image;
         const double scale = std::max(item.width() / image.width(), item.height() / image.height());
         const QSizeF drawn(image.width() * scale, image.height() * scale);
         p.drawImage(QRectF(item.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image);
@@ -356,39 +264,28 @@ void CollapsedView::paintLeading(QPainter& p, const Content& c) const {
     }
 }
 
-void CollapsedView::paintArtwork(QPainter& p, const QRectF& item, const Content& c) const {
-    const QImage art = NowPlaying::shared().artwork();
-    if (c.showsLyric) {
+void CollapsedView::paintArtwork(QPainter& p, const QRectF& item, const PillFace& c) const {
+    if (c.glow.isValid()) {
         // The tinted glow is blurred once per tint and size, not on every frame.
-        QColor tint = ArtTint::color(art);
-        tint.setAlphaF(tint.alphaF() * 0.55f);
+        const QColor tint = c.glow;
         const QString key =
             tint.name(QColor::HexArgb) + QString::number(c.artSize) + '/' + QString::number(c.artRadius);
         if (key != m_glowKey) {
-            QImage shape(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-            shape.fill(Qt::transparent);
-            QPainter s(&shape);
-            s.setRenderHint(QPainter::Antialiasing);
-            s.setPen(Qt::NoPen);
-            s.setBrush(tint);
-            s.drawRoundedRect(QRectF(QPointF(), item.size()), c.artRadius, c.artRadius);
-            s.end();
-            m_glow = Glow::blurred(shape, kGlowRadius);
+            m_glow = Glow::roundedRect(item.size(), c.artRadius, tint, kGlowRadius);
             m_glowKey = key;
         }
         const double grow = (m_glow.width() - item.width()) / 2;
         p.drawImage(item.topLeft() - QPointF(grow, grow), m_glow);
     }
-    ArtworkView::paint(p, item, art, c.artRadius);
+    ArtworkView::paint(p, item, c.image, c.artRadius);
 }
 
-void CollapsedView::paintTrailing(QPainter& p, const Content& c) const {
+void CollapsedView::paintTrailing(QPainter& p, const PillFace& c) const {
     const QRectF area = trailingRect();
-    const bool right = c.showsLyric;
+    const bool right = c.showsLine;
     switch (c.trailing) {
     case Trailing::None:
-    case Trailing::Rings: // the rings and the bars are child views
-    case Trailing::Bars: break;
+    case Trailing::View: break; // a child view
     case Trailing::Level: {
         const double x = right ? area.right() - kLevelWidth : area.center().x() - kLevelWidth / 2;
         Bar::paint(p, QRectF(x, area.center().y() - 3, kLevelWidth, 6), shownLevel(), c.trailingColor);

@@ -5,6 +5,7 @@
 #include "agents/ApprovalView.h"
 #include "agents/TurnSummaryView.h"
 #include "clipboard/Shelf.h"
+#include "core/IslandActivities.h"
 #include "core/Motion.h"
 #include "desktop/SnapZonesView.h"
 #include "desktop/WindowDragSnap.h"
@@ -234,7 +235,10 @@ QWidget* NotchView::buildFace(const FaceChoice& choice) {
     case Face::SnapZones: return new SnapZonesView;
     case Face::Expanded: return new ExpandedView(m_model, Calls::shared());
     case Face::Collapsed: return new CollapsedView(m_model);
-    case Face::Peek: return new PeekView(*choice.peek);
+    case Face::Peek:
+        // Made through the registry of the model shown, as every other pill face is.
+        if (const IslandPill* pill = m_model.activities().find(*choice.peek)) return new PeekView(m_model, *pill);
+        return new QWidget;
     }
     return nullptr;
 }

@@ -1,12 +1,15 @@
 #include "media/Calls.h"
 
 #include "core/Applications.h"
+#include "core/ClockText.h"
 #include "core/IslandActivities.h"
 #include "core/Motion.h"
+#include "media/AudioControls.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Sounds.h"
+#include "ui/Look.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +21,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The application's icon on the pill is 18 wide; made at twice that for sharp edges.
+constexpr double kPillIcon = 18;
 
 const Calls::Match kTable[] = {
     {"us.zoom", "Zoom", "us.zoom.xos"},
@@ -138,6 +144,28 @@ IslandPill Calls::islandPill() {
     IslandPill pill;
     pill.kind = Activity::Kind::Call;
     pill.active = [] { return shared().active().has_value(); };
+    pill.face = [] {
+        const auto& call = shared().active();
+        const QIcon appIcon = call ? Applications::shared().icon(call->appID) : QIcon();
+        const QImage icon = appIcon.isNull() ? QImage() : appIcon.pixmap(int(kPillIcon * 2)).toImage();
+        PillFace c;
+        if (AudioControls::shared().micMuted()) {
+            c.setSymbol(QStringLiteral("mic.slash.fill"), Look::named(NamedColor::Red));
+        } else if (!icon.isNull()) {
+            c.leading = PillFace::Leading::CallIcon;
+            c.image = icon;
+        } else {
+            c.setSymbol(QStringLiteral("phone.fill"), Look::named(NamedColor::Green));
+        }
+        if (call) {
+            c.trailing = PillFace::Trailing::Clock;
+            c.text = clockText(std::max<qint64>(0, call->since.msecsTo(now())) / 1000.0);
+            c.trailingColor = Look::named(NamedColor::Green);
+        }
+        return c;
+    };
+    // The call's clock runs on.
+    pill.redraw = 1000;
     pill.width = 128;
     pill.bar = 50;
     pill.watch = watchShared<Calls>(&Calls::activeChanged);

@@ -1,6 +1,5 @@
 #include "media/NowPlaying.h"
 
-#include "core/IslandActivities.h"
 #include "core/NotchModel.h"
 #include "media/DesktopLyrics.h"
 #include "media/Lyrics.h"
@@ -517,28 +516,4 @@ void NowPlaying::openMusic() {
     // Finding the desktop entry reads files. Music has no Linux counterpart, so "Automatic" and
     // "Music" find nothing and nothing happens.
     (void)QtConcurrent::run([bundle] { AppIdentity::launch(bundle); });
-}
-
-IslandPill NowPlaying::islandPill() {
-    IslandPill pill;
-    pill.kind = Activity::Kind::Music;
-    pill.active = [] { return shared().showsActivity(); };
-    pill.width = 76;
-    pill.peek = IslandPill::Peek{QStringLiteral("peek.music"), [](double) { return 400.0; }, 158};
-    pill.line = []() -> std::optional<double> {
-        const Defaults& d = Defaults::shared();
-        if (!d.boolValue(QStringLiteral("lyrics.onPill")) || !d.boolValue(QStringLiteral("lyrics.enabled")) ||
-            !shared().sung(::now()))
-            return std::nullopt;
-        return shared().hasBackgroundVocals() ? 42 : 28;
-    };
-    pill.lineWidth = 460;
-    pill.lineMax = 42;
-    pill.tab = Tab::NowPlaying;
-    pill.opens = [] { return shared().playing(); };
-    pill.openOrder = 0;
-    // The sung line, and with it the lyric pill, follows the position: a seek or the next poll.
-    pill.watch = watchShared<NowPlaying>(&NowPlaying::showsActivityChanged, &NowPlaying::lyricsChanged,
-                                         &NowPlaying::positionChanged);
-    return pill;
 }

@@ -28,6 +28,8 @@ public:
     static Agenda& shared();
     // The pill's face for the next event.
     static IslandPill islandPill();
+    // The text of an event's start on the pill: "in 5m" while minutes remain, "now" from the start on.
+    static QString minutesText(double secondsToStart);
 
     // The first timed event that has not ended.
     std::optional<Event> next() const { return std::nullopt; }

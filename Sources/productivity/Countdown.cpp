@@ -1,10 +1,12 @@
 #include "productivity/Countdown.h"
 
+#include "core/ClockText.h"
 #include "core/IslandActivities.h"
 #include "core/Usage.h"
-
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "productivity/TimerPeek.h"
+#include "ui/Look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,8 +107,28 @@ IslandPill Countdown::islandPill() {
     IslandPill pill;
     pill.kind = Activity::Kind::Timer;
     pill.active = [] { return shared().running() || shared().paused(); };
+    pill.face = [] {
+        const Countdown& t = shared();
+        const QString mascot = Defaults::shared().stringOr(QStringLiteral("timer.mascot"), QStringLiteral("🦖"));
+        PillFace c;
+        if (t.mode() != Mode::Timer && mascot != QLatin1String("None")) {
+            c.leading = PillFace::Leading::Mascot;
+            c.mascot = mascot;
+        } else {
+            c.setSymbol(QStringLiteral("timer"), Look::named(NamedColor::Orange));
+        }
+        c.trailing = PillFace::Trailing::Clock;
+        c.text = clockText(t.remaining());
+        c.trailingColor = Look::named(t.mode() == Mode::Rest ? NamedColor::Green : NamedColor::Orange);
+        c.trailingOpacity = t.paused() ? 0.5 : 1;
+        return c;
+    };
+    pill.faceWatch = watchKeys({"timer.mascot"});
     pill.width = 116;
-    pill.peek = IslandPill::Peek{QStringLiteral("peek.timer"), [](double notchWidth) { return notchWidth + 150; }, 44};
+    pill.peek = IslandPill::Peek{QStringLiteral("peek.timer"), [](double notchWidth) { return notchWidth + 150; }, 44,
+                                 [](const IslandPill::PeekHost& host, QWidget* parent) {
+                                     return new TimerPeek(host.model, host.pillRow, parent);
+                                 }};
     pill.tab = Tab::Timer;
     pill.opens = [] { return shared().running(); };
     pill.openOrder = 1;

@@ -2,8 +2,15 @@
 
 #include "core/IslandActivities.h"
 #include "platform/Defaults.h"
+#include "ui/Look.h"
 
 #include <cmath>
+
+namespace {
+
+constexpr double kPillRings = 20;
+
+} // namespace
 
 ActivityRings::ActivityRings(double size, QWidget* parent) : QWidget(parent) {
     const int side = int(std::lround(size));
@@ -18,6 +25,14 @@ IslandPill ActivityRings::islandPill() {
         const Defaults& d = Defaults::shared();
         return d.boolValue(QStringLiteral("activity.enabled")) && d.boolValue(QStringLiteral("activity.ringsInNotch"));
     };
+    pill.face = [] {
+        PillFace c;
+        c.setSymbol(QStringLiteral("figure.walk"), Look::named(NamedColor::Green));
+        c.trailing = PillFace::Trailing::View;
+        return c;
+    };
+    pill.faceWatch = watchKeys({"activity.enabled", "activity.ringsInNotch"});
+    pill.trailingView = PillView{[](QWidget* parent) { return new ActivityRings(kPillRings, parent); }, {}};
     pill.width = 60;
     return pill;
 }

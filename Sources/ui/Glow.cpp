@@ -61,3 +61,15 @@ QImage blurred(const QImage& image, double radius) {
 }
 
 } // namespace Glow
+
+QImage Glow::roundedRect(const QSizeF& size, double corner, const QColor& color, double radius) {
+    QImage shape(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    QPainter s(&shape);
+    s.setRenderHint(QPainter::Antialiasing);
+    s.setPen(Qt::NoPen);
+    s.setBrush(color);
+    s.drawRoundedRect(QRectF(QPointF(), size), corner, corner);
+    s.end();
+    return blurred(shape, radius);
+}

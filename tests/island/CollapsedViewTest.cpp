@@ -2,6 +2,8 @@
 
 #include "core/Motion.h"
 #include "media/AudioStandIn.h"
+#include "media/Bars.h"
+#include "media/LyricView.h"
 #include "media/NowPlaying.h"
 #include "platform/Clock.h"
 #include "productivity/Agenda.h"
@@ -46,10 +48,13 @@ protected:
         return rows;
     }
 
-    CollapsedView::Content shown() {
+    PillFace shown() {
         resize();
         return pill.content();
     }
+    // The live views the music face lends the pill, as they stand on it.
+    Bars* bars() const { return qobject_cast<Bars*>(pill.trailingView()); }
+    LyricView* lyricView() const { return qobject_cast<LyricView*>(pill.lineView()); }
 
     CollapsedView pill{model};
 };
@@ -152,11 +157,11 @@ TEST_F(CollapsedViewTest, TimerItemsByMode) {
 }
 
 TEST_F(CollapsedViewTest, EventMinutesRoundUp) {
-    EXPECT_EQ(CollapsedView::minutesText(61), "in 2m");
-    EXPECT_EQ(CollapsedView::minutesText(60), "in 1m");
-    EXPECT_EQ(CollapsedView::minutesText(0.5), "in 1m");
-    EXPECT_EQ(CollapsedView::minutesText(0), "now");
-    EXPECT_EQ(CollapsedView::minutesText(-30), "now");
+    EXPECT_EQ(Agenda::minutesText(61), "in 2m");
+    EXPECT_EQ(Agenda::minutesText(60), "in 1m");
+    EXPECT_EQ(Agenda::minutesText(0.5), "in 1m");
+    EXPECT_EQ(Agenda::minutesText(0), "now");
+    EXPECT_EQ(Agenda::minutesText(-30), "now");
 
     Agenda::Event event;
     event.title = "Review";
@@ -177,9 +182,10 @@ TEST_F(CollapsedViewTest, RingsShowTheRingsBesideTheWalker) {
     EXPECT_EQ(c.leading, Leading::Symbol);
     EXPECT_EQ(c.symbol, "figure.walk");
     EXPECT_EQ(c.leadingColor, Look::named(NamedColor::Green));
-    EXPECT_EQ(c.trailing, Trailing::Rings);
+    EXPECT_EQ(c.trailing, Trailing::View);
     auto* rings = pill.findChild<ActivityRings*>();
     ASSERT_NE(rings, nullptr);
+    EXPECT_EQ(pill.trailingView(), rings);
     EXPECT_EQ(rings->size(), QSize(20, 20));
     EXPECT_TRUE(pill.trailingRect().contains(QRectF(rings->geometry()).center()));
     set("activity.enabled", false);
@@ -213,7 +219,7 @@ TEST_F(CollapsedViewTest, CallItemsMutedIconOrPhoneWithARunningClock) {
     EXPECT_EQ(c.leadingColor, Look::named(NamedColor::Green));
     EXPECT_EQ(c.trailing, Trailing::Clock);
     EXPECT_EQ(c.text, "0:00");
-    EXPECT_TRUE(pill.callTicking());
+    EXPECT_TRUE(pill.redrawing());
 
     QImage icon(18, 18, QImage::Format_ARGB32);
     icon.fill(Qt::blue);
@@ -234,7 +240,7 @@ TEST_F(CollapsedViewTest, CallItemsMutedIconOrPhoneWithARunningClock) {
     AudioControls::install(nullptr);
 
     pill.hide();
-    EXPECT_FALSE(pill.callTicking());
+    EXPECT_FALSE(pill.redrawing());
 }
 
 TEST_F(CollapsedViewTest, MusicShowsArtworkAndBarsGrowingWithTheLyricRow) {
@@ -243,27 +249,27 @@ TEST_F(CollapsedViewTest, MusicShowsArtworkAndBarsGrowingWithTheLyricRow) {
     EXPECT_EQ(c.leading, Leading::Artwork);
     EXPECT_EQ(c.artSize, 20);
     EXPECT_EQ(c.artRadius, 6);
-    EXPECT_EQ(c.trailing, Trailing::Bars);
-    ASSERT_TRUE(pill.bars());
-    EXPECT_FALSE(pill.lyricView());
+    EXPECT_EQ(c.trailing, Trailing::View);
+    ASSERT_TRUE(bars());
+    EXPECT_FALSE(pill.lineView());
     picture(pill, "pill-music");
 
     set("lyrics.enabled", true);
     set("lyrics.onPill", true);
     singing(LyricLine{10, "Sing along with me", {}, {}, {}, {}});
     c = shown();
-    ASSERT_TRUE(c.showsLyric);
+    ASSERT_TRUE(c.showsLine);
     EXPECT_EQ(c.artSize, 24);
     EXPECT_EQ(c.artRadius, 7);
-    EXPECT_EQ(pill.bars()->sizeHint().height(), 18);
-    ASSERT_TRUE(pill.lyricView());
-    EXPECT_EQ(pill.lyricRect().height(), 20);
-    EXPECT_EQ(pill.lyricRect().left(), 22);
-    ASSERT_TRUE(pill.lyricView()->line());
-    EXPECT_EQ(pill.lyricView()->line()->text, "Sing along with me");
-    EXPECT_TRUE(pill.lyricTicking());
+    EXPECT_EQ(bars()->sizeHint().height(), 18);
+    ASSERT_TRUE(lyricView());
+    EXPECT_EQ(pill.lineRect().height(), 20);
+    EXPECT_EQ(pill.lineRect().left(), 22);
+    ASSERT_TRUE(lyricView()->line());
+    EXPECT_EQ(lyricView()->line()->text, "Sing along with me");
+    EXPECT_TRUE(pill.lineTicking());
     // The bars hug the right edge, the artwork the left.
-    EXPECT_EQ(pill.bars()->geometry().right() + 1, int(pill.trailingRect().right()));
+    EXPECT_EQ(bars()->geometry().right() + 1, int(pill.trailingRect().right()));
     picture(pill, "pill-lyric");
 
     set("nowPlaying.squareArt", true);
@@ -271,9 +277,9 @@ TEST_F(CollapsedViewTest, MusicShowsArtworkAndBarsGrowingWithTheLyricRow) {
 
     // Paused or hidden: the sung line's clock stops.
     NowPlaying::shared().setPlaying(false);
-    EXPECT_FALSE(pill.lyricTicking());
+    EXPECT_FALSE(pill.lineTicking());
     NowPlaying::shared().setPlaying(true);
-    EXPECT_TRUE(pill.lyricTicking());
+    EXPECT_TRUE(pill.lineTicking());
     pill.hide();
-    EXPECT_FALSE(pill.lyricTicking());
+    EXPECT_FALSE(pill.lineTicking());
 }

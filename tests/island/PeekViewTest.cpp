@@ -1,9 +1,13 @@
 #include "island/PeekView.h"
 
+#include "core/IslandActivities.h"
 #include "core/Motion.h"
 #include "core/Tab.h"
+#include "island/CollapsedView.h"
+#include "media/MusicPeek.h"
 #include "media/NowPlaying.h"
 #include "productivity/Countdown.h"
+#include "productivity/TimerPeek.h"
 #include "support/IslandFixture.h"
 #include "ui/ArtTint.h"
 #include "ui/Look.h"
@@ -37,12 +41,24 @@ protected:
         return image;
     }
     QSize peekSize() const { return QSize(400, int(model.notch().height() + 158)); }
+
+    // The peek the registered activity lends, shown at that size; its view fills it.
+    template <class View> View& peekOf(Activity::Kind kind, QSize size) {
+        host.emplace(model, *model.activities().find(kind));
+        host->resize(size);
+        host->show();
+        auto* view = qobject_cast<View*>(host->content());
+        EXPECT_NE(view, nullptr);
+        EXPECT_EQ(view->geometry(), host->rect());
+        return *view;
+    }
+
+    std::optional<PeekView> host;
 };
 
 TEST_F(PeekViewTest, MusicPeekControlsDependOnThePlayer) {
     playing("Spotify", "");
-    PeekView peek(Activity::Kind::Music);
-    peek.resize(peekSize());
+    MusicPeek& peek = peekOf<MusicPeek>(Activity::Kind::Music, peekSize());
     EXPECT_EQ(peek.titleText(), "Not Playing");
     const auto b = peek.buttons();
     ASSERT_EQ(b.size(), 5);
@@ -62,31 +78,34 @@ TEST_F(PeekViewTest, MusicPeekControlsDependOnThePlayer) {
     EXPECT_EQ(peek.artworkRadius(), 6);
     // The controls fit inside the peek.
     EXPECT_LE(b[2]->mapTo(&peek, QPoint(0, b[2]->height())).y(), peek.height());
-    picture(peek, "47-peek-music");
+    picture(*host, "47-peek-music");
 
     playing("Music", "Song");
     EXPECT_EQ(peek.buttons()[0]->symbol(), "heart");
     EXPECT_EQ(peek.buttons()[0]->toolTip(), "Favorite");
     EXPECT_EQ(peek.titleText(), "Song");
 
-    // Output opens the panel on the now-playing tab with its output list.
+    // Output opens the island's panel on the now-playing tab with its output list.
     peek.buttons()[4]->click();
-    EXPECT_TRUE(NotchModel::shared().isOpen());
-    EXPECT_EQ(NotchModel::shared().tab(), Tab::NowPlaying);
-    EXPECT_TRUE(NotchModel::shared().showOutputs());
-    NotchModel::shared().close();
+    EXPECT_TRUE(model.isOpen());
+    EXPECT_EQ(model.tab(), Tab::NowPlaying);
+    EXPECT_TRUE(model.showOutputs());
 }
 
 TEST_F(PeekViewTest, TimerPeekPausesResumesAddsAMinuteAndStops) {
     Countdown& t = Countdown::shared();
     t.setMode(Countdown::Mode::Timer);
     t.begin(300);
-    PeekView peek(Activity::Kind::Timer);
-    peek.resize(400, int(model.notch().height() + 44));
+    TimerPeek& peek = peekOf<TimerPeek>(Activity::Kind::Timer, QSize(400, int(model.notch().height() + 44)));
+    // The pill row on top.
+    auto* row = peek.findChild<CollapsedView*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->geometry(), QRect(0, 0, 400, int(model.pillHeight())));
     auto b = peek.buttons();
     ASSERT_EQ(b.size(), 3);
     EXPECT_EQ(b[0]->symbol(), "pause.fill");
     EXPECT_EQ(b[0]->toolTip(), "Pause");
+    picture(*host, "47-peek-timer");
     const auto tickAfter = [&](double seconds) {
         time.clock.advance(seconds);
         t.tick();

@@ -20,4 +20,8 @@ namespace Checks {
 QList<Check> usageLimitChecks();
 // Usage statistics, energy and the statistics card's units.
 QList<Check> usageChecks();
+// The agent hook's request texts, decisions and answers.
+QList<Check> hookBridgeChecks();
+// The recommended tag, and the hook script against a fake server and against nobody.
+QList<Check> hookExchangeChecks();
 } // namespace Checks

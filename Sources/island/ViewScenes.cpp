@@ -17,7 +17,7 @@ QList<Scene> viewScenes() {
              // Stands in for the stop of the countdown by the stand-alone scenes before this one
              // ("47-hover-cards", "51-desktop-widgets") while they are not in the list.
              Countdown::shared().setRunning(false);
-             AgentHook::shared().setCurrent(std::nullopt);
+             AgentHook::shared().setQueue({});
              NotchModel::shared().setNotch(QSizeF(190, 24));
              NotchModel::shared().setOpen(false);
              NowPlaying::shared().setTrack(QStringLiteral("Music"), QStringLiteral("Tin Lantern"),

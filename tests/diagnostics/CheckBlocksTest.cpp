@@ -80,9 +80,24 @@ TEST(CheckBlocks, DisplaysAreFoundByTheirOwnNames) {
 TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
     QStringList order;
     for (const Checks::Check& c : DiagnosticRuns::allChecks()) order << c.name;
-    EXPECT_EQ(order, QStringList({"shortcut parse", "shortcut round trip", "carbon modifiers", "bad shortcut",
-                                  "5 cards: tall first card, two rows", "5-card positions", "4 cards",
+    EXPECT_EQ(order, QStringList({"shortcut parse",
+                                  "shortcut round trip",
+                                  "carbon modifiers",
+                                  "bad shortcut",
+                                  "5 cards: tall first card, two rows",
+                                  "5-card positions",
+                                  "4 cards",
+                                  "hook: describe Bash",
+                                  "hook: path relative to the project",
+                                  "hook: MCP tool",
+                                  "hook: always-allow echoes the rule",
+                                  "hook: deny",
+                                  "hook: AskUserQuestion answered from the island",
                                   "HUD: long text drops under the notch, short fits beside it",
+                                  "hook: (Recommended) becomes a tag",
+                                  "hook round trip",
+                                  "hook with Lumbra closed prints nothing and exits 0",
                                   "Show On: a named display is used while connected, the main display otherwise",
-                                  "boost limiter keeps peaks under full scale", "stats card units"}));
+                                  "boost limiter keeps peaks under full scale",
+                                  "stats card units"}));
 }

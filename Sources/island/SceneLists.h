@@ -11,4 +11,6 @@ QList<Scene> scenes();
 QList<Scene> islandScenes();
 // Stand-alone views, overlays and the island on the virtual notch.
 QList<Scene> viewScenes();
+// An agent's permission request on the island.
+Scene agentApprovalScene();
 } // namespace Snapshot

@@ -11,6 +11,7 @@ namespace Snapshot {
 
 QList<Scene> viewScenes() {
     return {
+        agentApprovalScene(),
         {"05-virtual-notch",
          [](SnapshotWindow& w) {
              w.showIsland();

@@ -52,11 +52,7 @@ void play(const QString& title, double duration, double position) {
 }
 
 LyricLine line(double time, const QString& text, std::optional<QString> background = std::nullopt) {
-    LyricLine l;
-    l.time = time;
-    l.text = text;
-    l.background = std::move(background);
-    return l;
+    return LyricLine::plain(time, text, std::move(background));
 }
 
 void lyrics(const QList<LyricLine>& lines, double position) {

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         nameApplication();
         quitOnRequest(app);
-        return Checks::run(DiagnosticRuns::allChecks());
+        Checks::exitWith(Checks::run(DiagnosticRuns::allChecks()));
     }
     case Mode::Kind::LimitsCheck: {
         QCoreApplication app(argc, argv);

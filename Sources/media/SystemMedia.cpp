@@ -110,8 +110,7 @@ void SystemMedia::start() {
     const quint64 id = run->id;
     run->launched = ::now();
     m_run = std::move(run);
-    const HelperProcess::Launch launch{m_config.interpreter, helperArguments(*library, kStreamExport),
-                                       helperEnvironment()};
+    const HelperProcess::Launch launch{m_config.interpreter, streamArguments(*library), helperEnvironment()};
     auto splitter = std::make_shared<LineSplitter>();
     const auto deliver = [this, id](const QByteArray& bytes) {
         auto line = decodeLine(bytes);
@@ -282,6 +281,8 @@ void SystemMedia::setAppLookup(AppLookup lookup) { appLookup() = std::move(looku
 // --- the library and the send helper ---
 
 bool SystemMedia::trustedLibrary(const QString& path) { return HelperProcess::ownedFile(path); }
+
+QStringList SystemMedia::streamArguments(const QString& library) { return helperArguments(library, kStreamExport); }
 
 std::optional<QString> SystemMedia::helper() {
     const QString dir = QCoreApplication::applicationDirPath();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -91,6 +92,8 @@ public:
 
     // The library beside the program or in its install prefix's lib folder, when trustworthy.
     static std::optional<QString> helper();
+    // The interpreter's arguments that run the library's stream export.
+    static QStringList streamArguments(const QString& library);
     // A regular file that only its owner (us or root) can change.
     static bool trustedLibrary(const QString& path);
 

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/X11.h"
+#include "support/OffMain.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
 
 TEST(PeerNotchPanelX11, PanelOnARealDisplay) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
@@ -82,7 +85,18 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
     const QList<uint32_t> state = probe.cardinals(win, "_NET_WM_STATE", XCB_ATOM_ATOM);
     EXPECT_TRUE(state.contains(probe.atom("_NET_WM_STATE_ABOVE")));
     EXPECT_TRUE(state.contains(probe.atom("_NET_WM_STATE_SKIP_TASKBAR")));
-    QTest::qWait(100);
+    // Once openbox answers a question asked after the panel was mapped, it has handled the mapping:
+    // a focus it gave would be on the server and, after a round trip of ours, with Qt.
+    {
+        WindowManagerEcho echo(probe.c);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return echo.answered(); }, 5000));
+    }
+    auto* focus = xcb_get_input_focus_reply(probe.c, xcb_get_input_focus(probe.c), nullptr);
+    ASSERT_TRUE(focus);
+    EXPECT_NE(focus->focus, win);
+    std::free(focus);
+    std::free(xcb_get_input_focus_reply(X11::connection(), xcb_get_input_focus(X11::connection()), nullptr));
+    ASSERT_TRUE(settleQueued());
     EXPECT_NE(QGuiApplication::focusWindow(), panel.windowHandle());
 
     // No compositor here: no alpha channel, and both shapes are the island, in panel coordinates.

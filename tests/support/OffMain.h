@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QTest>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -14,6 +15,15 @@
 inline void settleWorkers() {
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
+}
+
+// Waits until the work queued to the main thread before this call has run: a marker queued now
+// runs after it. A check that nothing happened makes it first.
+inline bool settleQueued(int timeoutMs = 5000) {
+    bool reached = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&reached] { return reached; }, timeoutMs);
 }
 
 template <class F> auto offMain(F fn) {

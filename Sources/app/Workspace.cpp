@@ -5,6 +5,7 @@
 #include "media/SystemMedia.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
+#include "platform/HandBack.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,12 +54,14 @@ void Workspace::refreshIcons() {
         if (age >= 0 && age < kFreshMs) return;
     }
     b.pending = true;
-    QtConcurrent::run([list = m_list] {
+    // The answer lands on a later turn, never inside the paint that asked.
+    const auto listing = QtConcurrent::run([list = m_list] {
         QHash<QString, QString> icons;
         for (const RunningApps::App& app : list())
             if (!icons.contains(app.name)) icons.insert(app.name, app.iconName);
         return icons;
-    }).then(QCoreApplication::instance(), [board = m_board](const QHash<QString, QString>& icons) {
+    });
+    handBack(listing, QCoreApplication::instance(), [board = m_board](const QHash<QString, QString>& icons) {
         IconBoard& b = *board;
         b.pending = false;
         b.listedAt = now();

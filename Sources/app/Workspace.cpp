@@ -33,6 +33,19 @@ QImage load(const QString& iconName) {
 
 SystemMedia::RunningApp forMedia(const RunningApps::App& app) { return {app.name, app.bundleID}; }
 
+// The system's running applications as the now-playing stream asks about them.
+class MediaLookup : public SystemMedia::AppLookup {
+public:
+    std::optional<SystemMedia::RunningApp> regularWithPid(qint32 pid) const override {
+        if (auto app = RunningApps::withPid(pid)) return forMedia(*app);
+        return std::nullopt;
+    }
+    std::optional<SystemMedia::RunningApp> firstWithBundleID(const QString& bundleID) const override {
+        if (auto app = RunningApps::firstWithBundleID(bundleID)) return forMedia(*app);
+        return std::nullopt;
+    }
+};
+
 } // namespace
 
 // The main thread's view of the running applications' icons by display name.
@@ -108,16 +121,8 @@ void Workspace::open(const QString& bundleID) {
 }
 
 void Workspace::install() {
-    SystemMedia::setAppLookup({
-        [](qint32 pid) -> std::optional<SystemMedia::RunningApp> {
-            if (auto app = RunningApps::withPid(pid)) return forMedia(*app);
-            return std::nullopt;
-        },
-        [](const QString& bundleID) -> std::optional<SystemMedia::RunningApp> {
-            if (auto app = RunningApps::firstWithBundleID(bundleID)) return forMedia(*app);
-            return std::nullopt;
-        },
-    });
+    static const MediaLookup lookup;
+    SystemMedia::installAppLookup(&lookup);
     static Workspace* workspace = new Workspace;
     Applications::install(workspace);
     AppVolumes::shared().runningApps = [] {

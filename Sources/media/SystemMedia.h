@@ -50,9 +50,11 @@ public:
     // How SystemMedia asks about running applications; installed once by the launch sequence.
     // Without it no process has an owning application and lines report "Browser". Called off the
     // main thread, on the helper's reading thread.
-    struct AppLookup {
-        std::function<std::optional<RunningApp>(qint32 pid)> regularWithPid;
-        std::function<std::optional<RunningApp>(const QString& bundleID)> firstWithBundleID;
+    class AppLookup {
+    public:
+        virtual ~AppLookup() = default;
+        virtual std::optional<RunningApp> regularWithPid(qint32 pid) const = 0;
+        virtual std::optional<RunningApp> firstWithBundleID(const QString& bundleID) const = 0;
     };
 
     struct Config {
@@ -99,7 +101,8 @@ public:
 
     // The nearest regular application among the process and its ancestors.
     static std::optional<RunningApp> owning(qint32 pid);
-    static void setAppLookup(AppLookup lookup);
+    // Installs the lookup (not owned); nullptr: none.
+    static void installAppLookup(const AppLookup* lookup);
 
     // --- pieces of the pipeline, public for tests ---
 

@@ -85,10 +85,8 @@ QMenuBar* make(QWidget* window, const Handlers& handlers) {
         case Command::Hide: return onWindow(&QWidget::hide);
         case Command::Quit: return [] { AppQuit::request(); };
         case Command::Minimize: return onWindow(&QWidget::showMinimized);
-        case Command::Close:
-            return [target] {
-                if (target) target->close();
-            };
+        // Closing the settings window hides it.
+        case Command::Close: return onWindow(&QWidget::hide);
         case Command::Separator: return {};
         default: return [c] { editFocused(c); };
         }

@@ -3,6 +3,7 @@
 #include "settings/SettingsLook.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
+#include "ui/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,6 @@ InfoRow::InfoRow(const Row& row, QWidget* parent) : QWidget(parent) {
     layout->setAlignment(Qt::AlignTop);
     layout->addWidget(new SymbolView(row.icon, 13, Look::named(NamedColor::Blue), QSize(18, 16), this), 0,
                       Qt::AlignTop);
-    m_text = SettingsLook::label(row.title, 12, QFont::Normal, Look::secondaryText(), true, this);
+    m_text = new TextBlock(row.title, 12, QFont::Normal, Look::secondaryText(), this);
     layout->addWidget(m_text, 1, Qt::AlignTop);
 }

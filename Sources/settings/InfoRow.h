@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QLabel;
+class TextBlock;
 
 // A read-only note line: the row's symbol in blue in an 18 px column, then its title in the
 // secondary colour, wrapping; no subtitle and no tile. Brings the row insets.
@@ -13,8 +13,8 @@ class InfoRow : public QWidget {
 public:
     explicit InfoRow(const Row& row, QWidget* parent = nullptr);
 
-    QLabel* text() const { return m_text; }
+    TextBlock* text() const { return m_text; }
 
 private:
-    QLabel* m_text;
+    TextBlock* m_text;
 };

@@ -4,6 +4,7 @@
 #include "settings/SettingsLook.h"
 #include "ui/IslandScroll.h"
 #include "ui/Look.h"
+#include "ui/TextBlock.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -18,8 +19,8 @@ PaneView::PaneView(const Pane& pane, QWidget* parent, Defaults& store, SettingsS
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
-    m_title = SettingsLook::label(pane.title, 22, QFont::Bold, Look::primaryText(), true, page);
-    m_subtitle = SettingsLook::label(pane.subtitle, 13, QFont::Normal, Look::secondaryText(), true, page);
+    m_title = new TextBlock(pane.title, 22, QFont::Bold, Look::primaryText(), page);
+    m_subtitle = new TextBlock(pane.subtitle, 13, QFont::Normal, Look::secondaryText(), page);
     header->addWidget(m_title);
     header->addWidget(m_subtitle);
     layout->addLayout(header);

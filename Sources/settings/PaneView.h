@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class QLabel;
+class TextBlock;
 class QScrollArea;
 class SectionView;
 class SettingsState;
@@ -21,14 +21,14 @@ public:
 
     QString paneID() const { return m_paneID; }
     QScrollArea* scrollArea() const { return m_scroll; }
-    QLabel* title() const { return m_title; }
-    QLabel* subtitle() const { return m_subtitle; }
+    TextBlock* title() const { return m_title; }
+    TextBlock* subtitle() const { return m_subtitle; }
     QList<SectionView*> sections() const { return m_sections; }
 
 private:
     QString m_paneID;
     QScrollArea* m_scroll;
-    QLabel* m_title;
-    QLabel* m_subtitle;
+    TextBlock* m_title;
+    TextBlock* m_subtitle;
     QList<SectionView*> m_sections;
 };

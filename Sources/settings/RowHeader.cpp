@@ -3,6 +3,7 @@
 #include "settings/IconTile.h"
 #include "settings/SettingsLook.h"
 #include "ui/Look.h"
+#include "ui/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,11 +21,10 @@ RowHeader::RowHeader(const Row& row, bool tile, QWidget* trailing, QWidget* pare
     auto* text = new QVBoxLayout;
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(2);
-    m_title =
-        SettingsLook::label(row.title, 13, tile ? QFont::DemiBold : QFont::Normal, Look::primaryText(), true, this);
+    m_title = new TextBlock(row.title, 13, tile ? QFont::DemiBold : QFont::Normal, Look::primaryText(), this);
     text->addWidget(m_title);
     if (row.subtitle && !row.subtitle->isEmpty()) {
-        m_subtitle = SettingsLook::label(*row.subtitle, 11, QFont::Normal, Look::secondaryText(), true, this);
+        m_subtitle = new TextBlock(*row.subtitle, 11, QFont::Normal, Look::secondaryText(), this);
         text->addWidget(m_subtitle);
     }
     // The text takes the width the trailing view leaves, so it wraps only where it must.

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class IconTile;
-class QLabel;
+class TextBlock;
 
 // The left part of a settings row: the icon tile (when the row has an icon), the title and, when
 // there is one, the wrapping subtitle; then at least 8 px of space and the trailing view, if any.
@@ -17,8 +17,8 @@ public:
     RowHeader(const Row& row, bool tile, QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
     IconTile* iconTile() const { return m_tile; }
-    QLabel* title() const { return m_title; }
-    QLabel* subtitle() const { return m_subtitle; }
+    TextBlock* title() const { return m_title; }
+    TextBlock* subtitle() const { return m_subtitle; }
     QWidget* trailing() const { return m_trailing; }
 
     static constexpr int kTileSize = 34;
@@ -29,7 +29,7 @@ public:
 
 private:
     IconTile* m_tile = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_subtitle = nullptr;
+    TextBlock* m_title = nullptr;
+    TextBlock* m_subtitle = nullptr;
     QWidget* m_trailing = nullptr;
 };

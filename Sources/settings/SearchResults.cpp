@@ -7,6 +7,7 @@
 #include "ui/IslandScroll.h"
 #include "ui/Look.h"
 #include "ui/StyledButton.h"
+#include "ui/TextBlock.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -54,10 +55,10 @@ SearchResults::SearchResults(const QString& query, QWidget* parent, Defaults& st
     auto* layout = new QVBoxLayout(m_page);
     layout->setContentsMargins(22, 36, 22, 28);
     layout->setSpacing(10);
-    m_heading = SettingsLook::label(headingText(query), 20, QFont::Bold, Look::primaryText(), true, m_page);
+    m_heading = new TextBlock(headingText(query), 20, QFont::Bold, Look::primaryText(), m_page);
     layout->addWidget(m_heading);
     if (m_results.isEmpty()) {
-        m_empty = SettingsLook::label(kNothing, 13, QFont::Normal, Look::secondaryText(), true, m_page);
+        m_empty = new TextBlock(kNothing, 13, QFont::Normal, Look::secondaryText(), m_page);
         layout->addWidget(m_empty);
     }
     layout->addStretch(1);

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QLabel;
+class TextBlock;
 class QScrollArea;
 class RowView;
 class SettingsState;
@@ -23,9 +23,9 @@ public:
 
     QString query() const { return m_query; }
     const QList<SearchResult>& results() const { return m_results; }
-    QLabel* heading() const { return m_heading; }
+    TextBlock* heading() const { return m_heading; }
     // The note shown when nothing matches; nullptr otherwise.
-    QLabel* emptyNote() const { return m_empty; }
+    TextBlock* emptyNote() const { return m_empty; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
     // How many hits have their views so far, and those views.
@@ -50,8 +50,8 @@ private:
     SettingsState& m_state;
     QScrollArea* m_scroll;
     QWidget* m_page;
-    QLabel* m_heading;
-    QLabel* m_empty = nullptr;
+    TextBlock* m_heading;
+    TextBlock* m_empty = nullptr;
     QList<QAbstractButton*> m_buttons;
     QList<RowView*> m_rows;
 };

@@ -7,6 +7,7 @@
 #include "ui/Look.h"
 #include "ui/StyledButton.h"
 #include "ui/SymbolView.h"
+#include "ui/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ public:
     FoldHeader(const QString& title, SymbolView* chevron, QWidget* parent) : StyledButton(parent) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(12, 12, 12, 12);
-        layout->addWidget(SettingsLook::label(title, 13, QFont::DemiBold, Look::primaryText(), false, this), 1);
+        layout->addWidget(SettingsLook::label(title, 13, QFont::DemiBold, Look::primaryText(), this), 1);
         chevron->setParent(this);
         layout->addWidget(chevron, 0, Qt::AlignVCenter);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -54,7 +55,7 @@ SectionView::SectionView(const Section& section, const QString& paneID, QWidget*
     const bool titled = m_section.title.has_value();
     const bool folds = m_section.collapsible && titled;
     if (titled && !m_section.collapsible) {
-        m_outerTitle = SettingsLook::label(*m_section.title, 12, QFont::DemiBold, Look::secondaryText(), true, this);
+        m_outerTitle = new TextBlock(*m_section.title, 12, QFont::DemiBold, Look::secondaryText(), this);
         m_outerTitle->setContentsMargins(4, 0, 0, 0);
         layout->addWidget(m_outerTitle);
     }

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QLabel;
+class TextBlock;
 class RowView;
 class SettingsCard;
 class SettingsDivider;
@@ -35,7 +35,7 @@ public:
 
     // The title above the card (titled sections that do not fold), the fold header and its
     // chevron and divider (titled sections that fold); each nullptr otherwise.
-    QLabel* outerTitle() const { return m_outerTitle; }
+    TextBlock* outerTitle() const { return m_outerTitle; }
     QAbstractButton* header() const { return m_header; }
     SymbolView* chevron() const { return m_chevron; }
     SettingsDivider* headerDivider() const { return m_headerDivider; }
@@ -56,7 +56,7 @@ private:
 
     Section m_section;
     bool m_collapsed = false;
-    QLabel* m_outerTitle = nullptr;
+    TextBlock* m_outerTitle = nullptr;
     QAbstractButton* m_header = nullptr;
     SymbolView* m_chevron = nullptr;
     SettingsDivider* m_headerDivider = nullptr;

@@ -43,15 +43,13 @@ QPalette palette() {
     return p;
 }
 
-QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, bool wraps,
-              QWidget* parent) {
+QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(Look::font(pixelSize, weight));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, color);
     l->setPalette(pal);
-    l->setWordWrap(wraps);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
 }

@@ -20,10 +20,9 @@ QColor separator();
 // The dark palette the whole window is drawn with, whatever the desktop's colour scheme.
 QPalette palette();
 
-// A label of plain text in a pixel size, weight and colour; wrapping ones take as many lines as they
-// need at the width they get. Labels take no clicks, so rows and buttons around them do.
-QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, bool wraps,
-              QWidget* parent = nullptr);
+// One line of plain text in a pixel size, weight and colour (wrapping text is a TextBlock). It takes
+// no clicks, so rows and buttons around it do.
+QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
 
 // The insets of every settings row.
 constexpr int kRowHorizontal = 12;

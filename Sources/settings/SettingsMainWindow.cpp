@@ -5,6 +5,7 @@
 #include "settings/SettingsState.h"
 #include "settings/SettingsView.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -79,7 +80,20 @@ QRect SettingsMainWindow::placement(const std::optional<QRect>& saved, QSize siz
     return r;
 }
 
-void SettingsMainWindow::saveFrame() { m_store.set(kFrameKey, frameText(geometry())); }
+void SettingsMainWindow::saveFrame() {
+    // A window drawn without ever being on a screen (the snapshot mode) has no frame to keep.
+    if (testAttribute(Qt::WA_DontShowOnScreen)) return;
+    m_store.set(kFrameKey, frameText(geometry()));
+}
+
+void SettingsMainWindow::closeEvent(QCloseEvent* event) {
+    // The title bar's close only hides: a closed window would lose its native window, and with it
+    // its place in the window manager's lists. Closes the program makes (quitting closes every
+    // window, and a refusal would cancel the quit) go through.
+    if (!event->spontaneous()) return QMainWindow::closeEvent(event);
+    event->ignore();
+    hide();
+}
 
 void SettingsMainWindow::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);

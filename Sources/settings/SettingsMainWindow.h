@@ -34,9 +34,11 @@ public:
     // primary screen's free area when at the origin or off every screen (top-left kept on it).
     static QRect placement(const std::optional<QRect>& saved, QSize size, const QList<QRect>& screens,
                            const QRect& primary);
+    // Keeps the frame, unless the window is drawn off screen only.
     void saveFrame();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -112,8 +112,7 @@ Sidebar::Sidebar(SettingsState& state, QWidget* parent) : QWidget(parent), m_sta
     entries->setSpacing(2);
     for (const SidebarGroup& group : sidebarGroups()) {
         if (!group.title.isEmpty()) {
-            auto* heading =
-                SettingsLook::label(group.title, 11, QFont::DemiBold, Look::secondaryText(), false, content);
+            auto* heading = SettingsLook::label(group.title, 11, QFont::DemiBold, Look::secondaryText(), content);
             heading->setContentsMargins(8, 12, 0, 2);
             entries->addWidget(heading);
             m_headings << group.title;

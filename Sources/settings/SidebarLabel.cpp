@@ -13,7 +13,7 @@ SidebarLabel::SidebarLabel(const QString& icon, const QColor& color, const QStri
     layout->setContentsMargins(6, 0, 6, 0);
     layout->setSpacing(8);
     layout->addWidget(new IconTile(icon, color, kTile, true, this), 0, Qt::AlignVCenter);
-    m_title = SettingsLook::label(title, 13, QFont::Normal, Look::primaryText(), false, this);
+    m_title = SettingsLook::label(title, 13, QFont::Normal, Look::primaryText(), this);
     layout->addWidget(m_title, 1, Qt::AlignVCenter);
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -9,4 +9,5 @@ void registerSettingsWindow() {
         [] { AppDelegate::delegate().showSettings(); },
         [] { AppDelegate::delegate().showTour(); },
     });
+    // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
 }

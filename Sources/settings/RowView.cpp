@@ -11,6 +11,7 @@
 #include "settings/ToggleControl.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
+#include "ui/TextBlock.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -92,7 +93,8 @@ QWidget* RowView::control(Defaults& store) {
         if (m_row.key && *m_row.key != QLatin1String("showOn"))
             return new PickerControl(*m_row.key, kind.options, kind.text, nullptr, store);
         return nullptr;
-    case T::Value: return SettingsLook::label(kind.text, 12, QFont::Normal, Look::secondaryText());
+    // A long value wraps rather than widen the page beyond the window.
+    case T::Value: return new TextBlock(kind.text, 12, QFont::Normal, Look::secondaryText());
     case T::Navigate: return new NavigateTrailing(kind.statusKey, nullptr, store);
     case T::Link: return new SymbolView(QStringLiteral("chevron.right"), 13, Look::secondaryText(), QSize(10, 16));
     default: return nullptr;

@@ -81,7 +81,7 @@ TEST_F(SettingsRows, EachKindGetsItsLayoutAndControl) {
         {"segmented under its title", keyed("t.seg3", RowKind::segmented({"A", "B", "C"}, "A")), Header::Plain, "",
          "SegmentedControl"},
         {"value", makeRow("timer", NamedColor::Orange, "Emergency", {}, {}, RowKind::valueText("⌃⌥⌘O")), Header::Plain,
-         "QLabel", ""},
+         "TextBlock", ""},
         {"navigate", makeRow("bell", NamedColor::Red, "Popups", {}, {}, RowKind::navigate("popups", QString("x.on"))),
          Header::Plain, "NavigateTrailing", ""},
         {"link", makeRow("grid", NamedColor::Teal, "Workspaces", {}, {}, RowKind::link()), Header::Plain, "SymbolView",
@@ -112,7 +112,7 @@ TEST_F(SettingsRows, EachKindGetsItsLayoutAndControl) {
         EXPECT_EQ(view.paneID(), "general");
     }
     RowView value(cases[5].row, false, {}, nullptr, d, &state);
-    EXPECT_EQ(qobject_cast<QLabel*>(value.trailing())->text(), "⌃⌥⌘O");
+    EXPECT_EQ(qobject_cast<TextBlock*>(value.trailing())->text(), "⌃⌥⌘O");
 
     // A live row nobody registered shows nothing and takes no room.
     RowView unknown(makeRow({}, NamedColor::Clear, "Live", {}, {}, RowKind::dynamic("no.such.row")), false, {}, nullptr,

@@ -213,6 +213,20 @@ TEST_F(SettingsWindowTest, TheContentNeverShrinksBelowItsMinimum) {
     EXPECT_GT(view()->width(), 700);
 }
 
+// No row makes a page wider than the detail area, even at the window's least width: nothing is
+// cut off at the right.
+TEST_F(SettingsWindowTest, EveryPaneFitsTheDetailAreaAtTheLeastWidth) {
+    SettingsWindow::show(std::nullopt);
+    window()->resize(640, 600);
+    for (const Pane& pane : panes()) {
+        SettingsState::shared().setPane(pane.id);
+        QScrollArea* scroll = view()->paneView()->scrollArea();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->widget()->width() > 0 && scroll->viewport()->width() > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << pane.id.toStdString();
+    }
+}
+
 TEST_F(SettingsWindowTest, TheMenuItemsActOnTheWindowTheProgramAndTheFocusedField) {
     SettingsWindow::show(std::nullopt);
     QLineEdit* field = view()->sidebar()->searchField();

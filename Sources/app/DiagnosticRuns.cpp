@@ -7,6 +7,9 @@
 #include "monitors/Net.h"
 #include "monitors/SystemStats.h"
 #include "settings/SettingsData.h"
+#include "settings/SettingsState.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
 
 namespace DiagnosticRuns {
 
@@ -39,7 +42,13 @@ SnapshotStage snapshotStage() {
                 SystemStats::shared().poll();
                 Net::shared().poll();
             },
-            [] { return static_cast<QWidget*>(new NotchView); }};
+            [] { return static_cast<QWidget*>(new NotchView); },
+            [] {
+                SettingsWindow::renderOffScreen();
+                SettingsWindow::show(SettingsState::kFirstPane);
+                return static_cast<QWidget*>(SettingsWindow::view());
+            },
+            [](const QString& pane) { SettingsState::shared().setPane(pane); }};
 }
 
 } // namespace DiagnosticRuns

@@ -137,6 +137,32 @@ TEST_F(DiagnosticModes, SnapshotRendersTheMatchingScenes) {
     EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
 }
 
+TEST_F(DiagnosticModes, SnapshotSettingsRendersTheElevenPanesThroughTheSettingsWindow) {
+    const QString out = home.filePath("shots");
+    const Outcome o = launch({"--snapshot", out, "settings"});
+    ASSERT_TRUE(o.started);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    QStringList expected;
+    for (const char* id : {"general", "behavior", "appearance", "tabs", "home", "nowPlaying", "clipboard", "battery",
+                           "allTools", "permissions", "about"})
+        expected << QString("50-settings-%1.png").arg(id);
+    QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    QImage first;
+    for (const QString& name : files) {
+        const QImage image(QDir(out).filePath(name));
+        // The window's content as it first opens.
+        EXPECT_EQ(image.size(), QSize(700, 697)) << name.toStdString();
+        EXPECT_FALSE(Snapshot::isFlat(image)) << name.toStdString();
+        if (first.isNull())
+            first = image;
+        else
+            EXPECT_NE(image, first) << name.toStdString() << " shows the same as " << files.first().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
+}
+
 TEST_F(DiagnosticModes, SnapshotWithAnUnmatchedPrefixWritesNothing) {
     const QString out = home.filePath("shots");
     const Outcome o = launch({"--snapshot", out, "50-settings"});

@@ -17,6 +17,7 @@
 #include "settings/SettingsMainWindow.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindow.h"
+#include "support/ScriptedAlerts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -118,9 +119,11 @@ TEST_F(SettingsEntryPoints, ALaterLaunchReopensIt) {
     hide();
     // With everything but face unlock paused, keeping it paused leads to the Face Unlock pane.
     Defaults::shared().set("faceUnlockOnly", true);
-    Alerts::setResponder([](auto&&...) { return 1001; });
-    EXPECT_FALSE(delegate.applicationShouldHandleReopen());
-    Alerts::setResponder(nullptr);
+    {
+        ScriptedAlerts alerts;
+        alerts.otherwise = 1001;
+        EXPECT_FALSE(delegate.applicationShouldHandleReopen());
+    }
     expectShown("faceUnlock", "Face Unlock");
 }
 

@@ -12,7 +12,6 @@ InfoRow::InfoRow(const Row& row, QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(SettingsLook::rowPadding());
     layout->setSpacing(10);
-    layout->setAlignment(Qt::AlignTop);
     layout->addWidget(new SymbolView(row.icon, 13, Look::named(NamedColor::Blue), QSize(18, 16), this), 0,
                       Qt::AlignTop);
     m_text = new TextBlock(row.title, 12, QFont::Normal, Look::secondaryText(), this);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 // Readable failure output for texts (found by argument lookup, so at global scope).
@@ -122,6 +123,24 @@ TEST_F(SettingsRows, EachKindGetsItsLayoutAndControl) {
     EXPECT_EQ(unknown.header(), nullptr);
     EXPECT_EQ(unknown.maximumHeight(), 0);
     DynamicRows::remove("test.live");
+}
+
+TEST_F(SettingsRows, ALongNoteWrapsOntoEveryLineItNeeds) {
+    const QString text = "Closing the lid sleeps a laptop whatever the keep-awake switch does. Only an outside "
+                         "display and power keep it working with the lid closed.";
+    QWidget card;
+    auto* layout = new QVBoxLayout(&card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new RowView(makeRow("info.circle", NamedColor::Blue, text, {}, {}, RowKind::info()), false,
+                                  "caffeine", &card, d, &state));
+    shown(&card, 320);
+    auto* block = card.findChild<TextBlock*>();
+    ASSERT_TRUE(block);
+    const QStringList lines = block->lines(block->width());
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(' ').simplified(), text);
+    EXPECT_LE(block->geometry().right(), card.width());
+    EXPECT_GE(block->height(), block->heightForWidth(block->width()));
 }
 
 TEST_F(SettingsRows, ASegmentedControlSitsBesideItsTitleUpToFourteenCharacters) {

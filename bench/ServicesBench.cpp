@@ -34,8 +34,7 @@ void prepare() {
     d.set("cameraGuard", true);
     d.set("stocks.alerts", QVariantMap{{"AAPL", 200.0}});
     // Build every shared service once, outside the measurement.
-    Services::Testing::setSeconds(0);
-    for (int i = 0; i < 300; ++i) Services::tick();
+    for (int i = 0; i < 300; ++i) Services::shared().tick();
 }
 
 void measure(benchmark::State& state, bool open) {
@@ -49,7 +48,7 @@ void measure(benchmark::State& state, bool open) {
     micros.reserve(1 << 16);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        Services::tick();
+        Services::shared().tick();
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         if (open && !m.isOpen()) m.open(Tab::Home, false); // the idle close must not end the open case

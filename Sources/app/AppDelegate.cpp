@@ -152,7 +152,7 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
              QString why;
              if (!monitors->start(&why)) qInfo("Pointer outside Lumbra's windows is not followed: %s", qPrintable(why));
          }},
-        {"Services.start", [] { Services::start(); }},
+        {"Services.start", [] { Services::shared().start(); }},
         {"AgentHook.start", [] { AgentHook::shared().start(); }},
         {"FaceUnlock.start", [] { FaceUnlock::shared().start(); }},
         {"SystemMedia.start",
@@ -206,9 +206,9 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
          [this] {
              m_tick = new QTimer(this);
              m_tick->setInterval(1000);
-             connect(m_tick, &QTimer::timeout, this, [] { Services::tick(); });
+             connect(m_tick, &QTimer::timeout, this, [] { Services::shared().tick(); });
              m_tick->start();
-             Services::tick();
+             Services::shared().tick();
          }},
         {"Tour.startIfFirstLaunch",
          [] {

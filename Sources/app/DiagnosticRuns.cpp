@@ -7,6 +7,9 @@
 #include "monitors/Net.h"
 #include "monitors/SystemStats.h"
 #include "settings/SettingsData.h"
+#include "settings/SettingsState.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
 
 namespace DiagnosticRuns {
 
@@ -18,11 +21,11 @@ const QList<Checks::Block>& checkBlocks() {
         {"island text, lyrics and battery", islandTextChecks},
         {"agent hook exchange", hookExchangeChecks},
         {"face unlock and privacy watch", nullptr},
-        {"media position", nullptr},
-        {"media helper, cleaning, keep-awake, sensors and timers", nullptr},
+        {"media position", mediaPositionChecks},
+        {"media helper, cleaning, keep-awake, sensors and timers", helperSensorChecks},
         {"focus, stocks, durations, QR, capture and palette", nullptr},
         {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
-        {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", nullptr},
+        {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", accessoryChecks},
         {"usage limits, turns, boost limiter, drain and clipboard order", usageLimitChecks},
         {"usage statistics, energy and units", usageChecks},
     };
@@ -39,7 +42,13 @@ SnapshotStage snapshotStage() {
                 SystemStats::shared().poll();
                 Net::shared().poll();
             },
-            [] { return static_cast<QWidget*>(new NotchView); }};
+            [] { return static_cast<QWidget*>(new NotchView); },
+            [] {
+                SettingsWindow::renderOffScreen();
+                SettingsWindow::show(SettingsState::kFirstPane);
+                return static_cast<QWidget*>(SettingsWindow::view());
+            },
+            [](const QString& pane) { SettingsState::shared().setPane(pane); }};
 }
 
 } // namespace DiagnosticRuns

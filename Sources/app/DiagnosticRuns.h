@@ -3,6 +3,12 @@
 #include "diagnostics/Checks.h"
 #include "diagnostics/SnapshotSession.h"
 
+#include <QString>
+#include <functional>
+#include <optional>
+
+class SystemStats;
+
 // The program's diagnostic runs put together from every feature: the self-test's blocks in their
 // order, and what a snapshot run puts on its stage. The machinery that runs them is in diagnostics/.
 namespace DiagnosticRuns {
@@ -16,6 +22,30 @@ SnapshotStage snapshotStage();
 
 // The check lists that reach into features.
 namespace Checks {
+// Calculator, lyrics, shortcuts, home grid, links, prices, terminal, calls.
+QList<Check> parserChecks();
+// HUD text width, lyric fill, charging pill, drain warning.
+QList<Check> islandTextChecks();
+// The extrapolated playback position of the media helper's state.
+QList<Check> mediaPositionChecks();
+
+// What the media helper, cleaning, keep-awake, sensor and timer block runs on; tests replace parts.
+struct HelperSensorParts {
+    // The media helper library, none when the program has no trusted copy beside it.
+    std::function<std::optional<QString>()> library;
+    QString interpreter = QStringLiteral("/usr/bin/perl");
+    // How long the helper may take to write its first line before it is ended.
+    int helperTimeoutMs = 3000;
+    // The statistics the live temperature check samples; the shared model when none.
+    SystemStats* stats = nullptr;
+};
+// The program's own parts: its helper library, perl and the shared statistics.
+HelperSensorParts programParts();
+QList<Check> helperSensorChecks(const HelperSensorParts& parts);
+QList<Check> helperSensorChecks();
+
+// Accessories, clocks, banners, menu bar, markup, DDC, lyric translations, tiles and audio bars.
+QList<Check> accessoryChecks();
 // Usage limits, agent turns, the boost limiter, drain grouping and clipboard order.
 QList<Check> usageLimitChecks();
 // Usage statistics, energy and the statistics card's units.

@@ -5,6 +5,7 @@
 #include "app/Activities.h"
 #include "app/AppDelegate.h"
 #include "app/DiagnosticRuns.h"
+#include "app/SettingsRegistrations.h"
 #include "core/AppQuit.h"
 #include "core/IslandActivities.h"
 #include "diagnostics/Snapshot.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const Mode mode = dispatch(args);
     registerIslandActivities(IslandActivities::shared());
+    registerSettingsWindow();
 
     switch (mode.kind) {
     case Mode::Kind::SelfTest: {
@@ -164,7 +166,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         nameApplication();
         quitOnRequest(app);
-        return Checks::run(DiagnosticRuns::allChecks());
+        Checks::exitWith(Checks::run(DiagnosticRuns::allChecks()));
     }
     case Mode::Kind::LimitsCheck: {
         QCoreApplication app(argc, argv);

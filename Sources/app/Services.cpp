@@ -58,38 +58,9 @@
 
 namespace {
 
-qint64 g_seconds = 0;
-int g_passes = 0;
-bool g_started = false;
-std::function<void(const Services::Step&)> g_runner;
-std::function<bool()> g_systemWidgetShown;
-
-// The login item: what was last applied (none: nothing known to be applied) and the latest write
-// still on its way.
-std::optional<bool> g_lastLogin;
-std::optional<bool> g_loginRequested;
-quint64 g_loginRequest = 0;
-std::function<bool(bool)> g_loginWriter;
-
-QTimer* g_capsTimer = nullptr;
-std::optional<bool> g_lastCaps;
-std::function<std::optional<bool>()> g_capsReader;
-
 Defaults& defaults() { return Defaults::shared(); }
 bool open() { return NotchModel::shared().isOpen(); }
-bool every(qint64 period) { return g_seconds % period == 0; }
 bool always() { return true; }
-
-void run(const Services::Step& step) {
-    if (g_runner)
-        g_runner(step);
-    else
-        step.call();
-}
-
-bool systemWidgetShown() {
-    return g_systemWidgetShown ? g_systemWidgetShown() : DesktopWidgets::windows().contains(QStringLiteral("system"));
-}
 
 bool weatherStale() {
     const auto updated = Weather::shared().updated();
@@ -103,28 +74,6 @@ QThreadPool& loginQueue() {
 }
 
 bool loginWanted() { return defaults().boolValue("launchAtLogin"); }
-
-bool loginDue() {
-    const std::optional<bool> current = g_loginRequested ? g_loginRequested : g_lastLogin;
-    return current != loginWanted();
-}
-
-// A write that fails leaves the state unapplied, so the next pass tries again.
-void applyLoginItem() {
-    const bool on = loginWanted();
-    g_loginRequested = on;
-    const quint64 request = ++g_loginRequest;
-    const auto writer = g_loginWriter;
-    const QString program = QCoreApplication::applicationFilePath();
-    QtConcurrent::run(&loginQueue(), [writer, on, program] {
-        return writer ? writer(on) : LoginItem::apply(on, program);
-    }).then(QCoreApplication::instance(), [on, request](bool ok) {
-        if (request != g_loginRequest) return; // a later write decides
-        g_loginRequested.reset();
-        g_lastLogin = ok ? std::optional<bool>(on) : std::nullopt;
-        if (!ok) qWarning("The login item could not be %s.", on ? "written" : "removed");
-    });
-}
 
 Services::KeepAwake keepAwakeNow() {
     const Caffeine& c = Caffeine::shared();
@@ -147,27 +96,6 @@ void applyScreenSharing() {
     }
 }
 
-const Services::Step& reloadShortcuts() {
-    static const Services::Step step{"HotKeys.reload", always, [] { HotKeys::reload(); }};
-    return step;
-}
-
-void checkCapsLock() {
-    const std::optional<bool> on = g_capsReader ? g_capsReader() : CapsLock::shared().state();
-    if (!on) return;
-    if (!g_lastCaps) {
-        // The first look only learns the state.
-        g_lastCaps = on;
-        return;
-    }
-    if (*on == *g_lastCaps) return;
-    g_lastCaps = on;
-    if (!defaults().boolValue("hud.capsLock")) return;
-    const HUD hud = *on ? HUD::message("capslock.fill", "Caps Lock On", NamedColors::color(NamedColor::Green))
-                        : HUD::message("capslock", "Caps Lock Off", Qt::white);
-    NotchModel::shared().flash(hud, 1.5);
-}
-
 // The saved history comes in from a worker and replaces the list as it was saved: no trimming, no
 // re-sorting. Nothing records clips before it lands (capture is not connected yet); a failed read
 // leaves the list alone.
@@ -182,51 +110,53 @@ void loadClipboardHistory() {
 
 } // namespace
 
-namespace Services {
-
-KeepAwake keepAwakeAction(bool wish, bool active, bool timed) {
-    if (timed || wish == active) return KeepAwake::Nothing;
-    return wish ? KeepAwake::Start : KeepAwake::Stop;
+Services::Sources Services::Sources::standard() {
+    Sources s;
+    s.run = [](const Step& step) { step.call(); };
+    s.systemWidgetShown = [] { return DesktopWidgets::windows().contains(QStringLiteral("system")); };
+    const QString program = QCoreApplication::applicationFilePath();
+    s.writeLoginItem = [program](bool on) { return LoginItem::apply(on, program); };
+    s.capsLock = [] { return CapsLock::shared().state(); };
+    return s;
 }
 
-qint64 seconds() { return g_seconds; }
+Services& Services::shared() {
+    static Services* instance = new Services(Sources::standard(), QCoreApplication::instance());
+    return *instance;
+}
 
-const QList<Step>& tickSteps() {
-    static const QList<Step> steps{
+Services::Services(Sources sources, QObject* parent) : QObject(parent), m_sources(std::move(sources)) {
+    m_tickSteps = {
         {"NowPlaying.poll", always, [] { NowPlaying::shared().poll(); }},
         {"Clipboard.poll", always, [] { Clipboard::shared().poll(); }},
-        {"Calls.poll", [] { return every(2); }, [] { Calls::shared().poll(); }},
+        {"Calls.poll", [this] { return every(2); }, [] { Calls::shared().poll(); }},
         {"Countdown.tick", always, [] { Countdown::shared().tick(); }},
         {"Caffeine.tick", always, [] { Caffeine::shared().tick(); }},
         {"ActivityTracker.tick", always, [] { ActivityTracker::shared().tick(); }},
         {"ClipboardClear.tick", always, [] { ClipboardClear::tick(); }},
-        {"CalendarMenu.update", [] { return every(30); }, [] { CalendarMenu::shared().update(); }},
-        {"BatteryWatch.minute", [] { return every(60); }, [] { BatteryWatch::minute(); }},
+        {"CalendarMenu.update", [this] { return every(30); }, [] { CalendarMenu::shared().update(); }},
+        {"BatteryWatch.minute", [this] { return every(60); }, [] { BatteryWatch::minute(); }},
         {"CameraGuard.poll",
-         [] { return every(2) && (defaults().boolValue("btn.camera") || defaults().boolValue("cameraGuard")); },
+         [this] { return every(2) && (defaults().boolValue("btn.camera") || defaults().boolValue("cameraGuard")); },
          [] { CameraGuard::shared().poll(); }},
-        {"Stocks.refreshIfStale", [] { return every(120) && !defaults().map("stocks.alerts").isEmpty(); },
+        {"Stocks.refreshIfStale", [this] { return every(120) && !defaults().map("stocks.alerts").isEmpty(); },
          [] { Stocks::shared().refreshIfStale(110); }},
         {"FocusSounds.tick", always, [] { FocusSounds::shared().tick(); }},
         {"NotchModel.tick", always, [] { NotchModel::shared().tick(); }},
         {"MeetingAlert.check", always, [] { MeetingAlert::check(); }},
-        {"Battery.poll", [] { return every(5) || open(); }, [] { Battery::shared().poll(); }},
-        {"SystemStats.poll", [] { return open() || (every(2) && systemWidgetShown()); },
+        {"Battery.poll", [this] { return every(5) || open(); }, [] { Battery::shared().poll(); }},
+        {"SystemStats.poll", [this] { return open() || (every(2) && m_sources.systemWidgetShown()); },
          [] { SystemStats::shared().poll(); }},
         {"Breaks.tick", always, [] { Breaks::tick(); }},
-        {"Net.poll", [] { return open() && every(3); }, [] { Net::shared().poll(); }},
-        {"Net.sample", [] { return every(60); }, [] { Net::shared().sample(); }},
-        {"Weather.refresh", [] { return every(60) && weatherStale(); }, [] { Weather::shared().refresh(); }},
-        {"Agenda.reload", [] { return every(60); }, [] { Agenda::shared().reload(); }},
-        {"Battery.recordSample", [] { return every(300); }, [] { Battery::shared().recordSample(); }},
-        {"AIUsage.refresh", [] { return every(300); }, [] { AIUsage::shared().refresh(false); }},
+        {"Net.poll", [this] { return open() && every(3); }, [] { Net::shared().poll(); }},
+        {"Net.sample", [this] { return every(60); }, [] { Net::shared().sample(); }},
+        {"Weather.refresh", [this] { return every(60) && weatherStale(); }, [] { Weather::shared().refresh(); }},
+        {"Agenda.reload", [this] { return every(60); }, [] { Agenda::shared().reload(); }},
+        {"Battery.recordSample", [this] { return every(300); }, [] { Battery::shared().recordSample(); }},
+        {"AIUsage.refresh", [this] { return every(300); }, [] { AIUsage::shared().refresh(false); }},
     };
-    return steps;
-}
-
-const QList<Step>& settingsSteps() {
-    static const QList<Step> steps{
-        {"LoginItem.apply", loginDue, applyLoginItem},
+    m_settingsSteps = {
+        {"LoginItem.apply", [this] { return loginDue(); }, [this] { applyLoginItem(); }},
         {"Caffeine.start", [] { return keepAwakeNow() == KeepAwake::Start; },
          [] { Caffeine::shared().start(std::nullopt); }},
         {"Caffeine.stop", [] { return keepAwakeNow() == KeepAwake::Stop; }, [] { Caffeine::shared().stop(); }},
@@ -248,11 +178,52 @@ const QList<Step>& settingsSteps() {
         {"HideNotch.sync", always, [] { HideNotch::sync(); }},
         {"screenSharing", always, applyScreenSharing},
     };
-    return steps;
+    m_reloadShortcuts = {"HotKeys.reload", always, [] { HotKeys::reload(); }};
 }
 
-void start() {
-    if (std::exchange(g_started, true)) return;
+Services::KeepAwake Services::keepAwakeAction(bool wish, bool active, bool timed) {
+    if (timed || wish == active) return KeepAwake::Nothing;
+    return wish ? KeepAwake::Start : KeepAwake::Stop;
+}
+
+bool Services::loginDue() const {
+    const std::optional<bool> current = m_loginRequested ? m_loginRequested : m_lastLogin;
+    return current != loginWanted();
+}
+
+// A write that fails leaves the state unapplied, so the next pass tries again.
+void Services::applyLoginItem() {
+    const bool on = loginWanted();
+    m_loginRequested = on;
+    const quint64 request = ++m_loginRequest;
+    QtConcurrent::run(&loginQueue(), [write = m_sources.writeLoginItem, on] {
+        return write(on);
+    }).then(this, [this, on, request](bool ok) {
+        if (request != m_loginRequest) return; // a later write decides
+        m_loginRequested.reset();
+        m_lastLogin = ok ? std::optional<bool>(on) : std::nullopt;
+        if (!ok) qWarning("The login item could not be %s.", on ? "written" : "removed");
+    });
+}
+
+void Services::checkCapsLock() {
+    const std::optional<bool> on = m_sources.capsLock();
+    if (!on) return;
+    if (!m_lastCaps) {
+        // The first look only learns the state.
+        m_lastCaps = on;
+        return;
+    }
+    if (*on == *m_lastCaps) return;
+    m_lastCaps = on;
+    if (!defaults().boolValue("hud.capsLock")) return;
+    const HUD hud = *on ? HUD::message("capslock.fill", "Caps Lock On", NamedColors::color(NamedColor::Green))
+                        : HUD::message("capslock", "Caps Lock Off", Qt::white);
+    NotchModel::shared().flash(hud, 1.5);
+}
+
+void Services::start() {
+    if (std::exchange(m_started, true)) return;
     loadClipboardHistory();
     // Linux has no location manager to configure: the weather model finds its place itself.
     Weather::shared().refresh();
@@ -266,45 +237,32 @@ void start() {
     FocusBlocker::start();
     WindowDragSnap::shared().start();
 
-    g_capsTimer = new QTimer(QCoreApplication::instance());
-    g_capsTimer->setInterval(kCapsIntervalMs);
-    QObject::connect(g_capsTimer, &QTimer::timeout, checkCapsLock);
-    g_capsTimer->start();
+    m_capsTimer = new QTimer(this);
+    m_capsTimer->setInterval(kCapsIntervalMs);
+    connect(m_capsTimer, &QTimer::timeout, this, &Services::checkCapsLock);
+    m_capsTimer->start();
 
     settingsChanged();
 
     // A pane reset or a slider drag writes many keys in one turn: one pass for all of them.
-    auto* changes = new CoalescedChanges(defaults(), QCoreApplication::instance());
-    QObject::connect(changes, &CoalescedChanges::fired, [](const QSet<QString>& keys) {
+    auto* changes = new CoalescedChanges(defaults(), this);
+    connect(changes, &CoalescedChanges::fired, this, [this](const QSet<QString>& keys) {
         settingsChanged();
         // Shortcuts are grabbed from the desktop; a changed one must be let go and grabbed anew.
         if (std::any_of(keys.begin(), keys.end(), [](const QString& k) { return k.startsWith("shortcut."); }))
-            run(reloadShortcuts());
+            m_sources.run(m_reloadShortcuts);
     });
 }
 
-void tick() {
+void Services::tick() {
     if (defaults().boolValue("faceUnlockOnly")) return;
-    ++g_seconds;
-    for (const Step& step : tickSteps())
-        if (step.when()) run(step);
+    ++m_seconds;
+    for (const Step& step : m_tickSteps)
+        if (step.when()) m_sources.run(step);
 }
 
-void settingsChanged() {
-    ++g_passes;
-    for (const Step& step : settingsSteps())
-        if (step.when()) run(step);
+void Services::settingsChanged() {
+    ++m_passes;
+    for (const Step& step : m_settingsSteps)
+        if (step.when()) m_sources.run(step);
 }
-
-namespace Testing {
-void setRunner(std::function<void(const Step&)> runner) { g_runner = std::move(runner); }
-void setSeconds(qint64 s) { g_seconds = s; }
-void setSystemWidgetShown(std::function<bool()> shown) { g_systemWidgetShown = std::move(shown); }
-void setLoginItemWriter(std::function<bool(bool)> writer) { g_loginWriter = std::move(writer); }
-bool loginItemBusy() { return g_loginRequested.has_value(); }
-void setCapsReader(std::function<std::optional<bool>()> reader) { g_capsReader = std::move(reader); }
-void checkCaps() { checkCapsLock(); }
-int passes() { return g_passes; }
-} // namespace Testing
-
-} // namespace Services

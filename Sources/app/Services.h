@@ -1,55 +1,86 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
 
+class QTimer;
+
 // The program's scheduler: the one-time start of the services that need no panel, the one-second
 // tick that drives every periodic poll, and the settings hub that re-applies settings after a change.
-namespace Services {
-void start();
-// One effective tick: nothing at all while "faceUnlockOnly" is on (the count stands still).
-void tick();
-// One settings pass. Changes of the store are gathered per event-loop turn into one pass.
-void settingsChanged();
+class Services : public QObject {
+public:
+    // A step of the tick or of a settings pass: its name, whether it is due (asked when its turn
+    // comes, so it sees what earlier steps changed), and the real call.
+    struct Step {
+        QString name;
+        std::function<bool()> when;
+        std::function<void()> call;
+    };
 
-// A step of the tick or of a settings pass: its name, whether it is due (asked when its turn
-// comes, so it sees what earlier steps changed), and the real call.
-struct Step {
-    QString name;
-    std::function<bool()> when;
-    std::function<void()> call;
+    // What the hub reaches beyond its steps; the shared hub uses the real ones, tests their own.
+    struct Sources {
+        // Runs a step that is due.
+        std::function<void(const Step&)> run;
+        // The system desktop widget is on screen.
+        std::function<bool()> systemWidgetShown;
+        // Writes or removes the login item; runs on the hub's worker and says whether it worked.
+        std::function<bool(bool on)> writeLoginItem;
+        // Caps Lock now; none when unknown.
+        std::function<std::optional<bool>()> capsLock;
+        static Sources standard();
+    };
+
+    static Services& shared();
+    explicit Services(Sources sources, QObject* parent = nullptr);
+
+    void start();
+    // One effective tick: nothing at all while "faceUnlockOnly" is on (the count stands still).
+    void tick();
+    // One settings pass. Changes of the store are gathered per event-loop turn into one pass.
+    void settingsChanged();
+    // One look of the caps-lock watcher, which runs every kCapsIntervalMs once started.
+    void checkCapsLock();
+
+    // The tick's steps in order; their conditions read seconds().
+    const QList<Step>& tickSteps() const { return m_tickSteps; }
+    // A settings pass's steps in order.
+    const QList<Step>& settingsSteps() const { return m_settingsSteps; }
+    // Effective ticks so far; the first effective tick sees 1.
+    qint64 seconds() const { return m_seconds; }
+    // Settings passes run so far.
+    int passes() const { return m_passes; }
+    // A login-item write is on its way.
+    bool loginItemBusy() const { return m_loginRequested.has_value(); }
+
+    // The keep-awake step for the stored wish: only an untimed keep-awake follows "caffeine.on".
+    enum class KeepAwake { Nothing, Start, Stop };
+    static KeepAwake keepAwakeAction(bool wish, bool active, bool timed);
+
+    // How long the caps-lock watcher waits between looks.
+    static constexpr int kCapsIntervalMs = 250;
+
+private:
+    bool every(qint64 period) const { return m_seconds % period == 0; }
+    bool loginDue() const;
+    void applyLoginItem();
+
+    Sources m_sources;
+    QList<Step> m_tickSteps;
+    QList<Step> m_settingsSteps;
+    Step m_reloadShortcuts;
+    qint64 m_seconds = 0;
+    int m_passes = 0;
+    bool m_started = false;
+
+    // The login item: what was last applied (none: nothing known to be applied) and the latest
+    // write still on its way.
+    std::optional<bool> m_lastLogin;
+    std::optional<bool> m_loginRequested;
+    quint64 m_loginRequest = 0;
+
+    QTimer* m_capsTimer = nullptr;
+    std::optional<bool> m_lastCaps;
 };
-// The tick's steps in order; their conditions read seconds().
-const QList<Step>& tickSteps();
-// A settings pass's steps in order.
-const QList<Step>& settingsSteps();
-// Effective ticks so far; the first effective tick sees 1.
-qint64 seconds();
-
-// The keep-awake step for the stored wish: only an untimed keep-awake follows "caffeine.on".
-enum class KeepAwake { Nothing, Start, Stop };
-KeepAwake keepAwakeAction(bool wish, bool active, bool timed);
-
-// How long the caps-lock watcher waits between looks.
-constexpr int kCapsIntervalMs = 250;
-
-namespace Testing {
-// Runs in place of the call of every step that is due (a test records names); an empty function
-// puts the real calls back.
-void setRunner(std::function<void(const Step&)> runner);
-void setSeconds(qint64 s);
-// Replaces the check for the system desktop widget.
-void setSystemWidgetShown(std::function<bool()> shown);
-// Replaces writing the login item; it runs on the hub's worker and says whether it worked.
-void setLoginItemWriter(std::function<bool(bool on)> writer);
-// A login-item write is on its way.
-bool loginItemBusy();
-// Replaces reading Caps Lock (none: unknown), and runs the watcher once.
-void setCapsReader(std::function<std::optional<bool>()> reader);
-void checkCaps();
-// Settings passes run so far.
-int passes();
-} // namespace Testing
-} // namespace Services

@@ -5,6 +5,7 @@
 #include "media/SystemMedia.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
+#include "platform/HandBack.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,19 @@ QImage load(const QString& iconName) {
 
 SystemMedia::RunningApp forMedia(const RunningApps::App& app) { return {app.name, app.bundleID}; }
 
+// The system's running applications as the now-playing stream asks about them.
+class MediaLookup : public SystemMedia::AppLookup {
+public:
+    std::optional<SystemMedia::RunningApp> regularWithPid(qint32 pid) const override {
+        if (auto app = RunningApps::withPid(pid)) return forMedia(*app);
+        return std::nullopt;
+    }
+    std::optional<SystemMedia::RunningApp> firstWithBundleID(const QString& bundleID) const override {
+        if (auto app = RunningApps::firstWithBundleID(bundleID)) return forMedia(*app);
+        return std::nullopt;
+    }
+};
+
 } // namespace
 
 // The main thread's view of the running applications' icons by display name.
@@ -53,12 +67,14 @@ void Workspace::refreshIcons() {
         if (age >= 0 && age < kFreshMs) return;
     }
     b.pending = true;
-    QtConcurrent::run([list = m_list] {
+    // The answer lands on a later turn, never inside the paint that asked.
+    const auto listing = QtConcurrent::run([list = m_list] {
         QHash<QString, QString> icons;
         for (const RunningApps::App& app : list())
             if (!icons.contains(app.name)) icons.insert(app.name, app.iconName);
         return icons;
-    }).then(QCoreApplication::instance(), [board = m_board](const QHash<QString, QString>& icons) {
+    });
+    handBack(listing, QCoreApplication::instance(), [board = m_board](const QHash<QString, QString>& icons) {
         IconBoard& b = *board;
         b.pending = false;
         b.listedAt = now();
@@ -105,16 +121,8 @@ void Workspace::open(const QString& bundleID) {
 }
 
 void Workspace::install() {
-    SystemMedia::setAppLookup({
-        [](qint32 pid) -> std::optional<SystemMedia::RunningApp> {
-            if (auto app = RunningApps::withPid(pid)) return forMedia(*app);
-            return std::nullopt;
-        },
-        [](const QString& bundleID) -> std::optional<SystemMedia::RunningApp> {
-            if (auto app = RunningApps::firstWithBundleID(bundleID)) return forMedia(*app);
-            return std::nullopt;
-        },
-    });
+    static const MediaLookup lookup;
+    SystemMedia::installAppLookup(&lookup);
     static Workspace* workspace = new Workspace;
     Applications::install(workspace);
     AppVolumes::shared().runningApps = [] {

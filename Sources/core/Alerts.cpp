@@ -5,13 +5,13 @@
 #include <QPushButton>
 
 namespace {
-Alerts::Responder g_responder;
+Alerts::Responder* g_responder = nullptr;
 } // namespace
 
-void Alerts::setResponder(Responder responder) { g_responder = std::move(responder); }
+void Alerts::install(Responder* responder) { g_responder = responder; }
 
 int Alerts::info(const QString& title, const QString& text, const QStringList& buttons) {
-    if (g_responder) return g_responder(title, text, buttons);
+    if (g_responder) return g_responder->respond(title, text, buttons);
     QMessageBox box;
     box.setWindowTitle(QApplication::applicationName());
     box.setText(title);

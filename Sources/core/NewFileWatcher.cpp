@@ -11,9 +11,9 @@ const QStringList& inProgressExtensions() {
 }
 } // namespace
 
-NewFileWatcher::NewFileWatcher(const QString& folder, OnNew onNew, int delayMs, QObject* parent)
+NewFileWatcher::NewFileWatcher(const QString& folder, OnNew onNew, QObject* parent)
     : QObject(parent), m_folder(folder), m_onNew(std::move(onNew)) {
-    m_watch = new FolderListing(folder, delayMs < 0 ? FolderListing::kDefaultDelayMs : delayMs, this);
+    m_watch = new FolderListing(folder, this);
     connect(m_watch, &FolderListing::listed, this, &NewFileWatcher::scan);
 }
 

@@ -18,7 +18,7 @@ class NewFileWatcher : public QObject {
     Q_OBJECT
 public:
     using OnNew = std::function<void(const QString& path)>;
-    NewFileWatcher(const QString& folder, OnNew onNew, int delayMs = -1, QObject* parent = nullptr);
+    NewFileWatcher(const QString& folder, OnNew onNew, QObject* parent = nullptr);
 
     QString folder() const { return m_folder; }
     bool watching() const;

@@ -2,15 +2,17 @@
 
 #include "core/NotchModel.h"
 #include "platform/Defaults.h"
+#include "platform/OffMain.h"
 #include "platform/Screens.h"
 #include "platform/Support.h"
 
 #include <QDir>
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QtConcurrent>
+#include <QTextBoundaryFinder>
+
+#include <charconv>
+#include <cmath>
 
 namespace CheckFixtures {
 
@@ -25,12 +27,37 @@ QString quoted(const QString& text) {
         case '\t': out += "\\t"; break;
         case '\r': out += "\\r"; break;
         case '\n': out += "\\n"; break;
-        default: out += c;
+        case 0: out += "\\0"; break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QStringLiteral("\\u{%1}").arg(c.unicode(), 0, 16);
+            else
+                out += c;
         }
     }
     out += '"';
     return out;
 }
+
+QString leading(const QString& text, qsizetype count) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype n = 0; n < count; ++n)
+        if (characters.toNextBoundary() < 0) return text;
+    return text.left(characters.position());
+}
+
+namespace {
+template <class Number> QString shortest(Number value) {
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    QString text = QString::fromLatin1(buf, int(end - buf));
+    if (std::isfinite(value) && !text.contains('.') && !text.contains('e')) text += QStringLiteral(".0");
+    return text;
+}
+} // namespace
+
+QString decimal(double value) { return shortest(value); }
+QString decimal(float value) { return shortest(value); }
 
 std::unique_ptr<QTemporaryDir> temporaryHome() {
     return std::make_unique<QTemporaryDir>(QDir::tempPath() + "/checkhome-XXXXXX");
@@ -68,13 +95,7 @@ QString hookRun(const QString& input, const QString& home) {
 } // namespace
 
 QString runHook(const QString& input, const QString& home) {
-    QFuture<QString> future = QtConcurrent::run([input, home] { return hookRun(input, home); });
-    QFutureWatcher<QString> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished()) loop.exec();
-    return future.result();
+    return offMain([input, home] { return hookRun(input, home); });
 }
 
 bool fitBesideNotch(const QStringList& texts) {

@@ -15,8 +15,15 @@ struct ScreenInfo;
 namespace CheckFixtures {
 
 // Text as a double-quoted literal with quotes, backslashes, tabs, carriage returns and line feeds
-// escaped, for check names that show a measured value.
+// escaped by a backslash and other control characters written as \u{1b}, for check names that show
+// a measured value.
 QString quoted(const QString& text);
+// The first `count` user-perceived characters of the text.
+QString leading(const QString& text, qsizetype count);
+// A measured number as a check's name shows it: the shortest decimal form that reads back as the
+// same value, with at least one digit after the point ("1.0", "0.50125", "52.5").
+QString decimal(double value);
+QString decimal(float value);
 
 // A private home folder for the hook checks, "checkhome-" plus a unique tail in the system's
 // temporary folder, removed with everything in it when the object goes. Invalid when it could

@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace Checks {
@@ -81,6 +82,11 @@ int run(const QList<Check>& checks) {
     });
     defaults.endOverlay();
     return status;
+}
+
+void exitWith(int status) {
+    std::fflush(stdout);
+    std::_Exit(status);
 }
 
 } // namespace Checks

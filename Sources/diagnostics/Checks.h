@@ -65,7 +65,11 @@ QList<Check> all(const QList<Block>& blocks);
 int run(const QList<Check>& checks, const Printer& print);
 
 // The mode itself: the checks, printed to standard output, on a settings overlay so that no user
-// setting changes. The caller exits with the result.
+// setting changes. The caller ends the process with exitWith and the result.
 int run(const QList<Check>& checks);
+// Ends the mode's process with its status: standard output flushed, then the status, without the
+// static destructors that could run beside a thread still alive and garble it. Every check has
+// ended what it started by then (children killed and reaped, timers stopped).
+[[noreturn]] void exitWith(int status);
 
 } // namespace Checks

@@ -52,27 +52,45 @@ namespace {
 
 void warn(const QString& line) { std::fputs(("snapshot: " + line + "\n").toUtf8().constData(), stderr); }
 
-// The settings panes are rendered through the settings window, which cannot show them yet.
-void settingsPass() { warn("settings panes skipped: the settings window has no panes to render yet"); }
+void save(const QImage& image, const QString& folder, const QString& name) {
+    const QString file = QDir(folder).filePath(name + ".png");
+    if (!writePNG(image, file))
+        warn("could not write " + file);
+    else if (isFlat(image))
+        warn(name + " drew nothing: the image is one flat colour");
+}
+
+// The panes, through the real settings window, each a second after it was chosen.
+void settingsPass(SnapshotSession& session, const SnapshotStage& stage, const QString& folder) {
+    QWidget* content = stage.openSettings ? stage.openSettings() : nullptr;
+    if (!content || !stage.showSettingsPane) {
+        warn("settings panes skipped: there is no settings window");
+        return;
+    }
+    content->window()->move(-8000, 0);
+    for (const QString& id : settingsPanes()) {
+        stage.showSettingsPane(id);
+        save(session.stand(content), folder, "50-settings-" + id);
+    }
+}
 
 } // namespace
+
+const QStringList& settingsPanes() {
+    static const QStringList ids = {"general",   "behavior", "appearance", "tabs",        "home", "nowPlaying",
+                                    "clipboard", "battery",  "allTools",   "permissions", "about"};
+    return ids;
+}
 
 int run(const QString& folder, std::optional<QString> only, const QList<Scene>& all, const SnapshotStage& stage) {
     QDir().mkpath(folder);
     SnapshotSession session(stage, windowSize(only));
     if (only == QStringLiteral("settings")) {
-        settingsPass();
+        settingsPass(session, stage, folder);
         return 0;
     }
-    for (const Scene& scene : select(all, only)) {
-        const QImage image = session.play(scene);
-        const QString file = QDir(folder).filePath(scene.name + ".png");
-        if (!writePNG(image, file))
-            warn("could not write " + file);
-        else if (isFlat(image))
-            warn(scene.name + " drew nothing: the image is one flat colour");
-    }
-    if (!only) settingsPass();
+    for (const Scene& scene : select(all, only)) save(session.play(scene), folder, scene.name);
+    if (!only) settingsPass(session, stage, folder);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -25,6 +26,9 @@ struct Scene {
 QList<Scene> select(const QList<Scene>& list, const std::optional<QString>& only);
 // The window's size: 1580 × 1000 for exactly "51", 1000 × 1300 for exactly "52", else 1000 × 640.
 QSize windowSize(const std::optional<QString>& only);
+
+// The settings panes the settings pass renders, in order ("50-settings-" + id + ".png").
+const QStringList& settingsPanes();
 
 // One colour everywhere (or no pixels at all): a scene that drew nothing.
 bool isFlat(const QImage& image);

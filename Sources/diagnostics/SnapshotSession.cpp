@@ -48,3 +48,11 @@ QImage SnapshotSession::play(const Snapshot::Scene& scene) {
     settle();
     return m_window->capture();
 }
+
+QImage SnapshotSession::stand(QWidget* content) {
+    settle();
+    m_clock.advance(kPaneSeconds);
+    settle();
+    content->ensurePolished();
+    return content->grab().toImage();
+}

@@ -28,6 +28,36 @@
 
 namespace Snapshot {
 
+void settleUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+// Devices and applications of a sample machine: two outputs, one input, three applications.
+AudioStandIn& sampleAudio() {
+    static AudioStandIn* audio = [] {
+        auto* a = new AudioStandIn;
+        a->setDevices({{1, QStringLiteral("Built-in Audio Analog Stereo"), true, false, {}},
+                       {3, QStringLiteral("USB Headset"), true, false, {}},
+                       {2, QStringLiteral("Built-in Microphone"), false, true, {}}},
+                      1, 2);
+        a->setVolume(0.62);
+        return a;
+    }();
+    return *audio;
+}
+
+// No sound server in the snapshot mode: a boost tap that covers nothing shows the boost's face.
+void idleBoostTaps() {
+    VolumeBoost::shared().makeTap = [](AppTap::Selects, float gain) {
+        return AppTap::idle(gain, QStringLiteral("Lumbra Boost"));
+    };
+}
+
 namespace {
 
 NotchModel& island() { return NotchModel::shared(); }
@@ -52,11 +82,7 @@ void play(const QString& title, double duration, double position) {
 }
 
 LyricLine line(double time, const QString& text, std::optional<QString> background = std::nullopt) {
-    LyricLine l;
-    l.time = time;
-    l.text = text;
-    l.background = std::move(background);
-    return l;
+    return LyricLine::plain(time, text, std::move(background));
 }
 
 void lyrics(const QList<LyricLine>& lines, double position) {
@@ -93,16 +119,6 @@ QList<Scene> tabScenes() {
     return out;
 }
 
-// Turns the event loop until the condition holds or the time is up.
-void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
 // A page reads the system on workers when it shows: BlueZ for the battery page, the process list
 // for the statistics page, the sockets for the ports page.
 bool pageLoaded(const SnapshotWindow& window, HeaderPage page) {
@@ -125,20 +141,6 @@ Scene pageScene(HeaderPage page) {
                 island().setOpen(true);
                 settleUntil([&window, page] { return pageLoaded(window, page); });
             }};
-}
-
-// Devices and applications of a sample machine: two outputs, one input, three applications.
-AudioStandIn& sampleAudio() {
-    static AudioStandIn* audio = [] {
-        auto* a = new AudioStandIn;
-        a->setDevices({{1, QStringLiteral("Built-in Audio Analog Stereo"), true, false, {}},
-                       {3, QStringLiteral("USB Headset"), true, false, {}},
-                       {2, QStringLiteral("Built-in Microphone"), false, true, {}}},
-                      1, 2);
-        a->setVolume(0.62);
-        return a;
-    }();
-    return *audio;
 }
 
 // An application icon as a file: a rounded square in the colour.
@@ -182,13 +184,6 @@ void hoverVolume(SnapshotWindow& window, bool over) {
         for (auto* card : button->findChildren<HoverCard*>(QString(), Qt::FindDirectChildrenOnly))
             card->setOverAnchor(over);
     }
-}
-
-// No sound server in the snapshot mode: a boost tap that covers nothing shows the boost's face.
-void idleBoostTaps() {
-    VolumeBoost::shared().makeTap = [](AppTap::Selects, float gain) {
-        return AppTap::idle(gain, QStringLiteral("Lumbra Boost"));
-    };
 }
 
 QList<Scene> mixerScenes() {

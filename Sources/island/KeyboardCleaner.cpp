@@ -2,6 +2,7 @@
 
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
+#include "platform/KeyCodes.h"
 #include "platform/KeyboardGrab.h"
 #include "platform/ScreenLock.h"
 #include "ui/Look.h"
@@ -34,7 +35,9 @@ KeyboardGrab& grab() {
     if (!s.grab) {
         s.grab = new KeyboardGrab(QCoreApplication::instance());
         // Queued by the grab itself: the grab is torn down outside its own event filter.
-        QObject::connect(s.grab, &KeyboardGrab::escapePressed, s.grab, [] { stop(); });
+        QObject::connect(s.grab, &KeyboardGrab::keyPressed, s.grab, [](quint32 keysym) {
+            if (finishes(keysym)) stop();
+        });
     }
     return *s.grab;
 }
@@ -67,6 +70,8 @@ HUD refusal(const QString& text) { return HUD::message("keyboard", text, NamedCo
 } // namespace
 
 bool running() { return state().grab && state().grab->active(); }
+
+bool finishes(quint32 keysym) { return KeyCodes::fromKeysym(keysym) == KeyCodes::Escape; }
 
 QList<QWidget*> blackout() {
     QList<QWidget*> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -18,5 +19,8 @@ void stop();
 bool running();
 // The black windows of the running mode, one per screen in screen order.
 QList<QWidget*> blackout();
+// Whether a key press, as the keyboard grab reports it (its keysym), ends the mode: the key whose
+// code is Escape's.
+bool finishes(quint32 keysym);
 
 } // namespace KeyboardCleaner

@@ -2,6 +2,10 @@
 
 #include "diagnostics/Snapshot.h"
 
+#include <functional>
+
+class AudioStandIn;
+
 // The scene lists of the snapshot mode, in the order the run takes them.
 namespace Snapshot {
 // The whole list in order, built afresh on every call.
@@ -13,4 +17,12 @@ QList<Scene> islandScenes();
 QList<Scene> viewScenes();
 // An agent's permission request on the island.
 Scene agentApprovalScene();
+
+// Turns the event loop until the condition holds or the time is up: views that read the system on
+// workers when they show get their answers before the capture.
+void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// The audio of a sample machine: two outputs, one input, three applications.
+AudioStandIn& sampleAudio();
+// With no sound server, a boost tap that covers nothing, so the boost shows its face.
+void idleBoostTaps();
 } // namespace Snapshot

@@ -4,20 +4,82 @@
 #include "core/NotchModel.h"
 #include "core/Tab.h"
 #include "diagnostics/SnapshotWindow.h"
+#include "island/StatsHoverCard.h"
+#include "island/VolumeHoverCard.h"
+#include "media/AudioControls.h"
+#include "media/AudioStandIn.h"
 #include "media/NowPlaying.h"
+#include "media/OutputList.h"
+#include "media/VolumeBoost.h"
+#include "monitors/SystemStats.h"
 #include "productivity/Countdown.h"
+#include "ui/HoverLabel.h"
+#include "ui/Look.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
 
 namespace Snapshot {
 
+namespace {
+
+// A sheet on a faint white wash.
+class Wash : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Look::white(0.14)); }
+};
+
+// The header's hover cards side by side: the statistics card beside the output list, the volume
+// card and a hover label under them, all at the trailing edge. The cards ask their own island
+// model for room, so the shared island keeps its size for the scenes after this one.
+QWidget* hoverCardSheet() {
+    auto* page = new QWidget;
+    auto* sheet = new Wash(page);
+    // Made after the sheet, so it outlives the cards that tell it their height as they go.
+    auto* model = new NotchModel(page);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(12);
+    cards->addWidget(new StatsHoverCard(SystemStats::shared(), *model), 0, Qt::AlignTop);
+    // No paired Bluetooth devices, and a close that does nothing.
+    auto* outputs = new OutputList([] {}, *model, QList<OutputList::Paired>{});
+    outputs->setFixedWidth(440);
+    cards->addWidget(outputs, 0, Qt::AlignTop);
+    column->addLayout(cards);
+    column->setAlignment(cards, Qt::AlignRight);
+    column->addWidget(new VolumeHoverCard(AudioControls::shared(), VolumeBoost::shared()), 0, Qt::AlignRight);
+    column->addWidget(new HoverLabel(QStringLiteral("Clean Keyboard · hold to clean the screen too")), 0,
+                      Qt::AlignRight);
+    auto* centre = new QVBoxLayout(page);
+    centre->addWidget(sheet, 0, Qt::AlignCenter);
+    return page;
+}
+
+} // namespace
+
 QList<Scene> viewScenes() {
     return {
+        {"47-hover-cards",
+         [](SnapshotWindow& w) {
+             Countdown::shared().stop();
+             NotchModel::shared().setPeeking(false);
+             // The sample machine's outputs, as the mixer scenes show them.
+             AudioControls::install(&sampleAudio());
+             idleBoostTaps();
+             w.setRoot(hoverCardSheet());
+             // The statistics card lists the busiest processes once its first listing is in.
+             settleUntil([] { return !SystemStats::shared().processes().isEmpty(); });
+         }},
         agentApprovalScene(),
         {"05-virtual-notch",
          [](SnapshotWindow& w) {
              w.showIsland();
-             // Stands in for the stop of the countdown by the stand-alone scenes before this one
-             // ("47-hover-cards", "51-desktop-widgets") while they are not in the list.
-             Countdown::shared().setRunning(false);
              AgentHook::shared().setQueue({});
              NotchModel::shared().setNotch(QSizeF(190, 24));
              NotchModel::shared().setOpen(false);

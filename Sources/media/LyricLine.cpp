@@ -112,3 +112,11 @@ std::optional<std::pair<LyricLine, double>> LyricLine::sung(const QList<LyricLin
     }
     return std::pair{line, line.progress(t, next)};
 }
+
+LyricLine LyricLine::plain(double time, const QString& text, std::optional<QString> background) {
+    LyricLine l;
+    l.time = time;
+    l.text = text;
+    l.background = std::move(background);
+    return l;
+}

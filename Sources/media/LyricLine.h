@@ -32,4 +32,6 @@ struct LyricLine {
 
     // The number of user-perceived characters.
     static qint64 characters(QStringView text);
+    // A line of only a start and a text, with its background part where one is given.
+    static LyricLine plain(double time, const QString& text, std::optional<QString> background = std::nullopt);
 };

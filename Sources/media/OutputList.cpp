@@ -54,7 +54,15 @@ OutputList::OutputList(std::function<void()> done, NotchModel& model, QWidget* p
     connect(&m_scan, &QFutureWatcher<QList<Paired>>::finished, this, [this] { setPaired(m_scan.result()); });
 }
 
+OutputList::OutputList(std::function<void()> done, NotchModel& model, QList<Paired> paired, QWidget* parent)
+    : OutputList(std::move(done), model, parent) {
+    m_paired = std::move(paired);
+    m_scanPaired = false;
+}
+
 OutputList::~OutputList() { m_scan.waitForFinished(); }
+
+QSize OutputList::sizeHint() const { return {-1, int(std::ceil(settingsRect().bottom()))}; }
 
 QString OutputList::icon(const QString& transport) {
     static const QHash<QString, QString> table = {
@@ -107,6 +115,7 @@ bool OutputList::airPlay() const {
 
 void OutputList::setPaired(const QList<Paired>& paired) {
     m_paired = paired;
+    updateGeometry();
     askHeight();
     update();
 }
@@ -115,6 +124,10 @@ void OutputList::askHeight() { m_model.setContentHeight(height(outputs().size(),
 
 void OutputList::showEvent(QShowEvent*) {
     AudioControls::shared().reload();
+    if (!m_scanPaired) {
+        askHeight();
+        return;
+    }
     const int n = int(outputs().size());
     m_model.setContentHeight(std::ceil(n / 2.0) * 42 + 250 + (airPlay() ? 0 : 16));
     if (!m_scan.isRunning())

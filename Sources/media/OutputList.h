@@ -43,7 +43,12 @@ public:
     };
 
     OutputList(std::function<void()> done, NotchModel& model, QWidget* parent = nullptr);
+    // With these paired devices only: Bluetooth is not asked.
+    OutputList(std::function<void()> done, NotchModel& model, QList<Paired> paired, QWidget* parent = nullptr);
     ~OutputList() override;
+
+    // As tall as its rows and the settings link; as wide as it is given.
+    QSize sizeHint() const override;
 
     QList<Target> outputs() const;
     QList<Target> connectable() const;
@@ -73,6 +78,7 @@ private:
     std::function<void()> m_done;
     NotchModel& m_model;
     QList<Paired> m_paired;
+    bool m_scanPaired = true;
     IslandSlider* m_volume;
     QFutureWatcher<QList<Paired>> m_scan;
 };

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -25,10 +26,8 @@ const char* const kSendExport = "zorbel_media_send";
 const QString kChrome = QStringLiteral("com.google.Chrome");
 const QString kYouTubeMusic = QStringLiteral("com.google.Chrome.app.cinhimbnkkaeohfgghhklpknlkffjgod");
 
-SystemMedia::AppLookup& appLookup() {
-    static SystemMedia::AppLookup lookup;
-    return lookup;
-}
+// Read on the helper's reading thread.
+std::atomic<const SystemMedia::AppLookup*> g_appLookup{nullptr};
 
 std::optional<qint32> pidOf(const QJsonValue& v) {
     if (!v.isDouble()) return std::nullopt;
@@ -49,10 +48,10 @@ double numberOf(const QJsonObject& o, const char* key) {
 
 // The regular application among the ancestors, by the installed lookup.
 std::optional<SystemMedia::RunningApp> firstRegular(const QList<qint32>& chain) {
-    const auto& lookup = appLookup();
-    if (!lookup.regularWithPid) return std::nullopt;
+    const SystemMedia::AppLookup* lookup = g_appLookup.load();
+    if (!lookup) return std::nullopt;
     for (const qint32 pid : chain)
-        if (auto app = lookup.regularWithPid(pid)) return app;
+        if (auto app = lookup->regularWithPid(pid)) return app;
     return std::nullopt;
 }
 
@@ -110,8 +109,7 @@ void SystemMedia::start() {
     const quint64 id = run->id;
     run->launched = ::now();
     m_run = std::move(run);
-    const HelperProcess::Launch launch{m_config.interpreter, helperArguments(*library, kStreamExport),
-                                       helperEnvironment()};
+    const HelperProcess::Launch launch{m_config.interpreter, streamArguments(*library), helperEnvironment()};
     auto splitter = std::make_shared<LineSplitter>();
     const auto deliver = [this, id](const QByteArray& bytes) {
         auto line = decodeLine(bytes);
@@ -202,9 +200,9 @@ std::optional<SystemMedia::Line> SystemMedia::decodeLine(const QByteArray& bytes
     if (const auto pid = pidOf(line.object.value(QLatin1String("pid")))) line.ancestry = ancestry(*pid);
     // Asking the window server and reading desktop entries may block: done here, off the main thread.
     if ((line.owner = firstRegular(line.ancestry))) {
-        const auto& lookup = appLookup();
-        if (line.owner->bundleID == kChrome && !textOf(line.object, "album").isEmpty() && lookup.firstWithBundleID)
-            if (auto web = lookup.firstWithBundleID(kYouTubeMusic)) line.owner = web;
+        const AppLookup* lookup = g_appLookup.load();
+        if (line.owner->bundleID == kChrome && !textOf(line.object, "album").isEmpty() && lookup)
+            if (auto web = lookup->firstWithBundleID(kYouTubeMusic)) line.owner = web;
     }
     return line;
 }
@@ -277,11 +275,13 @@ void SystemMedia::apply(const Line& line, quint64 run) {
 
 std::optional<SystemMedia::RunningApp> SystemMedia::owning(qint32 pid) { return firstRegular(ancestry(pid)); }
 
-void SystemMedia::setAppLookup(AppLookup lookup) { appLookup() = std::move(lookup); }
+void SystemMedia::installAppLookup(const AppLookup* lookup) { g_appLookup = lookup; }
 
 // --- the library and the send helper ---
 
 bool SystemMedia::trustedLibrary(const QString& path) { return HelperProcess::ownedFile(path); }
+
+QStringList SystemMedia::streamArguments(const QString& library) { return helperArguments(library, kStreamExport); }
 
 std::optional<QString> SystemMedia::helper() {
     const QString dir = QCoreApplication::applicationDirPath();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -49,9 +50,11 @@ public:
     // How SystemMedia asks about running applications; installed once by the launch sequence.
     // Without it no process has an owning application and lines report "Browser". Called off the
     // main thread, on the helper's reading thread.
-    struct AppLookup {
-        std::function<std::optional<RunningApp>(qint32 pid)> regularWithPid;
-        std::function<std::optional<RunningApp>(const QString& bundleID)> firstWithBundleID;
+    class AppLookup {
+    public:
+        virtual ~AppLookup() = default;
+        virtual std::optional<RunningApp> regularWithPid(qint32 pid) const = 0;
+        virtual std::optional<RunningApp> firstWithBundleID(const QString& bundleID) const = 0;
     };
 
     struct Config {
@@ -91,12 +94,15 @@ public:
 
     // The library beside the program or in its install prefix's lib folder, when trustworthy.
     static std::optional<QString> helper();
+    // The interpreter's arguments that run the library's stream export.
+    static QStringList streamArguments(const QString& library);
     // A regular file that only its owner (us or root) can change.
     static bool trustedLibrary(const QString& path);
 
     // The nearest regular application among the process and its ancestors.
     static std::optional<RunningApp> owning(qint32 pid);
-    static void setAppLookup(AppLookup lookup);
+    // Installs the lookup (not owned); nullptr: none.
+    static void installAppLookup(const AppLookup* lookup);
 
     // --- pieces of the pipeline, public for tests ---
 

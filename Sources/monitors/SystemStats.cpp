@@ -59,7 +59,10 @@ void SystemStats::poll() {
         return sampler->take();
     }).then(this, [this, run](const SystemSampler::Sample& s) {
         m_polling = false;
-        if (m_polls.publish(run)) apply(s);
+        if (m_polls.publish(run)) {
+            apply(s);
+            emit sampled();
+        }
         if (std::exchange(m_pollAgain, false)) poll();
     });
 }
@@ -123,4 +126,22 @@ QString SystemStats::temp(std::optional<double> celsius) {
     if (Defaults::shared().boolValue(QStringLiteral("stats.fahrenheit")))
         return QString::number(std::llround(*celsius * 9 / 5 + 32)) + QStringLiteral("°F");
     return QString::number(std::llround(*celsius)) + QStringLiteral("°C");
+}
+
+QMap<qint32, double> SystemStats::parseTop(const QString& text) {
+    QMap<qint32, double> out;
+    // Every sample starts its header on a new line: the last one begins after the last "\nPID".
+    const qsizetype last = text.lastIndexOf(QLatin1String("\nPID"));
+    const QString sample = last < 0 ? text : text.mid(last + 1);
+    QStringList lines = sample.split(u'\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty()) lines.removeFirst(); // the column header
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() < 2) continue;
+        bool idOk = false, valueOk = false;
+        const qint32 id = fields[0].toInt(&idOk, 10);
+        const double value = fields[1].toDouble(&valueOk);
+        if (idOk && valueOk && std::isfinite(value)) out.insert(id, value);
+    }
+    return out;
 }

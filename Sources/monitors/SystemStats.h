@@ -4,6 +4,7 @@
 #include "platform/SystemSampler.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -47,8 +48,11 @@ public:
     QList<Volume> volumes() const { return m_volumes; }
     QList<Proc> processes() const { return m_processes; }
 
-    // One sample of everything but the processes, taken on a worker; returns at once.
+    // One sample of everything but the processes, taken on a worker; returns at once. `sampled`
+    // follows once it is published.
     void poll();
+    // The temperature and fan sensors the samples read.
+    const SMC& sensors() const { return m_sampler->sensors(); }
     // Lists the busiest processes on a worker and publishes the first eight; returns at once.
     void loadProcesses();
 
@@ -65,9 +69,15 @@ public:
     static QString valueText(const Proc& p);
     // "—" without a reading; whole °C, or °F with "stats.fahrenheit".
     static QString temp(std::optional<double> celsius);
+    // The energy impact per process id in the output of a two-sample "top" listing sorted by power:
+    // only the last sample counts (the first one's figures mean nothing), a later row for the same
+    // process wins, and rows that are not an id and a number are skipped.
+    static QMap<qint32, double> parseTop(const QString& text);
 
 signals:
     void changed();
+    // A poll's sample has been published (whether or not anything changed).
+    void sampled();
 
 private:
     template <class Sample> void apply(const Sample& s);

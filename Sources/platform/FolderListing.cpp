@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -16,15 +15,10 @@ QSet<QString> namesIn(const QString& folder) {
 }
 } // namespace
 
-FolderListing::FolderListing(const QString& folder, int delayMs, QObject* parent)
+FolderListing::FolderListing(const QString& folder, QObject* parent)
     : QObject(parent), m_folder(folder),
       m_list(
           this, [folder] { return namesIn(folder); }, [this](const QSet<QString>& names) { emit listed(names); }) {
-    m_delay = new QTimer(this);
-    m_delay->setSingleShot(true);
-    m_delay->setInterval(delayMs);
-    connect(m_delay, &QTimer::timeout, this, [this] { m_list.request(); });
-
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
                                        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0) {
@@ -47,5 +41,6 @@ void FolderListing::onEvents() {
     // What changed is read from the listing; the events only say when to look.
     alignas(inotify_event) char buffer[4096];
     while (::read(m_fd, buffer, sizeof buffer) > 0) {}
-    if (!m_delay->isActive()) m_delay->start();
+    if (m_delay && !m_delay->done()) return; // the burst's listing is already on its way
+    m_delay = Clock::current().after(kDelay, this, [this] { m_list.request(); });
 }

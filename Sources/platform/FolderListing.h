@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/SerialRefresh.h"
 
 #include <QObject>
@@ -7,7 +8,6 @@
 #include <QString>
 
 class QSocketNotifier;
-class QTimer;
 
 // The entry names of one folder, listed afresh after the kernel reports entries created, deleted
 // or renamed in it (inotify). Bursts of events are gathered: the folder is listed once, a short
@@ -16,8 +16,9 @@ class QTimer;
 class FolderListing : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kDefaultDelayMs = 200;
-    explicit FolderListing(const QString& folder, int delayMs = kDefaultDelayMs, QObject* parent = nullptr);
+    // From the first event of a burst to the listing, on the program's clock.
+    static constexpr double kDelay = 0.2;
+    explicit FolderListing(const QString& folder, QObject* parent = nullptr);
     ~FolderListing() override;
 
     QString folder() const { return m_folder; }
@@ -35,6 +36,6 @@ private:
     QString m_folder;
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
-    QTimer* m_delay = nullptr;
+    DelayedWorkHandle m_delay;
     SerialRefresh<QSet<QString>> m_list;
 };

@@ -1,5 +1,6 @@
 #include "platform/HelperProcess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -12,6 +13,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+
+// Between fork and exec: the child's standard output becomes the pipe's write end, and the child
+// ends with us.
+std::function<void()> outputInto(int writeFd) {
+    const pid_t parentPid = ::getpid();
+    return [writeFd, parentPid] {
+        // Only async-signal-safe calls: this runs between fork and exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parentPid) ::_exit(0);
+        if (writeFd == STDOUT_FILENO)
+            ::fcntl(STDOUT_FILENO, F_SETFD, 0);
+        else
+            ::dup2(writeFd, STDOUT_FILENO);
+    };
+}
+
+} // namespace
 
 HelperProcess::~HelperProcess() {
     if (m_cancelFd >= 0) {
@@ -51,16 +71,7 @@ bool HelperProcess::start(const Launch& launch, QObject* parent, Output output, 
     proc->setStandardInputFile(QProcess::nullDevice());
     proc->setStandardErrorFile(QProcess::nullDevice());
     const int writeFd = out[1];
-    const pid_t parentPid = ::getpid();
-    proc->setChildProcessModifier([writeFd, parentPid] {
-        // Only async-signal-safe calls: this runs between fork and exec.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parentPid) ::_exit(0);
-        if (writeFd == STDOUT_FILENO)
-            ::fcntl(STDOUT_FILENO, F_SETFD, 0);
-        else
-            ::dup2(writeFd, STDOUT_FILENO);
-    });
+    proc->setChildProcessModifier(outputInto(writeFd));
     // The callbacks live in the connections, so they survive this helper being destroyed by them.
     QObject::connect(proc, &QProcess::finished, proc, [ended] { ended(); });
     QObject::connect(proc, &QProcess::errorOccurred, proc, [this, failed](QProcess::ProcessError e) {
@@ -125,6 +136,50 @@ bool HelperProcess::startDetached(const Launch& launch) {
     p.setProcessEnvironment(launch.environment);
     p.setStandardInputFile(QProcess::nullDevice());
     return p.startDetached();
+}
+
+QByteArray HelperProcess::firstOutput(const Launch& launch, qsizetype maxBytes, int timeoutMs) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return {};
+    QProcess p;
+    p.setProgram(launch.program);
+    p.setArguments(launch.arguments);
+    p.setProcessEnvironment(launch.environment);
+    p.setStandardInputFile(QProcess::nullDevice());
+    // Standard output goes to our own pipe, so its end is seen; standard error is left alone.
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setChildProcessModifier(outputInto(out[1]));
+    p.start();
+    ::close(out[1]);
+    QByteArray data;
+    if (p.waitForStarted()) {
+        QElapsedTimer clock;
+        clock.start();
+        data.resize(maxBytes);
+        qsizetype got = 0;
+        while (got < maxBytes) {
+            const qint64 left = timeoutMs - clock.elapsed();
+            if (left <= 0) break;
+            pollfd fd{out[0], POLLIN, 0};
+            const int ready = ::poll(&fd, 1, int(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            const ssize_t n = ::read(out[0], data.data() + got, size_t(maxBytes - got));
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) break; // closed
+            got += n;
+        }
+        data.truncate(got);
+    }
+    ::close(out[0]);
+    if (p.state() != QProcess::NotRunning) {
+        p.terminate();
+        if (!p.waitForFinished(1000)) {
+            p.kill();
+            p.waitForFinished(-1);
+        }
+    }
+    return data;
 }
 
 bool HelperProcess::ownedFile(const QString& path) {

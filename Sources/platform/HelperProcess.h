@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QString>
@@ -45,6 +46,10 @@ public:
 
     // Fire and forget, without a pipe: true when the program was launched.
     static bool startDetached(const Launch& launch);
+    // What the program writes first: its standard output until `maxBytes` have come, it closes it,
+    // or `timeoutMs` have passed. Then the child is ended (SIGTERM, SIGKILL a second later) and
+    // reaped before this returns. Empty when it could not be launched. Blocking: run it on a worker.
+    static QByteArray firstOutput(const Launch& launch, qsizetype maxBytes, int timeoutMs);
     // A regular file that only its owner (us or root) can change.
     static bool ownedFile(const QString& path);
 

@@ -49,6 +49,13 @@ KeepAwake& KeepAwake::shared() {
 
 KeepAwake::KeepAwake(QObject* parent) : QObject(parent) {}
 
+std::unique_ptr<KeepAwake> KeepAwake::standIn(QObject* parent) {
+    std::unique_ptr<KeepAwake> k(new KeepAwake(parent));
+    k->m_standIn = true;
+    k->m_probed = true;
+    return k;
+}
+
 KeepAwake::KeepAwake(const Buses& buses, QObject* parent) : QObject(parent) { setBuses(buses); }
 
 void KeepAwake::setBuses(const Buses& buses) {
@@ -104,6 +111,11 @@ void KeepAwake::release() {
 void KeepAwake::inhibit() {
     // The first probe's answer starts the hold asked for before it.
     if (m_asking || held() || !m_probed) return;
+    if (m_standIn) {
+        m_held = Held::StandIn;
+        emit heldChanged(true);
+        return;
+    }
     if (!m_saverThere) {
         inhibitWithLogind();
         return;

@@ -4,6 +4,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The desktop's "no idle display sleep" inhibition: the screen saver's Inhibit on the session bus,
@@ -21,10 +22,13 @@ public:
         QDBusConnection logind;      // where org.freedesktop.login1 is
     };
     explicit KeepAwake(const Buses& buses, QObject* parent = nullptr);
+    // One that asks no service: every hold is granted at once and nothing is sent, so a check of
+    // the keep-awake rules neither touches the user's inhibitor nor needs a desktop to run on.
+    static std::unique_ptr<KeepAwake> standIn(QObject* parent = nullptr);
 
     // False once a probe found neither service; true while the first probe is out, since a hold
     // asked for meanwhile waits for it. Reads the cached answer only.
-    bool available() const { return !m_probed || m_saverThere || m_logindThere; }
+    bool available() const { return !m_probed || m_saverThere || m_logindThere || m_standIn; }
     bool probed() const { return m_probed; }
     // Asks the buses again which service is there, in the background.
     void probe();
@@ -61,7 +65,8 @@ private:
 
     bool m_wanted = false;
     bool m_asking = false;
-    enum class Held { None, Saver, Logind };
+    bool m_standIn = false;
+    enum class Held { None, Saver, Logind, StandIn };
     Held m_held = Held::None;
     uint m_cookie = 0;
     QDBusUnixFileDescriptor m_fd;

@@ -10,10 +10,6 @@
 
 #include <cstdlib>
 
-namespace {
-constexpr quint32 kEscapeKeysym = 0xff1b;
-}
-
 KeyboardGrab::KeyboardGrab(QObject* parent) : QObject(parent) {}
 
 KeyboardGrab::~KeyboardGrab() { release(); }
@@ -40,7 +36,7 @@ KeyboardGrab::Result KeyboardGrab::take() {
         m_window->hide();
         return Result::Refused;
     }
-    m_escape = X11Keyboard::keycodeFor(kEscapeKeysym);
+    m_keysyms = X11Keyboard::keysyms();
     m_active = true;
     QCoreApplication::instance()->installNativeEventFilter(this);
     return Result::Taken;
@@ -62,7 +58,10 @@ bool KeyboardGrab::nativeEventFilter(const QByteArray& eventType, void* message,
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & 0x7f;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
-    if (type == XCB_KEY_PRESS && m_escape && reinterpret_cast<const xcb_key_press_event_t*>(event)->detail == m_escape)
-        QMetaObject::invokeMethod(this, &KeyboardGrab::escapePressed, Qt::QueuedConnection);
-    return true; // swallowed, Escape included
+    if (type == XCB_KEY_PRESS) {
+        const quint32 keysym = m_keysyms[reinterpret_cast<const xcb_key_press_event_t*>(event)->detail];
+        QMetaObject::invokeMethod(
+            this, [this, keysym] { emit keyPressed(keysym); }, Qt::QueuedConnection);
+    }
+    return true; // swallowed, whatever the holder makes of it
 }

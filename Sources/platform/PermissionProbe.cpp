@@ -17,7 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-PermissionProbe::GapCheck g_gapCheck;
+const PermissionProbe::GapCheck* g_gapCheck = nullptr;
 
 constexpr int kBusTimeoutMs = 2000;
 constexpr int kPactlTimeoutMs = 3000;
@@ -55,10 +55,10 @@ PermissionProbe::PermissionProbe(QObject* parent)
     connect(&m_watcher, &QFutureWatcher<PermissionFacts>::finished, this, &PermissionProbe::landed);
 }
 
-void PermissionProbe::setGapCheck(GapCheck check) { g_gapCheck = std::move(check); }
+void PermissionProbe::installGapCheck(const GapCheck* check) { g_gapCheck = check; }
 
 PermissionProbe::InputGap PermissionProbe::inputControlGap() {
-    if (g_gapCheck) return g_gapCheck();
+    if (g_gapCheck) return g_gapCheck->gap();
     if (!X11::available()) return InputGap::NotX11;
     if (!X11Keyboard::hasXTest()) return InputGap::NoXTest;
     if (!X11Keyboard::hasXInput2()) return InputGap::NoXInput2;

@@ -47,9 +47,14 @@ public:
     static InputGap inputControlGap();
     // X11 with XInput and XTest: no gap.
     static bool inputControlAvailable() { return inputControlGap() == InputGap::None; }
-    // Tests decide what inputControlGap answers; an empty function puts the probe back.
-    using GapCheck = std::function<InputGap()>;
-    static void setGapCheck(GapCheck check);
+    // Decides what inputControlGap answers in place of the probe (tests).
+    class GapCheck {
+    public:
+        virtual ~GapCheck() = default;
+        virtual InputGap gap() const = 0;
+    };
+    // Installs a check (not owned); nullptr puts the probe back.
+    static void installGapCheck(const GapCheck* check);
 
     // Replaces the probes (tests). `onMain` runs on the main thread, `inBackground` on a worker.
     using Probe = std::function<void(PermissionFacts&)>;

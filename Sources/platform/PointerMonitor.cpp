@@ -65,8 +65,11 @@ bool PointerMonitor::startGlobal() {
 }
 
 bool PointerMonitor::eventFilter(QObject* watched, QEvent* event) {
-    // Each move reaches the window first and then its widget; count it once, at the window.
-    if (event->type() == QEvent::MouseMove && watched->isWindowType()) schedule();
+    // Each move reaches the window first and then its widget; count it once, at the window. A
+    // pointer that crosses a window's edge counts too: a warp (by another program, a window manager
+    // or a script) makes no raw motion, and its enter or leave is all that tells the pointer went.
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::MouseMove || t == QEvent::Enter || t == QEvent::Leave) && watched->isWindowType()) schedule();
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/SessionLocker.h"
 
 #include "platform/Clock.h"
+#include "platform/HandBack.h"
 #include "platform/ScreenLock.h"
 
 #include <QDBusConnection>
@@ -41,7 +42,7 @@ void SessionLocker::lock() {
     Clock::current().after(kConfirmSeconds, this, [this, attempt] {
         if (m_waiting && attempt == m_attempt) finish(m_isLocked());
     });
-    QtConcurrent::run(m_request).then(this, [this, attempt](bool ok) {
+    handBack(QtConcurrent::run(m_request), this, [this, attempt](bool ok) {
         if (attempt == m_attempt) requestDone(ok);
     });
 }

@@ -20,7 +20,8 @@ public:
 
     static constexpr double kConfirmSeconds = 2;
 
-    // Main thread. Nothing new starts while an earlier lock waits for its answer.
+    // Main thread. Nothing new starts while an earlier lock waits for its answer; the outcome is
+    // signalled on a later turn, never inside this call.
     void lock();
     // The session reports locked; wired to the lock source's signal.
     void sessionLocked();

@@ -31,7 +31,7 @@ const QHash<QString, QString>& eventTable() {
 }
 
 QMutex g_playerLock;
-Sounds::Player g_player;
+Sounds::Player* g_player = nullptr;
 
 // Runs only on the one sound thread, so the context needs no lock.
 void playOnSoundThread(const QByteArray& eventId) {
@@ -76,9 +76,7 @@ void play(const QString& name) {
     {
         QMutexLocker lock(&g_playerLock);
         if (g_player) {
-            const Player player = g_player;
-            lock.unlock();
-            player(*event);
+            g_player->play(*event);
             return;
         }
     }
@@ -86,9 +84,9 @@ void play(const QString& name) {
     soundThread().start([id] { playOnSoundThread(id); });
 }
 
-void installPlayer(Player player) {
+void install(Player* player) {
     QMutexLocker lock(&g_playerLock);
-    g_player = std::move(player);
+    g_player = player;
 }
 
 } // namespace Sounds

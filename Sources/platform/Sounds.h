@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 // Named system sounds. The settings store the classic sound names ("Glass", "Sosumi"); each maps to
@@ -16,9 +15,14 @@ void play(const QString& name);
 // The theme event id a name plays, none for silence.
 std::optional<QString> eventFor(const QString& name);
 
-// Replaces the sound system (tests); it receives the event id on the calling thread. An empty
-// function puts libcanberra back.
-using Player = std::function<void(const QString& eventId)>;
-void installPlayer(Player player);
+// What plays a theme event; the system one reaches libcanberra on the sound thread.
+class Player {
+public:
+    virtual ~Player() = default;
+    // Runs on the thread that called play.
+    virtual void play(const QString& eventId) = 0;
+};
+// Installs a player (not owned, tests); nullptr puts the system one back.
+void install(Player* player);
 
 } // namespace Sounds

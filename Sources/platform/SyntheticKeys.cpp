@@ -15,7 +15,7 @@
 namespace SyntheticKeys {
 
 namespace {
-Poster g_poster;
+Poster* g_poster = nullptr;
 
 // Modifier rows of the core modifier mapping.
 constexpr int kShiftRow = 0, kLockRow = 1, kControlRow = 2, kMod1Row = 3, kMod2Row = 4;
@@ -27,10 +27,10 @@ void fake(xcb_connection_t* c, quint32 root, quint8 type, quint8 keycode) {
 
 bool available() { return X11Keyboard::hasXTest(); }
 
-void installPoster(Poster poster) { g_poster = std::move(poster); }
+void install(Poster* poster) { g_poster = poster; }
 
 bool post(quint16 keyCode, quint32 flags) {
-    if (g_poster) return g_poster(keyCode, flags);
+    if (g_poster) return g_poster->post(keyCode, flags);
     xcb_connection_t* c = X11::connection();
     if (!c || !X11Keyboard::hasXTest()) return false;
     const std::optional<quint32> sym = KeyCodes::keysym(keyCode);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-#include <functional>
 
 // One synthetic key press through XTest, as if typed on the keyboard.
 namespace SyntheticKeys {
@@ -16,8 +15,13 @@ bool available();
 // false, having sent nothing, without X11, XTest or a keycode for the key.
 bool post(quint16 keyCode, quint32 flags);
 
-// Replaces the X11 path (tests); an empty function puts it back.
-using Poster = std::function<bool(quint16 keyCode, quint32 flags)>;
-void installPoster(Poster poster);
+// Takes posted keys in place of XTest (tests).
+class Poster {
+public:
+    virtual ~Poster() = default;
+    virtual bool post(quint16 keyCode, quint32 flags) = 0;
+};
+// Installs a poster (not owned); nullptr puts XTest back.
+void install(Poster* poster);
 
 } // namespace SyntheticKeys

@@ -1,7 +1,8 @@
 #include "platform/SystemSampler.h"
 
 #include "platform/KernelNumber.h"
-
+#include "platform/SMC.h"
+#include "platform/SysFiles.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -16,40 +17,6 @@
 #include <sys/statvfs.h>
 
 namespace {
-
-QByteArray readFile(const QString& path, qint64 limit = 1 << 20) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.read(limit);
-}
-
-std::optional<double> readNumber(const QString& path) {
-    bool ok = false;
-    const double v = readFile(path, 64).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-}
-
-// Sensor files of one kind ("temp", "fan") in the order of their numbers.
-QStringList inputs(const QDir& dir, const QString& kind) {
-    static const QRegularExpression digits(QStringLiteral("(\\d+)"));
-    QStringList files = dir.entryList({kind + QStringLiteral("*_input")}, QDir::Files);
-    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-        return digits.match(a).captured(1).toInt() < digits.match(b).captured(1).toInt();
-    });
-    return files;
-}
-
-// hwmon0, hwmon2, hwmon10 in number order.
-QStringList numbered(const QDir& dir, const QString& prefix) {
-    QStringList names = dir.entryList({prefix + '*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        return a.mid(prefix.size()).toInt() < b.mid(prefix.size()).toInt();
-    });
-    return names;
-}
-
-const QStringList kCpuSensors{"coretemp", "k10temp", "k8temp", "zenpower", "cpu_thermal", "soc_thermal"};
-const QStringList kGpuSensors{"amdgpu", "radeon", "nouveau"};
 
 struct Space {
     double free = 0;
@@ -78,7 +45,7 @@ bool internalDevice(const QString& sysRoot, const QString& device) {
 
 SystemSampler::SystemSampler() : SystemSampler(Roots{}) {}
 
-SystemSampler::SystemSampler(Roots roots) : m_roots(std::move(roots)) {}
+SystemSampler::SystemSampler(Roots roots) : m_roots(std::move(roots)), m_sensors(std::make_shared<SMC>(m_roots.sys)) {}
 
 std::optional<SystemSampler::CpuTicks> SystemSampler::parseCpu(const QByteArray& stat) {
     const QByteArray line = stat.left(stat.indexOf('\n'));
@@ -125,53 +92,39 @@ double SystemSampler::rate(quint64 before, quint64 after, double seconds) {
     return double(bytes) / seconds;
 }
 
-std::optional<double> SystemSampler::plausibleMean(const QList<double>& celsius) {
-    double sum = 0;
-    int n = 0;
-    for (double c : celsius)
-        if (c > 10 && c < 125) {
-            sum += c;
-            ++n;
-        }
-    if (n == 0) return std::nullopt;
-    return sum / n;
+QStringList SystemSampler::cpuKeys(const QStringList& keys) {
+    QStringList out;
+    for (const QString& k : keys)
+        if (k.startsWith(QLatin1String("Tp")) || k.startsWith(QLatin1String("Te"))) out << k;
+    return out;
 }
 
-SystemSampler::Sensors SystemSampler::readSensors(const QString& sysRoot) {
+QStringList SystemSampler::gpuKeys(const QStringList& keys) {
+    QStringList out;
+    for (const QString& k : keys)
+        if (k.startsWith(QLatin1String("Tg"))) out << k;
+    return out;
+}
+
+SystemSampler::Sensors SystemSampler::readSensors(const SMC& smc) {
     Sensors out;
-    QList<double> cpu, gpu;
-    const QDir hwmon(sysRoot + QStringLiteral("/class/hwmon"));
-    for (const QString& name : numbered(hwmon, QStringLiteral("hwmon"))) {
-        const QDir dir(hwmon.filePath(name));
-        const QString chip = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("name")), 64)).trimmed();
-        QList<double>* temps = kCpuSensors.contains(chip) ? &cpu : kGpuSensors.contains(chip) ? &gpu : nullptr;
-        if (temps)
-            for (const QString& file : inputs(dir, QStringLiteral("temp")))
-                if (const auto milli = readNumber(dir.filePath(file))) *temps << *milli / 1000;
-        for (const QString& file : inputs(dir, QStringLiteral("fan")))
-            if (const auto rpm = readNumber(dir.filePath(file))) out.fans << *rpm;
-    }
-    // Without a CPU chip driver the package's thermal zone stands in.
-    if (cpu.isEmpty()) {
-        const QDir thermal(sysRoot + QStringLiteral("/class/thermal"));
-        for (const QString& zone : numbered(thermal, QStringLiteral("thermal_zone"))) {
-            const QDir dir(thermal.filePath(zone));
-            const QString type = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("type")), 64)).trimmed();
-            if (type != QLatin1String("x86_pkg_temp") && !type.startsWith(QLatin1String("cpu"))) continue;
-            if (const auto milli = readNumber(dir.filePath(QStringLiteral("temp")))) cpu << *milli / 1000;
-        }
-    }
-    out.cpuTemp = plausibleMean(cpu);
-    out.gpuTemp = plausibleMean(gpu);
+    const QStringList keys = smc.keys();
+    out.cpuTemp = smc.average(cpuKeys(keys));
+    out.gpuTemp = smc.average(gpuKeys(keys));
+    // A count below one, or none, is no fans.
+    const auto count = smc.read(QStringLiteral("FNum"));
+    const qsizetype fans = count && *count >= 1 ? qsizetype(std::min(*count, double(kMaxFans))) : 0;
+    for (qsizetype i = 0; i < fans; ++i)
+        if (const auto rpm = smc.read(QStringLiteral("F%1Ac").arg(i))) out.fans << *rpm;
     return out;
 }
 
 std::optional<double> SystemSampler::readGPUBusy(const QString& sysRoot) {
     const QDir drm(sysRoot + QStringLiteral("/class/drm"));
     static const QRegularExpression card(QStringLiteral("^card\\d+$"));
-    for (const QString& name : numbered(drm, QStringLiteral("card"))) {
+    for (const QString& name : SysFiles::numbered(drm, QStringLiteral("card"))) {
         if (!card.match(name).hasMatch()) continue; // connectors are card0-HDMI-A-1 and so on
-        if (const auto percent = readNumber(drm.filePath(name) + QStringLiteral("/device/gpu_busy_percent")))
+        if (const auto percent = SysFiles::number(drm.filePath(name) + QStringLiteral("/device/gpu_busy_percent")))
             return std::clamp(*percent / 100, 0.0, 1.0);
     }
     return std::nullopt;
@@ -186,7 +139,7 @@ QList<SystemSampler::Drive> SystemSampler::readVolumes(const QString& procRoot, 
     };
     const QString rootLabel = QStorageInfo::root().name();
     add(QStringLiteral("/"), rootLabel.isEmpty() ? QStringLiteral("/") : rootLabel, true);
-    for (const Volume& v : Volumes::parse(readFile(procRoot + QStringLiteral("/self/mountinfo")))) {
+    for (const Volume& v : Volumes::parse(SysFiles::read(procRoot + QStringLiteral("/self/mountinfo")))) {
         const QString label = QStorageInfo(v.mountPoint).name();
         add(v.mountPoint, label.isEmpty() ? v.name() : label, internalDevice(sysRoot, v.device));
     }
@@ -195,7 +148,7 @@ QList<SystemSampler::Drive> SystemSampler::readVolumes(const QString& procRoot, 
 
 SystemSampler::Sample SystemSampler::take() {
     Sample s;
-    const Sensors sensors = readSensors(m_roots.sys);
+    const Sensors sensors = readSensors(*m_sensors);
     s.cpuTemp = sensors.cpuTemp;
     s.gpuTemp = sensors.gpuTemp;
     s.fans = sensors.fans;
@@ -212,12 +165,12 @@ SystemSampler::Sample SystemSampler::take() {
         }
     }
 
-    if (const auto ticks = parseCpu(readFile(m_roots.proc + QStringLiteral("/stat"), 4096))) {
+    if (const auto ticks = parseCpu(SysFiles::read(m_roots.proc + QStringLiteral("/stat"), 4096))) {
         if (m_prevCpu) s.cpu = cpuShare(*m_prevCpu, *ticks);
         m_prevCpu = ticks;
     }
 
-    if (const auto mem = parseMemory(readFile(m_roots.proc + QStringLiteral("/meminfo"), 16384))) {
+    if (const auto mem = parseMemory(SysFiles::read(m_roots.proc + QStringLiteral("/meminfo"), 16384))) {
         s.memory = mem->used / mem->total;
         s.memoryUsed = mem->used;
     }

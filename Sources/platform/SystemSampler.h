@@ -6,11 +6,16 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
 
-// The reads behind one statistics sample: /proc/stat, /proc/meminfo, /proc/net/dev, the hwmon,
-// thermal and drm folders of sysfs and the mounted file systems. It keeps the previous processor
-// and network counters between samples, so one sampler serves one thread at a time.
+class SMC;
+
+// The reads behind one statistics sample: /proc/stat, /proc/meminfo, /proc/net/dev, the sensor
+// keys of the hwmon and thermal folders (SMC), the drm folder of sysfs and the mounted file
+// systems. It keeps the previous processor and network counters between samples, so one sampler
+// serves one thread at a time.
 class SystemSampler {
 public:
     struct Roots {
@@ -61,20 +66,26 @@ public:
     // Bytes per second; counters that went backwards (a card reset) count from zero.
     static double rate(quint64 before, quint64 after, double seconds);
 
-    // Sensors: mean CPU and GPU temperatures and the fans, from the hwmon folders (°C, rpm).
+    // Sensors: mean CPU and GPU temperatures and the fans' speeds (°C, rpm), in fan order.
     struct Sensors {
         std::optional<double> cpuTemp, gpuTemp;
         QList<double> fans;
     };
-    static Sensors readSensors(const QString& sysRoot);
-    // The mean of the readings between 10 and 125 °C; none without any.
-    static std::optional<double> plausibleMean(const QList<double>& celsius);
+    static Sensors readSensors(const SMC& smc);
+    // The processor's temperature keys ("Tp", "Te") and the graphics card's ("Tg"), in key order.
+    static QStringList cpuKeys(const QStringList& keys);
+    static QStringList gpuKeys(const QStringList& keys);
+    // Fans beyond this many are not read.
+    static constexpr int kMaxFans = 64;
+    // The sensor keys of this sampler's sysfs folder.
+    const SMC& sensors() const { return *m_sensors; }
     static std::optional<double> readGPUBusy(const QString& sysRoot);
     // The root file system and the drives mounted under /media and /run/media.
     static QList<Drive> readVolumes(const QString& procRoot, const QString& sysRoot);
 
 private:
     Roots m_roots;
+    std::shared_ptr<const SMC> m_sensors;
     std::optional<CpuTicks> m_prevCpu;
     std::optional<NetCounters::Counters> m_prevNet;
     QElapsedTimer m_netClock;

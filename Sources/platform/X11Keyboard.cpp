@@ -51,6 +51,19 @@ quint8 keycodeFor(quint32 keysym) {
     return result;
 }
 
+std::array<quint32, 256> keysyms() {
+    std::array<quint32, 256> out{};
+    xcb_connection_t* c = X11::connection();
+    if (!c) return out;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    if (!symbols) return out;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    for (int code = setup->min_keycode; code <= setup->max_keycode; ++code)
+        out[code] = xcb_key_symbols_get_keysym(symbols, xcb_keycode_t(code), 0);
+    xcb_key_symbols_free(symbols);
+    return out;
+}
+
 quint16 numLockMask() {
     xcb_connection_t* c = X11::connection();
     const quint8 numLock = keycodeFor(0xff7f);

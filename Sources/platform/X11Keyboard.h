@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <array>
+
 // The keyboard side of the X server on Qt's connection (X11::connection()). Without X11 every
 // answer is "no", 0 or the default.
 namespace X11Keyboard {
@@ -12,6 +14,8 @@ bool hasXInput2();
 
 // The first keycode that carries the keysym in the current keyboard mapping, 0 for none.
 quint8 keycodeFor(quint32 keysym);
+// The unshifted keysym of every keycode in the current keyboard mapping, 0 where there is none.
+std::array<quint32, 256> keysyms();
 
 // The modifier bit that Num Lock sets in key states; Mod2 when the mapping does not say.
 quint16 numLockMask();

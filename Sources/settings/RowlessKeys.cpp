@@ -16,6 +16,8 @@ const QStringList& rowlessKeys() {
             // Launch and the one-second tick.
             "faceUnlockOnly",
             "tour.seen",
+            // The settings window's frame, "x,y,width,height".
+            "frame.ZorbelSettings",
             // The tab list and the header; the Tabs pane edits the order through a live row.
             "tabs.order",
             "tabs.pinRevision",

@@ -1,6 +1,6 @@
 #pragma once
 
-// The first-run feature tour, remembered in "tour.seen". Not built yet.
+// The first-run feature tour, remembered in "tour.seen". Not built yet: start says so on the island.
 class Tour {
 public:
     // Starts the tour shortly after launch unless it was seen.

@@ -11,6 +11,7 @@
 #include "platform/UnixConnection.h"
 #include "settings/SettingsData.h"
 #include "support/AgentPeer.h"
+#include "support/RecordingSounds.h"
 
 #include <QJsonArray>
 #include <QMutex>
@@ -38,7 +39,6 @@ protected:
     HookDispatch() {
         Defaults::shared().clearAllBut({});
         registerSettingDefaults();
-        Sounds::installPlayer([this](const QString& id) { sounds << id; });
         hook.setApps({[] { return QList<RunningApps::App>{}; },
                       [this](const RunningApps::App& app) {
                           QMutexLocker lock(&m_raisedLock);
@@ -46,7 +46,6 @@ protected:
                           return true;
                       }});
     }
-    ~HookDispatch() override { Sounds::installPlayer({}); }
 
     // Delivers the event as the socket's pool hands it on; returns the agent's end.
     std::unique_ptr<Agent> send(const QByteArray& body, std::optional<RunningApps::App> owner = std::nullopt) {
@@ -62,7 +61,8 @@ protected:
     ScopedManualClock time;
     NotchModel model;
     AgentHook hook{model};
-    QStringList sounds;
+    RecordingSounds recorded;
+    QStringList& sounds = recorded.played;
 
 private:
     QMutex m_raisedLock;

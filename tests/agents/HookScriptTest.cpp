@@ -6,9 +6,9 @@
 #include "diagnostics/CheckFixtures.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "platform/Sounds.h"
 #include "platform/Support.h"
 #include "settings/SettingsData.h"
+#include "support/RecordingSounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +33,8 @@ protected:
     HookScript() {
         Defaults::shared().clearAllBut({});
         registerSettingDefaults();
-        Sounds::installPlayer([](const QString&) {});
         hook->setApps({[] { return QList<RunningApps::App>{terminal()}; }, {}});
     }
-    ~HookScript() override { Sounds::installPlayer({}); }
 
     static RunningApps::App terminal() {
         RunningApps::App app;
@@ -55,6 +53,7 @@ protected:
     }
     static QString socketPath() { return Support::root(QDir::homePath()) + "/agent.sock"; }
 
+    RecordingSounds silence;
     ScopedManualClock time;
     NotchModel model;
     std::unique_ptr<AgentHook> hook = std::make_unique<AgentHook>(model);

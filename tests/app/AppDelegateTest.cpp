@@ -150,6 +150,7 @@ TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
 #include "app/HotKeys.h"
 #include "core/Alerts.h"
 #include "platform/Defaults.h"
+#include "support/ScriptedAlerts.h"
 
 TEST(AppDelegateLaunch, FaceUnlockOnlyHidesTheIslandAndReopenOffersTheWayBack) {
     Defaults::shared().set("faceUnlockOnly", true);
@@ -160,17 +161,13 @@ TEST(AppDelegateLaunch, FaceUnlockOnlyHidesTheIslandAndReopenOffersTheWayBack) {
     EXPECT_EQ(HotKeys::reloadCount(), reloads + 1);
     EXPECT_TRUE(Defaults::shared().contains("tabs.order")); // defaults registered first
 
-    QStringList asked;
-    Alerts::setResponder([&](const QString& title, const QString&, const QStringList&) {
-        asked << title;
-        return 1001; // Keep Paused
-    });
+    ScriptedAlerts alerts;
+    alerts.answers = {1001}; // Keep Paused
     EXPECT_FALSE(delegate.applicationShouldHandleReopen());
     EXPECT_TRUE(Defaults::shared().boolValue("faceUnlockOnly"));
-    Alerts::setResponder([](auto&&...) { return 1000; }); // Turn Back On
+    alerts.answers = {1000}; // Turn Back On
     EXPECT_FALSE(delegate.applicationShouldHandleReopen());
-    Alerts::setResponder(nullptr);
-    EXPECT_EQ(asked, QStringList{"Face Unlock Only is on"});
+    EXPECT_EQ(alerts.titles(), (QStringList{"Face Unlock Only is on", "Face Unlock Only is on"}));
     EXPECT_FALSE(Defaults::shared().boolValue("faceUnlockOnly"));
     EXPECT_FALSE(NotchModel::shared().hidden());
 }

@@ -8,6 +8,7 @@
 #include "platform/Volumes.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
+#include "support/RecordingSounds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,11 +38,10 @@ TEST(Arrivals, TheScreenshotFolderFallsBackToPicturesThenDesktop) {
 
 TEST(Arrivals, ADownloadPlaysItsSoundAndNamesTheFile) {
     registerSettingDefaults();
-    QStringList played;
-    Sounds::installPlayer([&](const QString& id) { played << id; });
+    RecordingSounds sounds;
+    const QStringList& played = sounds.played;
     Defaults::shared().set("sound.downloads", "Glass");
     Arrivals::downloadArrived("/home/u/Downloads/invoice.pdf");
-    Sounds::installPlayer({});
     const auto& hud = NotchModel::shared().hud();
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->icon, "arrow.down.circle.fill");

@@ -3,6 +3,7 @@
 #include "app/HotKeys.h"
 #include "core/Alerts.h"
 #include "platform/Defaults.h"
+#include "support/ScriptedAlerts.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -16,20 +17,17 @@ TEST(Dialogs, ResetAllKeepsTheUsersDataOnlyWhenConfirmed) {
     d.set("showOn", "Built-in Display");
     d.set("usage.2025-03", QVariantMap{{"x", 1}});
 
-    QStringList asked;
-    Alerts::setResponder([&](const QString& title, const QString&, const QStringList& buttons) {
-        asked << title;
-        EXPECT_EQ(buttons, (QStringList{"Reset", "Cancel"}));
-        return 1001; // Cancel
-    });
+    ScriptedAlerts alerts;
+    alerts.answers = {1001}; // Cancel
     Dialogs::resetAll();
     EXPECT_EQ(d.stringOr("showOn", ""), "Built-in Display");
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(alerts.asked[0].buttons, (QStringList{"Reset", "Cancel"}));
 
     const int reloads = HotKeys::reloadCount();
-    Alerts::setResponder([](auto&&...) { return 1000; });
+    alerts.answers = {1000}; // Reset
     Dialogs::resetAll();
-    Alerts::setResponder(nullptr);
-    EXPECT_EQ(asked, QStringList{"Reset all settings?"});
+    EXPECT_EQ(alerts.titles(), (QStringList{"Reset all settings?", "Reset all settings?"}));
     EXPECT_EQ(d.stringOr("showOn", ""), "Main Display");
     EXPECT_FALSE(d.hasStored("usage.2025-03"));
     EXPECT_FALSE(d.hasStored("calc.history")); // absent before, absent after

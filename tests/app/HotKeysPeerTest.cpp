@@ -67,7 +67,8 @@ public:
         return value;
     }
 
-    // A focused window of this program that reports its key presses.
+    // A focused window of this program that reports its key presses; false when it could not get
+    // the focus.
     bool focusWindow() {
         xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         window = xcb_generate_id(c);
@@ -76,16 +77,24 @@ public:
                           s->root_visual, XCB_CW_EVENT_MASK, values);
         xcb_map_window(c, window);
         xcb_flush(c);
-        for (int i = 0; i < 200; ++i) {
+        // Openbox maps it into its frame and may give it the focus itself; once it answers a question
+        // asked after that, it is done with the window and leaves the focus where we put it.
+        const auto viewable = [&] {
             auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-            const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            const bool is = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
             std::free(a);
-            if (viewable) break;
-            QTest::qWait(10);
+            return is;
+        };
+        if (!QTest::qWaitFor(viewable, 10000)) return false;
+        {
+            WindowManagerEcho echo(c);
+            if (!QTest::qWaitFor([&] { return echo.answered(); }, 10000)) return false;
         }
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        return true;
+        auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool ours = focus && focus->focus == window;
+        std::free(focus);
+        return ours;
     }
 
     // The keyboard itself: presses or releases a key, as the user's fingers would.
@@ -213,7 +222,7 @@ TEST(PeerHotKeysX11, DISABLED_PostWhileHeld) {
     other.key(XCB_KEY_PRESS, 0xffe3); // Control_L
     other.key(XCB_KEY_PRESS, 0xffe9); // Alt_L
     other.key(XCB_KEY_PRESS, 'n');    // held down while the action runs
-    const std::optional<quint16> state = other.pressOf(X11Keyboard::keycodeFor('v'), 3000);
+    const std::optional<quint16> state = other.pressOf(X11Keyboard::keycodeFor('v'), 10000);
     other.key(XCB_KEY_RELEASE, 'n');
     other.key(XCB_KEY_RELEASE, 0xffe9);
     other.key(XCB_KEY_RELEASE, 0xffe3);

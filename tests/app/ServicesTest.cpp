@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -35,13 +36,36 @@ QStringList inOrder(const QSet<QString>& extra) {
     return out;
 }
 
-// Records the names of the steps that are due instead of running them.
-struct Recorder {
+// A hub that records the names of the steps that are due instead of running them, with a system
+// widget, a login item and a Caps Lock of the test's own.
+struct RecordingHub {
     QStringList names;
-    Recorder() {
-        Services::Testing::setRunner([this](const Services::Step& s) { names << s.name; });
+    bool systemWidget = false;
+    std::optional<bool> caps;
+    std::atomic<int> writes{0};
+    std::atomic<bool> succeed{true};
+    std::atomic<bool> lastOn{false};
+    Services hub{sources()};
+
+    Services::Sources sources() {
+        Services::Sources s;
+        s.run = [this](const Services::Step& step) { names << step.name; };
+        s.systemWidgetShown = [this] { return systemWidget; };
+        s.writeLoginItem = [this](bool on) {
+            ++writes;
+            lastOn = on;
+            return succeed.load();
+        };
+        s.capsLock = [this] { return caps; };
+        return s;
     }
-    ~Recorder() { Services::Testing::setRunner({}); }
+    // The steps due at count s, the ticks before it run but not recorded.
+    QStringList dueAt(qint64 s) {
+        while (hub.seconds() < s - 1) hub.tick();
+        names.clear();
+        hub.tick();
+        return names;
+    }
 };
 
 } // namespace
@@ -109,8 +133,8 @@ TEST(ServicesTick, EachStepRunsAtItsCount) {
     auto& d = Defaults::shared();
     NotchModel& m = NotchModel::shared();
     for (const Case& c : cases) {
-        bool widget = c.systemWidget;
-        Services::Testing::setSystemWidgetShown([&widget] { return widget; });
+        RecordingHub r;
+        r.systemWidget = c.systemWidget;
         d.set("cameraGuard", c.camera);
         d.set("btn.camera", false);
         if (c.alerts)
@@ -121,65 +145,53 @@ TEST(ServicesTick, EachStepRunsAtItsCount) {
             m.open(Tab::Home, false);
         else
             m.close();
-        Services::Testing::setSeconds(c.s - 1);
-        Recorder r;
-        Services::tick();
-        EXPECT_EQ(Services::seconds(), c.s);
-        EXPECT_EQ(r.names, inOrder(c.extra)) << "s=" << c.s << " open=" << c.open << " widget=" << c.systemWidget
-                                             << " camera=" << c.camera << " alerts=" << c.alerts;
+        EXPECT_EQ(r.dueAt(c.s), inOrder(c.extra)) << "s=" << c.s << " open=" << c.open << " widget=" << c.systemWidget
+                                                  << " camera=" << c.camera << " alerts=" << c.alerts;
+        EXPECT_EQ(r.hub.seconds(), c.s);
     }
 }
 
 TEST(ServicesTick, CameraPollFollowsEitherSwitchAndAlertsMustBeADictionary) {
     registerSettingDefaults();
     auto& d = Defaults::shared();
-    const auto due = [](const char* name) {
-        Recorder r;
-        Services::tick();
-        return r.names.contains(name);
-    };
+    RecordingHub r;
     d.set("cameraGuard", false);
     d.set("btn.camera", true);
-    Services::Testing::setSeconds(1);
-    EXPECT_TRUE(due("CameraGuard.poll"));
+    EXPECT_TRUE(r.dueAt(2).contains("CameraGuard.poll"));
     d.set("stocks.alerts", QStringLiteral("AAPL"));
-    Services::Testing::setSeconds(119);
-    EXPECT_FALSE(due("Stocks.refreshIfStale"));
+    EXPECT_FALSE(r.dueAt(120).contains("Stocks.refreshIfStale"));
 }
 
 TEST(ServicesTick, FaceUnlockOnlyStopsTheCount) {
     registerSettingDefaults();
     auto& d = Defaults::shared();
-    Services::Testing::setSeconds(59);
+    RecordingHub r;
+    r.dueAt(59);
+    r.names.clear();
     d.set("faceUnlockOnly", true);
-    {
-        Recorder r;
-        for (int i = 0; i < 600; ++i) Services::tick();
-        EXPECT_TRUE(r.names.isEmpty());
-    }
-    EXPECT_EQ(Services::seconds(), 59);
+    for (int i = 0; i < 600; ++i) r.hub.tick();
+    EXPECT_TRUE(r.names.isEmpty());
+    EXPECT_EQ(r.hub.seconds(), 59);
     d.set("faceUnlockOnly", false);
-    Recorder r;
-    Services::tick();
-    EXPECT_EQ(Services::seconds(), 60);
+    r.hub.tick();
+    EXPECT_EQ(r.hub.seconds(), 60);
     EXPECT_TRUE(r.names.contains("BatteryWatch.minute"));
 }
 
 TEST(ServicesTick, TheRealCallsRun) {
-    // Without a runner every due step's own call runs; the seams are safe to call.
+    // The standard hub runs every due step's own call; they are safe to call here.
     registerSettingDefaults();
-    Services::Testing::setSeconds(0);
-    for (int i = 0; i < 300; ++i) Services::tick();
-    EXPECT_EQ(Services::seconds(), 300);
+    Services hub(Services::Sources::standard());
+    for (int i = 0; i < 300; ++i) hub.tick();
+    EXPECT_EQ(hub.seconds(), 300);
 }
 
 TEST(ServicesHub, APassRunsItsStepsInOrder) {
     registerSettingDefaults();
     auto& d = Defaults::shared();
     d.set("caffeine.on", true);
-    Services::Testing::setLoginItemWriter([](bool) { return true; });
-    Recorder r;
-    Services::settingsChanged();
+    RecordingHub r;
+    r.hub.settingsChanged();
     const QStringList expected{"LoginItem.apply",      "Caffeine.start",   "MenuBar.sync",       "KeyWatcher.sync",
                                "ActivityTracker.sync", "Dictation.syncFn", "BrightnessHUD.sync", "DesktopWidgets.sync",
                                "Knock.sync",           "PointerFX.sync",   "MenuBarHider.sync",  "BannerMirror.sync",
@@ -204,21 +216,30 @@ TEST(ServicesHub, KeepAwakeFollowsTheWishOnlyWithoutAnEndTime) {
 }
 
 namespace {
+// Login-item writes of a hub that really runs its login step.
 struct ServicesLoginItem : ::testing::Test {
     std::atomic<int> writes{0};
     std::atomic<bool> succeed{true};
     std::atomic<bool> lastOn{false};
+    std::unique_ptr<Services> hub;
     void SetUp() override {
         registerSettingDefaults();
-        Services::Testing::setLoginItemWriter([this](bool on) {
+        Services::Sources s;
+        s.run = [](const Services::Step& step) {
+            if (step.name == "LoginItem.apply") step.call();
+        };
+        s.systemWidgetShown = [] { return false; };
+        s.writeLoginItem = [this](bool on) {
             ++writes;
             lastOn = on;
             return succeed.load();
-        });
+        };
+        s.capsLock = [] { return std::nullopt; };
+        hub = std::make_unique<Services>(s);
     }
     void pass() {
-        Services::settingsChanged();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !Services::Testing::loginItemBusy(); }, 5000));
+        hub->settingsChanged();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->loginItemBusy(); }, 5000));
     }
 };
 } // namespace
@@ -257,11 +278,11 @@ TEST_F(ServicesLoginItem, AFailedWriteIsRetriedOnTheNextPass) {
 TEST_F(ServicesLoginItem, PassesDuringAWriteDoNotRepeatIt) {
     auto& d = Defaults::shared();
     d.set("launchAtLogin", true);
-    Services::settingsChanged();
-    Services::settingsChanged();
+    hub->settingsChanged();
+    hub->settingsChanged();
     d.set("launchAtLogin", false);
-    Services::settingsChanged();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Services::Testing::loginItemBusy(); }, 5000));
+    hub->settingsChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->loginItemBusy(); }, 5000));
     EXPECT_EQ(writes, 2);
     EXPECT_FALSE(lastOn); // the last wish is what stays
     pass();
@@ -270,26 +291,26 @@ TEST_F(ServicesLoginItem, PassesDuringAWriteDoNotRepeatIt) {
 
 TEST(ServicesHub, ManyChangesInOneTurnMakeOnePassAndShortcutKeysReloadOnce) {
     registerSettingDefaults();
-    Services::Testing::setLoginItemWriter([](bool) { return true; });
-    Services::start();
+    RecordingHub r;
+    r.hub.start();
     QCoreApplication::processEvents();
-    Recorder r;
-    const int before = Services::Testing::passes();
+    r.names.clear();
+    const int before = r.hub.passes();
     auto& d = Defaults::shared();
     // A pane reset writes dozens of keys at once.
     for (int i = 0; i < 40; ++i) d.set(QString("widget.key%1").arg(i), i);
     d.set("shortcut.tab.timer", "⌃⌥T");
     d.set("shortcut.toggle", "⌃⌥N");
-    EXPECT_EQ(Services::Testing::passes(), before); // nothing until the turn ends
+    EXPECT_EQ(r.hub.passes(), before); // nothing until the turn ends
     QCoreApplication::processEvents();
-    EXPECT_EQ(Services::Testing::passes(), before + 1);
+    EXPECT_EQ(r.hub.passes(), before + 1);
     EXPECT_EQ(r.names.count("HotKeys.reload"), 1);
     EXPECT_EQ(r.names.count("MenuBar.sync"), 1);
 
     r.names.clear();
     d.set("hud.capsLock", false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Services::Testing::passes(), before + 2);
+    EXPECT_EQ(r.hub.passes(), before + 2);
     EXPECT_EQ(r.names.count("HotKeys.reload"), 0);
 }
 
@@ -297,18 +318,18 @@ TEST(ServicesCaps, AnnouncesChangesOnlyBetweenLooks) {
     registerSettingDefaults();
     auto& d = Defaults::shared();
     d.set("hud.capsLock", true);
-    std::optional<bool> caps;
-    Services::Testing::setCapsReader([&] { return caps; });
+    RecordingHub r;
+    std::optional<bool>& caps = r.caps;
     NotchModel& m = NotchModel::shared();
     const auto text = [&]() -> QString { return m.hud() && m.hud()->text ? *m.hud()->text : QString(); };
 
-    Services::Testing::checkCaps(); // unknown: nothing learnt
+    r.hub.checkCapsLock(); // unknown: nothing learnt
     caps = true;
-    Services::Testing::checkCaps(); // the first known state is only learnt
+    r.hub.checkCapsLock(); // the first known state is only learnt
     EXPECT_FALSE(m.hud());
 
     caps = false;
-    Services::Testing::checkCaps();
+    r.hub.checkCapsLock();
     EXPECT_EQ(text(), "Caps Lock Off");
     EXPECT_EQ(m.hud()->icon, "capslock");
 
@@ -316,21 +337,21 @@ TEST(ServicesCaps, AnnouncesChangesOnlyBetweenLooks) {
     const QUuid shown = m.hud()->id;
     caps = true;
     caps = false;
-    Services::Testing::checkCaps();
+    r.hub.checkCapsLock();
     EXPECT_EQ(m.hud()->id, shown);
 
     // Off while it changes; turned on afterwards: nothing until the next change.
     d.set("hud.capsLock", false);
     caps = true;
-    Services::Testing::checkCaps();
+    r.hub.checkCapsLock();
     EXPECT_EQ(m.hud()->id, shown);
     d.set("hud.capsLock", true);
-    Services::Testing::checkCaps();
+    r.hub.checkCapsLock();
     EXPECT_EQ(m.hud()->id, shown);
     caps = false;
-    Services::Testing::checkCaps();
+    r.hub.checkCapsLock();
     caps = true;
-    Services::Testing::checkCaps();
+    r.hub.checkCapsLock();
     EXPECT_EQ(text(), "Caps Lock On");
     EXPECT_EQ(m.hud()->icon, "capslock.fill");
     EXPECT_NE(m.hud()->tint, QColor(Qt::white));
@@ -344,7 +365,7 @@ TEST(ServicesCaps, AnnouncesChangesOnlyBetweenLooks) {
 TEST(ServicesStart, TheSavedHistoryReplacesTheListAsSaved) {
     registerSettingDefaults();
     Defaults::shared().set("clipboard.persist", true);
-    Services::Testing::setLoginItemWriter([](bool) { return true; });
+    RecordingHub r;
     // Newest first as saved, a pinned clip below an unpinned one, an image whose file is gone: all
     // come back exactly so.
     const QByteArray json =
@@ -359,7 +380,7 @@ TEST(ServicesStart, TheSavedHistoryReplacesTheListAsSaved) {
     Clip stale;
     stale.text = QString("left over");
     Clipboard::shared().setItems({stale});
-    Services::start();
+    r.hub.start();
     // The clip that was there before is gone, not kept above the saved ones.
     EXPECT_TRUE(QTest::qWaitFor([&] { return Clipboard::shared().items() == saved; }, 5000))
         << Clipboard::shared().items().size() << " clips";

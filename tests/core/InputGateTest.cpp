@@ -5,16 +5,27 @@
 #include "platform/KeyCodes.h"
 #include "platform/PermissionProbe.h"
 #include "platform/SyntheticKeys.h"
+#include "support/ScriptedAlerts.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Alert {
-    QString title;
-    QString text;
-    QStringList buttons;
+// The gap a test sets, as the probe answers it.
+struct GapFrom : PermissionProbe::GapCheck {
+    explicit GapFrom(const PermissionProbe::InputGap& set) : set(set) {}
+    PermissionProbe::InputGap gap() const override { return set; }
+    const PermissionProbe::InputGap& set;
+};
+
+// The keys posted instead of sending them.
+struct PostedKeys : SyntheticKeys::Poster {
+    bool post(quint16 key, quint32 flags) override {
+        keys.append({key, flags});
+        return true;
+    }
+    QList<QPair<quint16, quint32>> keys;
 };
 
 class InputGateTest : public ::testing::Test {
@@ -22,20 +33,13 @@ protected:
     void SetUp() override {
         // No settings program can be found, whatever this machine has installed.
         qputenv("PATH", emptyPath.path().toUtf8());
-        PermissionProbe::setGapCheck([this] { return gap; });
-        SyntheticKeys::installPoster([this](quint16 key, quint32 flags) {
-            posted.append({key, flags});
-            return true;
-        });
-        Alerts::setResponder([this](const QString& title, const QString& text, const QStringList& buttons) {
-            alerts.append({title, text, buttons});
-            return answers.isEmpty() ? 1002 : answers.takeFirst();
-        });
+        PermissionProbe::installGapCheck(&gapCheck);
+        SyntheticKeys::install(&poster);
+        scripted.otherwise = 1002;
     }
     void TearDown() override {
-        PermissionProbe::setGapCheck(nullptr);
-        SyntheticKeys::installPoster(nullptr);
-        Alerts::setResponder(nullptr);
+        PermissionProbe::installGapCheck(nullptr);
+        SyntheticKeys::install(nullptr);
     }
     QString hudText() const { return model.hud() && model.hud()->text ? *model.hud()->text : QString(); }
 
@@ -43,9 +47,12 @@ protected:
     ScopedManualClock time;
     NotchModel& model = NotchModel::shared();
     PermissionProbe::InputGap gap = PermissionProbe::InputGap::NotX11;
-    QList<QPair<quint16, quint32>> posted;
-    QList<Alert> alerts;
-    QList<int> answers;
+    GapFrom gapCheck{gap};
+    PostedKeys poster;
+    QList<QPair<quint16, quint32>>& posted = poster.keys;
+    ScriptedAlerts scripted;
+    QList<ScriptedAlerts::Asked>& alerts = scripted.asked;
+    QList<int>& answers = scripted.answers;
 };
 
 using Gap = PermissionProbe::InputGap;

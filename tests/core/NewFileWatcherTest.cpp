@@ -1,6 +1,9 @@
 // Folder watching on a real temporary folder: new entries once, downloads only when finished,
 // renames and deletes.
 #include "core/NewFileWatcher.h"
+#include "platform/Clock.h"
+#include "platform/FolderListing.h"
+#include "support/OffMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 namespace {
 
 struct NewFileWatcherTest : ::testing::Test {
+    ScopedManualClock time;
     QTemporaryDir dir;
     QStringList reported;
     std::unique_ptr<NewFileWatcher> watcher;
@@ -18,8 +22,7 @@ struct NewFileWatcherTest : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         touch("there-before.pdf");
-        watcher = std::make_unique<NewFileWatcher>(
-            dir.path(), [this](const QString& p) { reported << p; }, 20);
+        watcher = std::make_unique<NewFileWatcher>(dir.path(), [this](const QString& p) { reported << p; });
         ASSERT_TRUE(watcher->watching());
         ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->scans() >= 1; }, 5000));
     }
@@ -29,13 +32,19 @@ struct NewFileWatcherTest : ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    // Does something to the folder and waits for the look it causes.
+    // Does something to the folder and waits for the look it causes, once the burst's delay is over.
     template <class F> void change(F&& fn) {
         const int before = watcher->scans();
         fn();
+        // The kernel's report has come in: the look waits for the rest of the burst.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return time.clock.pending() == 1; }, 5000));
+        EXPECT_EQ(watcher->scans(), before);
+        time.clock.advance(FolderListing::kDelay);
         ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->scans() > before; }, 5000));
-        // A burst split over two looks would show here as a late extra report.
-        QTest::qWait(60);
+        // A burst split over two looks would show here as a second look on its way.
+        ASSERT_TRUE(settleQueued());
+        EXPECT_EQ(time.clock.pending(), 0);
+        EXPECT_EQ(watcher->scans(), before + 1);
     }
     QStringList names() const {
         QStringList out;
@@ -105,11 +114,14 @@ TEST_F(NewFileWatcherTest, RenamesAndDeletes) {
 }
 
 TEST(NewFileWatcher, AFolderThatCannotBeWatchedStaysSilent) {
+    ScopedManualClock time;
     int calls = 0;
-    NewFileWatcher w(
-        QDir::tempPath() + "/lumbra-no-such-folder-here", [&](const QString&) { ++calls; }, 20);
+    NewFileWatcher w(QDir::tempPath() + "/lumbra-no-such-folder-here", [&](const QString&) { ++calls; });
     EXPECT_FALSE(w.watching());
-    QTest::qWait(50);
+    // No look was started: none is on the pool or comes back to the loop.
+    settleWorkers();
+    ASSERT_TRUE(settleQueued());
+    EXPECT_EQ(time.clock.pending(), 0);
     EXPECT_EQ(w.scans(), 0);
     EXPECT_EQ(calls, 0);
 }

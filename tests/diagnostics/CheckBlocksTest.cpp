@@ -1,36 +1,68 @@
 #include "diagnostics/CheckBlocks.h"
 
 #include "app/DiagnosticRuns.h"
+#include "clipboard/Clipboard.h"
 #include "diagnostics/CheckFixtures.h"
+#include "island/KeyboardCleaner.h"
+#include "media/AudioLevels.h"
+#include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
+#include "platform/KeyCodes.h"
 #include "platform/Screens.h"
 #include "support/IslandFixture.h"
+#include "support/PrivateBus.h"
+#include "support/TestFiles.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
 
 namespace {
 
-// The lines one check of the run prints (its closing line left out).
-QStringList outcomeOf(const QString& name) {
-    QList<Checks::Check> picked;
-    for (const Checks::Check& c : DiagnosticRuns::allChecks())
-        if (c.name == name) picked << c;
-    EXPECT_EQ(picked.size(), 1) << name.toStdString();
+// The lines some checks of one list print (its closing line left out), and the run's status.
+struct Outcome {
     QStringList lines;
-    Checks::run(picked, [&](const QString& line) { lines << line; });
-    lines.removeLast();
-    return lines;
+    int status = -1;
+};
+
+Outcome outcomesOf(const QStringList& names, const QList<Checks::Check>& list = DiagnosticRuns::allChecks()) {
+    QList<Checks::Check> picked;
+    for (const QString& name : names) {
+        const auto before = picked.size();
+        for (const Checks::Check& c : list)
+            if (c.name == name) picked << c;
+        EXPECT_EQ(picked.size(), before + 1) << name.toStdString();
+    }
+    Outcome o;
+    o.status = Checks::run(picked, [&](const QString& line) { o.lines << line; });
+    o.lines.removeLast();
+    return o;
 }
+
+QStringList outcomeOf(const QString& name) { return outcomesOf({name}).lines; }
 
 bool holds(const QString& name) { return outcomeOf(name).isEmpty(); }
 
+const QString kHelperNote = "(skipped the Now Playing helper check: run the copy inside Lumbra.app)";
+const QString kSensorNote = "(skipped the live temperature check: no SMC)";
+
 } // namespace
 
+// The media helper check needs a session bus to ask for players on.
 TEST(CheckBlocks, EveryCheckHoldsOnThisMachine) {
+    PrivateBus bus;
+    LUMBRA_REQUIRE_PRIVATE_BUS(bus);
     QStringList lines;
     const int status = Checks::run(DiagnosticRuns::allChecks(), [&](const QString& line) { lines << line; });
     EXPECT_EQ(status, 0) << lines.join('\n').toStdString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeLast(), "All checks passed");
+    // Only the notes that apply: the test program runs beside its helper library.
+    for (const QString& line : lines) EXPECT_EQ(line, kSensorNote);
 }
 
 TEST(CheckBlocks, HomeChecksFollowAStoredColumnCount) {
@@ -80,24 +112,219 @@ TEST(CheckBlocks, DisplaysAreFoundByTheirOwnNames) {
 TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
     QStringList order;
     for (const Checks::Check& c : DiagnosticRuns::allChecks()) order << c.name;
-    EXPECT_EQ(order, QStringList({"shortcut parse",
-                                  "shortcut round trip",
-                                  "carbon modifiers",
-                                  "bad shortcut",
-                                  "5 cards: tall first card, two rows",
-                                  "5-card positions",
-                                  "4 cards",
-                                  "hook: describe Bash",
-                                  "hook: path relative to the project",
-                                  "hook: MCP tool",
-                                  "hook: always-allow echoes the rule",
-                                  "hook: deny",
-                                  "hook: AskUserQuestion answered from the island",
-                                  "HUD: long text drops under the notch, short fits beside it",
-                                  "hook: (Recommended) becomes a tag",
-                                  "hook round trip",
-                                  "hook with Lumbra closed prints nothing and exits 0",
-                                  "Show On: a named display is used while connected, the main display otherwise",
-                                  "boost limiter keeps peaks under full scale",
-                                  "stats card units"}));
+    EXPECT_EQ(order, QStringList({
+                         "LRC parse",
+                         "shortcut parse",
+                         "shortcut round trip",
+                         "carbon modifiers",
+                         "bad shortcut",
+                         "5 cards: tall first card, two rows",
+                         "5-card positions",
+                         "4 cards",
+                         "call app matching",
+                         "hook: describe Bash",
+                         "hook: path relative to the project",
+                         "hook: MCP tool",
+                         "hook: always-allow echoes the rule",
+                         "hook: deny",
+                         "hook: AskUserQuestion answered from the island",
+                         "HUD: long text drops under the notch, short fits beside it",
+                         "lyrics: word stamps and gaps drive the sung fill",
+                         "lyrics: Apple Music's dots through intros and long gaps, nothing after the end",
+                         "lyrics: backing vocals go under the line and fill after it",
+                         "hook: (Recommended) becomes a tag",
+                         "hook round trip",
+                         "hook with Lumbra closed prints nothing and exits 0",
+                         "system media: position carries forward while playing",
+                         "system media: paused position stays put",
+                         "system media helper reports Now Playing",
+                         "Esc finishes keyboard cleaning",
+                         "Caffeine from the pill turns its setting on, so a settings change keeps it",
+                         "timed Caffeine leaves the setting off",
+                         "SMC key code round trip",
+                         "SMC float",
+                         "SMC fixed point",
+                         "SMC ints and bad sizes",
+                         "CPU temperature reads",
+                         "temperature in °C",
+                         "temperature in °F",
+                         "Show On: a named display is used while connected, the main display otherwise",
+                         "lyric translations pair by time",
+                         "audio bars: bass up, treble down",
+                         "audio bars: drop back between hits",
+                         "boost limiter keeps peaks under full scale",
+                         "clipboard: pinned first, then newest, for the list and 1–9",
+                         "energy from top's second sample",
+                         "stats card units",
+                     }));
+}
+
+namespace {
+
+// A stand-in for perl that ignores the loader and runs the script, writing its process id first.
+class FakeInterpreter {
+public:
+    explicit FakeInterpreter(const QString& script) {
+        writeFile(path(), "#!/bin/sh\necho $$ > '" + pidFile().toUtf8() + "'\n" + script.toUtf8() + "\n");
+        QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString path() const { return m_dir.filePath("perl"); }
+    QString pidFile() const { return m_dir.filePath("pid"); }
+    // The child is gone, reaped too.
+    bool ended() const {
+        QFile f(pidFile());
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        const auto pid = pid_t(f.readAll().trimmed().toLongLong());
+        return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+Checks::HelperSensorParts helperParts(const FakeInterpreter& perl, std::optional<QString> library) {
+    Checks::HelperSensorParts parts;
+    parts.library = [library] { return library; };
+    parts.interpreter = perl.path();
+    parts.helperTimeoutMs = 300;
+    return parts;
+}
+
+} // namespace
+
+TEST(CheckBlocks, TheMediaHelperCheckReadsTheFirstLineOfTheStream) {
+    const QString name = "system media helper reports Now Playing";
+    const QString long100 = QString("{\"title\":\"") + QString(100, 'x');
+    struct Case {
+        const char* what;
+        QString script;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"a first line, then nothing", "printf '{\"pid\":7,\"playing\":false}\\n'; exec sleep 60", {}},
+        {"streams on and on", "exec yes '{\"playing\":true}'", {}},
+        {"silent until ended", "exec sleep 60", {"FAIL: " + name + " (got \"\")"}},
+        {"dies at once", "exit 1", {"FAIL: " + name + " (got \"\")"}},
+        {"no JSON", "printf 'playing\\tnothing\\n'", {"FAIL: " + name + " (got \"playing\\tnothing\\n\")"}},
+        // Only the first 80 characters, quotes escaped.
+        {"a long line without the key",
+         "printf '%s\\n' '" + long100 + "'",
+         {"FAIL: " + name + " (got " + CheckFixtures::quoted(long100.left(80)) + ")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FakeInterpreter perl(c.script);
+        const Outcome o =
+            outcomesOf({name}, Checks::helperSensorChecks(helperParts(perl, QString("/lib/ZorbelMedia.so"))));
+        EXPECT_EQ(o.lines, c.lines);
+        EXPECT_TRUE(perl.ended()) << "the helper is ended and reaped before the check is over";
+    }
+}
+
+// A program without its library beside it notes the skip; it counts neither way.
+TEST(CheckBlocks, WithoutTheHelperLibraryTheCheckIsNoted) {
+    const FakeInterpreter perl("exit 1");
+    const Outcome o = outcomesOf({"system media helper reports Now Playing"},
+                                 Checks::helperSensorChecks(helperParts(perl, std::nullopt)));
+    EXPECT_EQ(o.lines, QStringList({kHelperNote}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_FALSE(QFile::exists(perl.pidFile())) << "nothing was run";
+}
+
+TEST(CheckBlocks, EscapeAloneFinishesKeyboardCleaning) {
+    EXPECT_TRUE(holds("Esc finishes keyboard cleaning"));
+    for (const quint16 code : {KeyCodes::Return, KeyCodes::N, quint16(0)})
+        EXPECT_FALSE(KeyboardCleaner::finishes(*KeyCodes::keysym(code))) << code;
+    EXPECT_FALSE(KeyboardCleaner::finishes(0)) << "a key without a keysym";
+    EXPECT_TRUE(KeyboardCleaner::finishes(*KeyCodes::keysym(KeyCodes::Escape)));
+}
+
+// The keep-awake checks and the temperature texts put their settings back as they found them.
+TEST(CheckBlocks, SettingsTheChecksChangeComeBack) {
+    Defaults& d = Defaults::shared();
+    struct Case {
+        QStringList checks;
+        QString key;
+        std::optional<QVariant> before;
+    };
+    const QStringList caffeine{"Caffeine from the pill turns its setting on, so a settings change keeps it",
+                               "timed Caffeine leaves the setting off"};
+    const QStringList units{"temperature in °C", "temperature in °F"};
+    const Case cases[] = {
+        {caffeine, "caffeine.on", true},           {caffeine, "caffeine.on", false},
+        {caffeine, "caffeine.on", std::nullopt},   {units, "stats.fahrenheit", true},
+        {units, "stats.fahrenheit", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString() + " " + (c.before ? c.before->toString().toStdString() : "absent"));
+        if (c.before)
+            d.set(c.key, *c.before);
+        else
+            d.remove(c.key);
+        const Outcome o = outcomesOf(c.checks);
+        EXPECT_EQ(o.lines, QStringList());
+        EXPECT_EQ(d.hasStored(c.key), c.before.has_value());
+        EXPECT_EQ(d.boolValue(c.key), c.before && c.before->toBool());
+    }
+}
+
+namespace {
+QString sys(const char* name) { return QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/sys/") + name; }
+} // namespace
+
+// The live check runs wherever there is a processor temperature sensor, and only there.
+TEST(CheckBlocks, TheTemperatureCheckSamplesTheProcessorSensors) {
+    QTemporaryDir cold;
+    writeFile(cold.filePath("class/hwmon/hwmon0/name"), "k10temp\n");
+    writeFile(cold.filePath("class/hwmon/hwmon0/temp1_input"), "0\n");
+    QTemporaryDir fansOnly;
+    writeFile(fansOnly.filePath("class/hwmon/hwmon0/name"), "nct6775\n");
+    writeFile(fansOnly.filePath("class/hwmon/hwmon0/fan1_input"), "900\n");
+    QTemporaryDir empty;
+    struct Case {
+        QString root;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {sys("sensors"), {}},
+        {sys("thermal"), {}},
+        {cold.path(), {"FAIL: CPU temperature reads (got nil)"}},
+        {fansOnly.path(), {kSensorNote}},
+        {empty.path(), {kSensorNote}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root.toStdString());
+        SystemStats stats("/proc", c.root);
+        Checks::HelperSensorParts parts = Checks::programParts();
+        parts.stats = &stats;
+        const Outcome o = outcomesOf({"CPU temperature reads"}, Checks::helperSensorChecks(parts));
+        EXPECT_EQ(o.lines, c.lines);
+        EXPECT_EQ(o.status, c.lines.isEmpty() || c.lines.first() == kSensorNote ? 0 : 1);
+    }
+    // The model was sampled: the fixture's processor mean is in it.
+    SystemStats stats("/proc", sys("sensors"));
+    Checks::HelperSensorParts parts = Checks::programParts();
+    parts.stats = &stats;
+    outcomesOf({"CPU temperature reads"}, Checks::helperSensorChecks(parts));
+    EXPECT_EQ(stats.cpuTemp(), 50.0);
+    EXPECT_EQ(stats.fans(), (QList<double>{1500, 900, 0}));
+}
+
+// Peaks left high by a loud meter earlier in the process do not change what the bars checks see.
+TEST(CheckBlocks, AudioBarsStartFromFreshPeaks) {
+    std::array<float, 512> loud{};
+    loud.fill(1e6f);
+    std::array<float, AudioLevels::kBands> levels{};
+    AudioLevels::bands(loud.data(), 512, 48000, levels.data());
+    EXPECT_EQ(outcomesOf({"audio bars: bass up, treble down", "audio bars: drop back between hits"}).lines,
+              QStringList());
+}
+
+TEST(CheckBlocks, TheClipboardCheckPutsTheItemsBack) {
+    Clip mine;
+    mine.text = "mine";
+    mine.pinned = true;
+    Clipboard::shared().setItems({mine});
+    EXPECT_TRUE(holds("clipboard: pinned first, then newest, for the list and 1–9"));
+    EXPECT_EQ(Clipboard::shared().items(), QList<Clip>{mine});
 }

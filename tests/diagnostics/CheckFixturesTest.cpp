@@ -13,6 +13,27 @@ TEST(CheckFixtures, QuotedEscapesWhatWouldBreakTheLine) {
     EXPECT_EQ(quoted(""), "\"\"");
     EXPECT_EQ(quoted("a\"b\\c\td\re\nf"), "\"a\\\"b\\\\c\\td\\re\\nf\"");
     EXPECT_EQ(quoted("zorbel-42 ✓"), "\"zorbel-42 ✓\"");
+    // Other control characters would reach the terminal that shows the line.
+    EXPECT_EQ(quoted(QString("a\x1b[0m") + QChar(0) + "\x7f"), "\"a\\u{1b}[0m\\0\\u{7f}\"");
+}
+
+TEST(CheckFixtures, LeadingCountsWhatTheReaderSeesAsOneCharacter) {
+    EXPECT_EQ(leading("abcdef", 3), "abc");
+    EXPECT_EQ(leading("ab", 80), "ab");
+    EXPECT_EQ(leading("", 3), "");
+    // An emoji outside the basic plane and a letter with a combining accent stay whole.
+    EXPECT_EQ(leading("🎵e\u0301x", 2), "🎵e\u0301");
+    EXPECT_EQ(leading("👍🏽ok", 1), "👍🏽");
+}
+
+TEST(CheckFixtures, MeasuredNumbersAreWrittenShortAndReadBack) {
+    EXPECT_EQ(decimal(52.0), "52.0");
+    EXPECT_EQ(decimal(50.5), "50.5");
+    EXPECT_EQ(decimal(1.0f), "1.0");
+    EXPECT_EQ(decimal(0.50125f), "0.50125");
+    EXPECT_EQ(decimal(0.1f), "0.1") << "the float's own shortest form, not its double's";
+    EXPECT_EQ(decimal(-3.0), "-3.0");
+    EXPECT_EQ(decimal(1e-5f), "1e-05");
 }
 
 TEST(CheckFixtures, PagesRepeatEvery251RowsAndShiftByTheirOffset) {

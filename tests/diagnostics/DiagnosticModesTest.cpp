@@ -3,6 +3,7 @@
 #include "diagnostics/Snapshot.h"
 #include "island/SceneLists.h"
 #include "support/OffMain.h"
+#include "support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,10 @@ protected:
     QString program() const { return QCoreApplication::applicationDirPath() + "/Lumbra"; }
 
     Outcome launch(const QStringList& args, const QStringList& extra = {}) {
+        return launchCopy(program(), args, extra);
+    }
+
+    Outcome launchCopy(const QString& exe, const QStringList& args, const QStringList& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& pair : extra) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         env.remove("DISPLAY");
@@ -47,7 +52,6 @@ protected:
         env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
         env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
         env.insert("TMPDIR", home.filePath("tmp"));
-        const QString exe = program();
         return offMain([exe, args, env] {
             Outcome o;
             QProcess p;
@@ -72,17 +76,45 @@ protected:
 
 } // namespace
 
+namespace {
+const QString kHelperNote = "(skipped the Now Playing helper check: run the copy inside Lumbra.app)";
+const QString kSensorNote = "(skipped the live temperature check: no SMC)";
+
+// Only notes, each once, then the closing line.
+void onlyNotes(const QString& out, const QStringList& allowed) {
+    QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeLast(), "All checks passed");
+    for (const QString& line : lines) EXPECT_TRUE(allowed.contains(line)) << line.toStdString();
+    EXPECT_EQ(lines.removeDuplicates(), 0);
+}
+} // namespace
+
+// Beside its helper library, on a session bus of its own: the helper check runs.
 TEST_F(DiagnosticModes, SelfTestPassesHeadless) {
+    PrivateBus bus;
+    LUMBRA_REQUIRE_PRIVATE_BUS(bus);
     const Outcome o = launch({"--self-test"});
     ASSERT_TRUE(o.started) << program().toStdString();
     EXPECT_EQ(o.status, 0) << o.out.toStdString();
-    const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.last(), "All checks passed");
-    for (const QString& line : lines) EXPECT_FALSE(line.startsWith("FAIL:")) << line.toStdString();
+    EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+    onlyNotes(o.out, {kSensorNote});
     // Nothing of the run is left behind.
     EXPECT_TRUE(QDir(home.filePath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
+}
+
+// A copy of the program without the library beside it (or in its lib folder) notes the helper
+// check in its place and still passes.
+TEST_F(DiagnosticModes, SelfTestOfACopyWithoutItsLibraryNotesTheHelper) {
+    const QString copy = home.filePath("bin/Lumbra");
+    QDir().mkpath(home.filePath("bin"));
+    ASSERT_TRUE(QFile::copy(program(), copy));
+    const Outcome o = launchCopy(copy, {"--self-test"});
+    ASSERT_TRUE(o.started);
+    EXPECT_EQ(o.status, 0) << o.out.toStdString();
+    onlyNotes(o.out, {kHelperNote, kSensorNote});
+    EXPECT_TRUE(o.out.contains(kHelperNote));
 }
 
 TEST_F(DiagnosticModes, SnapshotRendersTheMatchingScenes) {
@@ -102,6 +134,32 @@ TEST_F(DiagnosticModes, SnapshotRendersTheMatchingScenes) {
         const QImage image(QDir(out).filePath(name));
         EXPECT_EQ(image.size(), QSize(1000, 640)) << name.toStdString();
         EXPECT_FALSE(Snapshot::isFlat(image)) << name.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
+}
+
+TEST_F(DiagnosticModes, SnapshotSettingsRendersTheElevenPanesThroughTheSettingsWindow) {
+    const QString out = home.filePath("shots");
+    const Outcome o = launch({"--snapshot", out, "settings"});
+    ASSERT_TRUE(o.started);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    QStringList expected;
+    for (const char* id : {"general", "behavior", "appearance", "tabs", "home", "nowPlaying", "clipboard", "battery",
+                           "allTools", "permissions", "about"})
+        expected << QString("50-settings-%1.png").arg(id);
+    QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    QImage first;
+    for (const QString& name : files) {
+        const QImage image(QDir(out).filePath(name));
+        // The window's content as it first opens.
+        EXPECT_EQ(image.size(), QSize(700, 697)) << name.toStdString();
+        EXPECT_FALSE(Snapshot::isFlat(image)) << name.toStdString();
+        if (first.isNull())
+            first = image;
+        else
+            EXPECT_NE(image, first) << name.toStdString() << " shows the same as " << files.first().toStdString();
     }
     EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
 }

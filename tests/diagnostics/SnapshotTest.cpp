@@ -8,12 +8,16 @@
 #include "diagnostics/SnapshotWindow.h"
 #include "island/ExpandedView.h"
 #include "island/SceneLists.h"
+#include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
 #include "media/BoostRow.h"
 #include "media/Calls.h"
 #include "media/MixerTab.h"
 #include "media/NowPlaying.h"
+#include "media/OutputList.h"
 #include "platform/Defaults.h"
+#include "productivity/Countdown.h"
+#include "ui/HoverLabel.h"
 #include "ui/TextLine.h"
 
 #include <QFile>
@@ -208,6 +212,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "47c-pill-interlude",
                                "47d-pill-backing",
                                "47-peek-timer",
+                               "47-hover-cards",
                                "45-agent-approval",
                                "05-virtual-notch",
                                "05b-virtual-notch-open"};
@@ -419,4 +424,54 @@ TEST(SnapshotScenes, AFilteredRunStartsFromTheFirstState) {
     EXPECT_FALSE(NowPlaying::shared().app().has_value());
     EXPECT_FALSE(NotchModel::shared().showsLyric());
     EXPECT_EQ(NotchModel::shared().size(), QSizeF(197, 32));
+}
+
+namespace {
+QRect inWindow(const QWidget* w, const QWidget* window) { return {w->mapTo(window, QPoint()), w->size()}; }
+} // namespace
+
+// A "47" run ends on the header's hover cards: the timer of the scene before is stopped, and the cards
+// stand at the trailing edge of a sheet in the middle of the window.
+TEST(SnapshotScenes, TheHoverCardSheetLaysTheHeaderCardsOut) {
+    SnapshotSession session(DiagnosticRuns::snapshotStage());
+    const QList<Scene> run = Snapshot::select(Snapshot::scenes(), QString("47"));
+    ASSERT_EQ(run.last().name, "47-hover-cards");
+    QImage image;
+    for (const Scene& s : run) image = session.play(s);
+    EXPECT_FALSE(Snapshot::isFlat(image));
+    EXPECT_FALSE(Countdown::shared().running());
+    EXPECT_FALSE(Countdown::shared().paused());
+    EXPECT_FALSE(NotchModel::shared().peeking());
+
+    const QWidget* window = &session.window();
+    const auto* stats = window->findChild<StatsHoverCard*>();
+    const auto* outputs = window->findChild<OutputList*>();
+    const auto* volume = window->findChild<VolumeHoverCard*>();
+    const auto* label = window->findChild<HoverLabel*>();
+    ASSERT_TRUE(stats && outputs && volume && label);
+    EXPECT_EQ(label->text(), "Clean Keyboard · hold to clean the screen too");
+    const QRect s = inWindow(stats, window), o = inWindow(outputs, window), v = inWindow(volume, window),
+                l = inWindow(label, window);
+    // The statistics card beside the output list, tops aligned, 12 apart; the volume card and the
+    // label under them, each 12 below; every row at the trailing edge.
+    EXPECT_EQ(o.width(), 440);
+    EXPECT_EQ(s.top(), o.top());
+    EXPECT_EQ(o.left() - s.right() - 1, 12);
+    EXPECT_EQ(v.top() - std::max(s.bottom(), o.bottom()) - 1, 12);
+    EXPECT_EQ(l.top() - v.bottom() - 1, 12);
+    EXPECT_EQ(v.right(), o.right());
+    EXPECT_EQ(l.right(), o.right());
+    const QRect sheet = inWindow(label->parentWidget(), window);
+    EXPECT_EQ(sheet.right() - o.right(), 20);
+    EXPECT_EQ(o.top() - sheet.top(), 20);
+    EXPECT_NEAR(sheet.center().x(), window->rect().center().x(), 1);
+    EXPECT_NEAR(sheet.center().y(), window->rect().center().y(), 1);
+    // The sample machine's two outputs, no Bluetooth devices to connect.
+    EXPECT_EQ(outputs->outputs().size(), 2);
+    EXPECT_TRUE(outputs->connectable().isEmpty());
+    // The label's row is drawn.
+    EXPECT_FALSE(Snapshot::isFlat(image.copy(l)));
+    // The cards' heights went to the sheet's own island model; the shared island keeps its size.
+    EXPECT_EQ(NotchModel::shared().cardHeight(), 0);
+    EXPECT_EQ(NotchModel::shared().contentHeight(), 0);
 }

@@ -8,6 +8,7 @@
 #include "platform/DisplayPower.h"
 #include "platform/ScreenLock.h"
 #include "platform/X11.h"
+#include "support/OffMain.h"
 #include "support/XvfbSession.h"
 
 #include <QGuiApplication>
@@ -129,7 +130,8 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
         EXPECT_FALSE(KeyboardCleaner::running());
         // Our ungrab and the other client's grab travel on two connections: wait for the server to take ours.
         EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 5000));
-        QTest::qWait(100);
+        // Whatever the ending queued or scheduled has run; a grab is a round trip, so it would be in.
+        ASSERT_TRUE(settleQueued());
         time.clock.advance(120);
         EXPECT_TRUE(other.canGrabKeyboard());
         EXPECT_EQ(time.clock.pending(), 0);

@@ -7,8 +7,10 @@
 #include "island/NotchPanel.h"
 #include "island/NotchPlacement.h"
 #include "island/NotchView.h"
+#include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/X11.h"
+#include "support/OffMain.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
 
 TEST(PeerNotchPanelX11, PanelOnARealDisplay) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
@@ -81,7 +85,18 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
     const QList<uint32_t> state = probe.cardinals(win, "_NET_WM_STATE", XCB_ATOM_ATOM);
     EXPECT_TRUE(state.contains(probe.atom("_NET_WM_STATE_ABOVE")));
     EXPECT_TRUE(state.contains(probe.atom("_NET_WM_STATE_SKIP_TASKBAR")));
-    QTest::qWait(100);
+    // Once openbox answers a question asked after the panel was mapped, it has handled the mapping:
+    // a focus it gave would be on the server and, after a round trip of ours, with Qt.
+    {
+        WindowManagerEcho echo(probe.c);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return echo.answered(); }, 5000));
+    }
+    auto* focus = xcb_get_input_focus_reply(probe.c, xcb_get_input_focus(probe.c), nullptr);
+    ASSERT_TRUE(focus);
+    EXPECT_NE(focus->focus, win);
+    std::free(focus);
+    std::free(xcb_get_input_focus_reply(X11::connection(), xcb_get_input_focus(X11::connection()), nullptr));
+    ASSERT_TRUE(settleQueued());
     EXPECT_NE(QGuiApplication::focusWindow(), panel.windowHandle());
 
     // No compositor here: no alpha channel, and both shapes are the island, in panel coordinates.
@@ -151,6 +166,65 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
     EXPECT_EQ(probe.depth(xcb_window_t(panel.winId())), 24);
     EXPECT_TRUE(QTest::qWaitFor([&] { return X11::boundingShape(panel.winId()) == islandShape; }, 2000));
     EXPECT_EQ(X11::inputShape(panel.winId()), islandShape);
+}
+
+TEST(PeerNotchPanelX11, TheOpenPanelClosesWhenAWarpedPointerLeaves) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    LUMBRA_RUN_IN_X11_CHILD("PeerNotchPanelX11.DISABLED_ClosesWhenAWarpedPointerLeaves");
+}
+
+TEST(PeerNotchPanelX11, DISABLED_ClosesWhenAWarpedPointerLeaves) {
+    LUMBRA_REQUIRE_X11_CHILD();
+    X11Probe probe;
+    ASSERT_TRUE(probe.ok());
+    ASSERT_TRUE(probe.coverDesktop(qRgb(40, 120, 200)));
+    ScopedManualClock time;
+    Motion::setSettleAtOnce(true);
+    Defaults& d = Defaults::shared();
+    d.remove("showOn");
+    d.set("expandOnHover", true);
+    d.set("autoCollapse", true);
+    d.set("collapseDelay", 0.3);
+    NotchModel& model = NotchModel::shared();
+    model.close();
+    NotchPanel panel(model);
+    InputMonitors monitors(&panel, model);
+    QPointF seen;
+    monitors.mouseMoved = [&](QPointF p) {
+        seen = p;
+        model.mouseMoved(p);
+    };
+    QString why;
+    ASSERT_TRUE(monitors.start(&why)) << why.toStdString();
+    ASSERT_TRUE(NotchPlacement::place(&panel, model));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+
+    // xdotool's mousemove warps the pointer: no device moved, so the server sends no raw motion,
+    // only what a window it enters or leaves is told. Onto the pill, then down the screen, as a user
+    // driving the desktop with a script (or a program that warps the pointer) does.
+    ASSERT_TRUE(xdotool({"mousemove", "960", "400"}));
+    ASSERT_TRUE(xdotool({"mousemove", "960", "10"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.hovering(); }, 3000)) << "the warp onto the pill was not seen";
+    time.clock.advance(NotchModel::kHoverDelay);
+    ASSERT_TRUE(model.isOpen()) << "hovering the pill opens the panel";
+    const QRectF open = model.hitRect();
+    ASSERT_GT(open.height(), 60);
+    // The pointer goes where the server takes the island to be.
+    const QList<QRect> shape{open.toRect().translated(-panel.geometry().topLeft())};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return X11::inputShape(panel.winId()) == shape; }, 3000));
+
+    // Inside the open panel still hovering; then well below it.
+    const QPoint inside(960, int(open.bottom()) - 20);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y())}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen == inside; }, 3000));
+    ASSERT_TRUE(model.hovering());
+    ASSERT_TRUE(xdotool({"mousemove", "960", "900"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.hovering(); }, 3000))
+        << "the pointer left the open panel unseen: it stays open";
+    EXPECT_TRUE(model.isOpen()) << "closed before the leave delay";
+    time.clock.advance(NotchModel::collapseDelay());
+    EXPECT_FALSE(model.isOpen());
 }
 
 TEST(PeerNotchPanelX11, DesktopShowsBesideTheIsland) {

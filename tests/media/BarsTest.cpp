@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -90,7 +91,9 @@ TEST_F(BarsTest, PausedOrReducedBarsLieFlatStepsStayWithinRange) {
     set("visualizer.audioReactive", false);
     Bars stepping(true, false, false);
     stepping.step();
-    spin(350); // the 0.3 s ease ends
+    // Hidden, so only the step's 0.3 s ease moves the bars: they land once it has ended.
+    ASSERT_TRUE(stepping.animating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stepping.animating(); }, 5000));
     for (double h : stepping.heights()) {
         EXPECT_GE(h, 4);
         EXPECT_LE(h, 14);

@@ -4,6 +4,7 @@
 #include "platform/Sounds.h"
 #include "support/PulseSession.h"
 #include "support/RecordingApplications.h"
+#include "support/RecordingSounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +27,13 @@ AudioProcess recorder(qint64 pid, QString bundleID, bool input = true, bool outp
 
 class CallsModel : public ::testing::Test {
 protected:
-    CallsModel() : defaults(QString{}), calls(defaults) {
-        Sounds::installPlayer([this](const QString& id) { played << id; });
-    }
-    ~CallsModel() override { Sounds::installPlayer({}); }
+    CallsModel() : defaults(QString{}), calls(defaults) {}
     Calls::Match zoom() { return *Calls::match("us.zoom.xos"); }
     ScopedManualClock time;
     Defaults defaults;
     Calls calls;
-    QStringList played;
+    RecordingSounds sounds;
+    const QStringList& played = sounds.played;
 };
 
 } // namespace

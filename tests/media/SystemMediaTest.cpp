@@ -57,9 +57,22 @@ SystemMedia::Config printing(const QTemporaryDir& dir, const QList<QByteArray>& 
     return config;
 }
 
-struct AppLookupGuard {
-    explicit AppLookupGuard(SystemMedia::AppLookup lookup) { SystemMedia::setAppLookup(std::move(lookup)); }
-    ~AppLookupGuard() { SystemMedia::setAppLookup({}); }
+// Answers the running-application questions with the test's functions while it lives.
+struct AppLookupGuard : SystemMedia::AppLookup {
+    using App = std::optional<SystemMedia::RunningApp>;
+    struct Answers {
+        std::function<App(qint32 pid)> regularWithPid;
+        std::function<App(const QString& bundleID)> firstWithBundleID;
+    };
+    explicit AppLookupGuard(Answers answers) : answers(std::move(answers)) { SystemMedia::installAppLookup(this); }
+    ~AppLookupGuard() override { SystemMedia::installAppLookup(nullptr); }
+    App regularWithPid(qint32 pid) const override {
+        return answers.regularWithPid ? answers.regularWithPid(pid) : std::nullopt;
+    }
+    App firstWithBundleID(const QString& id) const override {
+        return answers.firstWithBundleID ? answers.firstWithBundleID(id) : std::nullopt;
+    }
+    Answers answers;
 };
 
 // Every state the supervisor reported, in order.
@@ -150,7 +163,7 @@ TEST(SystemMedia, OwningWalksUpToTheNearestRegularApplication) {
     EXPECT_FALSE(SystemMedia::owning(1));
     EXPECT_FALSE(SystemMedia::owning(0));
     EXPECT_EQ(SystemMedia::ancestry(0x7ffffff0), QList<qint32>{0x7ffffff0}) << "a gone process has no parent";
-    SystemMedia::setAppLookup({});
+    SystemMedia::installAppLookup(nullptr);
     EXPECT_FALSE(SystemMedia::owning(::getpid())) << "no lookup, no owner";
 }
 

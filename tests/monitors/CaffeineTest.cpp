@@ -280,3 +280,29 @@ TEST(KeepAwake, DisconnectedBusesAreKnownUnavailableAtOnce) {
     EXPECT_TRUE(k.probed());
     EXPECT_FALSE(k.available());
 }
+
+// The stand-in grants every hold at once and asks no bus: the keep-awake rules can be checked on a
+// machine without a screen saver service, and without touching the user's.
+TEST(KeepAwake, TheStandInGrantsEveryHoldWithoutABus) {
+    const auto k = KeepAwake::standIn();
+    EXPECT_TRUE(k->available());
+    QSignalSpy held(k.get(), &KeepAwake::heldChanged);
+    QSignalSpy failed(k.get(), &KeepAwake::failed);
+    k->hold();
+    EXPECT_TRUE(k->held());
+    k->hold();
+    k->release();
+    EXPECT_FALSE(k->held());
+    EXPECT_EQ(held.count(), 2);
+    EXPECT_EQ(failed.count(), 0);
+
+    Defaults& d = Defaults::shared();
+    d.remove("caffeine.on");
+    Caffeine caffeine(d, *k);
+    caffeine.start(std::nullopt);
+    EXPECT_TRUE(caffeine.active());
+    EXPECT_TRUE(k->held());
+    EXPECT_TRUE(d.boolValue("caffeine.on"));
+    caffeine.stop();
+    EXPECT_FALSE(k->held());
+}

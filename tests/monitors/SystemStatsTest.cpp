@@ -78,3 +78,27 @@ TEST(SystemStats, EnergyRankingListsNothing) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.processes().isEmpty(); }, 5000));
     EXPECT_FALSE(SystemStats::energyAvailable());
 }
+
+// The energy listing: two samples one second apart, of which only the second means anything.
+TEST(SystemStats, EnergyFiguresComeFromTheLastSampleOfTheListing) {
+    using Map = QMap<qint32, double>;
+    struct Case {
+        const char* what;
+        QString text;
+        Map figures;
+    };
+    const QString twoSamples = "Processes: 500 total\nPID    POWER\n1      0.0\n812    99.0\n\n"
+                               "Processes: 500 total\nPID    POWER\n812    12.5\n77     3.1\n";
+    const Case cases[] = {
+        {"two samples", twoSamples, {{812, 12.5}, {77, 3.1}}},
+        {"one sample", "Processes: 3 total\nPID    POWER\n5      1.5\n", {{5, 1.5}}},
+        {"a header at the very start", "PID POWER\n5 1.5\n", {{5, 1.5}}},
+        {"a later row wins", "x\nPID POWER\n5 1.5\n5 2.5\n", {{5, 2.5}}},
+        {"garbled rows",
+         "x\nPID POWER\n12\nabc 1.0\n13 x\n99999999999 1.0\n-4 2.0\n14 nan\n15 inf\n16   7   extra\n\n",
+         {{-4, 2.0}, {16, 7.0}}},
+        {"only a header", "Processes: 0 total\nPID POWER\n", {}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SystemStats::parseTop(c.text), c.figures) << c.what;
+}

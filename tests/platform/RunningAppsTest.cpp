@@ -7,8 +7,10 @@
 #include "support/XvfbSession.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -189,7 +191,14 @@ TEST(PeerRunningAppsX11, DISABLED_ClientWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     std::printf("READY\n");
     std::fflush(stdout);
-    QTest::qWait(30000); // ended by the peer test long before
+    // Up until the peer test ends it, or its end closes our input.
+    QEventLoop loop;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&] {
+        char c;
+        if (::read(STDIN_FILENO, &c, 1) <= 0) loop.quit();
+    });
+    loop.exec();
 }
 
 TEST(PeerRunningAppsX11, DISABLED_InsideX) {

@@ -7,6 +7,7 @@
 #include "platform/Sounds.h"
 #include "settings/SettingsData.h"
 #include "support/PrivateBus.h"
+#include "support/RecordingSounds.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -133,8 +134,8 @@ TEST_F(PeerScreenLock, LockAndUnlockReachEveryListenerOnce) {
     auto& d = Defaults::shared();
     d.set("lockScreen.sounds", true);
     d.set("lockScreen.unlockAnimation", true);
-    QStringList played;
-    Sounds::installPlayer([&](const QString& id) { played << id; });
+    RecordingSounds sounds;
+    const QStringList& played = sounds.played;
 
     auto lock = makeLock();
     Count first, second;
@@ -155,7 +156,6 @@ TEST_F(PeerScreenLock, LockAndUnlockReachEveryListenerOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.unlocks == 1; }, 5000));
     settleSaver();
     settleLogind();
-    Sounds::installPlayer({});
 
     for (const Count* c : {&first, &second}) {
         EXPECT_EQ(c->locks, 1);
@@ -182,8 +182,8 @@ TEST_F(PeerScreenLock, TheStateAtStartIsNotAnnounced) {
 TEST_F(PeerScreenLock, TheScreenSaverAloneLocksAndUnlocksAndOnlyItsOwnerCounts) {
     Defaults::shared().set("lockScreen.sounds", false);
     Defaults::shared().set("lockScreen.unlockAnimation", true);
-    QStringList played;
-    Sounds::installPlayer([&](const QString& id) { played << id; });
+    RecordingSounds sounds;
+    const QStringList& played = sounds.played;
     auto lock = makeLock();
     Count c;
     c.follow(*lock);
@@ -198,7 +198,6 @@ TEST_F(PeerScreenLock, TheScreenSaverAloneLocksAndUnlocksAndOnlyItsOwnerCounts) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.locks == 1; }, 5000));
     saverActive(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.unlocks == 1; }, 5000));
-    Sounds::installPlayer({});
     // Sounds off, animation on: the message without a sound.
     EXPECT_TRUE(played.isEmpty());
     ASSERT_TRUE(NotchModel::shared().hud());

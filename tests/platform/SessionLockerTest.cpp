@@ -2,9 +2,12 @@
 // even with no screen locker to act on it.
 #include "platform/SessionLocker.h"
 #include "platform/Clock.h"
+#include "support/OffMain.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -15,9 +18,14 @@ struct Outcome {
 
 struct SessionLockerTest : ::testing::Test {
     ScopedManualClock time;
-    bool accepted = true;
+    std::atomic<bool> accepted{true};
+    std::atomic<int> requests{0};
     bool locked = false;
-    SessionLocker locker{[this] { return accepted; }, [this] { return locked; }};
+    SessionLocker locker{[this] {
+                             ++requests;
+                             return accepted.load();
+                         },
+                         [this] { return locked; }};
     Outcome seen;
     SessionLockerTest() {
         QObject::connect(&locker, &SessionLocker::confirmed, [this] { ++seen.confirmed; });
@@ -26,7 +34,8 @@ struct SessionLockerTest : ::testing::Test {
 
     // Lets the worker's answer come back to the main thread.
     void settle() {
-        QTest::qWaitFor([] { return false; }, 50);
+        settleWorkers();
+        ASSERT_TRUE(settleQueued());
     }
 };
 
@@ -63,7 +72,9 @@ TEST_F(SessionLockerTest, ARefusedRequestFailsAtOnceAndASecondPressWaits) {
     accepted = false;
     locker.lock();
     locker.lock(); // while the first waits: nothing new
+    EXPECT_EQ(seen.failed, 0) << "answered inside the call";
     settle();
+    EXPECT_EQ(requests, 1);
     EXPECT_EQ(seen.failed, 1);
     time.clock.advance(3);
     EXPECT_EQ(seen.failed, 1);

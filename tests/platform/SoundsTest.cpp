@@ -1,4 +1,5 @@
 #include "platform/Sounds.h"
+#include "support/RecordingSounds.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,13 +12,7 @@ const QStringList kSoundNames = {"Basso", "Blow", "Bottle", "Frog", "Funk",   "G
                                  "Morse", "Ping", "Pop",    "Purr", "Sosumi", "Submarine", "Tink"};
 const QString kThemeFolder = "/usr/share/sounds/freedesktop/stereo";
 
-struct Recorder {
-    Recorder() {
-        Sounds::installPlayer([this](const QString& id) { played << id; });
-    }
-    ~Recorder() { Sounds::installPlayer({}); }
-    QStringList played;
-};
+using Recorder = RecordingSounds;
 } // namespace
 
 TEST(Sounds, EveryOfferedNameHasItsOwnThemeEvent) {

@@ -1,6 +1,8 @@
 // The statistics readers of /proc and sysfs, on fixture trees and strings the kernel writes or never does.
 #include "platform/SystemSampler.h"
 
+#include "platform/SMC.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,7 +117,7 @@ TEST(SystemSampler, MemoryAndNetworkRates) {
 }
 
 TEST(SystemSampler, SensorsFansAndGraphics) {
-    const auto s = SystemSampler::readSensors(sys("sensors"));
+    const auto s = SystemSampler::readSensors(SMC(sys("sensors")));
     // 45 and 55 °C; the 0 reading drops out; the motherboard zone is not the processor
     EXPECT_EQ(s.cpuTemp, 50.0);
     EXPECT_EQ(s.gpuTemp, 61.0);
@@ -124,13 +126,13 @@ TEST(SystemSampler, SensorsFansAndGraphics) {
     EXPECT_EQ(SystemSampler::readGPUBusy(sys("sensors")), 0.37);
 
     // Without a processor chip driver the package's thermal zone stands in.
-    const auto t = SystemSampler::readSensors(sys("thermal"));
+    const auto t = SystemSampler::readSensors(SMC(sys("thermal")));
     EXPECT_EQ(t.cpuTemp, 52.0);
     EXPECT_EQ(t.gpuTemp, std::nullopt);
     EXPECT_TRUE(t.fans.isEmpty());
     EXPECT_EQ(SystemSampler::readGPUBusy(sys("thermal")), std::nullopt);
 
-    EXPECT_EQ(SystemSampler::plausibleMean({0, 45, 55}), 50.0);
-    EXPECT_EQ(SystemSampler::plausibleMean({0, 130}), std::nullopt);
-    EXPECT_EQ(SystemSampler::plausibleMean({10, 125}), std::nullopt);
+    EXPECT_EQ(SMC::plausibleMean({0, 45, 55}), 50.0);
+    EXPECT_EQ(SMC::plausibleMean({0, 130}), std::nullopt);
+    EXPECT_EQ(SMC::plausibleMean({10, 125}), std::nullopt);
 }

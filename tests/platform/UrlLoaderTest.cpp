@@ -157,12 +157,15 @@ TEST(UrlLoader, NoAnswerAfterTheContextIsGone) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.listen());
     server.route("/ok", Reply::json("{}"));
+    ScopedManualClock clock;
     UrlLoader loader;
     auto context = std::make_unique<QObject>();
     const auto answer = load(loader, at(server.base() + "/ok"), context.get());
+    ASSERT_EQ(clock.clock.pending(), 1); // the transfer's deadline
     context.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsFor("/ok").isEmpty(); }, 5000));
-    QTest::qWait(100);
+    // The deadline goes when the transfer ends, answered or not: the reply has come and gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.clock.pending() == 0; }, 5000));
+    EXPECT_EQ(server.requestsFor("/ok").size(), 1);
     EXPECT_EQ(answer->calls, 0);
 }
 

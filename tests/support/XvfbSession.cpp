@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -37,7 +38,53 @@ bool managed(const QByteArray& display) {
     return owned;
 }
 
+xcb_atom_t intern(xcb_connection_t* c, const char* name) {
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : 0;
+    std::free(r);
+    return a;
+}
+
 } // namespace
+
+WindowManagerEcho::WindowManagerEcho(xcb_connection_t* c) : m_c(c) {
+    if (xcb_connection_has_error(c)) return;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    m_extents = intern(c, "_NET_FRAME_EXTENTS");
+    m_window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    m_root = screen->root;
+    m_request = intern(c, "_NET_REQUEST_FRAME_EXTENTS");
+    ask();
+}
+
+void WindowManagerEcho::ask() {
+    if (!m_window) return;
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = m_window;
+    m.type = m_request;
+    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(m_c);
+}
+
+WindowManagerEcho::~WindowManagerEcho() {
+    if (!m_window) return;
+    xcb_destroy_window(m_c, m_window);
+    xcb_flush(m_c);
+}
+
+bool WindowManagerEcho::answered() {
+    if (!m_window) return false;
+    auto* r =
+        xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, m_window, m_extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    const bool there = r && r->format == 32 && xcb_get_property_value_length(r) == 16;
+    std::free(r);
+    return there;
+}
 
 XvfbSession::~XvfbSession() {
     stop(m_wm);
@@ -88,13 +135,32 @@ bool XvfbSession::start(QString* why, QSize size) {
         *why = "openbox did not start: " + m_wm->errorString();
         return false;
     }
-    const QDeadlineTimer deadline(5000);
+    // Owning the display comes early in openbox's start-up; windows mapped before the rest of it is
+    // done wait for it, longer than a test waits on a loaded machine. It is ready once it answers.
+    const QDeadlineTimer deadline(30000);
     while (!managed(display)) {
         if (deadline.hasExpired() || m_wm->state() != QProcess::Running) {
             *why = "openbox did not take the display";
             return false;
         }
         QThread::msleep(20);
+    }
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    bool ready = false;
+    {
+        // Asked again now and then: openbox owns the display a moment before it listens to it, and a
+        // question sent in between reaches no one.
+        WindowManagerEcho echo(c);
+        for (int step = 1; !(ready = echo.answered()) && !deadline.hasExpired() && m_wm->state() == QProcess::Running;
+             ++step) {
+            QThread::msleep(20);
+            if (step % 10 == 0) echo.ask();
+        }
+    }
+    xcb_disconnect(c);
+    if (!ready) {
+        *why = "openbox took the display but never answered";
+        return false;
     }
     m_display = QString::fromLatin1(display);
     m_hadPrevious = qEnvironmentVariableIsSet("DISPLAY");

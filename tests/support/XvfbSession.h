@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 // A private X server (Xvfb on a display number it picks itself) with openbox managing it, for
@@ -36,6 +37,26 @@ private:
     QString m_display;
     QByteArray m_previous;
     bool m_hadPrevious = false;
+};
+
+struct xcb_connection_t;
+
+// A question only a running window manager answers: a frame-extents request for a fresh window of
+// connection `c`. The manager handles its events in order, so once the answer is there it has
+// handled everything sent to it before the question (a map, a focus change, its own start-up).
+class WindowManagerEcho {
+public:
+    explicit WindowManagerEcho(xcb_connection_t* c);
+    ~WindowManagerEcho();
+    WindowManagerEcho(const WindowManagerEcho&) = delete;
+    WindowManagerEcho& operator=(const WindowManagerEcho&) = delete;
+    // Sends the question (again).
+    void ask();
+    bool answered();
+
+private:
+    xcb_connection_t* m_c;
+    uint32_t m_root = 0, m_window = 0, m_request = 0, m_extents = 0;
 };
 
 // Skips the current test with the reason when the X session cannot start.

@@ -1,13 +1,21 @@
-#include "diagnostics/CheckBlocks.h"
+#include "app/DiagnosticRuns.h"
 
 #include "core/HomeLayout.h"
 #include "core/Shortcut.h"
+#include "media/Calls.h"
+#include "media/Lyrics.h"
 
 namespace Checks {
 
 QList<Check> parserChecks() {
     // The home checks expect the automatic column count: the suite never sets "home.columns".
     return {
+        Check::that("LRC parse",
+                    [] {
+                        // The space after a tag is trimmed, minutes count 60 s, an untagged line goes.
+                        return Lyrics::parse(u"[00:01.50] Hello\n[01:02.00]World\nnot a line") ==
+                               QList<LyricLine>{LyricLine::plain(1.5, "Hello"), LyricLine::plain(62.0, "World")};
+                    }),
         Check::that("shortcut parse",
                     [] {
                         const auto s = Shortcut::parse("⌃⌥N");
@@ -39,6 +47,12 @@ QList<Check> parserChecks() {
                     [] {
                         const HomeLayout grid{4};
                         return !grid.tallFirst() && grid.rows() == 2;
+                    }),
+        Check::that("call app matching",
+                    [] {
+                        // A helper process of the call application counts; a music player is none.
+                        const auto slack = Calls::match("com.tinyspeck.slackmacgap.helper");
+                        return slack && slack->name == "Slack" && !Calls::match("com.apple.Music");
                     }),
     };
 }

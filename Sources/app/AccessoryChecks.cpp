@@ -1,0 +1,70 @@
+#include "app/DiagnosticRuns.h"
+
+#include "diagnostics/CheckFixtures.h"
+#include "media/AudioLevels.h"
+#include "media/Lyrics.h"
+
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+namespace Checks {
+
+namespace {
+
+bool translationsPairByTime() {
+    const QList<LyricLine> lines{LyricLine::plain(0, "作词 : someone"), LyricLine::plain(1.5, "我想你"),
+                                 LyricLine::plain(4.0, "la la")};
+    const QList<LyricLine> translations{LyricLine::plain(1.5, "I miss you"), LyricLine::plain(4.0, "")};
+    const QList<LyricLine> merged = Lyrics::merge(lines, translations);
+    QStringList texts;
+    for (const LyricLine& l : merged) texts << l.text;
+    // The credit line goes; an empty translation is no translation.
+    return texts == QStringList{"我想你", "la la"} && merged[0].translation == QString("I miss you") &&
+           !merged[1].translation.has_value();
+}
+
+// The spectrum of a 47 Hz hum: 512 bins at 48 kHz, 46.875 Hz each, so bin 1 lies in the lowest band
+// and the highest gets nothing.
+constexpr int kBins = 512;
+constexpr double kSampleRate = 48000;
+
+QString levelList(const std::array<float, AudioLevels::kBands>& levels) {
+    QStringList parts;
+    for (const float l : levels) parts << CheckFixtures::decimal(l);
+    return '[' + parts.join(QStringLiteral(", ")) + ']';
+}
+
+} // namespace
+
+QList<Check> accessoryChecks() {
+    // The two bar checks share the shown levels, as the visualizer does from one block to the next.
+    auto levels = std::make_shared<std::array<float, AudioLevels::kBands>>();
+    const auto hum = [levels](float magnitude) {
+        std::array<float, kBins> mags{};
+        mags[1] = magnitude;
+        AudioLevels::bands(mags.data(), kBins, kSampleRate, levels->data());
+    };
+    return {
+        Check::that("lyric translations pair by time", translationsPairByTime),
+        {"audio bars: bass up, treble down",
+         [levels, hum](Recorder& r) {
+             // Peaks left by an earlier meter would change what loud means.
+             AudioLevels::resetPeaks();
+             levels->fill(0);
+             hum(4.0f);
+             r.check((*levels)[0] > 0.5f && (*levels)[4] < 0.05f,
+                     "audio bars: bass up, treble down (got " + levelList(*levels) + ")");
+         }},
+        // 40 dB quieter than the peak is below the bars' 20 dB: the bar falls halfway.
+        {"audio bars: drop back between hits",
+         [levels, hum](Recorder& r) {
+             hum(0.04f);
+             r.check((*levels)[0] < 0.6f,
+                     "audio bars: drop back between hits (got " + CheckFixtures::decimal((*levels)[0]) + ")");
+         }},
+    };
+}
+
+} // namespace Checks

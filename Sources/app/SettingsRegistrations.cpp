@@ -1,0 +1,13 @@
+#include "app/SettingsRegistrations.h"
+
+#include "app/AppDelegate.h"
+#include "settings/SettingsWindow.h"
+
+void registerSettingsWindow() {
+    SettingsWindow::setMenuHandlers({
+        [] { AppDelegate::delegate().showAbout(); },
+        [] { AppDelegate::delegate().showSettings(); },
+        [] { AppDelegate::delegate().showTour(); },
+    });
+    // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
+}

@@ -1,0 +1,21 @@
+#include "settings/NavigateTrailing.h"
+
+#include "settings/StatusText.h"
+#include "ui/Look.h"
+#include "ui/SymbolView.h"
+
+#include <QHBoxLayout>
+
+NavigateTrailing::NavigateTrailing(const std::optional<QString>& statusKey, QWidget* parent, Defaults& store)
+    : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    if (statusKey) {
+        m_status = new StatusText(*statusKey, this, store);
+        layout->addWidget(m_status, 0, Qt::AlignVCenter);
+    }
+    layout->addWidget(new SymbolView(QStringLiteral("chevron.right"), 13, Look::secondaryText(), QSize(10, 16), this),
+                      0, Qt::AlignVCenter);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Defaults.h"
+
+#include <QWidget>
+#include <optional>
+
+class StatusText;
+
+// The right end of a row that leads to another pane: the On/Off of its status setting, when it has
+// one, then a chevron. The row itself takes the click.
+class NavigateTrailing : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavigateTrailing(const std::optional<QString>& statusKey, QWidget* parent = nullptr,
+                              Defaults& store = Defaults::shared());
+
+    StatusText* status() const { return m_status; }
+
+private:
+    StatusText* m_status = nullptr;
+};

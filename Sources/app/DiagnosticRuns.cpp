@@ -17,9 +17,9 @@ const QList<Checks::Block>& checkBlocks() {
     using namespace Checks;
     static const QList<Block> list{
         {"parsers and formatters", parserChecks},
-        {"agent hook bridge", nullptr},
+        {"agent hook bridge", hookBridgeChecks},
         {"island text, lyrics and battery", islandTextChecks},
-        {"agent hook exchange", nullptr},
+        {"agent hook exchange", hookExchangeChecks},
         {"face unlock and privacy watch", nullptr},
         {"media position", mediaPositionChecks},
         {"media helper, cleaning, keep-awake, sensors and timers", helperSensorChecks},

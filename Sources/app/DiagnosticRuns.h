@@ -50,4 +50,8 @@ QList<Check> accessoryChecks();
 QList<Check> usageLimitChecks();
 // Usage statistics, energy and the statistics card's units.
 QList<Check> usageChecks();
+// The agent hook's request texts, decisions and answers.
+QList<Check> hookBridgeChecks();
+// The recommended tag, and the hook script against a fake server and against nobody.
+QList<Check> hookExchangeChecks();
 } // namespace Checks

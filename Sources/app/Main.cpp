@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
     case Mode::Kind::InstallHook: {
         QCoreApplication app(argc, argv);
         nameApplication();
-        const QString path = Support::root(QDir::homePath()) + "/claude-hook.sh";
+        // The support folder is made private first; the script then goes into it.
+        const QString path = Support::dir(QString()) + "/claude-hook.sh";
         QString error;
         if (!AgentHook::writeScript(path, &error)) {
             std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(path), qPrintable(error));

@@ -13,6 +13,8 @@
 NotchPanel::NotchPanel(NotchModel& model, QWidget* parent)
     : KeyPanel(Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint, parent) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The panel is rarely the active window, and the island's tooltips must show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle("Lumbra");
     // The island's shapes stay ours. Keys typed into the open panel keep arriving when a compositor
     // comes or goes: the new native window takes the keyboard once it shows.

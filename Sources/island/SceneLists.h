@@ -15,6 +15,8 @@ QList<Scene> scenes();
 QList<Scene> islandScenes();
 // Stand-alone views, overlays and the island on the virtual notch.
 QList<Scene> viewScenes();
+// An agent's permission request on the island.
+Scene agentApprovalScene();
 
 // Turns the event loop until the condition holds or the time is up: views that read the system on
 // workers when they show get their answers before the capture.

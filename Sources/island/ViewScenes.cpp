@@ -76,10 +76,11 @@ QList<Scene> viewScenes() {
              // The statistics card lists the busiest processes once its first listing is in.
              settleUntil([] { return !SystemStats::shared().processes().isEmpty(); });
          }},
+        agentApprovalScene(),
         {"05-virtual-notch",
          [](SnapshotWindow& w) {
              w.showIsland();
-             AgentHook::shared().setCurrent(std::nullopt);
+             AgentHook::shared().setQueue({});
              NotchModel::shared().setNotch(QSizeF(190, 24));
              NotchModel::shared().setOpen(false);
              NowPlaying::shared().setTrack(QStringLiteral("Music"), QStringLiteral("Tin Lantern"),

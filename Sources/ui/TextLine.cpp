@@ -55,13 +55,18 @@ void TextLine::setIndent(double indent) {
     update();
 }
 
+void TextLine::setElideMode(Qt::TextElideMode mode) {
+    m_elide = mode;
+    update();
+}
+
 QFont TextLine::textFont() const { return Look::sized(font(), m_pixelSize, m_weight); }
 
 double TextLine::symbolWidth() const { return m_indent + (m_symbol.isEmpty() ? 0 : m_pixelSize + 2 + kSymbolGap); }
 
 QString TextLine::shownText() const {
     const QFontMetricsF fm(textFont());
-    return fm.elidedText(m_text, Qt::ElideRight, std::max(0.0, width() - symbolWidth()));
+    return fm.elidedText(m_text, m_elide, std::max(0.0, width() - symbolWidth()));
 }
 
 QSize TextLine::sizeHint() const {

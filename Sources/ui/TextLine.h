@@ -23,6 +23,8 @@ public:
     void setTabular(bool tabular);
     // Clear space before the symbol or text.
     void setIndent(double indent);
+    // Where a text too long for the line is cut; at its end unless set.
+    void setElideMode(Qt::TextElideMode mode);
     // The text as drawn in the current width.
     QString shownText() const;
 
@@ -45,4 +47,5 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     double m_indent = 0;
     bool m_tabular = false;
+    Qt::TextElideMode m_elide = Qt::ElideRight;
 };

@@ -369,9 +369,9 @@ TEST_F(IslandSizeTest, OverlaysComeFirstInTheirOrder) {
     EXPECT_EQ(model.size(), QSizeF(540, 146));
     BannerMirror::shared().setCurrent(fromMessages);
     EXPECT_EQ(model.size(), QSizeF(540, 150));
-    AgentHook::shared().setCurrent(AgentHook::Request{});
+    AgentHook::shared().setQueue({AgentHook::Request{}});
     EXPECT_EQ(model.size(), QSizeF(560, 132));
-    AgentHook::shared().setCurrent(withDetail);
+    AgentHook::shared().setQueue({withDetail});
     EXPECT_EQ(model.size(), QSizeF(560, 182));
     // The request overlay stops at 680 however tall the notch makes it.
     model.setNotch(QSizeF(185, 550));

@@ -1,6 +1,5 @@
 // The stand-ins that other subsystems fill in later: they must never report a success they did
 // not have, and the little bookkeeping they already do must be right.
-#include "agents/AgentHook.h"
 #include "agents/ClaudeLimits.h"
 #include "clipboard/Clipboard.h"
 #include "core/HomeCardCatalog.h"
@@ -10,10 +9,7 @@
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,19 +23,6 @@ TEST(Seams, ReportModesSayNotAvailable) {
         const QString text = report();
         EXPECT_TRUE(text.contains("not available", Qt::CaseInsensitive)) << name << ": " << text.toStdString();
     }
-}
-
-TEST(Seams, HookScriptIsNotClaimedWritten) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("Zorbel/sub/claude-hook.sh");
-    QString error;
-    EXPECT_FALSE(AgentHook::writeScript(path, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Zorbel")));
-    // Callers that do not ask for the reason still learn of the failure.
-    EXPECT_FALSE(AgentHook::writeScript(path));
 }
 
 TEST(Seams, FacePasswordIsNotStoredUnchecked) {

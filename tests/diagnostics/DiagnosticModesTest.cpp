@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -208,7 +209,6 @@ TEST_F(DiagnosticModes, ModesNotBuiltYetSaySoWithTheirOwnStatus) {
         {"limits check", {"--limits-check"}, 0, Out, "not available yet"},
         {"face probe", {"--face-probe", report, "0"}, 0, Report, "not available yet"},
         {"face probe into a missing folder", {"--face-probe", unwritable, "0"}, 1, Err, "Could not write"},
-        {"hook", {"--install-hook"}, 1, Err, "not available yet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,5 +224,28 @@ TEST_F(DiagnosticModes, ModesNotBuiltYetSaySoWithTheirOwnStatus) {
         EXPECT_TRUE(words.contains(c.says)) << words.toStdString();
     }
     EXPECT_FALSE(QFile::exists(unwritable));
-    EXPECT_FALSE(QFile::exists(home.filePath(".local/share/Zorbel/claude-hook.sh")));
+}
+
+TEST_F(DiagnosticModes, InstallHookWritesThePrivateScriptAndPrintsWhereOnlyWhenWritten) {
+    const QString path = home.filePath(".local/share/Zorbel/claude-hook.sh");
+    const Outcome o = launch({"--install-hook"});
+    ASSERT_TRUE(o.started);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, path + "\n");
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(script.readAll().startsWith("#!/bin/sh\n"));
+    EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::Permissions(0x7077),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(home.filePath(".local/share/Zorbel")).permissions() & QFileDevice::Permissions(0x7077),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A folder in the script's place: nothing is written, so no path is announced.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path + "/blocked"));
+    const Outcome blocked = launch({"--install-hook"});
+    ASSERT_TRUE(blocked.started);
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_TRUE(blocked.out.isEmpty()) << blocked.out.toStdString();
+    EXPECT_TRUE(blocked.err.contains("Could not write")) << blocked.err.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "diagnostics/Snapshot.h"
+#include "agents/AgentHook.h"
 
 #include "app/DiagnosticRuns.h"
 #include "core/NotchModel.h"
@@ -212,6 +213,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "47d-pill-backing",
                                "47-peek-timer",
                                "47-hover-cards",
+                               "45-agent-approval",
                                "05-virtual-notch",
                                "05b-virtual-notch-open"};
     EXPECT_EQ(names(Snapshot::scenes()), expected);
@@ -274,6 +276,23 @@ TEST(SnapshotScenes, TheLongHUDWidensThePillPastTheVolumeHUD) {
     EXPECT_GT(drawnHeight(longHUD), 32 + 30);
     // Set without expiry: the HUD outlasts the scene's time.
     EXPECT_TRUE(m.hud().has_value());
+}
+
+TEST(SnapshotScenes, TheAgentsRequestTakesTheIslandAndLeavesWithTheNextScene) {
+    Walk walk;
+    const QImage image = walk.to("45-agent-approval");
+    ASSERT_TRUE(AgentHook::shared().current());
+    EXPECT_EQ(AgentHook::shared().current()->project, "quondel-clone");
+    EXPECT_EQ(NotchModel::shared().size(), QSizeF(560, 32 + 150));
+    EXPECT_NEAR(drawnHeight(image), 32 + 150, 1);
+    int widest = 0;
+    for (int y = 0; y < 182; ++y) widest = std::max(widest, drawnWidth(image, y));
+    // The top corners' ears reach the full width on their last, faint pixels only.
+    EXPECT_GT(widest, 540);
+    EXPECT_LE(widest, 560);
+    EXPECT_FALSE(Snapshot::isFlat(image));
+    walk.to("05-virtual-notch");
+    EXPECT_FALSE(AgentHook::shared().current());
 }
 
 TEST(SnapshotScenes, TheVirtualNotchIs190Wide) {

@@ -152,10 +152,10 @@ TEST_F(NotchViewTest, ShowsTheFaceOfTheState) {
     // The request comes first; the banner shows again once the request is gone.
     AgentHook::Request request;
     request.title = "Run tests?";
-    AgentHook::shared().setCurrent(request);
+    AgentHook::shared().setQueue({request});
     EXPECT_STREQ(faceClass(), "ApprovalView");
     EXPECT_EQ(static_cast<ApprovalView*>(view.faceView())->request().id, request.id);
-    AgentHook::shared().setCurrent(std::nullopt);
+    AgentHook::shared().setQueue({});
     EXPECT_STREQ(faceClass(), "BannerView");
     EXPECT_EQ(static_cast<BannerView*>(view.faceView())->banner().id, banner.id);
 

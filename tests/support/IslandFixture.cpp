@@ -29,7 +29,7 @@ IslandTest::~IslandTest() {
 void IslandTest::set(const QString& key, const QVariant& value) { Defaults::shared().set(key, value); }
 
 void IslandTest::reset() {
-    AgentHook::shared().setCurrent(std::nullopt);
+    AgentHook::shared().setQueue({});
     BannerMirror::shared().setCurrent(std::nullopt);
     BannerMirror::shared().setPendingHover(std::nullopt);
     AgentTurns::shared().setCurrent(std::nullopt);

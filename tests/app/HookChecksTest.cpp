@@ -1,0 +1,28 @@
+// The self-test's agent hook checks run as the self-test runs them: all hold, under their names and
+// in their order, and the private home they make is gone afterwards.
+#include "app/DiagnosticRuns.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList privateHomes() { return QDir(QDir::tempPath()).entryList({"checkhome-*"}, QDir::Dirs | QDir::Hidden); }
+
+TEST(HookChecks, HoldInTheirOrderAndLeaveNoHomeBehind) {
+    const QStringList before = privateHomes();
+    QStringList names, lines;
+    QList<Checks::Check> checks = Checks::hookBridgeChecks() + Checks::hookExchangeChecks();
+    for (const Checks::Check& c : checks) names << c.name;
+    EXPECT_EQ(names, (QStringList{"hook: describe Bash", "hook: path relative to the project", "hook: MCP tool",
+                                  "hook: always-allow echoes the rule", "hook: deny",
+                                  "hook: AskUserQuestion answered from the island", "hook: (Recommended) becomes a tag",
+                                  "hook round trip", "hook with Lumbra closed prints nothing and exits 0"}));
+    Checks::Recorder recorder([&](const QString& line) { lines << line; });
+    for (const Checks::Check& c : checks) c.body(recorder);
+    EXPECT_EQ(recorder.failures(), 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(recorder.outcomes(), 9);
+    EXPECT_EQ(privateHomes(), before);
+}
+
+} // namespace

@@ -127,6 +127,12 @@ void reload() {
 
 int reloadCount() { return g_reloads; }
 
+void release() {
+    grabber().ungrabAll();
+    g_actions.clear();
+    g_ids.clear();
+}
+
 const QStringList& keys() {
     static const QStringList list = [] {
         QStringList l;

@@ -14,6 +14,8 @@ namespace HotKeys {
 // yet leaves its action unbound.
 void reload();
 int reloadCount();
+// Lets go of every registration until the next reload (while a new combination is typed in).
+void release();
 
 // The settings keys in binding order: the sixteen named actions, then one per tab.
 const QStringList& keys();

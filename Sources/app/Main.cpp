@@ -15,6 +15,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Support.h"
 #include "platform/UnixSignals.h"
+#include "settings/SettingsHooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -212,6 +213,8 @@ int main(int argc, char** argv) {
     }
     case Mode::Kind::Normal: break;
     }
+    // Only a run for the user reads secrets into token fields; the diagnostic runs draw them empty.
+    SettingsHooks::setSecretsReadable(true);
 
     QApplication app(argc, argv);
     nameApplication();

@@ -1,6 +1,7 @@
 #include "app/SettingsRegistrations.h"
 
 #include "app/AppDelegate.h"
+#include "app/SettingsControlsRegistrations.h"
 #include "settings/SettingsWindow.h"
 
 void registerSettingsWindow() {
@@ -10,4 +11,5 @@ void registerSettingsWindow() {
         [] { AppDelegate::delegate().showTour(); },
     });
     // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
+    registerSettingsControls();
 }

@@ -60,25 +60,34 @@ void PickerControl::choose(const QString& option) { m_store.set(m_key, option); 
 
 QFont PickerControl::textFont() const { return Look::font(13); }
 
-QSize PickerControl::sizeHint() const {
-    const QFontMetricsF fm(textFont());
-    double widest = fm.horizontalAdvance(value());
-    for (const QString& option : m_options) widest = std::max(widest, fm.horizontalAdvance(option));
-    return {int(std::ceil(kPadding + widest + kGap + kChevron + kGap)), kHeight};
+int PickerControl::faceWidth(const QStringList& texts) {
+    const QFontMetricsF fm(Look::font(13));
+    double widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, fm.horizontalAdvance(text));
+    return int(std::ceil(kPadding + widest + kGap + kChevron + kGap));
+}
+
+QSize PickerControl::sizeHint() const { return {faceWidth(m_options + QStringList{value()}), kHeight}; }
+
+void PickerControl::paintFace(QPainter& p, const QRect& rect, const QString& value, const Look::ButtonState& state) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Look::white(0.08), 1));
+    p.setBrush(Look::white(state.pressed ? 0.2 : state.hovering ? 0.15 : 0.11));
+    p.drawRoundedRect(r, 5, 5);
+    p.setPen(state.enabled ? Look::primaryText() : Look::tertiaryText());
+    const QFont font = Look::font(13);
+    p.setFont(font);
+    const QRectF text(rect.left() + kPadding, rect.top(), rect.width() - kPadding - kGap - kChevron - kGap,
+                      rect.height());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetricsF(font).elidedText(value, Qt::ElideRight, text.width()));
+    Symbols::draw(p, QStringLiteral("chevron.up.chevron.down"),
+                  QRectF(rect.right() + 1 - kGap - kChevron, rect.top(), kChevron, rect.height()), 12,
+                  Look::secondaryText());
 }
 
 void PickerControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Look::white(0.08), 1));
-    p.setBrush(Look::white(isDown() ? 0.2 : hovering() ? 0.15 : 0.11));
-    p.drawRoundedRect(r, 5, 5);
-    p.setPen(isEnabled() ? Look::primaryText() : Look::tertiaryText());
-    p.setFont(textFont());
-    const QRectF text(kPadding, 0, width() - kPadding - kGap - kChevron - kGap, height());
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetricsF(textFont()).elidedText(value(), Qt::ElideRight, text.width()));
-    Symbols::draw(p, QStringLiteral("chevron.up.chevron.down"),
-                  QRectF(width() - kGap - kChevron, 0, kChevron, height()), 12, Look::secondaryText());
+    paintFace(p, rect(), value(), state());
 }

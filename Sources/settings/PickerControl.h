@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QMenu;
+class QPainter;
 
 // The menu picker of a picker row: shows the stored option and offers every option, in table
 // order and verbatim, in a menu; choosing one stores exactly its text. A stored value that is no
@@ -30,6 +31,11 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     static constexpr int kHeight = 22;
+
+    // The control's face with a text, and the width that fits the widest of the texts; menus of
+    // their own (the display picker) share them.
+    static void paintFace(QPainter& painter, const QRect& rect, const QString& text, const Look::ButtonState& state);
+    static int faceWidth(const QStringList& texts);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,11 @@
 #include "settings/RowView.h"
 
+#include "settings/AddCardButton.h"
+#include "settings/CardsRow.h"
+#include "settings/DisplayPickerRow.h"
 #include "settings/DynamicRows.h"
+#include "settings/FieldRow.h"
+#include "settings/HomePreview.h"
 #include "settings/InfoRow.h"
 #include "settings/NavigateTrailing.h"
 #include "settings/PickerControl.h"
@@ -8,6 +13,9 @@
 #include "settings/SegmentedControl.h"
 #include "settings/SettingsLook.h"
 #include "settings/SettingsState.h"
+#include "settings/ShortcutRecorder.h"
+#include "settings/SliderRow.h"
+#include "settings/SoundControl.h"
 #include "settings/ToggleControl.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
@@ -77,6 +85,19 @@ RowView::RowView(const Row& row, bool tile, const QString& paneID, QWidget* pare
         m_body = new InfoRow(m_row, this);
         layout->addWidget(m_body);
         break;
+    case T::Slider: whole(m_row.key ? new SliderRow(m_row, this, store) : nullptr, store); break;
+    case T::Field: whole(m_row.key ? new FieldRow(*m_row.key, kind.text, this, store) : nullptr, store); break;
+    case T::Cards:
+        whole(m_row.key ? new CardsRow(*m_row.key, kind.options, kind.text, this, store) : nullptr, store);
+        break;
+    case T::HomePreview: whole(new HomePreview(this, store), store); break;
+    case T::Picker:
+        if (m_row.key && *m_row.key == QLatin1String("showOn")) {
+            whole(new DisplayPickerRow(m_row, this, store), store);
+            break;
+        }
+        standard(control(store), m_tile);
+        break;
     default: standard(control(store), m_tile); break;
     }
 }
@@ -89,16 +110,28 @@ QWidget* RowView::control(Defaults& store) {
         if (m_row.key) return new ToggleControl(*m_row.key, kind.on, nullptr, store);
         return nullptr;
     case T::Picker:
-        // The display picker comes with the display list; until then the row shows only its header.
-        if (m_row.key && *m_row.key != QLatin1String("showOn"))
-            return new PickerControl(*m_row.key, kind.options, kind.text, nullptr, store);
+        if (m_row.key) return new PickerControl(*m_row.key, kind.options, kind.text, nullptr, store);
         return nullptr;
+    case T::Shortcut:
+        if (m_row.key) return new ShortcutRecorder(*m_row.key, kind.text, nullptr, store);
+        return nullptr;
+    case T::Sound:
+        if (m_row.key) return new SoundControl(*m_row.key, kind.text, nullptr, store);
+        return nullptr;
+    case T::AddCard: return new AddCardButton(kind.text, nullptr, store);
     // A long value wraps rather than widen the page beyond the window.
     case T::Value: return new TextBlock(kind.text, 12, QFont::Normal, Look::secondaryText());
     case T::Navigate: return new NavigateTrailing(kind.statusKey, nullptr, store);
     case T::Link: return new SymbolView(QStringLiteral("chevron.right"), 13, Look::secondaryText(), QSize(10, 16));
     default: return nullptr;
     }
+}
+
+void RowView::whole(QWidget* view, Defaults& store) {
+    // A keyless row of a kind that needs a key has nothing to edit: its header alone.
+    if (!view) return standard(control(store), m_tile);
+    m_body = view;
+    layout()->addWidget(view);
 }
 
 void RowView::standard(QWidget* trailing, bool tile) {

@@ -10,10 +10,12 @@ class SettingsState;
 
 // One row of the settings table as a line of a section or of the search results, laid out by its
 // kind: the header with the kind's control on its right (toggle, picker, segmented, value text,
-// navigation chevron, link chevron), a segmented control under its title when it is too wide to
-// sit beside it, a note line, or the live view registered for a dynamic row. Controls are bound to
-// the row's key in the settings store. Kinds whose controls come later show their header with
-// nothing on the right. `paneID` is the pane the row is shown for (button rows act on it).
+// navigation chevron, link chevron, shortcut recorder, sound menu, add-card button), a segmented
+// control under its title when it is too wide to sit beside it, a view that lays out the whole row
+// (slider, text field, cards, display picker, home preview), a note line, or the live view
+// registered for a dynamic row. Controls are bound to the row's key in the settings store. Kinds
+// whose controls come later show their header with nothing on the right. `paneID` is the pane the row is shown for
+// (button rows act on it).
 class RowView : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ protected:
 
 private:
     void standard(QWidget* trailing, bool tile);
+    // A control that lays out the whole row (slider, field, cards, display picker, home preview).
+    void whole(QWidget* view, Defaults& store);
     QWidget* control(Defaults& store);
 
     Row m_row;

@@ -15,6 +15,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include "support/KeyringDaemon.h"
 #include "support/OffMain.h"
 #include "support/PrivateBus.h"
 
@@ -65,60 +66,6 @@ std::pair<bool, int> setOff(const QString& key, const QString& value) {
         return std::pair(ok, Keychain::lastStatus());
     });
 }
-
-// gnome-keyring-daemon serving only secrets on the private bus, with a login keyring made and
-// unlocked by a throw-away password in the test's own data folder.
-class KeyringDaemon {
-public:
-    ~KeyringDaemon() {
-        if (m_conn) QDBusConnection::disconnectFromBus("lumbra-keyring-test");
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(2000)) m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-    }
-
-    bool start(const QString& busAddress, QString* why) {
-        const QString exe = QStandardPaths::findExecutable("gnome-keyring-daemon");
-        if (exe.isEmpty()) {
-            *why = "gnome-keyring-daemon is not installed";
-            return false;
-        }
-        m_process.start(exe, {"--foreground", "--unlock", "--components=secrets"});
-        if (!m_process.waitForStarted(3000)) {
-            *why = m_process.errorString();
-            return false;
-        }
-        // The password goes in on standard input; the daemon reads it up to the end of input.
-        m_process.write(QUuid::createUuid().toByteArray());
-        m_process.waitForBytesWritten(2000);
-        m_process.closeWriteChannel();
-        m_conn.emplace(QDBusConnection::connectToBus(busAddress, "lumbra-keyring-test"));
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            if (m_process.state() == QProcess::NotRunning) {
-                *why = "it exited: " + QString::fromUtf8(m_process.readAllStandardError());
-                return false;
-            }
-            if (m_conn->interface()->isServiceRegistered(kSecrets).value()) {
-                QDBusInterface service(kSecrets, kServicePath, "org.freedesktop.Secret.Service", *m_conn);
-                QDBusReply<QDBusObjectPath> alias = service.call("ReadAlias", "default");
-                if (alias.isValid() && alias.value().path() != "/") return true;
-            }
-            QThread::msleep(20);
-        }
-        *why = "no login keyring appeared: " + QString::fromUtf8(m_process.readAllStandardError());
-        return false;
-    }
-
-    QDBusConnection& bus() { return *m_conn; }
-
-private:
-    QProcess m_process;
-    std::optional<QDBusConnection> m_conn;
-};
 
 class PeerKeychain : public ::testing::Test {
 protected:

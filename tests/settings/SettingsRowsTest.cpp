@@ -75,8 +75,8 @@ TEST_F(SettingsRows, EachKindGetsItsLayoutAndControl) {
     const QList<Case> cases = {
         {"toggle", keyed("t.toggle", RowKind::toggle(true)), Header::Plain, "ToggleControl", ""},
         {"picker", keyed("t.picker", RowKind::picker({"A", "B"}, "A")), Header::Plain, "PickerControl", ""},
-        {"the display picker comes later", keyed("showOn", RowKind::picker({"Main Display"}, "Main Display")),
-         Header::Plain, "", ""},
+        {"the display picker", keyed("showOn", RowKind::picker({"Main Display"}, "Main Display")), Header::None, "",
+         "DisplayPickerRow"},
         {"segmented beside its title", keyed("t.seg", RowKind::segmented({"Pill", "Notch"}, "Pill")), Header::Plain,
          "SegmentedControl", ""},
         {"segmented under its title", keyed("t.seg3", RowKind::segmented({"A", "B", "C"}, "A")), Header::Plain, "",
@@ -91,14 +91,15 @@ TEST_F(SettingsRows, EachKindGetsItsLayoutAndControl) {
          "InfoRow"},
         {"registered live row", makeRow({}, NamedColor::Clear, {}, {}, {}, RowKind::dynamic("test.live")), Header::None,
          "", "QLabel"},
+        // Views that lay out the whole row.
+        {"slider", keyed("t.slider", RowKind::slider(0, 1, 0.5, " s")), Header::None, "", "SliderRow"},
+        {"field", keyed("t.field", RowKind::field("City")), Header::None, "", "FieldRow"},
+        {"cards", keyed("t.cards", RowKind::cards({"Pill|Round"}, "Pill")), Header::None, "", "CardsRow"},
+        {"home preview", keyed("home.cards", RowKind::homePreview()), Header::None, "", "HomePreview"},
+        {"shortcut", keyed("t.short", RowKind::shortcut("⌃⌥N")), Header::Plain, "ShortcutRecorder", ""},
+        {"sound", keyed("t.sound", RowKind::sound("Glass")), Header::Plain, "SoundControl", ""},
+        {"add card", keyed({}, RowKind::addCard("camera")), Header::Plain, "AddCardButton", ""},
         // Controls that come later: the header alone.
-        {"slider", keyed("t.slider", RowKind::slider(0, 1, 0.5, " s")), Header::Plain, "", ""},
-        {"field", keyed("t.field", RowKind::field("City")), Header::Plain, "", ""},
-        {"cards", keyed("t.cards", RowKind::cards({"Pill|Round"}, "Pill")), Header::Plain, "", ""},
-        {"shortcut", keyed("t.short", RowKind::shortcut("⌃⌥N")), Header::Plain, "", ""},
-        {"sound", keyed("t.sound", RowKind::sound("Glass")), Header::Plain, "", ""},
-        {"add card", keyed({}, RowKind::addCard("camera")), Header::Plain, "", ""},
-        {"home preview", keyed("home.cards", RowKind::homePreview()), Header::Plain, "", ""},
         {"button", keyed({}, RowKind::button("Restore…")), Header::Plain, "", ""},
     };
     for (const Case& c : cases) {

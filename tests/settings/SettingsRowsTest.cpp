@@ -98,7 +98,7 @@ TEST_F(SettingsRows, EachKindGetsItsLayoutAndControl) {
         {"sound", keyed("t.sound", RowKind::sound("Glass")), Header::Plain, "", ""},
         {"add card", keyed({}, RowKind::addCard("camera")), Header::Plain, "", ""},
         {"home preview", keyed("home.cards", RowKind::homePreview()), Header::Plain, "", ""},
-        {"button", keyed({}, RowKind::button("Restore…")), Header::Plain, "", ""},
+        {"button", keyed({}, RowKind::button("Restore…")), Header::Plain, "ActionButton", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

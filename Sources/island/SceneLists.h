@@ -15,6 +15,9 @@ QList<Scene> scenes();
 QList<Scene> islandScenes();
 // Stand-alone views, overlays and the island on the virtual notch.
 QList<Scene> viewScenes();
+// Each stop of the feature tour: the island as the stop leaves it, its card beneath; then the
+// island once the tour is over.
+QList<Scene> tourScenes();
 
 // Turns the event loop until the condition holds or the time is up: views that read the system on
 // workers when they show get their answers before the capture.

@@ -128,6 +128,18 @@ TEST_F(SettingsActionsTest, APermissionRowShowsTheStatusOnceTheProbeAnswers) {
     probe.setProbes({}, {});
 }
 
+TEST_F(SettingsActionsTest, TheFirstAnswerFillsTheRowsEvenWhenItFindsNothing) {
+    PermissionProbe& probe = PermissionProbe::shared();
+    probe.setProbes([](PermissionFacts&) {}, [](PermissionFacts&) {});
+    PermissionRow camera(PermissionKind::camera);
+    EXPECT_TRUE(camera.status().isEmpty()); // nothing is known before the probe answers
+    QSignalSpy answered(&probe, &PermissionProbe::changed);
+    camera.show();
+    ASSERT_TRUE(answered.count() > 0 || answered.wait(5000));
+    EXPECT_EQ(camera.status(), PermissionKinds::kNotAllowed);
+    probe.setProbes({}, {});
+}
+
 TEST_F(SettingsActionsTest, TheButtonRunsItsRowsTitleOnItsPane) {
     QStringList ran;
     SettingsActions::add("Face Unlock Only", [&](const QString& pane) { ran << "Face Unlock Only@" + pane; });

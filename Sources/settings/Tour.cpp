@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -203,9 +202,6 @@ void Tour::start() {
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAccessibleName(QStringLiteral("Lumbra tour"));
     panel->setWindowTitle(QStringLiteral("Lumbra tour"));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     // Without a compositor the window is cut to the card, so nothing around it paints black.
     new TranslucentWindow(panel, [panel]() -> std::optional<QRegion> {
         const auto* card = panel->findChild<TourCard*>();
@@ -240,15 +236,17 @@ void Tour::go(int index) {
     KeyPanel* panel = s.panel;
     delete panel->findChild<TourCard*>();
     auto* card = new TourCard(index, panel);
-    panel->layout()->addWidget(card);
-    panel->layout()->activate();
-    const QSize size = card->sizeHint();
+    // The card fixes its own size: its width, and the height its text takes at that width.
+    const QSize size = card->minimumSize();
+    card->setGeometry(QRect(QPoint(0, 0), size));
+    card->show();
 
     std::optional<QRectF> available;
     if (QScreen* screen = Screens::notchScreen(Defaults::shared().stringOr("showOn", QString())))
         available = QRectF(screen->availableGeometry());
     QRectF island = m.screen();
     if (island.isEmpty() && QGuiApplication::primaryScreen()) island = QGuiApplication::primaryScreen()->geometry();
+    panel->setFixedSize(size);
     panel->setGeometry(placement(size, island, m.size().height(), stop.pane.has_value(), available));
     if (auto* translucent = TranslucentWindow::of(panel)) translucent->updateShape();
     panel->bringForward();

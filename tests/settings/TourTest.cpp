@@ -12,7 +12,9 @@
 #include "settings/TourCard.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,13 @@ TEST_F(TourTest, TheStopsOpenTheIslandTheirTabAndTheirPane) {
             EXPECT_EQ(SettingsState::shared().pane(), *stop.pane);
         }
         EXPECT_EQ(card()->hasPointer(), !stop.pane);
+        // The panel is the card's size, centred on the island's screen.
+        const QRect frame = Tour::panel()->geometry();
+        EXPECT_EQ(frame.size(), card()->size());
+        EXPECT_EQ(frame.width(), TourCard::kCardWidth + 2 * TourCard::kSide);
+        QRectF screen = m.screen();
+        if (screen.isEmpty()) screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
         EXPECT_TRUE(m.pinned());
         const QString main = card()->mainButton()->text();
         EXPECT_EQ(main, i == 0 ? "Start" : i == 13 ? "Done" : "Next");

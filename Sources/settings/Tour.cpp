@@ -34,6 +34,7 @@ private:
 
 struct TourState {
     QPointer<KeyPanel> panel;
+    QPointer<TourCard> card;
     bool wasPinned = false;
     bool settingsWasOpen = false;
     std::unique_ptr<TourKeys> monitor;
@@ -177,6 +178,7 @@ void Tour::setHooks(Hooks hooks) { state().hooks = std::move(hooks); }
 bool Tour::running() { return !state().panel.isNull(); }
 std::optional<int> Tour::shown() { return state().shown; }
 KeyPanel* Tour::panel() { return state().panel; }
+TourCard* Tour::card() { return state().panel ? state().card.data() : nullptr; }
 
 void Tour::startIfFirstLaunch() {
     if (Defaults::shared().boolValue(kSeenKey)) return;
@@ -204,8 +206,8 @@ void Tour::start() {
     panel->setWindowTitle(QStringLiteral("Lumbra tour"));
     // Without a compositor the window is cut to the card, so nothing around it paints black.
     new TranslucentWindow(panel, [panel]() -> std::optional<QRegion> {
-        const auto* card = panel->findChild<TourCard*>();
-        if (!card) return QRegion();
+        const TourCard* card = state().card;
+        if (!card || card->window() != panel) return QRegion();
         return card->drawnRegion().translated(card->pos());
     });
     s.panel = panel;
@@ -234,8 +236,13 @@ void Tour::go(int index) {
     if (stop.pane) SettingsWindow::show(*stop.pane);
 
     KeyPanel* panel = s.panel;
-    delete panel->findChild<TourCard*>();
+    // Later, not now: this may run inside a click on the old card's own button.
+    if (s.card) {
+        s.card->hide();
+        s.card->deleteLater();
+    }
     auto* card = new TourCard(index, panel);
+    s.card = card;
     // The card fixes its own size: its width, and the height its text takes at that width.
     const QSize size = card->minimumSize();
     card->setGeometry(QRect(QPoint(0, 0), size));

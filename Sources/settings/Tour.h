@@ -10,6 +10,7 @@
 #include <optional>
 
 class KeyPanel;
+class TourCard;
 
 // The first-run feature tour: fourteen stops, each a card in a floating panel under the island (or
 // above the bottom of the screen while it shows a settings pane). Entering a stop opens the island
@@ -54,6 +55,8 @@ public:
     static bool running();
     static std::optional<int> shown();
     static KeyPanel* panel();
+    // The card on screen, nullptr while no tour runs.
+    static TourCard* card();
 
     // Where the card goes, in Qt coordinates: centred on the island's screen, its top 10 below the
     // island; with a pane its bottom 40 above the bottom of the notch screen's usable area (or of

@@ -38,7 +38,7 @@ protected:
     static void press(Qt::Key key, QWidget* to = nullptr) {
         QTest::keyClick(to ? to : Tour::panel(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     }
-    static TourCard* card() { return Tour::panel() ? Tour::panel()->findChild<TourCard*>() : nullptr; }
+    static TourCard* card() { return Tour::card(); }
     static bool settingsShown() { return SettingsWindow::window() && SettingsWindow::window()->isVisible(); }
 
     NotchModel& m = NotchModel::shared();
@@ -77,7 +77,10 @@ TEST_F(TourTest, TheStopsOpenTheIslandTheirTabAndTheirPane) {
         EXPECT_EQ(main, i == 0 ? "Start" : i == 13 ? "Done" : "Next");
         EXPECT_EQ(card()->backButton() != nullptr, i > 0);
         EXPECT_EQ(card()->skipButton() != nullptr, i < 13);
-        press(i % 3 == 0 ? Qt::Key_Right : i % 3 == 1 ? Qt::Key_Return : Qt::Key_Enter);
+        if (i % 4 == 3)
+            QTest::mouseClick(card()->mainButton(), Qt::LeftButton); // the card goes while its button is clicked
+        else
+            press(i % 4 == 0 ? Qt::Key_Right : i % 4 == 1 ? Qt::Key_Return : Qt::Key_Enter);
     }
     // Past the last stop the tour ends.
     EXPECT_FALSE(Tour::running());

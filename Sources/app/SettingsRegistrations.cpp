@@ -1,6 +1,7 @@
 #include "app/SettingsRegistrations.h"
 
 #include "app/AppDelegate.h"
+#include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
 #include "settings/SettingsWindow.h"
 
@@ -10,6 +11,7 @@ void registerSettingsWindow() {
         [] { AppDelegate::delegate().showSettings(); },
         [] { AppDelegate::delegate().showTour(); },
     });
+    registerSettingsActions();
     // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
     registerSettingsControls();
 }

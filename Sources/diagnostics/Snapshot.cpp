@@ -2,7 +2,10 @@
 
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
+#include "platform/PermissionProbe.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSaveFile>
 
@@ -60,6 +63,14 @@ void save(const QImage& image, const QString& folder, const QString& name) {
         warn(name + " drew nothing: the image is one flat colour");
 }
 
+void awaitPermissionProbe() {
+    PermissionProbe& probe = PermissionProbe::shared();
+    probe.facts();
+    QDeadlineTimer deadline(5000);
+    while (!probe.hasProbed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+}
+
 // The panes, through the real settings window, each a second after it was chosen.
 void settingsPass(SnapshotSession& session, const SnapshotStage& stage, const QString& folder) {
     QWidget* content = stage.openSettings ? stage.openSettings() : nullptr;
@@ -70,6 +81,8 @@ void settingsPass(SnapshotSession& session, const SnapshotStage& stage, const QS
     content->window()->move(-8000, 0);
     for (const QString& id : settingsPanes()) {
         stage.showSettingsPane(id);
+        // The permission rows fill in their statuses when the probe answers.
+        if (id == QLatin1String("permissions")) awaitPermissionProbe();
         save(session.stand(content), folder, "50-settings-" + id);
     }
 }

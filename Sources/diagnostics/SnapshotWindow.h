@@ -20,6 +20,8 @@ public:
     void setRoot(QWidget* view);
     // A new island root view.
     void showIsland();
+    // A new island view, for roots that show it beside something else.
+    QWidget* makeIsland() const { return m_island ? m_island() : nullptr; }
 
     // The window as it is drawn now.
     QImage capture();

@@ -219,7 +219,7 @@ QList<Scene> mixerScenes() {
 
 } // namespace
 
-QList<Scene> scenes() { return islandScenes() + viewScenes(); }
+QList<Scene> scenes() { return islandScenes() + viewScenes() + tourScenes(); }
 
 QList<Scene> islandScenes() {
     QList<Scene> list{

@@ -17,6 +17,9 @@ QList<Scene> islandScenes();
 QList<Scene> viewScenes();
 // An agent's permission request on the island.
 Scene agentApprovalScene();
+// Each stop of the feature tour: the island as the stop leaves it, its card beneath; then the
+// island once the tour is over.
+QList<Scene> tourScenes();
 
 // Turns the event loop until the condition holds or the time is up: views that read the system on
 // workers when they show get their answers before the capture.

@@ -505,6 +505,14 @@ void NowPlaying::bookmark() {
                         kBookmarkHUDSeconds);
 }
 
+void NowPlaying::clearBookmarks() {
+    if (!m_bookmarks.isEmpty()) {
+        m_bookmarks.clear();
+        emit bookmarksChanged();
+    }
+    Defaults::shared().remove("music.bookmarks");
+}
+
 QString NowPlaying::musicAppBundleID(const QString& choice) {
     if (choice == QLatin1String("Spotify")) return kSpotify;
     if (choice == QLatin1String("YouTube Music")) return kYouTubeMusic;

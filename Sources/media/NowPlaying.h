@@ -115,6 +115,8 @@ public:
     void cycleRepeat();
     void toggleLike();
     void bookmark();
+    // Forgets every bookmark, stored ones included.
+    void clearBookmarks();
     // Opens the preferred music application ("nowPlaying.musicApp").
     static void openMusic();
     // The bundle identifier openMusic launches for a choice of "nowPlaying.musicApp".

@@ -10,4 +10,16 @@ public:
     explicit KeyPanel(Qt::WindowFlags extra = {}, QWidget* parent = nullptr);
 
     static constexpr Qt::WindowFlags kFlags = Qt::Tool | Qt::FramelessWindowHint;
+
+    // Above other windows, on every desktop and out of the taskbar, from the next time it is shown.
+    void setFloating(bool floating);
+    bool floating() const { return m_floating; }
+    // Raises the panel and gives it the keyboard.
+    void bringForward();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_floating = false;
 };

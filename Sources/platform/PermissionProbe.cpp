@@ -94,8 +94,9 @@ void PermissionProbe::refresh() {
 
 void PermissionProbe::landed() {
     const PermissionFacts next = m_watcher.result();
+    // The first answer is news even when it finds nothing: readers waiting on it show it.
+    const bool differs = !m_probedAt.isValid() || !(next == m_facts);
     m_probedAt = now();
-    const bool differs = !(next == m_facts);
     m_facts = next;
     if (m_again) {
         m_again = false;

@@ -149,7 +149,13 @@ void prepareDockPanel(WId window) {
     const auto w = xcb_window_t(window);
     const uint32_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+    prepareFloatingPanel(window);
+}
 
+void prepareFloatingPanel(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    const auto w = xcb_window_t(window);
     const uint32_t wanted[] = {atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_STICKY"),
                                atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
     const uint32_t allDesktops = 0xFFFFFFFF;

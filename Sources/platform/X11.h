@@ -39,6 +39,8 @@ void sendToRoot(xcb_connection_t* c, uint32_t root, uint32_t window, uint32_t ty
 // Dock type, above the others, on every desktop, out of the taskbar and pager. Written before the
 // window is mapped, so the window manager sees them when it takes the window.
 void prepareDockPanel(WId window);
+// The same states on a window that keeps its own type (one that takes the keyboard).
+void prepareFloatingPanel(WId window);
 
 // Logical rectangles to device pixels, rounded outwards so a shape never falls short of them.
 QList<QRect> devicePixels(const QRegion& logical, qreal ratio);

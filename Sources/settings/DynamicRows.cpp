@@ -1,5 +1,8 @@
 #include "settings/DynamicRows.h"
 
+#include "core/PermissionKind.h"
+#include "settings/PermissionRow.h"
+
 namespace DynamicRows {
 
 namespace {
@@ -17,8 +20,11 @@ bool contains(const QString& id) { return makers().contains(id); }
 
 QWidget* make(const QString& id, QWidget* parent) {
     const auto it = makers().constFind(id);
-    if (it == makers().constEnd() || !*it) return nullptr;
-    return (*it)(parent);
+    if (it != makers().constEnd() && *it) return (*it)(parent);
+    // "perm." and a kind's exact raw name; "perm.Camera" or "perm." name nothing.
+    if (!id.startsWith(QLatin1String("perm."))) return nullptr;
+    const std::optional<PermissionKind> kind = PermissionKinds::fromRaw(id.mid(5));
+    return kind ? new PermissionRow(*kind, parent) : nullptr;
 }
 
 } // namespace DynamicRows

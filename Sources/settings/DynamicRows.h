@@ -17,7 +17,8 @@ using Maker = std::function<QWidget*(QWidget* parent)>;
 void add(const QString& id, Maker maker);
 void remove(const QString& id);
 bool contains(const QString& id);
-// The view for the id (exact, case-sensitive match), or nullptr when none is registered.
+// The view for the id (exact, case-sensitive match); else, for "perm." followed by a permission
+// kind's raw name, that kind's permission row; else nullptr.
 QWidget* make(const QString& id, QWidget* parent);
 
 } // namespace DynamicRows

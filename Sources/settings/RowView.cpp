@@ -1,5 +1,6 @@
 #include "settings/RowView.h"
 
+#include "settings/ActionButton.h"
 #include "settings/AddCardButton.h"
 #include "settings/CardsRow.h"
 #include "settings/DisplayPickerRow.h"
@@ -121,6 +122,7 @@ QWidget* RowView::control(Defaults& store) {
     case T::AddCard: return new AddCardButton(kind.text, nullptr, store);
     // A long value wraps rather than widen the page beyond the window.
     case T::Value: return new TextBlock(kind.text, 12, QFont::Normal, Look::secondaryText());
+    case T::Button: return new ActionButton(m_row.title, kind.text, m_paneID, nullptr, store);
     case T::Navigate: return new NavigateTrailing(kind.statusKey, nullptr, store);
     case T::Link: return new SymbolView(QStringLiteral("chevron.right"), 13, Look::secondaryText(), QSize(10, 16));
     default: return nullptr;

@@ -1,5 +1,10 @@
 #include "settings/SettingsActions.h"
 
+#include "core/Links.h"
+#include "core/NotchModel.h"
+
+#include <QHash>
+
 const QStringList& settingsButtonTitles() {
     static const QStringList titles{
         "Copy Example Link",
@@ -111,3 +116,35 @@ const QStringList& settingsDynamicIDs() {
     };
     return ids;
 }
+
+namespace SettingsActions {
+
+namespace {
+QHash<QString, Action>& actions() {
+    static QHash<QString, Action> table;
+    return table;
+}
+} // namespace
+
+void add(const QString& title, Action action) { actions().insert(title, std::move(action)); }
+
+void remove(const QString& title) { actions().remove(title); }
+
+bool contains(const QString& title) { return actions().contains(title); }
+
+QString comingText(const QString& title) { return title + QStringLiteral(" — coming in a later round"); }
+
+void run(const QString& title, const QString& pane) {
+    const auto it = actions().constFind(title);
+    if (it != actions().constEnd() && *it) {
+        // A copy, so an action may replace its own entry while it runs.
+        const Action action = *it;
+        action(pane);
+        return;
+    }
+    NotchModel::shared().flash(HUD::message(QStringLiteral("hammer"), comingText(title)));
+}
+
+void open(const QString& link) { Links::open(link); }
+
+} // namespace SettingsActions

@@ -17,6 +17,7 @@
 #include "settings/SettingsMainWindow.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindow.h"
+#include "settings/Tour.h"
 #include "support/ScriptedAlerts.h"
 
 #include <QAbstractButton>
@@ -145,12 +146,12 @@ TEST_F(SettingsEntryPoints, TheMenuBarReachesTheApplication) {
     trigger("Settings…");
     expectShown("about", "About");
 
-    // The tour is not built: the item says so on the island and changes nothing.
-    NotchModel& island = NotchModel::shared();
+    // The item starts the tour at its first stop.
     trigger("Feature Tour…");
-    ASSERT_TRUE(island.hud().has_value());
-    EXPECT_EQ(island.hud()->text.value_or(""), "The feature tour is not available yet");
-    EXPECT_EQ(island.hud()->tint, NamedColors::color(NamedColor::Orange));
-    EXPECT_FALSE(Defaults::shared().hasStored("tour.seen"));
+    EXPECT_TRUE(Tour::running());
+    EXPECT_EQ(Tour::shown(), std::optional<int>(0));
+    EXPECT_TRUE(Defaults::shared().boolValue("tour.seen"));
+    Tour::finish();
+    EXPECT_FALSE(Tour::running());
     expectShown("about", "About");
 }

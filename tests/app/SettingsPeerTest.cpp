@@ -92,6 +92,13 @@ TEST(PeerSettingsX11, ALaterLaunchBringsTheWindowForwardAndItsKeysWork) {
     for (const char* sub : {".config", ".local/share", ".cache", "runtime"}) QDir().mkpath(home.filePath(sub));
     QFile::setPermissions(home.filePath("runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Not a first launch: the feature tour stays away.
+    QDir().mkpath(home.filePath(".config/Lumbra"));
+    {
+        QFile conf(home.filePath(".config/Lumbra/Lumbra.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[General]\ntour.seen=true\n");
+    }
     const QProcessEnvironment env = programEnvironment(home, x.display());
     const QString program = QCoreApplication::applicationDirPath() + "/Lumbra";
 

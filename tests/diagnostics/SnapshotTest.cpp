@@ -215,7 +215,22 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "47-hover-cards",
                                "45-agent-approval",
                                "05-virtual-notch",
-                               "05b-virtual-notch-open"};
+                               "05b-virtual-notch-open",
+                               "60-tour-01",
+                               "60-tour-02",
+                               "60-tour-03",
+                               "60-tour-04",
+                               "60-tour-05",
+                               "60-tour-06",
+                               "60-tour-07",
+                               "60-tour-08",
+                               "60-tour-09",
+                               "60-tour-10",
+                               "60-tour-11",
+                               "60-tour-12",
+                               "60-tour-13",
+                               "60-tour-14",
+                               "60-tour-zz-end"};
     EXPECT_EQ(names(Snapshot::scenes()), expected);
 }
 

@@ -99,8 +99,7 @@ TEST_F(SettingsRows, EachKindGetsItsLayoutAndControl) {
         {"shortcut", keyed("t.short", RowKind::shortcut("⌃⌥N")), Header::Plain, "ShortcutRecorder", ""},
         {"sound", keyed("t.sound", RowKind::sound("Glass")), Header::Plain, "SoundControl", ""},
         {"add card", keyed({}, RowKind::addCard("camera")), Header::Plain, "AddCardButton", ""},
-        // Controls that come later: the header alone.
-        {"button", keyed({}, RowKind::button("Restore…")), Header::Plain, "", ""},
+        {"button", keyed({}, RowKind::button("Restore…")), Header::Plain, "ActionButton", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

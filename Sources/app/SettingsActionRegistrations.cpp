@@ -1,0 +1,263 @@
+#include "app/SettingsActionRegistrations.h"
+
+#include "agents/AIUsage.h"
+#include "app/AppDelegate.h"
+#include "app/Dialogs.h"
+#include "app/HotKeys.h"
+#include "core/Alerts.h"
+#include "core/AppQuit.h"
+#include "core/Motion.h"
+#include "core/NotchModel.h"
+#include "core/PermissionKind.h"
+#include "core/Usage.h"
+#include "desktop/LauncherWheel.h"
+#include "desktop/WindowDragSnap.h"
+#include "media/AudioDevices.h"
+#include "media/DesktopLyrics.h"
+#include "media/NowPlaying.h"
+#include "media/StreamGains.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Pasteboard.h"
+#include "platform/ProcessEnd.h"
+#include "platform/Shell.h"
+#include "productivity/Countdown.h"
+#include "settings/DynamicRows.h"
+#include "settings/PermissionRow.h"
+#include "settings/SettingsActions.h"
+#include "settings/SettingsData.h"
+#include "settings/SettingsState.h"
+#include "settings/Tour.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// How long the volumes may take to come back before a force quit goes on regardless.
+constexpr int kRestoreWaitMs = 1000;
+
+void hud(const QString& icon, const QString& text, std::optional<double> seconds = std::nullopt) {
+    NotchModel::shared().flash(HUD::message(icon, text), seconds);
+}
+
+void info(const QString& title, const QString& text) { Alerts::info(title, text, {QStringLiteral("OK")}); }
+
+void restoreDefaults(const QString& paneID) {
+    const Pane* pane = paneByID(paneID);
+    if (!pane) return;
+    auto& d = Defaults::shared();
+    bool shortcuts = false;
+    bool display = false;
+    for (const Section& section : pane->sections) {
+        for (const Row& row : section.rows) {
+            if (!row.key) continue;
+            d.remove(*row.key);
+            shortcuts |= row.kind.type == RowKind::Type::Shortcut;
+            display |= *row.key == QLatin1String("showOn");
+        }
+    }
+    // The keys alone change nothing that is already bound or placed.
+    if (shortcuts) HotKeys::reload();
+    if (display && settingsActionHooks().place) settingsActionHooks().place();
+}
+
+void resetCardOrder() {
+    auto& d = Defaults::shared();
+    QStringList cards;
+    for (const QString& key : d.snapshot().keys())
+        if (key.startsWith(QLatin1String("lockScreen.card."))) cards << key;
+    for (const QString& key : cards) d.remove(key);
+}
+
+void restart() {
+    SettingsActionHooks& hooks = settingsActionHooks();
+    const RestartCommand command = restartCommand(hooks.programPath(), hooks.pid());
+    // A shell that cannot start still lets us quit.
+    hooks.startDetached(command.executable, command.arguments);
+    hooks.quit();
+}
+
+void forceQuit() {
+    SettingsActionHooks& hooks = settingsActionHooks();
+    // The sound server keeps the volumes we set after we are gone; give the streams theirs back.
+    hooks.restoreStreams();
+    hooks.endNow(0);
+}
+
+const QString kSettingsGuide = QStringLiteral(
+    "• Hover the notch to open it; it closes when the pointer leaves (Behavior).\n"
+    "• Click a tab in the header, or All Tools for the rest. ⌘1–9 isn't wired yet; use Tab Shortcuts in Behavior.\n"
+    "• Drop files on the notch to stage them on the Shelf, then drag them out or AirDrop them.\n"
+    "• ⌃⌥N opens the notch, ⌥Space hides it, ⌃⌥C opens Clipboard, ⌃⌥L opens the launcher wheel.\n"
+    "• Right-click the closed pill (or ⌘, while it's open) for Settings.");
+
+const QString kWhatsNew = QStringLiteral(
+    "Round 2: meeting-call island, launcher wheel (⌃⌥L), per-app volume, keystroke HUD, typing sounds, full-screen "
+    "meeting alerts, desktop lyrics, focus app blocking, Minimal Layout, Tabs Beside the Notch, Hide the Notch, "
+    "window snapping and a Terminal tab.");
+
+const QString kBrowserSpeed = QStringLiteral(
+    "Safari: Settings › Advanced › Show features for web developers, then Develop › Developer Settings › Allow "
+    "JavaScript from Apple Events.\nChrome: View › Developer › Allow JavaScript from Apple Events.\n\nBrowser playback "
+    "in Now Playing arrives with the MediaRemote bridge, which needs your go-ahead first.");
+
+const QString kAIUsageSetup = QStringLiteral(
+    "Claude Code: ~/.claude/projects/*/*.jsonl (tokens per reply, priced at API rates).\nCodex: ~/.codex/sessions "
+    "(tokens and rate-limit snapshots).\nNothing is sent anywhere, and no sign-in or Keychain access is used.");
+
+void copyLockScreenReport() {
+    Pasteboard::copyText(Dialogs::lockScreenReport());
+    hud(QStringLiteral("lock.display"), QStringLiteral("Lock-screen widgets aren't built yet — report copied"), 3);
+}
+
+using Action = SettingsActions::Action;
+
+// Actions that do not look at the pane.
+Action plain(std::function<void()> run) {
+    return [run = std::move(run)](const QString&) { run(); };
+}
+
+void registerActions() {
+    auto& d = Defaults::shared();
+    using SettingsActions::add;
+
+    // Restoring and resetting settings.
+    add("Restore Defaults", [](const QString& pane) { restoreDefaults(pane); });
+    add("Reset All Settings", plain([] { Dialogs::resetAll(); }));
+    add("Reset Home", plain([&d] { d.set("home.cards", QStringLiteral("audio,weather,battery,system,network")); }));
+    add("Reset Sections", plain([&d] {
+            d.set("ai.show.claude", true);
+            d.set("ai.show.codex", true);
+        }));
+    add("Restore Default Zones", plain([&d] {
+            for (const char* key : {"snap.halves", "snap.corners", "snap.thirds", "snap.quarters", "snap.tilesPerRow"})
+                d.remove(QString::fromLatin1(key));
+        }));
+    add("Reset Card Order", plain(resetCardOrder));
+    add("Use Compact Size", plain([&d] {
+            d.set("panel.width", 400.0);
+            d.set("panel.maxHeight", 300.0);
+        }));
+    add("Use Default Size", plain([&d] {
+            d.set("panel.width", 820.0);
+            d.set("panel.maxHeight", 500.0);
+        }));
+
+    // Ending and restarting.
+    add("Restart Lumbra", plain(restart));
+    add("Force Quit Lumbra", plain(forceQuit));
+
+    // Clearing stored data.
+    add("Clear Music Bookmarks", plain([] {
+            NowPlaying::shared().clearBookmarks();
+            hud(QStringLiteral("trash"), QStringLiteral("Bookmarks cleared"), 1.5);
+        }));
+    add("Clear Listening History", plain([] {
+            hud(QStringLiteral("info.circle"), QStringLiteral("Nothing recorded — that tracking isn't built yet"), 2);
+        }));
+
+    // Opening features.
+    add("Arrange in the Notch", plain([] { NotchModel::shared().open(Tab::Home, false); }));
+    add("Start Session", plain([] { NotchModel::shared().open(Tab::Rolleo, false); }));
+    add("Start Pomodoro", plain([] { Countdown::shared().startPomodoro(); }));
+    add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
+    add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));
+    add("Replay Feature Tour", plain([] { Tour::start(); }));
+    add("Permission Guide", plain([] { SettingsState::shared().setPane(QStringLiteral("permissions")); }));
+
+    // Previews. The typing sound of "Preview" on its own pane comes with typing sounds.
+    add("Preview", [](const QString& pane) {
+        if (pane == QLatin1String("typingSounds")) {
+            hud(QStringLiteral("hammer"), SettingsActions::comingText(QStringLiteral("Preview")));
+            return;
+        }
+        copyLockScreenReport();
+    });
+    add("Copy Lock Screen Report", plain(copyLockScreenReport));
+    add("Top Up to 100%", plain([] {
+            hud(QStringLiteral("exclamationmark.shield"), QStringLiteral("Not built — needs admin or password access"));
+        }));
+
+    // Information.
+    add("AI Usage Setup", plain([] {
+            AIUsage::shared().refresh(false);
+            info(QStringLiteral("AI Usage reads only local files"), kAIUsageSetup);
+        }));
+    add("Settings Guide", plain([] { info(QStringLiteral("Lumbra in a minute"), kSettingsGuide); }));
+    add("What's New", plain([] { info(QStringLiteral("What's new"), kWhatsNew); }));
+    add("Lumbra Wrapped", plain([] { info(QStringLiteral("Lumbra Wrapped"), Usage::summary(now())); }));
+    add("Monthly Receipt",
+        plain([] { info(QStringLiteral("Last month in the notch"), Usage::summary(now().addMonths(-1))); }));
+    add("Speed Control in Browsers", plain([] { info(QStringLiteral("Speed control in browsers"), kBrowserSpeed); }));
+
+    // Copying.
+    add("Copy Example Link",
+        plain([] { Pasteboard::copyText(QStringLiteral("lumbra://show?title=Hello&message=From%20Shortcuts")); }));
+    add("Share Your Stats", plain([] {
+            Pasteboard::copyText(QStringLiteral("My Lumbra month:\n") + Usage::summary(now()));
+            hud(QStringLiteral("square.and.arrow.up"), QStringLiteral("Stats copied"), 1.5);
+        }));
+    add("Copy Permission Diagnostics", plain([] { Pasteboard::copyText(permissionDiagnostics()); }));
+
+    // Links.
+    const QList<std::pair<const char*, const char*>> links{
+        {"Add Calendar Accounts", "x-apple.systempreferences:com.apple.Internet-Accounts-Settings.extension"},
+        {"Manage Focus Modes", "x-apple.systempreferences:com.apple.Focus-Settings.extension"},
+        {"Manage Bluetooth Devices", "x-apple.systempreferences:com.apple.BluetoothSettings"},
+        {"Location", "x-apple.systempreferences:com.apple.preference.security?Privacy_LocationServices"},
+        {"No Nerd Font Installed", "https://www.nerdfonts.com/font-downloads"},
+    };
+    for (const auto& [title, link] : links)
+        add(QString::fromUtf8(title), plain([link = QString::fromLatin1(link)] { SettingsActions::open(link); }));
+}
+
+void registerTourHooks() {
+    Tour::Hooks hooks;
+    hooks.snapZones = [](bool shown) { Motion::animate([shown] { WindowDragSnap::shared().setActive(shown); }); };
+    hooks.showWheel = [] {
+        LauncherWheel::show();
+        // Until the wheel is built nothing would show: say so.
+        if (!LauncherWheel::panel()) hud(QStringLiteral("hammer"), SettingsActions::comingText("Show the Wheel"));
+    };
+    Tour::setHooks(hooks);
+}
+
+} // namespace
+
+SettingsActionHooks& settingsActionHooks() {
+    static SettingsActionHooks hooks{
+        [](const QString& executable, const QStringList& arguments) {
+            return Shell::startDetached(executable, arguments);
+        },
+        [] { return QCoreApplication::applicationFilePath(); },
+        [] { return QCoreApplication::applicationPid(); },
+        [] { AppQuit::request(); },
+        [] { StreamGains::shared().restoreAll(kRestoreWaitMs); },
+        [](int status) { endProcessNow(status); },
+        [] {
+            if (AppDelegate::delegate().panel()) AppDelegate::delegate().place();
+        },
+    };
+    return hooks;
+}
+
+RestartCommand restartCommand(const QString& program, qint64 pid) {
+    // $0 is the program and $1 our pid: a copy started while we still run would hand over to us.
+    return {QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 0.1; done; exec \"$0\""),
+             program, QString::number(pid)}};
+}
+
+QString permissionDiagnostics() {
+    QStringList lines;
+    for (PermissionKind kind : PermissionKinds::allCases())
+        lines << PermissionKinds::title(kind) + QStringLiteral(": ") + PermissionKinds::status(kind);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void registerSettingsActions() {
+    registerActions();
+    DynamicRows::add(QStringLiteral("calendarAccess"),
+                     [](QWidget* parent) { return new PermissionRow(PermissionKind::calendar, parent); });
+    registerTourHooks();
+}

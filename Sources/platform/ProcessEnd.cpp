@@ -1,0 +1,5 @@
+#include "platform/ProcessEnd.h"
+
+#include <unistd.h>
+
+void endProcessNow(int status) { ::_exit(status); }

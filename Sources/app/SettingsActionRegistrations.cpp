@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
+#include "platform/PermissionProbe.h"
 #include "platform/ProcessEnd.h"
 #include "platform/Shell.h"
 #include "productivity/Countdown.h"
@@ -30,6 +31,7 @@
 #include "settings/Tour.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
@@ -117,6 +119,21 @@ Action plain(std::function<void()> run) {
     return [run = std::move(run)](const QString&) { run(); };
 }
 
+// Before the probe has ever answered, every status would read "Not allowed": copy once it has.
+void copyPermissionDiagnostics() {
+    PermissionProbe& probe = PermissionProbe::shared();
+    if (probe.hasProbed()) return Pasteboard::copyText(permissionDiagnostics());
+    static QPointer<QObject> pending;
+    if (!pending) {
+        pending = new QObject(&probe);
+        QObject::connect(&probe, &PermissionProbe::changed, pending, [] {
+            Pasteboard::copyText(permissionDiagnostics());
+            pending->deleteLater();
+        });
+    }
+    probe.refresh();
+}
+
 void registerActions() {
     auto& d = Defaults::shared();
     using SettingsActions::add;
@@ -197,7 +214,7 @@ void registerActions() {
             Pasteboard::copyText(QStringLiteral("My Lumbra month:\n") + Usage::summary(now()));
             hud(QStringLiteral("square.and.arrow.up"), QStringLiteral("Stats copied"), 1.5);
         }));
-    add("Copy Permission Diagnostics", plain([] { Pasteboard::copyText(permissionDiagnostics()); }));
+    add("Copy Permission Diagnostics", plain(copyPermissionDiagnostics));
 
     // Links.
     const QList<std::pair<const char*, const char*>> links{

@@ -128,6 +128,19 @@ TEST_F(SettingsActionsTest, APermissionRowShowsTheStatusOnceTheProbeAnswers) {
     probe.setProbes({}, {});
 }
 
+TEST_F(SettingsActionsTest, PermissionDiagnosticsAreCopiedOnceTheProbeHasAnswered) {
+    PermissionProbe& probe = PermissionProbe::shared();
+    ASSERT_FALSE(probe.hasProbed()); // a process of its own: nothing has asked yet
+    probe.setProbes([](PermissionFacts& f) { f.camera = true; }, [](PermissionFacts&) {});
+    Pasteboard::copyText("before");
+    SettingsActions::run("Copy Permission Diagnostics", "permissions");
+    ASSERT_TRUE(QTest::qWaitFor([] { return Pasteboard::text() != "before"; }, 5000));
+    const QStringList lines = Pasteboard::text().split('\n');
+    EXPECT_EQ(lines.size(), 17);
+    EXPECT_TRUE(lines.contains("Camera: " + PermissionKinds::kAllowed)) << Pasteboard::text().toStdString();
+    probe.setProbes({}, {});
+}
+
 TEST_F(SettingsActionsTest, TheFirstAnswerFillsTheRowsEvenWhenItFindsNothing) {
     PermissionProbe& probe = PermissionProbe::shared();
     probe.setProbes([](PermissionFacts&) {}, [](PermissionFacts&) {});
@@ -318,6 +331,8 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
          "permissions",
          {},
          [] {
+             // Copied once the probe has first answered.
+             ASSERT_TRUE(QTest::qWaitFor([] { return Pasteboard::text().split('\n').size() == 17; }, 5000));
              const QStringList lines = Pasteboard::text().split('\n');
              ASSERT_EQ(lines.size(), 17);
              const QStringList names{"Accessibility",

@@ -3,6 +3,7 @@
 #include "app/DiagnosticRuns.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,6 +11,12 @@ namespace {
 QStringList privateHomes() { return QDir(QDir::tempPath()).entryList({"checkhome-*"}, QDir::Dirs | QDir::Hidden); }
 
 TEST(HookChecks, HoldInTheirOrderAndLeaveNoHomeBehind) {
+    // A temporary folder of the test's own, so homes other tests make meanwhile do not count.
+    QTemporaryDir temp(QDir::tempPath() + "/hookchecks-XXXXXX");
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    ASSERT_EQ(QDir::tempPath(), temp.path());
     const QStringList before = privateHomes();
     QStringList names, lines;
     QList<Checks::Check> checks = Checks::hookBridgeChecks() + Checks::hookExchangeChecks();
@@ -23,6 +30,10 @@ TEST(HookChecks, HoldInTheirOrderAndLeaveNoHomeBehind) {
     EXPECT_EQ(recorder.failures(), 0) << lines.join('\n').toStdString();
     EXPECT_EQ(recorder.outcomes(), 9);
     EXPECT_EQ(privateHomes(), before);
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "settings/PermissionRow.h"
 #include "settings/SettingsActions.h"
 #include "settings/SettingsData.h"
+#include "settings/SettingsHooks.h"
 #include "settings/SettingsState.h"
 #include "settings/Tour.h"
 
@@ -229,14 +230,14 @@ void registerActions() {
 }
 
 void registerTourHooks() {
-    Tour::Hooks hooks;
+    SettingsHooks::Hooks hooks = SettingsHooks::current();
     hooks.snapZones = [](bool shown) { Motion::animate([shown] { WindowDragSnap::shared().setActive(shown); }); };
     hooks.showWheel = [] {
         LauncherWheel::show();
         // Until the wheel is built nothing would show: say so.
         if (!LauncherWheel::panel()) hud(QStringLiteral("hammer"), SettingsActions::comingText("Show the Wheel"));
     };
-    Tour::setHooks(hooks);
+    SettingsHooks::install(hooks);
 }
 
 } // namespace

@@ -8,11 +8,12 @@
 #include "settings/TabOrderRows.h"
 
 void registerSettingsControls() {
-    SettingsHooks::install({
-        [] { HotKeys::reload(); },
-        [] { HotKeys::release(); },
-        [] { AppDelegate::delegate().place(); },
-    });
+    // The tour's hooks join these elsewhere; keep what is installed.
+    SettingsHooks::Hooks hooks = SettingsHooks::current();
+    hooks.reloadHotKeys = [] { HotKeys::reload(); };
+    hooks.releaseHotKeys = [] { HotKeys::release(); };
+    hooks.placeNotch = [] { AppDelegate::delegate().place(); };
+    SettingsHooks::install(hooks);
     DynamicRows::add(QStringLiteral("aboutHeader"), [](QWidget* parent) { return new AboutHeader(parent); });
     DynamicRows::add(QStringLiteral("tabOrder"), [](QWidget* parent) { return new TabOrderRows(parent); });
 }

@@ -17,6 +17,10 @@ const Hooks& current() { return g_hooks; }
 void reloadHotKeys() { call(g_hooks.reloadHotKeys); }
 void releaseHotKeys() { call(g_hooks.releaseHotKeys); }
 void placeNotch() { call(g_hooks.placeNotch); }
+void snapZones(bool shown) {
+    if (g_hooks.snapZones) g_hooks.snapZones(shown);
+}
+void showWheel() { call(g_hooks.showWheel); }
 
 void setSecretsReadable(bool readable) { g_secrets = readable; }
 bool secretsReadable() { return g_secrets; }

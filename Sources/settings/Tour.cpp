@@ -8,6 +8,7 @@
 #include "platform/KeyPanel.h"
 #include "platform/Screens.h"
 #include "platform/TranslucentWindow.h"
+#include "settings/SettingsHooks.h"
 #include "settings/SettingsMainWindow.h"
 #include "settings/SettingsWindow.h"
 #include "settings/TourCard.h"
@@ -39,7 +40,6 @@ struct TourState {
     bool settingsWasOpen = false;
     std::unique_ptr<TourKeys> monitor;
     std::optional<int> shown;
-    Tour::Hooks hooks;
 };
 
 TourState& state() {
@@ -126,12 +126,8 @@ QList<Tour::Stop> makeStops() {
     stops << stop("rectangle.split.2x1.fill", C::Blue, "Window snapping",
                   "Drag any window up to the notch and these zones appear: drop it on one to snap it to a half, a "
                   "third or the full screen.");
-    stops.last().show = [] {
-        if (state().hooks.snapZones) state().hooks.snapZones(true);
-    };
-    stops.last().hide = [] {
-        if (state().hooks.snapZones) state().hooks.snapZones(false);
-    };
+    stops.last().show = [] { SettingsHooks::snapZones(true); };
+    stops.last().hide = [] { SettingsHooks::snapZones(false); };
     stops << stop("lock.rectangle.stack.fill", C::Indigo, "Lock-screen cards",
                   "While your Mac is locked, Lumbra can show music, the weather, your next event and more on the lock "
                   "screen. Pick the cards on this page.");
@@ -147,7 +143,7 @@ QList<Tour::Stop> makeStops() {
     stops.last().tryLabel = QStringLiteral("Show the Wheel");
     stops.last().tryIt = [] {
         if (Defaults::shared().boolValue("launcherWheel")) {
-            if (state().hooks.showWheel) state().hooks.showWheel();
+            SettingsHooks::showWheel();
         } else {
             SettingsWindow::show(QStringLiteral("behavior"));
         }
@@ -172,8 +168,6 @@ const QList<Tour::Stop>& Tour::stops() {
     static const QList<Stop> list = makeStops();
     return list;
 }
-
-void Tour::setHooks(Hooks hooks) { state().hooks = std::move(hooks); }
 
 bool Tour::running() { return !state().panel.isNull(); }
 std::optional<int> Tour::shown() { return state().shown; }

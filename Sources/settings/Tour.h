@@ -34,11 +34,6 @@ public:
     static const QList<Stop>& stops();
 
     // What the tour shows of features it does not own; the composition root lends them.
-    struct Hooks {
-        std::function<void(bool shown)> snapZones; // the window-snapping zones, one lit
-        std::function<void()> showWheel;
-    };
-    static void setHooks(Hooks hooks);
 
     static constexpr double kFirstLaunchDelay = 1.5;
     static constexpr double kRefrontDelay = 0.25;

@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 #include "platform/KeyPanel.h"
 #include "settings/SettingsData.h"
+#include "settings/SettingsHooks.h"
 #include "settings/SettingsMainWindow.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindow.h"
@@ -24,7 +25,10 @@ class TourTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerSettingDefaults();
-        Tour::setHooks({[this](bool shown) { zones << shown; }, [this] { ++wheels; }});
+        SettingsHooks::Hooks hooks;
+        hooks.snapZones = [this](bool shown) { zones << shown; };
+        hooks.showWheel = [this] { ++wheels; };
+        SettingsHooks::install(hooks);
         m.setPinned(false);
         m.setHidden(false);
         m.close();
@@ -32,7 +36,7 @@ protected:
     }
     void TearDown() override {
         if (Tour::running()) Tour::finish();
-        Tour::setHooks({});
+        SettingsHooks::install({});
         QCoreApplication::processEvents();
     }
     static void press(Qt::Key key, QWidget* to = nullptr) {

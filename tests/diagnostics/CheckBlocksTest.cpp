@@ -154,6 +154,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "lyric translations pair by time",
                          "audio bars: bass up, treble down",
                          "audio bars: drop back between hits",
+                         "turn end and its cost",
+                         "a new prompt starts a new turn, the session keeps counting",
                          "boost limiter keeps peaks under full scale",
                          "clipboard: pinned first, then newest, for the list and 1–9",
                          "token counts",

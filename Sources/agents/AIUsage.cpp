@@ -1,11 +1,28 @@
 #include "agents/AIUsage.h"
 
-#include <QJsonValue>
-#include <QRegularExpression>
+#include "core/DayKey.h"
+#include "core/Iso8601.h"
+#include "platform/AgentProcesses.h"
+#include "platform/Clock.h"
+#include "platform/SerialQueue.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSet>
+#include <QThreadPool>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -46,6 +63,33 @@ QString cFormat(const char* format, double value, const char* suffix = "") {
     return QString::fromLatin1(buffer);
 }
 
+// Hands each line of the file (without its line feed, empty lines dropped) to `line`, reading in
+// chunks; a line longer than the limit is skipped whole, and an unfinished last line is left out.
+template <class Line> void forEachLine(QFile& f, Line line) {
+    constexpr qint64 kChunk = 4 << 20;
+    QByteArray carry;
+    bool skipping = false;
+    for (;;) {
+        const QByteArray data = f.read(kChunk);
+        if (data.isEmpty()) break;
+        carry += data;
+        qsizetype from = 0;
+        for (;;) {
+            const void* found = std::memchr(carry.constData() + from, '\n', size_t(carry.size() - from));
+            if (!found) break;
+            const qsizetype nl = static_cast<const char*>(found) - carry.constData();
+            if (!skipping && nl > from) line(QByteArrayView(carry.constData() + from, nl - from));
+            skipping = false;
+            from = nl + 1;
+        }
+        carry.remove(0, from);
+        if (carry.size() > AIUsage::kLongestLine) {
+            skipping = true;
+            carry.clear();
+        }
+    }
+}
+
 } // namespace
 
 AIUsage& AIUsage::shared() {
@@ -53,7 +97,223 @@ AIUsage& AIUsage::shared() {
     return *instance;
 }
 
-void AIUsage::refresh(bool) { ++m_requests; }
+AIUsage::AIUsage(QString home, std::function<int()> agents, QObject* parent)
+    : QObject(parent), m_home(home.isEmpty() ? QDir::homePath() : std::move(home)), m_countAgents(std::move(agents)),
+      m_queue(newSerialQueue()) {
+    if (!m_countAgents) m_countAgents = [] { return int(AgentProcesses::agents().size()); };
+    m_claudeDays = m_codexDays = lastDays(30, now());
+}
+
+void AIUsage::refresh(bool force) {
+    ++m_requests;
+    if (m_scanning) return;
+    const QDateTime t = now();
+    if (!force && m_lastScan.isValid() && m_lastScan.msecsTo(t) <= qint64(kThrottleSeconds * 1000)) return;
+    m_scanning = true;
+    m_lastScan = t;
+    emit changed();
+    QPointer<AIUsage> self(this);
+    m_queue->start([this, self] {
+        Result result;
+        // Whatever the scan meets, its publish runs: "scanning" never stays set.
+        try {
+            result = scan();
+        } catch (...) { result = Result{}; }
+        QMetaObject::invokeMethod(
+            this,
+            [this, self, result = std::move(result)]() mutable {
+                if (self) publish(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AIUsage::waitForScan() {
+    QSemaphore done;
+    m_queue->start([&done] { done.release(); });
+    done.acquire();
+}
+
+AIUsage::Result AIUsage::scan() {
+    const QDateTime t = now();
+    Result r;
+    const QList<Day> window = lastDays(30, t);
+    QStringList keys;
+    for (const Day& d : window) keys << DayKey::of(d.date);
+    const ClaudePass claude = claudePass(m_home + QStringLiteral("/.claude/projects"), window, keys, m_cache, t);
+    r.claudeDays = window;
+    for (int i = 0; i < window.size(); ++i) {
+        const Totals day = claude.totals.value(keys[i]);
+        r.claudeDays[i].tokens = day.tokens;
+        r.claudeDays[i].cost = day.cost;
+    }
+    r.codexDays = window;
+    for (auto it = claude.models.cbegin(); it != claude.models.cend(); ++it)
+        if (it.value() > 0) r.models << ModelCost{it.key(), it.value()};
+    std::sort(r.models.begin(), r.models.end(), [](const ModelCost& a, const ModelCost& b) { return a.cost > b.cost; });
+    r.latest = claude.latest;
+    r.agents = agentRows(m_countAgents(), r.latest, t);
+    return r;
+}
+
+void AIUsage::publish(Result r) {
+    m_claudeDays = std::move(r.claudeDays);
+    m_codexDays = std::move(r.codexDays);
+    m_models = std::move(r.models);
+    m_lastModel = r.latest ? std::optional<QString>(shortModel(r.latest->model)) : std::nullopt;
+    m_lastActive = r.latest ? std::optional<QDateTime>(r.latest->date) : std::nullopt;
+    m_agents = std::move(r.agents);
+    m_scanning = false;
+    emit changed();
+}
+
+AIUsage::Totals AIUsage::claudeToday() const {
+    return m_claudeDays.isEmpty() ? Totals{} : Totals{m_claudeDays.last().tokens, m_claudeDays.last().cost};
+}
+
+AIUsage::Totals AIUsage::codexToday() const {
+    return m_codexDays.isEmpty() ? Totals{} : Totals{m_codexDays.last().tokens, m_codexDays.last().cost};
+}
+
+QList<AIUsage::Provider> AIUsage::providers() const {
+    return {{QStringLiteral("Claude"), QStringLiteral("sparkle"), QFileInfo::exists(m_home + "/.claude")},
+            {QStringLiteral("Codex"), QStringLiteral("chevron.left.forwardslash.chevron.right"),
+             QFileInfo::exists(m_home + "/.codex")}};
+}
+
+QList<AIUsage::Day> AIUsage::lastDays(int n, const QDateTime& now) {
+    QList<Day> days;
+    const QDate today = now.toLocalTime().date();
+    for (int i = -(n - 1); i <= 0; ++i) days << Day{today.addDays(i).startOfDay(), 0, 0};
+    return days;
+}
+
+AIUsage::Totals AIUsage::totals(const QList<Day>& days) {
+    Totals t;
+    for (const Day& d : days) {
+        t.tokens += d.tokens;
+        t.cost += d.cost;
+    }
+    return t;
+}
+
+std::pair<int, int> AIUsage::streak(const QList<bool>& active) {
+    int longest = 0, run = 0;
+    for (bool a : active) {
+        run = a ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    qsizetype end = active.size();
+    if (end > 0 && !active.last()) --end; // an idle today does not end the current streak
+    int current = 0;
+    while (end > 0 && active[end - 1]) {
+        ++current;
+        --end;
+    }
+    return {current, longest};
+}
+
+std::optional<int> AIUsage::change(double today, double lastWeek) {
+    if (!(lastWeek >= 0.01)) return std::nullopt;
+    const double p = std::round((today / lastWeek - 1) * 100);
+    if (!std::isfinite(p) || std::abs(p) < 5) return std::nullopt;
+    return int(p);
+}
+
+QString AIUsage::ago(const QDateTime& date, const QDateTime& now) {
+    const qint64 s = date.secsTo(now);
+    if (s < 60) return QStringLiteral("now");
+    if (s < 3600) return QString::number(s / 60) + QStringLiteral("m ago");
+    if (s < 86400) return QString::number(s / 3600) + QStringLiteral("h ago");
+    return QString::number(s / 86400) + QStringLiteral("d ago");
+}
+
+QList<AIUsage::Agent> AIUsage::agentRows(int running, const std::optional<Activity>& latest, const QDateTime& now) {
+    if (running <= 0 || !latest || latest->project.isEmpty()) return {};
+    // Project folders are the path with "-" for "/": the last piece names the project.
+    const QStringList pieces = latest->project.split(u'-', Qt::SkipEmptyParts);
+    QList<Agent> rows{{pieces.isEmpty() ? latest->project : pieces.last(),
+                       latest->date.msecsTo(now) < qint64(kWorkingSeconds * 1000)}};
+    if (running > 1) {
+        const int more = running - 1;
+        rows << Agent{QString::number(more) + QStringLiteral(" more session") + (more >= 2 ? "s" : ""), false};
+    }
+    return rows;
+}
+
+AIUsage::FileScan AIUsage::claudeFile(const QString& path, const QDateTime& now) {
+    FileScan scan;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return scan;
+    QSet<QString> seen;
+    const auto line = [&](QByteArrayView bytes) {
+        // Most lines carry no usage: they are never parsed.
+        if (!bytes.contains(QByteArrayView("\"usage\""))) return;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray());
+        const QJsonObject message = doc.object().value(QLatin1String("message")).toObject();
+        const QJsonValue usage = message.value(QLatin1String("usage"));
+        if (!usage.isObject()) return;
+        const QJsonValue id = message.value(QLatin1String("id"));
+        const QJsonValue request = doc.object().value(QLatin1String("requestId"));
+        const QString key =
+            (id.isString() ? id.toString() : QString()) + (request.isString() ? request.toString() : QString());
+        if (!key.isEmpty()) {
+            if (seen.contains(key)) return;
+            seen.insert(key);
+        }
+        const QJsonValue modelValue = message.value(QLatin1String("model"));
+        const QString model = modelValue.isString() ? modelValue.toString() : QString();
+        const auto cost = AIUsage::cost(usage.toObject(), model);
+        if (!cost) return;
+        const QJsonValue stamp = doc.object().value(QLatin1String("timestamp"));
+        const auto parsed = stamp.isString() ? Iso8601::parse(stamp.toString(), true) : std::nullopt;
+        const QDateTime date = parsed ? *parsed : now;
+        Totals& t = scan.days[DayKey::of(date)][model];
+        t.tokens += cost->tokens;
+        t.cost += cost->dollars;
+        if (!scan.last || date > scan.last->first) scan.last = std::make_pair(date, model);
+    };
+    forEachLine(f, line);
+    return scan;
+}
+
+AIUsage::ClaudePass AIUsage::claudePass(const QString& projects, const QList<Day>& window, const QStringList& keys,
+                                        QHash<QString, CacheEntry>& cache, const QDateTime& now) {
+    ClaudePass pass;
+    if (window.isEmpty()) return pass;
+    const QDateTime start = window.first().date;
+    const QSet<QString> windowKeys(keys.cbegin(), keys.cend());
+    QDirIterator it(projects, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList listed;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.suffix() != QLatin1String("jsonl")) continue;
+        const QDateTime modified = info.lastModified();
+        if (!modified.isValid() || !(modified > start)) continue;
+        listed << path;
+        const qint64 size = info.size();
+        auto hit = cache.find(path);
+        if (hit == cache.end() || hit->stamp != modified || hit->size != size)
+            hit = cache.insert(path, CacheEntry{modified, size, claudeFile(path, now)});
+        const FileScan& scan = hit->scan;
+        if (scan.last && (!pass.latest || scan.last->first > pass.latest->date))
+            pass.latest = Activity{scan.last->first, scan.last->second, info.dir().dirName()};
+        for (auto day = scan.days.cbegin(); day != scan.days.cend(); ++day) {
+            if (!windowKeys.contains(day.key())) continue;
+            for (auto m = day->cbegin(); m != day->cend(); ++m) {
+                Totals& t = pass.totals[day.key()];
+                t.tokens += m->tokens;
+                t.cost += m->cost;
+                pass.models[m.key()] += m->cost;
+            }
+        }
+    }
+    // Files no longer listed leave the cache, so it never outgrows the tree.
+    const QSet<QString> keep(listed.cbegin(), listed.cend());
+    for (auto c = cache.begin(); c != cache.end();) c = keep.contains(c.key()) ? std::next(c) : cache.erase(c);
+    return pass;
+}
 
 AIUsage::Price AIUsage::price(const QString& model) {
     for (const auto& [prefix, p] : kPrices)

@@ -158,9 +158,13 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "a new prompt starts a new turn, the session keeps counting",
                          "boost limiter keeps peaks under full scale",
                          "clipboard: pinned first, then newest, for the list and 1–9",
+                         "streak counts back from yesterday when today is idle",
+                         "streak through today",
                          "token counts",
                          "money",
+                         "today against last week",
                          "model names",
+                         "30 days ending today",
                          "energy from top's second sample",
                          "stats card units",
                      }));

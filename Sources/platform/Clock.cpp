@@ -20,14 +20,14 @@ QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
 qint64 SystemClock::msecsSinceEpoch() const { return QDateTime::currentMSecsSinceEpoch(); }
 
-qint64 SystemClock::monotonicMsecs() const {
+qint64 SystemClock::monotonicNsecs() const {
     // The steady clock since the first reading.
     static const QElapsedTimer started = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
-    return started.elapsed();
+    return started.nsecsElapsed();
 }
 
 DelayedWorkHandle SystemClock::after(double seconds, QObject* context, std::function<void()> fn) {
@@ -67,7 +67,7 @@ void ManualClock::advance(double seconds) {
         Item item = std::move(*it);
         m_items.erase(it);
         if (item.due > m_now) {
-            m_monotonic += m_now.msecsTo(item.due);
+            m_monotonic += m_now.msecsTo(item.due) * 1000000;
             m_now = item.due;
         }
         if (item.handle->cancelled()) continue;
@@ -75,7 +75,7 @@ void ManualClock::advance(double seconds) {
         item.handle->m_done = true;
         item.fn();
     }
-    m_monotonic += m_now.msecsTo(end);
+    m_monotonic += m_now.msecsTo(end) * 1000000;
     m_now = end;
 }
 

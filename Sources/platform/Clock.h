@@ -32,10 +32,10 @@ public:
     // The same moment as milliseconds since the epoch: cheap enough for every pointer event, where
     // a local date and time would cost a time-zone lookup.
     virtual qint64 msecsSinceEpoch() const { return now().toMSecsSinceEpoch(); }
-    // Milliseconds from an arbitrary start that only ever grow at the rate of real time: a step of
+    // Nanoseconds from an arbitrary start that only ever grow at the rate of real time: a step of
     // the wall clock (a manual change, a network correction) does not move them. For lengths of
     // time, never for dates.
-    virtual qint64 monotonicMsecs() const = 0;
+    virtual qint64 monotonicNsecs() const = 0;
     // Runs fn on the main thread after the delay unless cancelled or the context object is gone.
     virtual DelayedWorkHandle after(double seconds, QObject* context, std::function<void()> fn) = 0;
 
@@ -51,7 +51,7 @@ class SystemClock : public Clock {
 public:
     QDateTime now() const override;
     qint64 msecsSinceEpoch() const override;
-    qint64 monotonicMsecs() const override;
+    qint64 monotonicNsecs() const override;
     DelayedWorkHandle after(double seconds, QObject* context, std::function<void()> fn) override;
 };
 
@@ -62,7 +62,7 @@ class ManualClock : public Clock {
 public:
     explicit ManualClock(QDateTime start = QDateTime(QDate(2025, 3, 14), QTime(12, 0), Qt::UTC));
     QDateTime now() const override { return m_now; }
-    qint64 monotonicMsecs() const override { return m_monotonic; }
+    qint64 monotonicNsecs() const override { return m_monotonic; }
     DelayedWorkHandle after(double seconds, QObject* context, std::function<void()> fn) override;
     void advance(double seconds);
     void setNow(const QDateTime& t) { m_now = t; }
@@ -78,7 +78,7 @@ private:
         DelayedWorkHandle handle;
     };
     QDateTime m_now;
-    qint64 m_monotonic = 0;
+    qint64 m_monotonic = 0; // nanoseconds
     quint64 m_counter = 0;
     std::vector<Item> m_items;
 };

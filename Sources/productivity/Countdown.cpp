@@ -29,7 +29,9 @@ template <typename T> void publish(Countdown* countdown, T& field, T value, void
     emit(countdown->*changed)(value);
 }
 
-qint64 monotonic() { return Clock::current().monotonicMsecs(); }
+qint64 monotonic() { return Clock::current().monotonicNsecs(); }
+
+constexpr double kNsPerSecond = 1e9;
 
 // The calendar day of an instant in the user's time zone.
 QDate localDay(double secondsSince1970) {
@@ -97,9 +99,11 @@ void Countdown::setTotal(double seconds) { publish(this, m_total, seconds, &Coun
 
 void Countdown::setMode(Mode mode) { publish(this, m_mode, mode, &Countdown::modeChanged); }
 
-double Countdown::secondsToEnd() const { return std::max(0.0, (m_endMonotonic - monotonic()) / 1000.0); }
+double Countdown::secondsToEnd() const { return std::max(0.0, (m_endMonotonic - monotonic()) / kNsPerSecond); }
 
-void Countdown::setEndIn(double seconds) { m_endMonotonic = monotonic() + qint64(std::llround(seconds * 1000)); }
+void Countdown::setEndIn(double seconds) {
+    m_endMonotonic = monotonic() + qint64(std::llround(seconds * kNsPerSecond));
+}
 
 double Countdown::minutesSetting(const char* key) const {
     return m_defaults.doubleValue(QString::fromLatin1(key)) * 60;
@@ -143,7 +147,7 @@ void Countdown::addMinute() {
     setTotal(m_total + 60);
     // A running phase moves its end; the next tick brings the remaining time along.
     if (m_running)
-        m_endMonotonic += 60000;
+        m_endMonotonic += qint64(60 * kNsPerSecond);
     else
         setRemaining(m_remaining + 60);
 }
@@ -164,7 +168,7 @@ void Countdown::headerToggle() {
 
 double Countdown::stopwatch() const {
     double seconds = m_stopwatchAccumulated;
-    if (m_stopwatchStart) seconds += std::max<qint64>(0, monotonic() - m_stopwatchStartMonotonic) / 1000.0;
+    if (m_stopwatchStart) seconds += std::max<qint64>(0, monotonic() - m_stopwatchStartMonotonic) / kNsPerSecond;
     return seconds;
 }
 

@@ -94,8 +94,7 @@ void add(const QStringList& desktopIDs, NotchModel& island, Defaults& defaults) 
 }
 
 void choose(QWidget* parent) {
-    add(AppChooser::choose(QStringLiteral("Block Apps While Focusing"), true, parent), NotchModel::shared(),
-        Defaults::shared());
+    add(AppChooser::choose(QStringLiteral("Add an App"), true, parent), NotchModel::shared(), Defaults::shared());
 }
 
 } // namespace FocusBlocker

@@ -173,8 +173,8 @@ TimerTab::TimerTab(Countdown& countdown, QWidget* parent) : QWidget(parent), m_t
         new SymbolView(QStringLiteral("stopwatch"), 12, Look::secondaryText(), QSize(16, 16), this));
     m_stopwatchTime = new TextLine(stopwatchText(0), 12, QFont::Normal, Look::primaryText(), this);
     m_stopwatchTime->setTabular(true);
-    stopwatchRow->addWidget(m_stopwatchTime);
-    stopwatchRow->addStretch(1);
+    // The flexible space: the time takes it, so tabular digits never run short of room.
+    stopwatchRow->addWidget(m_stopwatchTime, 1);
     m_stopwatchToggle = smallButton(tr("Start"), this);
     connect(m_stopwatchToggle, &QAbstractButton::clicked, this, [this] { m_t.toggleStopwatch(); });
     m_stopwatchReset = smallButton(tr("Reset"), this);

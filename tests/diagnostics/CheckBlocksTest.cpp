@@ -6,7 +6,6 @@
 #include "island/KeyboardCleaner.h"
 #include "media/AudioLevels.h"
 #include "monitors/SystemStats.h"
-#include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/KeyCodes.h"
 #include "platform/Screens.h"
@@ -335,9 +334,9 @@ TEST(CheckBlocks, TheClipboardCheckPutsTheItemsBack) {
     EXPECT_EQ(Clipboard::shared().items(), QList<Clip>{mine});
 }
 
-// The timer checks pass from any state and leave a stopped plain timer of 300 s behind.
+// The timer checks pass from any state and leave a stopped plain timer of 300 s behind. On the
+// system clock, as in the self-test: a pause right after the start is a pause.
 TEST(CheckBlocks, TheTimerChecksLeaveAStoppedFiveMinuteTimer) {
-    ScopedManualClock time;
     Countdown& t = Countdown::shared();
     for (const auto& before :
          std::initializer_list<std::function<void()>>{[&] { t.stop(); }, [&] { t.startPomodoro(); },

@@ -223,6 +223,7 @@ TEST_F(PhaseTest, OperationsFromEachState) {
     t.start(5);
     expectState(t, {true, M::Timer, 300, 300});
     // A pause keeps the island's activity; a stop ends it.
+    tickAfter(1);
     t.toggle();
     EXPECT_TRUE(t.paused());
     EXPECT_FALSE(t.running());
@@ -255,7 +256,11 @@ TEST_F(PhaseTest, EveryFourthFocusPhaseEndsInALongBreak) {
     QStringList breaks;
     for (int i = 0; i < 8; ++i) {
         t.startPomodoro();
-        if (i == 2) t.stop(), t.startPomodoro(); // stops in between do not reset the cycle
+        if (i == 2) {
+            // A stop in between does not reset the cycle.
+            t.stop();
+            t.startPomodoro();
+        }
         runOut();
         breaks << QString::number(t.total() / 60);
     }

@@ -11,6 +11,7 @@
 #include "ui/IslandButton.h"
 #include "ui/TextLine.h"
 
+#include <QImage>
 #include <QLayout>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,16 @@ protected:
 };
 
 using M = Countdown::Mode;
+
+// The tab at the panel's size on the island's black, saved when LUMBRA_SHOTS names a folder.
+void picture(QWidget& w, const QString& name) {
+    w.resize(860, 220);
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    w.render(&image, {}, {}, QWidget::DrawChildren);
+    if (qEnvironmentVariableIsSet("LUMBRA_SHOTS"))
+        image.save(qEnvironmentVariable("LUMBRA_SHOTS") + "/" + name + ".png");
+}
 
 } // namespace
 
@@ -125,6 +136,7 @@ TEST_F(TimerTabTest, AFinishedFocusPhaseWaitsAsAGreenBreakWithTheMascot) {
     EXPECT_DOUBLE_EQ(tab.ringTarget(), 1);
     EXPECT_FALSE(tab.mascot()->isHidden());
     EXPECT_EQ(tab.mainButton()->text(), "Start");
+    picture(tab, "timer-tab-break");
     tab.mainButton()->click();
     EXPECT_TRUE(t.running());
     EXPECT_EQ(t.mode(), M::Rest);

@@ -3,6 +3,7 @@
 // mascot's choices, rendered.
 #include "settings/TimerRows.h"
 
+#include "app/SettingsRegistrations.h"
 #include "app/TimerRowRegistrations.h"
 #include "media/FocusSounds.h"
 #include "platform/Clock.h"
@@ -11,6 +12,7 @@
 #include "productivity/Countdown.h"
 #include "settings/DynamicRows.h"
 #include "settings/MascotRow.h"
+#include "settings/SettingsActions.h"
 #include "settings/SettingsData.h"
 #include "settings/SimpleRow.h"
 #include "support/PulseSession.h"
@@ -92,11 +94,10 @@ TEST_F(TimerRowsTest, StatisticsCountTheLog) {
     Defaults::shared().remove("pomodoro.log");
     auto stats = make<PomodoroStatsRows>("pomodoroStats");
     ASSERT_TRUE(stats);
+    // The registered row shows the shared log; a row shown no counts reads zeros.
+    EXPECT_EQ(value(stats->today()), QString::number(Countdown::shared().sessionsToday()) + " sessions");
+    EXPECT_EQ(value(stats->recorded()), QString::number(Countdown::shared().log().size()) + " sessions");
     PomodoroStatsRows zero;
-    for (PomodoroStatsRows* rows : {stats.get(), &zero}) {
-        EXPECT_EQ(value(rows->today()), QString::number(Countdown::shared().sessionsToday()) + " sessions");
-        EXPECT_EQ(value(rows->recorded()), QString::number(Countdown::shared().log().size()) + " sessions");
-    }
     EXPECT_EQ(value(zero.today()), "0 sessions");
     EXPECT_EQ(value(zero.streak()), "0 days");
     EXPECT_EQ(value(zero.recorded()), "0 sessions");
@@ -193,4 +194,14 @@ TEST(MascotRowTest, TwelveChoicesRingedOnTheExactMatch) {
     EXPECT_TRUE(ringed().isEmpty());
     const QImage image = picture(row, "mascot-row-other");
     EXPECT_FALSE(image.isNull());
+}
+
+TEST(TimerPaneRegistrations, EveryLiveRowAndAddAnAppHaveTheirMakers) {
+    registerSettingsWindow();
+    for (const char* id : {"timerStatus", "timerQuickStart", "pomodoroStats", "focusSounds", "mascot"}) {
+        EXPECT_TRUE(DynamicRows::contains(id)) << id;
+        std::unique_ptr<QWidget> row(DynamicRows::make(id, nullptr));
+        EXPECT_NE(row, nullptr) << id;
+    }
+    EXPECT_TRUE(SettingsActions::contains("Add an App"));
 }

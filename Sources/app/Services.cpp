@@ -32,6 +32,7 @@
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "notifications/BannerMirror.h"
+#include "platform/ActiveWindowWatch.h"
 #include "platform/CapsLock.h"
 #include "platform/CaptureExclusion.h"
 #include "platform/Clock.h"
@@ -234,7 +235,8 @@ void Services::start() {
     Battery::shared().onChange = [](Battery::Reading previous, Battery::Reading current) {
         Battery::shared().announce(previous, current);
     };
-    FocusBlocker::start();
+    // One watcher of the active window for the process; it lives as long as the services do.
+    FocusBlocker::start(*new ActiveWindowWatch(this));
     WindowDragSnap::shared().start();
 
     m_capsTimer = new QTimer(this);

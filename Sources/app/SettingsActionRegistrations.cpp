@@ -23,6 +23,7 @@
 #include "platform/ProcessEnd.h"
 #include "platform/Shell.h"
 #include "productivity/Countdown.h"
+#include "productivity/FocusBlocker.h"
 #include "settings/DynamicRows.h"
 #include "settings/PermissionRow.h"
 #include "settings/SettingsActions.h"
@@ -31,6 +32,7 @@
 #include "settings/SettingsState.h"
 #include "settings/Tour.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -178,6 +180,7 @@ void registerActions() {
     add("Arrange in the Notch", plain([] { NotchModel::shared().open(Tab::Home, false); }));
     add("Start Session", plain([] { NotchModel::shared().open(Tab::Rolleo, false); }));
     add("Start Pomodoro", plain([] { Countdown::shared().startPomodoro(); }));
+    add("Add an App", plain([] { FocusBlocker::choose(QApplication::activeWindow()); }));
     add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
     add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));
     add("Replay Feature Tour", plain([] { Tour::start(); }));

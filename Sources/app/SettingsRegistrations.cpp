@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
+#include "app/TimerRowRegistrations.h"
 #include "settings/SettingsWindow.h"
 
 void registerSettingsWindow() {
@@ -14,4 +15,5 @@ void registerSettingsWindow() {
     registerSettingsActions();
     // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
     registerSettingsControls();
+    registerTimerRows();
 }

@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 #include "platform/KeyCodes.h"
 #include "platform/Screens.h"
+#include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
 #include "support/PrivateBus.h"
 #include "support/TestFiles.h"
@@ -20,6 +21,8 @@
 
 #include <array>
 #include <csignal>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -150,6 +153,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "CPU temperature reads",
                          "temperature in °C",
                          "temperature in °F",
+                         "a paused timer stays on the notch",
+                         "a stopped timer leaves the notch",
                          "Show On: a named display is used while connected, the main display otherwise",
                          "lyric translations pair by time",
                          "audio bars: bass up, treble down",
@@ -338,4 +343,26 @@ TEST(CheckBlocks, TheClipboardCheckPutsTheItemsBack) {
     Clipboard::shared().setItems({mine});
     EXPECT_TRUE(holds("clipboard: pinned first, then newest, for the list and 1–9"));
     EXPECT_EQ(Clipboard::shared().items(), QList<Clip>{mine});
+}
+
+// The timer checks pass from any state and leave a stopped plain timer of 300 s behind. On the
+// system clock, as in the self-test: a pause right after the start is a pause.
+TEST(CheckBlocks, TheTimerChecksLeaveAStoppedFiveMinuteTimer) {
+    Countdown& t = Countdown::shared();
+    for (const auto& before :
+         std::initializer_list<std::function<void()>>{[&] { t.stop(); }, [&] { t.startPomodoro(); },
+                                                      [&] {
+                                                          t.start(12);
+                                                          t.toggle();
+                                                      }}) {
+        before();
+        const Outcome o = outcomesOf({"a paused timer stays on the notch", "a stopped timer leaves the notch"});
+        EXPECT_EQ(o.lines, QStringList());
+        EXPECT_EQ(o.status, 0);
+        EXPECT_FALSE(t.running());
+        EXPECT_FALSE(t.paused());
+        EXPECT_EQ(t.mode(), Countdown::Mode::Timer);
+        EXPECT_DOUBLE_EQ(t.total(), 300);
+        EXPECT_DOUBLE_EQ(t.remaining(), 300);
+    }
 }

@@ -17,6 +17,7 @@
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
 #include "productivity/CalcHistory.h"
+#include "productivity/CalculatorTab.h"
 #include "productivity/Countdown.h"
 #include "productivity/Engines.h"
 #include "productivity/Notes.h"
@@ -25,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -135,6 +137,12 @@ void sampleToolData(Tab tab) {
     }
 }
 
+// The calculator's line with a sum being typed, its value beside it.
+void typeSum(SnapshotWindow& window) {
+    settleUntil([&] { return window.findChild<CalculatorTab*>() != nullptr; }, 2000);
+    if (auto* calculator = window.findChild<CalculatorTab*>()) calculator->input()->setText("2+3*4");
+}
+
 // Tab scenes are numbered by declaration order plus 10; the camera mirror has none.
 QList<Scene> tabScenes() {
     QList<Scene> out;
@@ -143,12 +151,13 @@ QList<Scene> tabScenes() {
         const Tab tab = tabs[i];
         if (tab == Tab::Mirror) continue;
         const QString name = QString("%1-tab-%2").arg(i + 10, 2, 10, QChar('0')).arg(Tabs::rawName(tab));
-        out << Scene{name, [tab](SnapshotWindow&) {
+        out << Scene{name, [tab](SnapshotWindow& window) {
                          Calls::shared().setActive(std::nullopt);
                          island().setHUD(std::nullopt);
                          island().setPage(std::nullopt);
                          sampleToolData(tab);
                          openOn(tab);
+                         if (tab == Tab::Calculator) typeSum(window);
                      }};
     }
     return out;

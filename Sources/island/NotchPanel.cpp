@@ -103,8 +103,14 @@ void NotchPanel::applyShape() {
 }
 
 void NotchPanel::makeKey() {
+    // Asked again while it has the keyboard: the window to give it back to stays the first one.
+    const bool again = m_key;
     m_key = true;
     if (X11::available()) {
+        if (again) {
+            X11::takeFocus(winId());
+            return;
+        }
         X11::setAcceptsFocus(winId(), true);
         m_previousFocus = X11::takeFocus(winId());
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/PanelFocus.h"
 #include "ui/IslandButton.h"
 #include "ui/IslandSlider.h"
 #include "ui/Look.h"
@@ -13,6 +14,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextOption>
 #include <QVBoxLayout>
 
@@ -56,7 +58,10 @@ void RolleoScript::layout() {
     m_strips.clear();
     m_recent.clear();
     m_made = 0;
-    m_layout = std::make_unique<QTextLayout>(m_text, m_font);
+    // A text layout breaks lines only at the line separator; the script's line feeds are breaks.
+    QString text = m_text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_layout = std::make_unique<QTextLayout>(text, m_font);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
@@ -213,7 +218,19 @@ RolleoTab::RolleoTab(QWidget* parent) : QWidget(parent), m_last(Clock::current()
     column->addLayout(controls);
     stack->addWidget(m_body);
 
-    connect(m_play, &QAbstractButton::clicked, this, &RolleoTab::togglePlay);
+    connect(m_play, &QAbstractButton::clicked, this, [this] {
+        // Pressing Play is reaching for the prompter: Space should pause it next.
+        if (PanelFocus* focus = PanelFocus::current()) focus->makeKey();
+        togglePlay();
+    });
+    // Space works wherever the keyboard is in the panel while the prompter shows; none of its
+    // controls types text.
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    space->setContext(Qt::WindowShortcut);
+    connect(space, &QShortcut::activated, this, [this] {
+        if (!m_body->isVisible()) return;
+        togglePlay();
+    });
     connect(m_restart, &QAbstractButton::clicked, this, &RolleoTab::restart);
     connect(m_slider, &IslandSlider::moved, this, [](double v) { Defaults::shared().set(kSpeedKey, v); });
     connect(m_area, &RolleoArea::entered, this, [this] {

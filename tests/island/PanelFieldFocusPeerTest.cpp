@@ -6,6 +6,7 @@
 #include "island/NotchPlacement.h"
 #include "island/NotchView.h"
 #include "platform/Defaults.h"
+#include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
 #include <QGuiApplication>

@@ -126,6 +126,17 @@ TEST_F(RolleoTabTest, AnEmptyScriptShowsOnlyThePlaceholder) {
     EXPECT_EQ(tab.speedLabel()->text(), "30 pt/s");
 }
 
+TEST(RolleoScriptTest, LineFeedsBreakLines) {
+    const auto height = [](const QString& text) {
+        RolleoScript script;
+        script.setText(text);
+        script.setFont(QFont(QStringLiteral("Sans"), 30));
+        script.setWidth(800);
+        return script.height();
+    };
+    EXPECT_GT(height("one\ntwo"), 1.5 * height("one two"));
+}
+
 TEST(RolleoScriptTest, FramesReuseTheCachedStripsUntilTheTextOrWidthChanges) {
     RolleoScript script;
     QString words;

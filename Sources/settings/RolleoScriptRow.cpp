@@ -52,7 +52,7 @@ RolleoScriptRow::RolleoScriptRow(QWidget* parent, Defaults& store) : QWidget(par
     header->addWidget(SettingsLook::label(QStringLiteral("Script"), 13, QFont::Normal, Look::primaryText(), this));
     header->addStretch(1);
     m_count = new TextBlock(QString(), 12, QFont::Normal, Look::secondaryText(), this);
-    header->addWidget(m_count);
+    header->addWidget(m_count, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
     auto* ground = new EditorGround(this);

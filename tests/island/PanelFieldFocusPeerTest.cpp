@@ -1,4 +1,4 @@
-// A text field in the open panel on a real X server with openbox: the panel was opened without
+// A text field in the open panel: on a real X server with openbox, the panel was opened without
 // the keyboard (by hovering), and a click into the field must bring it, so typing lands there.
 // The parent test starts Xvfb and openbox and runs the X11 half in a child process.
 #include "core/NotchModel.h"
@@ -11,7 +11,9 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
@@ -55,4 +57,24 @@ TEST(PeerPanelFieldFocusX11, DISABLED_InsideX) {
     model.close();
     EXPECT_FALSE(panel.isKey());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() != panel.windowHandle(); }, 3000));
+}
+
+TEST(PanelFieldFocus, WhatCountsAsAPressIntoATextField) {
+    QWidget host;
+    auto* line = new QLineEdit(&host);
+    auto* secret = new QLineEdit(&host);
+    secret->setEchoMode(QLineEdit::Password);
+    secret->setAttribute(Qt::WA_InputMethodEnabled, false);
+    auto* editor = new QPlainTextEdit(&host);
+    auto* disabled = new QLineEdit(&host);
+    disabled->setEnabled(false);
+    auto* button = new QPushButton("Play", &host);
+    EXPECT_TRUE(NotchPanel::takesText(line));
+    EXPECT_TRUE(NotchPanel::takesText(secret));
+    // A multi-line editor takes its presses on its viewport.
+    EXPECT_TRUE(NotchPanel::takesText(editor->viewport()));
+    EXPECT_FALSE(NotchPanel::takesText(disabled));
+    EXPECT_FALSE(NotchPanel::takesText(button));
+    EXPECT_FALSE(NotchPanel::takesText(&host));
+    EXPECT_FALSE(NotchPanel::takesText(nullptr));
 }

@@ -5,12 +5,27 @@
 #include "core/Shortcut.h"
 #include "media/Calls.h"
 #include "media/Lyrics.h"
+#include "productivity/Calc.h"
 
 namespace Checks {
 
 QList<Check> parserChecks() {
     // The home checks expect the automatic column count: the suite never sets "home.columns".
+    const auto is = [](const char* text, double expected) {
+        const auto value = Calc::evaluate(QString::fromUtf8(text));
+        return value && *value == expected;
+    };
     return {
+        Check::that("precedence", [is] { return is("2+3*4", 14); }),
+        Check::that("parentheses", [is] { return is("(2+3)*4", 20); }),
+        Check::that("power", [is] { return is("2^10", 1024); }),
+        Check::that("unary minus", [is] { return is("-3+5", 2); }),
+        Check::that("percent", [is] { return is("50%", 0.5); }),
+        Check::that("function", [is] { return is("sqrt(16)", 4); }),
+        Check::that("thousands separator", [is] { return is("1,000*2", 2000); }),
+        Check::that("incomplete input", [] { return !Calc::evaluate("2+").has_value(); }),
+        Check::that("division by zero", [] { return !Calc::evaluate("1/0").has_value(); }),
+        Check::that("format", [] { return Calc::format(3) == "3" && Calc::format(0.5) == "0.5"; }),
         Check::that("LRC parse",
                     [] {
                         // The space after a tag is trimmed, minutes count 60 s, an untagged line goes.

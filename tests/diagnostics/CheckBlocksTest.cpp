@@ -116,6 +116,16 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
     QStringList order;
     for (const Checks::Check& c : DiagnosticRuns::allChecks()) order << c.name;
     EXPECT_EQ(order, QStringList({
+                         "precedence",
+                         "parentheses",
+                         "power",
+                         "unary minus",
+                         "percent",
+                         "function",
+                         "thousands separator",
+                         "incomplete input",
+                         "division by zero",
+                         "format",
                          "LRC parse",
                          "shortcut parse",
                          "shortcut round trip",

@@ -29,6 +29,8 @@ QString colourName(const QColor& c) {
 
 TEST(BatteryAnnounce, TheCrossingsTable) {
     registerSettingDefaults();
+    // Every case starts from the defaults.
+    Defaults::shared().clearAllBut({});
     using R = Battery::Reading;
     struct Case {
         const char* what;
@@ -128,6 +130,7 @@ TEST(BatteryAnnounce, TheLowPillStaysFiveSecondsTheUnplugPillTheStandardTime) {
     registerSettingDefaults();
     Defaults::shared().set("notificationDuration", 8);
     Defaults::shared().set("battery.unplugIsland", true);
+    Defaults::shared().set("battery.warnLow", true);
     ScopedManualClock clock;
     NotchModel island;
     Battery b(QStringLiteral("/nonexistent"));
@@ -146,6 +149,7 @@ TEST(BatteryAnnounce, TheLowPillStaysFiveSecondsTheUnplugPillTheStandardTime) {
 
 TEST(BatteryAnnounce, PluggingInPollsFourTimesMore) {
     registerSettingDefaults();
+    Defaults::shared().set("battery.islands", true);
     ScopedManualClock clock;
     NotchModel island;
     Battery b(QStringLiteral("/nonexistent"));
@@ -158,6 +162,7 @@ TEST(BatteryAnnounce, PluggingInPollsFourTimesMore) {
     const int again = clock.clock.pending();
     b.announce({40, false}, {40, true});
     EXPECT_EQ(clock.clock.pending(), again);
+    Defaults::shared().remove("battery.islands");
 }
 
 TEST(BatteryAnnounce, LaunchingOnPowerIsSilent) {

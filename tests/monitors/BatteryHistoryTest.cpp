@@ -1,6 +1,8 @@
 // The 30-day battery history: its stored form, the trim and what a missing battery records.
 #include "monitors/Battery.h"
 
+#include "app/Services.h"
+
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
@@ -99,10 +101,34 @@ TEST(BatteryHistory, CorruptDataStartsEmptyThenHoldsOneSample) {
 
 TEST(BatteryHistory, NothingIsRecordedWithoutABattery) {
     registerSettingDefaults();
+    Defaults::shared().remove(kKey);
     Battery desktop(fixture("desktop"));
     // Reads answer in order: once another model's first read has, the desktop's has too.
     readBattery();
     desktop.recordSample();
     EXPECT_TRUE(desktop.history().isEmpty());
     EXPECT_FALSE(Defaults::shared().contains(kKey));
+}
+
+TEST(BatteryHistory, ItsRewriteRunsNoSettingsPass) {
+    registerSettingDefaults();
+    QStringList ran;
+    Services::Sources sources;
+    sources.run = [&](const Services::Step& step) { ran << step.name; };
+    sources.systemWidgetShown = [] { return false; };
+    sources.writeLoginItem = [](bool) { return true; };
+    sources.capsLock = [] { return std::optional<bool>(); };
+    Services hub(sources);
+    hub.start();
+    QCoreApplication::processEvents();
+    const int before = hub.passes();
+    auto b = readBattery();
+    b->recordSample();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hub.passes(), before) << "the five-minute sample ran the settings hub";
+    // With another key in the same turn the pass runs as ever.
+    b->recordSample();
+    Defaults::shared().set("hud.capsLock", false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hub.passes(), before + 1);
 }

@@ -212,6 +212,7 @@ TEST(BatteryPoll, OnBatteryTheBatteryReportIsNotRead) {
 
 TEST(BatteryPoll, DrainingOnTheChargerWarnsOnceAfter30Seconds) {
     registerSettingDefaults();
+    Defaults::shared().set("battery.drainOnCharger", true);
     ScopedManualClock clock;
     NotchModel island;
     QStringList shown;
@@ -252,6 +253,7 @@ TEST(BatteryPoll, DrainingOnTheChargerWarnsOnceAfter30Seconds) {
 TEST(BatteryPoll, TheChargingPillFollowsTheCharge) {
     registerSettingDefaults();
     Defaults::shared().set("sound.pluggedIn", "Pop");
+    Defaults::shared().set("battery.islands", true);
     ScopedManualClock clock;
     NotchModel island;
     QStringList played;

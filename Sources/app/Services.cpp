@@ -249,6 +249,8 @@ void Services::start() {
     // A pane reset or a slider drag writes many keys in one turn: one pass for all of them.
     auto* changes = new CoalescedChanges(defaults(), this);
     connect(changes, &CoalescedChanges::fired, this, [this](const QSet<QString>& keys) {
+        // The battery history is rewritten every five minutes and no sync step reads it.
+        if (keys == QSet<QString>{QStringLiteral("battery.history")}) return;
         settingsChanged();
         // Shortcuts are grabbed from the desktop; a changed one must be let go and grabbed anew.
         if (std::any_of(keys.begin(), keys.end(), [](const QString& k) { return k.startsWith("shortcut."); }))

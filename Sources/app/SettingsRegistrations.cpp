@@ -1,6 +1,7 @@
 #include "app/SettingsRegistrations.h"
 
 #include "app/AppDelegate.h"
+#include "app/BatteryRowsFeed.h"
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
 #include "app/TimerRowRegistrations.h"
@@ -55,4 +56,5 @@ void registerSettingsWindow() {
             return new EngineRows(id, sharedEngines(), parent);
         });
     DynamicRows::add(QStringLiteral("rolleoScript"), [](QWidget* parent) { return new RolleoScriptRow(parent); });
+    BatteryRowsFeed::registerRows();
 }

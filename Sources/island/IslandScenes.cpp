@@ -13,6 +13,7 @@
 #include "media/MixerTab.h"
 #include "media/NowPlaying.h"
 #include "media/VolumeBoost.h"
+#include "monitors/Battery.h"
 #include "monitors/Devices.h"
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
@@ -276,14 +277,11 @@ QList<Scene> islandScenes() {
          }},
         {"02c-hud-charging",
          [](SnapshotWindow&) {
-             const QString text = QString::number(1) + "h " + QString::number(5) + "m" + " to 100%";
-             island().setHUD(HUD::message("battery.100percent.bolt", text, named(NamedColor::Green)));
+             // The pill as plugging in posts it, on the scenes' battery (52 %, 141 min to full).
+             island().setHUD(
+                 HUD::message("battery.100percent.bolt", Battery::shared().chargeText(), named(NamedColor::Green)));
          }},
-        {"02d-hud-drain-charger",
-         [](SnapshotWindow&) {
-             island().setHUD(HUD::message("bolt.trianglebadge.exclamationmark.fill", "Draining on charger",
-                                          named(NamedColor::Orange)));
-         }},
+        {"02d-hud-drain-charger", [](SnapshotWindow&) { island().setHUD(Battery::drainHUD(island())); }},
         {"02b-hud-long",
          [](SnapshotWindow&) {
              island().setHUD(HUD::message("bell.fill",

@@ -147,6 +147,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "lyrics: word stamps and gaps drive the sung fill",
                          "lyrics: Apple Music's dots through intros and long gaps, nothing after the end",
                          "lyrics: backing vocals go under the line and fill after it",
+                         "charging pill: time to 100% fits beside the notch",
+                         "battery: warns once draining on the charger has lasted 30 s, then rests 15 min",
                          "hook: (Recommended) becomes a tag",
                          "hook round trip",
                          "hook with Lumbra closed prints nothing and exits 0",

@@ -109,11 +109,13 @@ QList<Scene> tabScenes() {
         const Tab tab = tabs[i];
         if (tab == Tab::Mirror) continue;
         const QString name = QString("%1-tab-%2").arg(i + 10, 2, 10, QChar('0')).arg(Tabs::rawName(tab));
-        out << Scene{name, [tab](SnapshotWindow&) {
+        out << Scene{name, [tab](SnapshotWindow& window) {
                          Calls::shared().setActive(std::nullopt);
                          island().setHUD(std::nullopt);
                          island().setPage(std::nullopt);
+                         prepareQuickToolTab(tab);
                          openOn(tab);
+                         settleUntil([tab, &window] { return quickToolTabLoaded(tab, window); });
                      }};
     }
     return out;

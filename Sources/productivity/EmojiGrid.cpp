@@ -51,7 +51,9 @@ int EmojiGrid::indexAt(const QPoint& pos) const {
 void EmojiGrid::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // The colour font first: other fonts have a few of these scalars as plain outlines.
     QFont font = Look::font(kEmojiSize);
+    font.setFamilies(QStringList{QStringLiteral("Noto Color Emoji")} + font.families());
     p.setFont(font);
     for (int i = 0; i < m_entries.size(); ++i) {
         const QRect r = cellRect(i);

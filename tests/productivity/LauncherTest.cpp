@@ -7,9 +7,12 @@
 #include "productivity/LauncherTab.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,4 +148,36 @@ TEST_F(LauncherStore, ATileShowsItsEntryAndAClickOpensItAndClosesThePanel) {
     QCoreApplication::processEvents();
     EXPECT_EQ(tab.tiles().size(), 1);
     Launcher::setOpener({});
+}
+
+TEST_F(LauncherStore, TheAddDialogTakesSeveralEntriesAndFoldersAtOnce) {
+    QTemporaryDir apps;
+    writeFile(apps.path() + "/one.desktop", entry("One"));
+    writeFile(apps.path() + "/two.desktop", entry("Two"));
+    QDir().mkpath(apps.path() + "/Projects");
+    auto l = launcher({apps.path() + "/two.desktop"});
+    bool answered = false;
+    // The dialog runs modally: answer it from the event loop once it shows.
+    const auto answer = [&](bool confirm) {
+        QTimer::singleShot(0, [&, confirm] {
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 5000));
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            dialog->setDirectory(apps.path());
+            dialog->selectFile("\"one.desktop\" \"Projects\" \"two.desktop\"");
+            answered = true;
+            if (confirm)
+                QMetaObject::invokeMethod(dialog, "accept");
+            else
+                dialog->reject();
+        });
+    };
+    answer(false);
+    l->chooseAndAdd(nullptr);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(l->apps(), QStringList{apps.path() + "/two.desktop"}); // cancelling changes nothing
+    answer(true);
+    l->chooseAndAdd(nullptr);
+    EXPECT_EQ(l->apps(),
+              (QStringList{apps.path() + "/two.desktop", apps.path() + "/one.desktop", apps.path() + "/Projects"}));
 }

@@ -26,9 +26,9 @@ void ShortcutsRunner::setRunning(std::optional<QString> name) {
 
 void ShortcutsRunner::load(std::function<void()> done) {
     QPointer<ShortcutsRunner> self(this);
-    const QString folder = m_folder();
-    m_pool.start([self, folder, done = std::move(done)] {
-        const QStringList names = ShortcutScripts::list(folder);
+    // The folder is looked up (and made when missing) on the worker too.
+    m_pool.start([self, folderOf = m_folder, done = std::move(done)] {
+        const QStringList names = ShortcutScripts::list(folderOf());
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, names, done] {
             if (!self) return;
             if (self->m_names != names) {
@@ -49,7 +49,6 @@ void ShortcutsRunner::failed(const QString& name) {
 }
 
 void ShortcutsRunner::run(const QString& name) {
-    const QString folder = m_folder();
     if (!ShortcutScripts::plainName(name)) {
         failed(name);
         return;
@@ -57,10 +56,10 @@ void ShortcutsRunner::run(const QString& name) {
     setRunning(name);
     QPointer<ShortcutsRunner> self(this);
     const int timeout = m_timeoutMs;
-    m_pool.start([self, folder, name, timeout] {
+    m_pool.start([self, folderOf = m_folder, name, timeout] {
         bool ok = false;
-        // Resolved again here, just before the start: the folder may have changed since the listing.
-        if (const std::optional<QString> path = ShortcutScripts::resolve(folder, name)) {
+        // Resolved here, just before the start: the folder may have changed since the listing.
+        if (const std::optional<QString> path = ShortcutScripts::resolve(folderOf(), name)) {
             const Shell::ShellResult result = Shell::runDetailed(*path, {}, timeout);
             ok = result.started && !result.timedOut && result.exitCode == 0;
         }

@@ -181,3 +181,19 @@ TEST_F(LauncherStore, TheAddDialogTakesSeveralEntriesAndFoldersAtOnce) {
     EXPECT_EQ(l->apps(),
               (QStringList{apps.path() + "/two.desktop", apps.path() + "/one.desktop", apps.path() + "/Projects"}));
 }
+
+TEST_F(LauncherStore, ATilesMenuMovesAndRemovesItsEntry) {
+    auto l = launcher({"/d/a.desktop", "/d/b.desktop", "/d/c.desktop"});
+    LauncherTab tab(*l);
+    tab.show();
+    ASSERT_EQ(tab.tiles().size(), 3);
+    emit tab.tiles()[1]->moveRequested(-1);
+    EXPECT_EQ(l->apps(), (QStringList{"/d/b.desktop", "/d/a.desktop", "/d/c.desktop"}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tab.tiles().size(), 3);
+    EXPECT_EQ(tab.tiles()[0]->path(), "/d/b.desktop");
+    emit tab.tiles()[2]->moveRequested(1); // the last one stays last
+    EXPECT_EQ(l->apps(), (QStringList{"/d/b.desktop", "/d/a.desktop", "/d/c.desktop"}));
+    emit tab.tiles()[0]->removeRequested();
+    EXPECT_EQ(l->apps(), (QStringList{"/d/a.desktop", "/d/c.desktop"}));
+}

@@ -24,6 +24,7 @@
 #include "platform/Shell.h"
 #include "productivity/Countdown.h"
 #include "productivity/FocusBlocker.h"
+#include "productivity/ShortcutsRunner.h"
 #include "settings/DynamicRows.h"
 #include "settings/PermissionRow.h"
 #include "settings/SettingsActions.h"
@@ -183,6 +184,10 @@ void registerActions() {
     add("Add an App", plain([] { FocusBlocker::choose(QApplication::activeWindow()); }));
     add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
     add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));
+    add("Refresh Shortcuts", plain([] {
+            ShortcutsRunner::shared().load(
+                [] { hud(QStringLiteral("arrow.clockwise"), QStringLiteral("Shortcuts refreshed"), 1.5); });
+        }));
     add("Replay Feature Tour", plain([] { Tour::start(); }));
     add("Permission Guide", plain([] { SettingsState::shared().setPane(QStringLiteral("permissions")); }));
 

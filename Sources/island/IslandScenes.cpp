@@ -157,8 +157,10 @@ QList<Scene> tabScenes() {
                          island().setHUD(std::nullopt);
                          island().setPage(std::nullopt);
                          sampleToolData(tab);
+                         prepareQuickToolTab(tab);
                          openOn(tab);
                          if (tab == Tab::Calculator) typeSum(window);
+                         settleUntil([tab, &window] { return quickToolTabLoaded(tab, window); });
                      }};
     }
     return out;

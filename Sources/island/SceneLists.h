@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Tab.h"
 #include "diagnostics/Snapshot.h"
 
 #include <functional>
@@ -30,4 +31,8 @@ void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 AudioStandIn& sampleAudio();
 // With no sound server, a boost tap that covers nothing, so the boost shows its face.
 void idleBoostTaps();
+// The quick-tool tabs' sample contents, set before their scene opens, and whether the tab has them
+// on screen.
+void prepareQuickToolTab(Tab tab);
+bool quickToolTabLoaded(Tab tab, const SnapshotWindow& window);
 } // namespace Snapshot

@@ -1,6 +1,7 @@
 #include "app/SettingsRegistrations.h"
 
 #include "app/AppDelegate.h"
+#include "app/NetworkRowRegistrations.h"
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
 #include "settings/SettingsWindow.h"
@@ -14,4 +15,5 @@ void registerSettingsWindow() {
     registerSettingsActions();
     // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
     registerSettingsControls();
+    registerNetworkRows();
 }

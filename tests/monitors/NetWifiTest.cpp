@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "platform/NetworkManager.h"
 
+#include "support/LoopbackHttpServer.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>
@@ -169,18 +170,30 @@ TEST_F(PeerNetworkManager, TheJoinedNetworkFollowsPropertyChanges) {
     EXPECT_FALSE(net.security());
 }
 
-TEST_F(PeerNetworkManager, AnotherPrimaryConnectionIsAnnounced) {
+TEST_F(PeerNetworkManager, AnotherPrimaryConnectionAsksForThePublicAddressAgain) {
     if (!startNetworkManager()) GTEST_SKIP() << "python3-dbusmock's NetworkManager stand-in did not start";
     mockCall("/org/freedesktop/NetworkManager", "AddProperty",
              {kNM, "PrimaryConnection", QVariant::fromValue(QDBusVariant(path("/")))});
+    LoopbackHttpServer echo;
+    ASSERT_TRUE(echo.listen());
+    echo.route("/", LoopbackHttpServer::Reply::withStatus(200, "203.0.113.7"));
     NetworkManager nm(conn);
     int moved = 0;
     QObject::connect(&nm, &NetworkManager::primaryConnectionChanged, [&] { ++moved; });
-    nm.start();
+    Net net(sources(nm));
+    store.set("net.echoHost", echo.base());
     ASSERT_TRUE(QTest::qWaitFor([&] { return nm.answers() > 0; }, 8000));
+    net.poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return net.publicIP() == QStringLiteral("203.0.113.7"); }, 5000));
     EXPECT_EQ(moved, 0);
+
+    // A VPN comes up: the address the world sees is another one.
+    echo.route("/", LoopbackHttpServer::Reply::withStatus(200, "198.51.100.9"));
     update("/org/freedesktop/NetworkManager", kNM,
            {{"PrimaryConnection", path("/org/freedesktop/NetworkManager/ActiveConnection/vpn")}});
     EXPECT_TRUE(QTest::qWaitFor([&] { return moved == 1; }, 8000));
     EXPECT_EQ(nm.state().primaryConnection, "/org/freedesktop/NetworkManager/ActiveConnection/vpn");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return net.publicIP() == QStringLiteral("198.51.100.9"); }, 5000))
+        << net.publicIP().value_or("(none)").toStdString();
+    EXPECT_EQ(echo.requests().size(), 2);
 }

@@ -187,7 +187,22 @@ QString Net::dayText(const QDateTime& moment) {
     return moment.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QDate Net::readDay(const QString& text) { return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); }
+// Read by hand: the totals read every stored day on every redraw, and the general date parser
+// costs microseconds a day.
+QDate Net::readDay(const QString& text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
 
 Net::Days Net::readDays(const QVariant& stored) {
     Days days;

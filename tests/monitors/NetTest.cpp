@@ -188,6 +188,15 @@ TEST(NetHistory, StoredDaysThatAreNotTwoNumbersAreLeftOut) {
     EXPECT_TRUE(Net::readDays(QString("junk")).isEmpty());
 }
 
+TEST(NetHistory, DayTexts) {
+    EXPECT_EQ(Net::readDay("2026-03-01"), QDate(2026, 3, 1));
+    EXPECT_EQ(Net::readDay("1999-12-31"), QDate(1999, 12, 31));
+    for (const char* bad :
+         {"2026-02-30", "2026-13-01", "2026-3-01", "2026/03/01", "2026-03-0x", " 2026-03-01", "", "２０２６-03-01"})
+        EXPECT_FALSE(Net::readDay(QString::fromUtf8(bad)).isValid()) << bad;
+    EXPECT_EQ(Net::dayText(QDateTime(QDate(2026, 3, 1), QTime(23, 59))), "2026-03-01");
+}
+
 TEST(NetHistory, TotalsByPeriod) {
     const Net::Days days{
         {"2026-03-01", {1, 10}},      // Sunday, the 1st

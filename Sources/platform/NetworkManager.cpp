@@ -122,6 +122,7 @@ NetworkManager::State NetworkManager::query(const QDBusConnection& bus) {
                 point.wpaFlags = props.value(QStringLiteral("WpaFlags")).toUInt();
                 point.rsnFlags = props.value(QStringLiteral("RsnFlags")).toUInt();
                 s.accessPoint = point;
+                s.accessPointPath = ap;
             }
             break;
         }
@@ -161,9 +162,14 @@ void NetworkManager::ask() {
 }
 
 void NetworkManager::onPropertiesChanged(const QDBusMessage& message) {
-    if (message.member() == QLatin1String("NameOwnerChanged") &&
-        (message.arguments().isEmpty() || message.arguments().constFirst().toString() != kService))
+    if (message.member() == QLatin1String("NameOwnerChanged")) {
+        if (message.arguments().isEmpty() || message.arguments().constFirst().toString() != kService) return;
+    } else if (message.path().startsWith(QLatin1String("/org/freedesktop/NetworkManager/AccessPoint/")) &&
+               message.path() != m_state.accessPointPath) {
+        // Every network in range announces its signal strength every few seconds: only the
+        // joined one matters here.
         return;
+    }
     ask();
 }
 

@@ -31,7 +31,8 @@ public:
         QString interface;                      // that device's interface name
         quint32 bitrate = 0;                    // kbit/s
         std::optional<AccessPoint> accessPoint; // the joined network
-        QString primaryConnection;              // object path of the connection that carries traffic
+        QString accessPointPath;
+        QString primaryConnection; // object path of the connection that carries traffic
         bool operator==(const State&) const = default;
     };
 
@@ -47,6 +48,8 @@ public:
     State state() const { return m_state; }
     // Answers have arrived since start.
     int answers() const { return m_answers; }
+    // A question is on its way, or another is due after it.
+    bool asking() const { return m_asking || m_again; }
 
     // Blocking: everything the state holds, asked on the bus.
     static State query(const QDBusConnection& bus);

@@ -170,6 +170,24 @@ TEST_F(PeerNetworkManager, TheJoinedNetworkFollowsPropertyChanges) {
     EXPECT_FALSE(net.security());
 }
 
+TEST_F(PeerNetworkManager, NetworksInRangeThatAreNotJoinedAskNothing) {
+    if (!startNetworkManager()) GTEST_SKIP() << "python3-dbusmock's NetworkManager stand-in did not start";
+    const auto [device, ap] = wifiWithAccessPoint(0x108);
+    const QString neighbour = mockCall("/org/freedesktop", "AddAccessPoint",
+                                       {device, "nextdoor", "Next Door", "00:11:22:33:44:66", quint32(2), quint32(2412),
+                                        quint32(54000), QVariant::fromValue(uchar(30)), quint32(0)});
+    update(device, kWireless, {{"ActiveAccessPoint", path(ap)}});
+    NetworkManager nm(conn);
+    nm.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nm.answers() == 1; }, 8000));
+    ASSERT_TRUE(nm.state().accessPoint);
+
+    update(neighbour, kAccessPoint, {{"Strength", QVariant::fromValue(uchar(35))}});
+    update(ap, kAccessPoint, {{"Frequency", quint32(5955)}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nm.state().accessPoint->frequency == 5955 && !nm.asking(); }, 8000));
+    EXPECT_EQ(nm.answers(), 2) << "the neighbour's change was asked about too";
+}
+
 TEST_F(PeerNetworkManager, AnotherPrimaryConnectionAsksForThePublicAddressAgain) {
     if (!startNetworkManager()) GTEST_SKIP() << "python3-dbusmock's NetworkManager stand-in did not start";
     mockCall("/org/freedesktop/NetworkManager", "AddProperty",

@@ -1,13 +1,27 @@
 #include "app/DiagnosticRuns.h"
 
+#include "agents/AIUsage.h"
 #include "island/StatsHoverCard.h"
 #include "monitors/SystemStats.h"
 
 namespace Checks {
 
 QList<Check> usageChecks() {
-    // The statistics card's units close the block.
+    // The streaks, the change against last week and the last 30 days join with the usage meter; the
+    // statistics card's units close the block.
     return {
+        Check::that("token counts",
+                    [] {
+                        return AIUsage::compact(245900000) == "245.9M" && AIUsage::compact(1600000000) == "1.6B" &&
+                               AIUsage::compact(870) == "870";
+                    }),
+        Check::that("money", [] { return AIUsage::money(95.481) == "$95.48"; }),
+        Check::that("model names",
+                    [] {
+                        return AIUsage::shortModel("claude-opus-4-5-20251101") == "opus-4-5" &&
+                               AIUsage::modelName("claude-opus-5") == "Opus 5" &&
+                               AIUsage::modelName("claude-haiku-4-5-20251001") == "Haiku 4.5";
+                    }),
         Check::that("energy from top's second sample",
                     [] {
                         // Two samples of the energy listing; the first one's figures mean nothing.

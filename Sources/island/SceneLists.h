@@ -17,6 +17,8 @@ QList<Scene> islandScenes();
 QList<Scene> viewScenes();
 // An agent's permission request on the island.
 Scene agentApprovalScene();
+// Its question requests: one question, then two.
+QList<Scene> agentQuestionScenes();
 // Each stop of the feature tour: the island as the stop leaves it, its card beneath; then the
 // island once the tour is over.
 QList<Scene> tourScenes();

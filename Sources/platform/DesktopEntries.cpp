@@ -3,9 +3,11 @@
 #include "platform/Shell.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace DesktopEntries {
@@ -118,6 +120,28 @@ std::optional<Entry> find(const QString& id) {
     return std::nullopt;
 }
 
+QList<Entry> all() {
+    QList<Entry> entries;
+    QSet<QString> seen;
+    for (const QString& folder : folders()) {
+        const QString root = QDir(folder).absolutePath();
+        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QString id = QDir(root).relativeFilePath(path);
+            id.replace('/', '-');
+            id = bareId(id);
+            if (!validId(id) || seen.contains(id)) continue;
+            seen.insert(id);
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            if (auto e = parse(id, path, f.read(1 << 20))) entries.append(*e);
+        }
+    }
+    return entries;
+}
+
 QString messagesLocale() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QString v = qEnvironmentVariable(var);
@@ -187,6 +211,7 @@ std::optional<Entry> parse(const QString& id, const QString& path, const QByteAr
         }
     e.icon = unescapeValue(keys.value("Icon"));
     e.startupWMClass = unescapeValue(keys.value("StartupWMClass"));
+    e.noDisplay = keys.value("NoDisplay") == QLatin1String("true");
     const auto command = execArguments(unescapeValue(keys.value("Exec")), e.name, e.icon, path);
     if (!command) return std::nullopt;
     e.command = *command;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,6 +18,7 @@ struct Entry {
     QString icon;           // a theme icon name or an absolute file path; may be empty
     QStringList command;    // program and arguments, field codes resolved
     QString startupWMClass; // the WM_CLASS its windows carry, when it names one
+    bool noDisplay = false; // launchable, but kept out of application lists
 };
 
 // Letters, digits and "._-+" only, not starting with "." (so never a path, an option or a command).
@@ -27,6 +29,10 @@ QStringList folders();
 // The first entry for the id in those folders that is an application with a usable Exec. Reads files:
 // call it off the main thread.
 std::optional<Entry> find(const QString& id);
+// Every application entry of those folders, the first file of each id deciding (a user's hidden copy
+// hides the system's), in no particular order. "vendor/app.desktop" has the id "vendor-app". Reads
+// files: call it off the main thread.
+QList<Entry> all();
 // One entry file's text; none when it is hidden, not an application, or its Exec is unusable. The
 // name is the one for the messages locale ("de_DE.UTF-8@euro" tries de_DE@euro, de_DE, de@euro,
 // de), else the untranslated one.

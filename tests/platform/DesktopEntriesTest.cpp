@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,4 +88,32 @@ TEST(DesktopEntries, NameInTheMessagesLocale) {
         ASSERT_TRUE(e) << locale;
         EXPECT_EQ(e->name, name) << locale;
     }
+}
+
+TEST(DesktopEntries, AllListsEachIdOnceTheUsersCopyFirst) {
+    QTemporaryDir system;
+    const QByteArray before = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", system.path().toUtf8());
+    const QString sys = system.path() + "/applications";
+    writeFile(apps() + "/org.example.Player.desktop", "[Desktop Entry]\nType=Application\nName=My Player\nExec=p\n");
+    writeFile(sys + "/org.example.Player.desktop", "[Desktop Entry]\nType=Application\nName=Player\nExec=p\n");
+    writeFile(apps() + "/org.example.Gone.desktop", "[Desktop Entry]\nType=Application\nName=G\nExec=g\nHidden=true\n");
+    writeFile(sys + "/org.example.Gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=g\n");
+    writeFile(sys + "/kde/konsole.desktop", "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\n");
+    writeFile(sys + "/org.example.Helper.desktop",
+              "[Desktop Entry]\nType=Application\nName=Helper\nExec=h\nNoDisplay=true\n");
+    writeFile(sys + "/notes.txt", "not an entry");
+
+    QMap<QString, QString> byId;
+    bool helperHidden = false;
+    for (const DesktopEntries::Entry& e : DesktopEntries::all()) {
+        EXPECT_FALSE(byId.contains(e.id)) << e.id.toStdString();
+        byId.insert(e.id, e.name);
+        if (e.id == "org.example.Helper") helperHidden = e.noDisplay;
+    }
+    qputenv("XDG_DATA_DIRS", before);
+    EXPECT_EQ(byId.value("org.example.Player"), "My Player");
+    EXPECT_FALSE(byId.contains("org.example.Gone")); // the user's hidden copy hides the system's
+    EXPECT_EQ(byId.value("kde-konsole"), "Konsole");
+    EXPECT_TRUE(helperHidden);
 }

@@ -62,7 +62,7 @@ const QList<Checks::Block>& checkBlocks() {
         {"media position", mediaPositionChecks},
         {"media helper, cleaning, keep-awake, sensors and timers", helperSensorChecks},
         {"focus, stocks, durations, QR, capture and palette", nullptr},
-        {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
+        {"sunrise, Spaces, displays, photos, knocks and watermark", environmentBlockChecks},
         {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", accessoryChecks},
         {"usage limits, turns, boost limiter, drain and clipboard order", usageLimitChecks},
         {"usage statistics, energy and units", usageChecks},

@@ -16,6 +16,7 @@
 #include "media/DesktopLyrics.h"
 #include "media/NowPlaying.h"
 #include "media/StreamGains.h"
+#include "monitors/Net.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
@@ -169,6 +170,7 @@ void registerActions() {
     add("Force Quit Lumbra", plain(forceQuit));
 
     // Clearing stored data.
+    add("Clear Network History", plain([] { Net::shared().clearHistory(); }));
     add("Clear Music Bookmarks", plain([] {
             NowPlaying::shared().clearBookmarks();
             hud(QStringLiteral("trash"), QStringLiteral("Bookmarks cleared"), 1.5);

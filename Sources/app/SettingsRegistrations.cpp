@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/BatteryRowsFeed.h"
+#include "app/NetworkRowRegistrations.h"
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
 #include "app/TimerRowRegistrations.h"
@@ -57,4 +58,5 @@ void registerSettingsWindow() {
         });
     DynamicRows::add(QStringLiteral("rolleoScript"), [](QWidget* parent) { return new RolleoScriptRow(parent); });
     BatteryRowsFeed::registerRows();
+    registerNetworkRows();
 }

@@ -112,6 +112,12 @@ TEST(CheckBlocks, DisplaysAreFoundByTheirOwnNames) {
     EXPECT_TRUE(holds("Show On: a named display is used while connected, the main display otherwise"));
 }
 
+// Off an X server there are no desktops: the name still begins with "Desktop".
+TEST(CheckBlocks, SunriseAndTheLiveSpace) {
+    EXPECT_TRUE(holds("sunrise in the forecast's own offset"));
+    EXPECT_TRUE(holds("live Spaces"));
+}
+
 TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
     QStringList order;
     for (const Checks::Check& c : DiagnosticRuns::allChecks()) order << c.name;
@@ -167,6 +173,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "temperature in °F",
                          "a paused timer stays on the notch",
                          "a stopped timer leaves the notch",
+                         "sunrise in the forecast's own offset",
+                         "live Spaces",
                          "Show On: a named display is used while connected, the main display otherwise",
                          "lyric translations pair by time",
                          "audio bars: bass up, treble down",

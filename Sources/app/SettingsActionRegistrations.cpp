@@ -23,6 +23,7 @@
 #include "platform/ProcessEnd.h"
 #include "platform/Shell.h"
 #include "productivity/Countdown.h"
+#include "productivity/MeetingAlert.h"
 #include "settings/DynamicRows.h"
 #include "settings/PermissionRow.h"
 #include "settings/SettingsActions.h"
@@ -178,6 +179,10 @@ void registerActions() {
     add("Arrange in the Notch", plain([] { NotchModel::shared().open(Tab::Home, false); }));
     add("Start Session", plain([] { NotchModel::shared().open(Tab::Rolleo, false); }));
     add("Start Pomodoro", plain([] { Countdown::shared().startPomodoro(); }));
+    add("Preview Alert", plain([] {
+            MeetingAlert::show(QStringLiteral("Design review"), now().addSecs(60),
+                               QUrl(QStringLiteral("https://zoom.us/j/0")));
+        }));
     add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
     add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));
     add("Replay Feature Tour", plain([] { Tour::start(); }));

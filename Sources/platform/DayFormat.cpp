@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -10,6 +11,46 @@
 #include <memory>
 
 namespace DayFormat {
+
+namespace {
+
+icu::Locale localeNamed(const QString& locale) {
+    const QByteArray name = (locale.isEmpty() ? QLocale().name() : locale).toUtf8();
+    return icu::Locale(name.constData());
+}
+
+QString toQString(const icu::UnicodeString& s) {
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+// The moment in the local zone, by one of ICU's styles (kNone leaves that part out).
+QString styled(const QDateTime& when, icu::DateFormat::EStyle date, icu::DateFormat::EStyle time,
+               const QString& locale) {
+    if (!when.isValid()) return {};
+    std::unique_ptr<icu::DateFormat> f(icu::DateFormat::createDateTimeInstance(date, time, localeNamed(locale)));
+    if (!f) return QLocale().toString(when.toLocalTime(), QLocale::ShortFormat);
+    // Wall time as the program shows it: format the local fields as if they were UTC.
+    f->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    const QDateTime local = when.toLocalTime();
+    const QDateTime fields(local.date(), local.time(), Qt::UTC);
+    icu::UnicodeString out;
+    f->format(UDate(fields.toMSecsSinceEpoch()), out);
+    return toQString(out);
+}
+
+} // namespace
+
+QString shortTime(const QDateTime& when, const QString& locale) {
+    return styled(when, icu::DateFormat::kNone, icu::DateFormat::kShort, locale);
+}
+
+QString mediumDate(const QDateTime& when, const QString& locale) {
+    return styled(when, icu::DateFormat::kMedium, icu::DateFormat::kNone, locale);
+}
+
+QString mediumDateShortTime(const QDateTime& when, const QString& locale) {
+    return styled(when, icu::DateFormat::kMedium, icu::DateFormat::kShort, locale);
+}
 
 QString format(const QDate& date, const QString& skeleton, const QString& locale) {
     if (!date.isValid()) return {};

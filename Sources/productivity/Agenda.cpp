@@ -3,6 +3,7 @@
 #include "core/IslandActivities.h"
 #include "core/Links.h"
 #include "core/NotchModel.h"
+#include "platform/DayFormat.h"
 #include "platform/Defaults.h"
 #include "platform/PermissionProbe.h"
 #include "platform/SerialRefresh.h"
@@ -224,7 +225,7 @@ std::optional<QUrl> Agenda::joinURL(const Event& event) {
 QString Agenda::upNextText(const std::optional<Event>& next) {
     if (!next) return tr("Nothing scheduled");
     const QString title = next->title.isEmpty() ? tr("Event") : next->title;
-    return title + QStringLiteral(" · ") + QLocale().toString(next->start.toLocalTime().time(), QLocale::ShortFormat);
+    return title + QStringLiteral(" · ") + DayFormat::shortTime(next->start);
 }
 
 void Agenda::joinNext() {

@@ -52,9 +52,7 @@ QString CalendarTab::dayTitle(const QDate& day, const QDate& today) {
 
 QString CalendarTab::timeText(const Agenda::Event& event) {
     if (event.allDay) return tr("All day");
-    const QLocale locale;
-    return locale.toString(event.start.toLocalTime().time(), QLocale::ShortFormat) + QStringLiteral(" – ") +
-           locale.toString(event.end.toLocalTime().time(), QLocale::ShortFormat);
+    return DayFormat::shortTime(event.start) + QStringLiteral(" – ") + DayFormat::shortTime(event.end);
 }
 
 void CalendarTab::rebuild() {

@@ -1,5 +1,6 @@
 #include "productivity/RemindersTab.h"
 
+#include "platform/DayFormat.h"
 #include "platform/PanelFocus.h"
 #include "ui/IslandScroll.h"
 #include "ui/Look.h"
@@ -87,11 +88,7 @@ QString RemindersTab::prompt() { return tr("Add a reminder — \"call mom tomorr
 
 QString RemindersTab::dueText(const Agenda::Reminder& reminder) {
     if (!reminder.due) return {};
-    const QDateTime local = reminder.due->toLocalTime();
-    const QLocale locale;
-    const QString day = locale.toString(local.date(), QLocale::ShortFormat);
-    if (!reminder.dueHasTime) return day;
-    return day + QLatin1Char(' ') + locale.toString(local.time(), QLocale::ShortFormat);
+    return reminder.dueHasTime ? DayFormat::mediumDateShortTime(*reminder.due) : DayFormat::mediumDate(*reminder.due);
 }
 
 bool RemindersTab::overdue(const Agenda::Reminder& reminder, const QDateTime& now) {

@@ -109,6 +109,9 @@ TEST(DayFormat, FollowsTheLocalesOrder) {
     EXPECT_EQ(DayFormat::format(friday, "EEEEdMMM", "en_US"), "Friday, Dec 18");
     EXPECT_EQ(DayFormat::format(friday, "EEEEdMMM", "en_GB"), "Friday, 18 Dec");
     EXPECT_EQ(DayFormat::format(friday, "EEEEdMMM", "de_DE"), "Freitag, 18. Dez.");
+    const QDateTime evening(friday, QTime(18, 5));
+    EXPECT_EQ(DayFormat::shortTime(evening, "de_DE"), "18:05");
+    EXPECT_EQ(DayFormat::shortTime(evening, "en_US"), QString("6:05") + QChar(0x202F) + "PM");
 }
 
 TEST_F(AgendaTabsTest, RemindersTabShowsAccessAllDoneAndTheRows) {

@@ -1,6 +1,7 @@
 // The agenda over a folder of calendar files: the week's events, the next and upcoming event at
 // their boundaries, hidden calendars, open reminders and the two writes it makes.
 #include "productivity/Agenda.h"
+#include "platform/DayFormat.h"
 #include "platform/Defaults.h"
 #include "support/TestFiles.h"
 
@@ -298,7 +299,7 @@ TEST_F(AgendaTest, TheCalendarListLeavesPureReminderListsOut) {
 TEST_F(AgendaTest, UpNextNamesTheNextEventOrNothing) {
     EXPECT_EQ(Agenda::upNextText(std::nullopt), "Nothing scheduled");
     Agenda::Event e = timed("", 3600);
-    const QString at = QLocale().toString(e.start.toLocalTime().time(), QLocale::ShortFormat);
+    const QString at = DayFormat::shortTime(e.start);
     EXPECT_EQ(Agenda::upNextText(e), QString::fromUtf8("Event · ") + at);
     e.title = "Standup";
     EXPECT_EQ(Agenda::upNextText(e), QString::fromUtf8("Standup · ") + at);

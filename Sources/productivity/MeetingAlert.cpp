@@ -64,6 +64,7 @@ MeetingAlertView::MeetingAlertView(const QString& title, const QDateTime& start,
     setWindowTitle(title);
 
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(80, 40, 80, 40);
     column->setSpacing(14);
     column->addStretch(1);
     auto* symbol =
@@ -75,11 +76,11 @@ MeetingAlertView::MeetingAlertView(const QString& title, const QDateTime& start,
     heading->setFont(Look::font(34, QFont::Bold));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    heading->setMaximumWidth(900);
     QPalette pal = heading->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     heading->setPalette(pal);
-    column->addWidget(heading, 0, Qt::AlignHCenter);
+    // Across the whole width, so a long title wraps only where it must.
+    column->addWidget(heading);
 
     m_countdown = new TextLine(countdownText(start, now()), 18, QFont::Normal, Look::secondaryText(), this);
     m_countdown->setTabular(true);

@@ -121,6 +121,19 @@ void Agenda::refreshUpcoming() {
     setUpcoming(computeUpcoming());
     if (m_turn) m_turn->cancel();
     m_turn.reset();
+    if (m_minute) m_minute->cancel();
+    m_minute.reset();
+    // The pill counts whole minutes to the start: it is drawn again each time that number drops.
+    if (m_upcoming) {
+        const qint64 ms = now().msecsTo(m_upcoming->start);
+        if (ms > 0) {
+            const qint64 step = ms % 60000 == 0 ? 60000 : ms % 60000;
+            m_minute = Clock::current().after(step / 1000.0, this, [this] {
+                emit upcomingChanged();
+                refreshUpcoming();
+            });
+        }
+    }
     const std::optional<Event> n = next();
     if (!n) return;
     const QDateTime t = now();
@@ -331,7 +344,9 @@ void Agenda::loadCalendars(QObject* context, std::function<void(const QList<Cale
     QtConcurrent::run([folder] {
         QList<CalendarStore::Calendar> out;
         if (!CalendarStore::readable(folder)) return out;
-        for (const CalendarStore::Calendar& c : CalendarStore::read(folder)->calendars())
+        // The read must outlive the loop over its calendars.
+        const std::shared_ptr<const CalendarStore::Folder> data = CalendarStore::read(folder);
+        for (const CalendarStore::Calendar& c : data->calendars())
             if (c.hasEvents || !c.hasTodos) out << c;
         return sortedByTitle(out);
     }).then(context, [done](const QList<CalendarStore::Calendar>& list) { done(list); });

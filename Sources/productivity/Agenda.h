@@ -143,6 +143,7 @@ private:
     bool m_remindersAccess = false;
     std::optional<Event> m_upcoming;
     DelayedWorkHandle m_turn;
+    DelayedWorkHandle m_minute;
     std::list<Write> m_writes;
     bool m_writing = false;
     int m_reads = 0;

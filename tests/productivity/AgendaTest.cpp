@@ -128,6 +128,20 @@ TEST_F(AgendaTest, UpcomingFollowsTheClockBetweenReloads) {
     EXPECT_FALSE(agenda.upcoming()) << "a minute after the start it closes";
 }
 
+TEST_F(AgendaTest, ThePillIsDrawnAgainEachTimeTheMinutesToTheStartDrop) {
+    agenda.setEvents({timed("Meeting", 150)});
+    agenda.refreshUpcoming();
+    ASSERT_TRUE(agenda.upcoming());
+    int redraws = 0;
+    QObject::connect(&agenda, &Agenda::upcomingChanged, [&] { ++redraws; });
+    time.clock.advance(29);
+    EXPECT_EQ(redraws, 0) << "still \"in 3m\"";
+    time.clock.advance(1);
+    EXPECT_EQ(redraws, 1) << "now \"in 2m\"";
+    time.clock.advance(60);
+    EXPECT_EQ(redraws, 2);
+}
+
 TEST_F(AgendaTest, TheWeekComesFromTheFilesInStartOrderWithoutHiddenCalendars) {
     write("Work.ics",
           calendar("X-WR-CALNAME:Work\r\n",

@@ -164,7 +164,22 @@ std::optional<Calendar> Folder::calendar(const QString& id) const {
     return std::nullopt;
 }
 
+namespace {
+bool overlaps(const QDateTime& s, const QDateTime& e, const QDateTime& from, const QDateTime& to) {
+    return s < to && (e > from || (e == s && s >= from));
+}
+} // namespace
+
 QList<Occurrence> Folder::occurrences(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const {
+    if (!m_expanded || m_expanded->hidden != hidden || from < m_expanded->from || to > m_expanded->to)
+        m_expanded = Expanded{from, to.addDays(1), hidden, expand(from, to.addDays(1), hidden)};
+    QList<Occurrence> out;
+    for (const Occurrence& o : m_expanded->list)
+        if (overlaps(o.start, o.end, from, to)) out << o;
+    return out;
+}
+
+QList<Occurrence> Folder::expand(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const {
     QList<Occurrence> out;
     for (size_t i = 0; i < m_files.size(); ++i) {
         const Calendar& cal = m_calendars[qsizetype(i)];
@@ -184,6 +199,23 @@ QList<Occurrence> Folder::occurrences(const QDateTime& from, const QDateTime& to
             icalproperty* startProp = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
             if (!startProp) continue;
             const icaltimetype dtstart = timeOf(c, startProp);
+            // A single event days away from the window is passed over on its written dates alone:
+            // local times are dear to compute, and most of a calendar lies outside the week.
+            const bool repeats = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY) ||
+                                 icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
+            if (!repeats && !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+                const QDate written(dtstart.year, dtstart.month, dtstart.day);
+                QDate last = written;
+                if (icalproperty* endProp = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
+                    const icaltimetype e = icalproperty_get_dtend(endProp);
+                    last = QDate(e.year, e.month, e.day);
+                } else if (icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
+                    last = written.addDays(icaldurationtype_as_int(icalcomponent_get_duration(c)) / 86400 + 1);
+                }
+                if (written.isValid() && last.isValid() &&
+                    (written > to.date().addDays(2) || last < from.date().addDays(-2)))
+                    continue;
+            }
             const QByteArray startZone = tzidOf(startProp);
             const QDateTime start = toQt(dtstart, startZone);
             if (!start.isValid()) continue;
@@ -215,8 +247,7 @@ QList<Occurrence> Folder::occurrences(const QDateTime& from, const QDateTime& to
             };
             const auto add = [&](const QDateTime& s) {
                 const QDateTime e = endOf(s);
-                const bool overlaps = s < to && (e > from || (e == s && s >= from));
-                if (!overlaps) return;
+                if (!overlaps(s, e, from, to)) return;
                 Occurrence o = base;
                 o.start = s;
                 o.end = e;

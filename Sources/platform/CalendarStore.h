@@ -72,6 +72,8 @@ public:
     // Occurrences of the events of the calendars not in `hidden` that overlap [from, to): each
     // recurring event's RRULE, RDATE and EXDATE expanded inside the window only, moved instances
     // (RECURRENCE-ID) in their own place. Ordered by file, then by position in the file and time.
+    // A day more than asked is expanded and kept, so the next asks of a window that moved on by
+    // minutes only pick from it; one thread at a time.
     QList<Occurrence> occurrences(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const;
     // Every VTODO of every file, in file order.
     QList<Todo> todos() const;
@@ -79,6 +81,14 @@ public:
 private:
     friend std::shared_ptr<const Folder> read(const QString& folder);
     struct File;
+    QList<Occurrence> expand(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const;
+    struct Expanded {
+        QDateTime from;
+        QDateTime to;
+        QSet<QString> hidden;
+        QList<Occurrence> list;
+    };
+    mutable std::optional<Expanded> m_expanded;
     QString m_path;
     QList<Calendar> m_calendars;
     std::vector<std::unique_ptr<File>> m_files;

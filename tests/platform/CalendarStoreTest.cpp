@@ -206,3 +206,17 @@ TEST_F(CalendarStoreTest, AFileChangedUnderneathOrBrokenOrReadOnlyIsNotOverwritt
         EXPECT_EQ(contents("Reminders.ics"), theirs);
     }
 }
+
+TEST_F(CalendarStoreTest, AWindowThatMovesOnByMinutesGivesWhatAFreshReadGives) {
+    const auto data = CalendarStore::read(dir.path());
+    const QDateTime from = local(3, 10, 0);
+    const auto count = [](const QList<CalendarStore::Occurrence>& list, const QString& uid) {
+        return std::count_if(list.begin(), list.end(), [&](const auto& o) { return o.uid == uid; });
+    };
+    EXPECT_EQ(count(data->occurrences(from, local(3, 17, 8, 58), {}), "standup"), 6);
+    EXPECT_EQ(count(data->occurrences(from, local(3, 17, 9, 5), {}), "standup"), 7) << "the 17th came into the window";
+    EXPECT_EQ(titlesAndStarts(data->occurrences(from, local(3, 17, 9, 5), {"Hidden.ics"})),
+              titlesAndStarts(CalendarStore::read(dir.path())->occurrences(from, local(3, 17, 9, 5), {"Hidden.ics"})));
+    EXPECT_EQ(count(data->occurrences(local(3, 11, 0), local(3, 17, 9, 5), {}), "progress"), 0)
+        << "a later start leaves yesterday's events out";
+}

@@ -59,6 +59,17 @@ protected:
         agenda.reread();
         ASSERT_TRUE(QTest::qWaitFor([&] { return agenda.reads() > before; }, 5000));
     }
+    // Reads until the condition holds: the folder's own change reports also start reads, and one of
+    // them may have seen a file half written by the test.
+    bool readUntil(const std::function<bool()>& done) {
+        return QTest::qWaitFor(
+            [&] {
+                if (done()) return true;
+                read();
+                return done();
+            },
+            5000);
+    }
     void waitForWrites() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return agenda.pendingWrites() == 0; }, 5000));
     }
@@ -202,8 +213,7 @@ TEST_F(AgendaTest, AQuickReminderIsSavedWithItsDateAndCompletedOnlyOnceSaved) {
 
     agenda.addReminder("call mom tomorrow 6pm");
     waitForWrites();
-    read();
-    ASSERT_EQ(agenda.reminders().size(), 1);
+    ASSERT_TRUE(readUntil([&] { return agenda.reminders().size() == 1; }));
     const Agenda::Reminder r = agenda.reminders().first();
     EXPECT_EQ(r.title, "call mom");
     EXPECT_EQ(r.due, QDateTime(QDate(2026, 3, 11), QTime(18, 0)));
@@ -216,7 +226,7 @@ TEST_F(AgendaTest, AQuickReminderIsSavedWithItsDateAndCompletedOnlyOnceSaved) {
     agenda.addReminder("tomorrow at 9");
     agenda.addReminder("  no date here ");
     waitForWrites();
-    read();
+    ASSERT_TRUE(readUntil([&] { return agenda.reminders().size() == 3; }));
     QStringList titles;
     for (const Agenda::Reminder& x : agenda.reminders()) titles << x.title;
     EXPECT_EQ(titles, (QStringList{"tomorrow at 9", "call mom", "no date here"}));
@@ -249,8 +259,7 @@ TEST_F(AgendaTest, ANamedListReceivesNewRemindersAndAFailedSaveIsTold) {
     EXPECT_EQ(failures, QStringList{Agenda::saveFailedText()});
 
     // A reminder that cannot be marked done stays in the list.
-    read();
-    ASSERT_EQ(agenda.reminders().size(), 1);
+    ASSERT_TRUE(readUntil([&] { return agenda.reminders().size() == 1; }));
     failures.clear();
     if (geteuid() == 0) {
         // Permissions do not stop root: the list becomes a folder instead.

@@ -149,7 +149,10 @@ void Agenda::refreshUpcoming() {
 
 void Agenda::refreshAccess() {
     const bool readable = CalendarStore::readable(m_folder);
+    const bool appeared = readable && !m_calendarAccess && m_watch;
     setAccess(readable, readable);
+    // A folder made after the start brings its files with it, and no change was reported for them.
+    if (appeared) reread();
 }
 
 void Agenda::start() {

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,7 +57,10 @@ QString CalendarTab::timeText(const Agenda::Event& event) {
 }
 
 void CalendarTab::rebuild() {
+    // Every reload draws the list anew; where it was scrolled to stays.
+    int scrolled = 0;
     if (m_body) {
+        if (auto* area = qobject_cast<QScrollArea*>(m_body)) scrolled = area->verticalScrollBar()->value();
         m_layout->removeWidget(m_body);
         m_body->deleteLater();
     }
@@ -116,4 +120,10 @@ void CalendarTab::rebuild() {
     stack->addStretch(1);
     m_body = islandScrollArea(column, this);
     m_layout->addWidget(m_body);
+    if (scrolled > 0) {
+        // Once the new list has its size; the layout settles it in a posted event.
+        QScrollArea* area = qobject_cast<QScrollArea*>(m_body);
+        QMetaObject::invokeMethod(
+            area, [area, scrolled] { area->verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
+    }
 }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,7 +115,10 @@ void RemindersTab::submit() {
 }
 
 void RemindersTab::rebuild() {
+    // Every reload draws the list anew; where it was scrolled to stays.
+    int scrolled = 0;
     if (m_body) {
+        if (auto* area = qobject_cast<QScrollArea*>(m_body)) scrolled = area->verticalScrollBar()->value();
         m_layout->removeWidget(m_body);
         m_body->deleteLater();
     }
@@ -159,4 +163,10 @@ void RemindersTab::rebuild() {
     stack->addStretch(1);
     m_body = islandScrollArea(column, this);
     m_layout->addWidget(m_body, 1);
+    if (scrolled > 0) {
+        // Once the new list has its size; the layout settles it in a posted event.
+        QScrollArea* area = qobject_cast<QScrollArea*>(m_body);
+        QMetaObject::invokeMethod(
+            area, [area, scrolled] { area->verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
+    }
 }

@@ -4,12 +4,15 @@
 #include "productivity/RemindersTab.h"
 
 #include "platform/DayFormat.h"
+#include "support/OffMain.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/Placeholder.h"
 #include "ui/TextLine.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -102,6 +105,24 @@ TEST_F(AgendaTabsTest, CalendarTabGroupsByStartDayWithJoinOnlyForMeetings) {
         << "an all-day event with a link joins; an ordinary web page does not";
     tab.rows()[3].join->click();
     EXPECT_EQ(opened, QStringList{"https://acme.zoom.us/j/1"});
+}
+
+TEST_F(AgendaTabsTest, AReloadKeepsWhereTheListWasScrolledTo) {
+    QList<Agenda::Event> many;
+    for (int i = 0; i < 40; ++i) many << event(QString("Event %1").arg(i), kNow.addSecs(3600 * i));
+    agenda.setEvents(many);
+    CalendarTab tab(agenda);
+    tab.resize(600, 200);
+    tab.show();
+    auto* area = tab.findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->verticalScrollBar()->maximum() > 300; }, 3000));
+    area->verticalScrollBar()->setValue(300);
+    agenda.setEvents(many);
+    ASSERT_TRUE(settleQueued());
+    area = tab.findChild<QScrollArea*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->verticalScrollBar()->value() == 300; }, 3000))
+        << area->verticalScrollBar()->value();
 }
 
 TEST(DayFormat, FollowsTheLocalesOrder) {

@@ -41,7 +41,8 @@ class AgendaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        for (const char* key : {"calendar.enabled", "calendar.leadTime", "calendar.hidden", "reminders.list"})
+        for (const char* key : {"calendar.enabled", "calendar.leadTime", "calendar.hidden", "reminders.list",
+                                "tab.calendar", "tab.reminders"})
             Defaults::shared().remove(key);
         agenda.openLink = [this](const QUrl& url) { opened << url.toString(); };
         agenda.tellFailure = [this](const QString& text) { failures << text; };
@@ -326,4 +327,21 @@ TEST_F(AgendaTest, UpNextNamesTheNextEventOrNothing) {
     EXPECT_EQ(Agenda::upNextText(e), QString::fromUtf8("Event · ") + at);
     e.title = "Standup";
     EXPECT_EQ(Agenda::upNextText(e), QString::fromUtf8("Standup · ") + at);
+}
+
+TEST_F(AgendaTest, AFolderMadeAfterTheStartIsReadAtTheNextReload) {
+    Defaults::shared().set("calendar.enabled", false);
+    Defaults::shared().set("tab.calendar", false);
+    Defaults::shared().set("tab.reminders", false);
+    const QString later = dir.path() + "/later";
+    Agenda late(later);
+    late.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return late.reads() > 0; }, 5000));
+    EXPECT_FALSE(QFileInfo::exists(later)) << "made only while a calendar switch is on";
+    EXPECT_FALSE(late.calendarAccess());
+    writeFile(later + "/Work.ics", calendar("", event("w", "Arrived", kNow.addSecs(600), kNow.addSecs(1200))));
+    late.reload();
+    EXPECT_TRUE(late.calendarAccess());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !late.events().isEmpty(); }, 5000));
+    EXPECT_EQ(late.events().first().title, "Arrived");
 }

@@ -73,7 +73,7 @@ QList<Binding> bindings() {
         {"shortcut.calendar", Yes, [] { NotchModel::shared().open(Tab::Calendar, false); }},
         {"shortcut.pomodoro", Yes, [] { Countdown::shared().startPomodoro(); }},
         {"shortcut.plainPaste", No, [] { Clipboard::shared().pastePlainText(); }},
-        {"shortcut.joinMeeting", No, [] { Agenda::shared().joinNext(); }},
+        {"shortcut.joinMeeting", Yes, [] { Agenda::shared().joinNext(); }},
         {"shortcut.snapLeft", No, [] { WindowSnap::snap(WindowSnap::Zone::Left); }},
         {"shortcut.snapFull", No, [] { WindowSnap::snap(WindowSnap::Zone::Full); }},
         {"shortcut.snapRight", No, [] { WindowSnap::snap(WindowSnap::Zone::Right); }},

@@ -26,6 +26,7 @@
 #include "productivity/Countdown.h"
 #include "productivity/FocusBlocker.h"
 #include "productivity/ShortcutsRunner.h"
+#include "productivity/MeetingAlert.h"
 #include "settings/DynamicRows.h"
 #include "settings/PermissionRow.h"
 #include "settings/SettingsActions.h"
@@ -184,6 +185,10 @@ void registerActions() {
     add("Start Session", plain([] { NotchModel::shared().open(Tab::Rolleo, false); }));
     add("Start Pomodoro", plain([] { Countdown::shared().startPomodoro(); }));
     add("Add an App", plain([] { FocusBlocker::choose(QApplication::activeWindow()); }));
+    add("Preview Alert", plain([] {
+            MeetingAlert::show(QStringLiteral("Design review"), now().addSecs(60),
+                               QUrl(QStringLiteral("https://zoom.us/j/0")));
+        }));
     add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
     add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));
     add("Refresh Shortcuts", plain([] {

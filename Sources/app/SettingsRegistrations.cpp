@@ -10,6 +10,8 @@
 #include "settings/DynamicRows.h"
 #include "settings/EngineRows.h"
 #include "settings/RolleoScriptRow.h"
+#include "productivity/Agenda.h"
+#include "settings/CalendarRows.h"
 #include "settings/SettingsWindow.h"
 
 namespace {
@@ -48,6 +50,20 @@ void registerSettingsWindow() {
     });
     registerSettingsActions();
     // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
+    DynamicRows::add(QStringLiteral("calendars"), [](QWidget* parent) {
+        return new CalendarList(
+            [](QObject* context, std::function<void(const CalendarList::Calendars&)> done) {
+                Agenda::shared().loadCalendars(context, std::move(done));
+            },
+            parent);
+    });
+    DynamicRows::add(QStringLiteral("upNext"), [](QWidget* parent) {
+        return new UpNextRow([] { return Agenda::upNextText(Agenda::shared().next()); },
+                             [](QObject* context, std::function<void()> changed) {
+                                 QObject::connect(&Agenda::shared(), &Agenda::changed, context, changed);
+                             },
+                             parent);
+    });
     registerSettingsControls();
     registerTimerRows();
     DynamicRows::add(QStringLiteral("addEngine"),

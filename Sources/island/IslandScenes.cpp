@@ -19,6 +19,7 @@
 #include "platform/Defaults.h"
 #include "productivity/CalcHistory.h"
 #include "productivity/CalculatorTab.h"
+#include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
 #include "productivity/Engines.h"
 #include "productivity/Notes.h"
@@ -144,6 +145,50 @@ void typeSum(SnapshotWindow& window) {
     if (auto* calculator = window.findChild<CalculatorTab*>()) calculator->input()->setText("2+3*4");
 }
 
+// A week of a sample calendar and three open reminders, one of them late and one undated.
+void sampleAgenda() {
+    const QDate today = QDate::currentDate();
+    const auto at = [&](int day, int hour, int minute) { return QDateTime(today.addDays(day), QTime(hour, minute)); };
+    const QColor work = named(NamedColor::Blue), home = named(NamedColor::Orange), team = named(NamedColor::Purple);
+    const auto event = [](QString id, QString title, QDateTime start, QDateTime end, QColor color, QString notes = {}) {
+        Agenda::Event e;
+        e.id = id;
+        e.title = title;
+        e.start = start;
+        e.end = end;
+        e.color = color;
+        if (!notes.isEmpty()) e.notes = notes;
+        return e;
+    };
+    Agenda::Event offsite = event("offsite", "Team offsite", at(1, 0, 0), at(2, 0, 0), team,
+                                  "Agenda and dial-in: https://meet.google.com/abc-defg-hij");
+    offsite.allDay = true;
+    Agenda::shared().setAccess(true, true);
+    Agenda::shared().setEvents({
+        event("standup", "Standup", at(0, 9, 30), at(0, 9, 45), work, "Join: https://zoom.us/j/5550100"),
+        event("review", "Design review", at(0, 14, 0), at(0, 15, 0), work, "Room 4 · https://example.com/deck"),
+        event("gym", "Gym", at(0, 18, 30), at(0, 19, 30), home),
+        offsite,
+        event("standup", "Standup", at(1, 9, 30), at(1, 9, 45), work, "Join: https://zoom.us/j/5550100"),
+        event("lunch", "Lunch with Sam", at(1, 12, 30), at(1, 13, 30), home),
+        event("dentist", "Dentist", at(3, 16, 0), at(3, 16, 45), home),
+    });
+    const auto reminder = [](QString id, QString title, std::optional<QDateTime> due, QString list) {
+        Agenda::Reminder r;
+        r.id = id;
+        r.title = title;
+        r.due = due;
+        r.listId = list + ".ics";
+        r.listTitle = list;
+        return r;
+    };
+    Agenda::shared().setReminders({
+        reminder("invoice", "Send the March invoice", at(-1, 17, 0), "Work"),
+        reminder("mom", "Call mom", at(1, 18, 0), "Reminders"),
+        reminder("milk", "Buy oat milk", std::nullopt, "Groceries"),
+    });
+}
+
 // Tab scenes are numbered by declaration order plus 10; the camera mirror has none.
 QList<Scene> tabScenes() {
     QList<Scene> out;
@@ -158,6 +203,7 @@ QList<Scene> tabScenes() {
                          island().setPage(std::nullopt);
                          sampleToolData(tab);
                          prepareQuickToolTab(tab);
+                         if (tab == Tab::Calendar || tab == Tab::Reminders) sampleAgenda();
                          openOn(tab);
                          if (tab == Tab::Calculator) typeSum(window);
                          settleUntil([tab, &window] { return quickToolTabLoaded(tab, window); });

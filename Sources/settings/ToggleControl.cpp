@@ -29,18 +29,21 @@ void ToggleControl::nextCheckState() {
 
 void ToggleControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    drawSwitch(p, QRectF(rect()), isOn(), isDown(), isEnabled());
+}
+
+void ToggleControl::drawSwitch(QPainter& p, const QRectF& bounds, bool on, bool down, bool enabled) {
     p.setRenderHint(QPainter::Antialiasing);
-    const bool on = isOn();
-    const QRectF track(0.5, 0.5, width() - 1.0, height() - 1.0);
+    const QRectF track = bounds.adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = track.height() / 2;
     QColor fill = on ? Look::accent() : Look::white(0.16);
-    if (isDown()) fill = fill.darker(115);
-    if (!isEnabled()) fill = Look::withOpacity(fill, 0.5);
+    if (down) fill = fill.darker(115);
+    if (!enabled) fill = Look::withOpacity(fill, 0.5);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(track, radius, radius);
     const double knob = track.height() - 4;
     const double x = on ? track.right() - 2 - knob : track.left() + 2;
-    p.setBrush(Look::white(isEnabled() ? 1 : 0.6));
+    p.setBrush(Look::white(enabled ? 1 : 0.6));
     p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }

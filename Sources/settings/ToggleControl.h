@@ -3,6 +3,8 @@
 #include "platform/Defaults.h"
 #include "ui/StyledButton.h"
 
+class QPainter;
+
 // The switch of a toggle row, bound to a Bool setting: it shows the stored value (or the registered
 // default; `fallback` only where nothing is registered), a click stores the other value, and a
 // change made anywhere else shows at once.
@@ -16,6 +18,9 @@ public:
 
     QSize sizeHint() const override { return {kWidth, kHeight}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The switch as drawn, for switches bound to something other than one setting.
+    static void drawSwitch(QPainter& p, const QRectF& bounds, bool on, bool down, bool enabled);
 
     static constexpr int kWidth = 34;
     static constexpr int kHeight = 20;

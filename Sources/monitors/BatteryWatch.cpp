@@ -92,7 +92,8 @@ QHash<QString, double> busyApps(const QString& text) {
         const double percent = trimmed.left(space).toDouble(&ok);
         if (!ok || !std::isfinite(percent) || percent < kFloor) continue;
         const QString k = key(path);
-        if (skipped(baseName(k))) continue;
+        // Kernel workers read "kworker/3:1" in a process list, which is no path.
+        if (skipped(baseName(k)) || skipped(k)) continue;
         sums[k] += percent;
     }
     return sums;
@@ -149,11 +150,9 @@ void Watch::minute() {
         for (const BatteryDevices::Device& device : m_sources.devices.devices()) {
             if (device.percent > kLowAccessory || !once(QStringLiteral("device.") + device.name, kDeviceEvery))
                 continue;
-            m_sources.island.flash(
-                HUD::message(BatteryDevices::symbol(device.kind, device.name),
-                             device.name + QStringLiteral(" · ") + QString::number(device.percent) + '%',
-                             NamedColors::color(NamedColor::Orange)),
-                5);
+            const QString symbol = BatteryDevices::symbol(device.kind, device.name);
+            const QString text = device.name + QStringLiteral(" · ") + QString::number(device.percent) + '%';
+            m_sources.island.flash(HUD::message(symbol, text, NamedColors::color(NamedColor::Orange)), 5);
         }
     }
     if (m_sources.updateMenu) m_sources.updateMenu();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,8 +90,13 @@ struct Menu : ::testing::Test {
             out << (a->isSeparator() ? "—" : a->text() + (a->isEnabled() ? "" : " (off)"));
         return out;
     }
-    static void read(Battery& b) {
+    // Polls; a battery in the files shows once the reading is in.
+    static void read(Battery& b, bool expectBattery) {
         b.poll();
+        if (expectBattery) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return b.available(); }, 5000));
+            return;
+        }
         settleWorkers();
         settleQueued();
     }
@@ -115,7 +121,7 @@ TEST_F(Menu, OneItemWhileTheSwitchIsOn) {
 
 TEST_F(Menu, WithoutABatteryItSaysSo) {
     Battery battery(QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/power_supply/desktop"));
-    read(battery);
+    read(battery, false);
     ASSERT_FALSE(battery.available());
     auto menu = menuOn(battery);
     Defaults::shared().set("battery.menuBar", true);
@@ -131,7 +137,7 @@ TEST_F(Menu, WithoutABatteryItSaysSo) {
 
 TEST_F(Menu, TheMachineAndItsAccessories) {
     Battery battery(QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/power_supply/discharging"));
-    read(battery);
+    read(battery, true);
     ASSERT_TRUE(battery.available());
     BlueZ::Device buds;
     buds.alias = "Quiet Buds";

@@ -126,18 +126,17 @@ struct Machine : ::testing::Test {
             }
         }
     }
-    void readBattery() {
+    // Polls until the reading shows what the files say.
+    void readBattery(const std::function<bool()>& shows = {}) {
         battery->poll();
-        settleWorkers();
-        settleQueued();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shows ? shows() : battery->available(); }, 5000));
     }
     void plug(bool on) {
         QFile f(power.filePath("AC/online"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(on ? "1\n" : "0\n");
         f.close();
-        readBattery();
-        ASSERT_EQ(battery->plugged(), on);
+        readBattery([&] { return battery->plugged() == on; });
     }
     // One minute check with this process list.
     void minute(const QString& list = {}) {
@@ -206,7 +205,9 @@ TEST_F(Machine, TheSettingOffChecksNothing) {
 
 TEST_F(Machine, WithoutASystemBatteryNothingIsDrained) {
     battery = std::make_unique<Battery>(QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/power_supply/desktop"));
-    readBattery();
+    battery->poll();
+    settleWorkers();
+    settleQueued();
     ASSERT_FALSE(battery->available());
     watch = std::make_unique<BatteryWatch::Watch>(BatteryWatch::Sources{*battery,
                                                                         devices,

@@ -1,6 +1,10 @@
 #include "agents/AgentTurns.h"
 
 #include "core/IslandActivities.h"
+#include "core/Motion.h"
+#include "platform/Clock.h"
+
+#include <QPointer>
 
 AgentTurns& AgentTurns::shared() {
     static AgentTurns* instance = new AgentTurns;
@@ -12,6 +16,28 @@ void AgentTurns::setCurrent(const std::optional<Summary>& summary) {
     m_current = summary;
     emit currentChanged();
 }
+
+void AgentTurns::show(const Summary& summary) {
+    Motion::animate([&] { setCurrent(summary); });
+}
+
+void AgentTurns::armDismiss(double seconds) {
+    if (m_dismiss) m_dismiss->cancel();
+    // The clock drops the work once this object is gone; it clears whichever summary shows then.
+    m_dismiss =
+        Clock::current().after(seconds, this, [this] { Motion::animate([this] { setCurrent(std::nullopt); }); });
+}
+
+void AgentTurns::holdDismiss() {
+    if (m_dismiss) m_dismiss->cancel();
+}
+
+void AgentTurns::close() {
+    holdDismiss();
+    Motion::animate([this] { setCurrent(std::nullopt); });
+}
+
+bool AgentTurns::dismissPending() const { return m_dismiss && !m_dismiss->cancelled() && !m_dismiss->done(); }
 
 void AgentTurns::start() {}
 

@@ -3,6 +3,7 @@
 #include "diagnostics/CheckFixtures.h"
 #include "media/AudioLevels.h"
 #include "media/Lyrics.h"
+#include "monitors/BatteryDevices.h"
 
 #include <QStringList>
 
@@ -36,6 +37,22 @@ QString levelList(const std::array<float, AudioLevels::kBands>& levels) {
     return '[' + parts.join(QStringLiteral(", ")) + ']';
 }
 
+// The Bluetooth profiler's reply: earphones with two buds and a case, a keyboard, a speaker without
+// a battery.
+const char* const kProfilerReply = R"({"SPBluetoothDataType": [{"device_connected": [
+    {"AirPods Pro": {"device_batteryLevelLeft": "80%", "device_batteryLevelRight": "74%",
+                     "device_batteryLevelCase": "40%", "device_minorType": "Headphones"}},
+    {"Desk Keyboard": {"device_batteryLevelMain": "55%", "device_minorType": "Keyboard"}},
+    {"Speaker": {"device_minorType": "Speaker"}}]}]})";
+
+bool bluetoothLevels() {
+    const QList<BatteryDevices::Device> devices = BatteryDevices::parse(kProfilerReply);
+    QList<int> percents;
+    for (const BatteryDevices::Device& d : devices) percents << d.percent;
+    return percents == QList<int>{74, 55} &&
+           BatteryDevices::symbol(devices.first().kind, devices.first().name) == QStringLiteral("airpodspro");
+}
+
 } // namespace
 
 QList<Check> accessoryChecks() {
@@ -47,6 +64,7 @@ QList<Check> accessoryChecks() {
         AudioLevels::bands(mags.data(), kBins, kSampleRate, levels->data());
     };
     return {
+        Check::that("Bluetooth battery levels (lower bud, no case)", bluetoothLevels),
         Check::that("lyric translations pair by time", translationsPairByTime),
         {"audio bars: bass up, treble down",
          [levels, hum](Recorder& r) {

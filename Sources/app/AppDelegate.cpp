@@ -27,6 +27,7 @@
 #include "media/StreamGains.h"
 #include "media/SystemMedia.h"
 #include "media/VolumeBoost.h"
+#include "monitors/BatteryDevices.h"
 #include "monitors/BatteryMenu.h"
 #include "monitors/LowPower.h"
 #include "notifications/BannerMirror.h"
@@ -192,6 +193,8 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
         {"LowPower.start", [] { LowPower::start(); }},
         {"ClipboardClear.start", [] { ClipboardClear::start(); }},
         {"BatteryMenu.sync", [] { BatteryMenu::shared().sync(); }},
+        // The first minute check then has the accessories' levels to look at.
+        {"BatteryDevices.refreshIfStale", [] { BatteryDevices::shared().refreshIfStale(); }},
         {"CalendarMenu.sync", [] { CalendarMenu::shared().sync(); }},
         {"ActivityOrb.sync", [] { ActivityOrb::sync(); }},
         {"NotchModel.watchMenus", [this] { m.watchMenus(); }},

@@ -48,4 +48,9 @@ void sync() {
 
 const QHash<QString, MenuBarItem*>& items() { return all(); }
 
+std::unique_ptr<BatteryMenu::Item> makeBatteryItem() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+    return std::make_unique<TrayMenuItem>();
+}
+
 } // namespace MenuBar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitors/BatteryMenu.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -21,4 +23,7 @@ QList<Wanted> wanted();
 // Without a system tray nothing is created (said once in the log).
 void sync();
 const QHash<QString, MenuBarItem*>& items();
+// A tray icon for the battery status item, with a menu that also opens on a left click; none
+// while the desktop has no tray.
+std::unique_ptr<BatteryMenu::Item> makeBatteryItem();
 } // namespace MenuBar

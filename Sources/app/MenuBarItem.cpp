@@ -101,3 +101,28 @@ void MenuBarItem::rebuildMenu() {
 void MenuBarItem::toggleCaffeine() { Caffeine::shared().toggle(); }
 
 void MenuBarItem::caffeineFor(int minutes) { Caffeine::shared().start(now().addSecs(qint64(minutes) * 60)); }
+
+TrayMenuItem::TrayMenuItem(QObject* parent) : QObject(parent) {
+    m_status = new QSystemTrayIcon(this);
+    m_menu = new QMenu;
+    m_status->setContextMenu(m_menu);
+    connect(m_status, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger) return;
+        const QRect at = m_status->geometry();
+        m_menu->popup(at.isEmpty() ? QCursor::pos() : at.bottomLeft());
+    });
+}
+
+TrayMenuItem::~TrayMenuItem() {
+    m_status->hide();
+    delete m_menu;
+}
+
+void TrayMenuItem::setImage(const QImage& image) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(2);
+    m_status->setIcon(QIcon(pixmap));
+    m_status->show();
+}
+
+void TrayMenuItem::setToolTip(const QString& text) { m_status->setToolTip(text); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitors/BatteryMenu.h"
+
 #include <QObject>
 #include <QString>
 
@@ -30,6 +32,23 @@ public:
 
 private:
     QString m_id;
+    QSystemTrayIcon* m_status = nullptr;
+    QMenu* m_menu = nullptr;
+};
+
+// A tray icon drawn by its owner, whose menu opens on either click: the battery status item.
+class TrayMenuItem : public QObject, public BatteryMenu::Item {
+    Q_OBJECT
+public:
+    explicit TrayMenuItem(QObject* parent = nullptr);
+    ~TrayMenuItem() override;
+
+    void setImage(const QImage& image) override;
+    void setToolTip(const QString& text) override;
+    QMenu* menu() override { return m_menu; }
+    QSystemTrayIcon* status() const { return m_status; }
+
+private:
     QSystemTrayIcon* m_status = nullptr;
     QMenu* m_menu = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "agents/AIUsage.h"
+#include "agents/AgentTurns.h"
 #include "app/Arrivals.h"
 #include "app/HotKeys.h"
 #include "app/LockSounds.h"
@@ -43,6 +44,7 @@
 #include "productivity/Countdown.h"
 #include "productivity/FocusBlocker.h"
 #include "productivity/MeetingAlert.h"
+#include "settings/SettingsWindow.h"
 #include "tools/CameraGuard.h"
 #include "tools/Dictation.h"
 #include "trackers/ActivityOrb.h"
@@ -232,6 +234,14 @@ void Services::start() {
     Agenda::shared().start();
     Arrivals::start();
     LockSounds::start();
+    BatteryWatch::setHooks(
+        [](const SummaryCard& card) {
+            AgentTurns::shared().show(card);
+            AgentTurns::shared().armDismiss(5);
+        },
+        [] { BatteryMenu::shared().update(); });
+    BatteryMenu::shared().setMakeItem(MenuBar::makeBatteryItem);
+    BatteryMenu::shared().setOpenSettings([] { SettingsWindow::show(QStringLiteral("battery")); });
     Battery::shared().onChange = [](Battery::Reading previous, Battery::Reading current) {
         Battery::shared().announce(previous, current);
     };

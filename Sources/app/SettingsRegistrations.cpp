@@ -3,9 +3,11 @@
 #include "app/AppDelegate.h"
 #include "app/BatteryRowsFeed.h"
 #include "app/NetworkRowRegistrations.h"
+#include "app/KeepAwakeRows.h"
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
 #include "app/TimerRowRegistrations.h"
+#include "monitors/Caffeine.h"
 #include "productivity/Engines.h"
 #include "settings/DynamicRows.h"
 #include "settings/EngineRows.h"
@@ -63,6 +65,19 @@ void registerSettingsWindow() {
                                  QObject::connect(&Agenda::shared(), &Agenda::changed, context, changed);
                              },
                              parent);
+    });
+    // Each row keeps its own view of the keep-awake model, gone with the row.
+    DynamicRows::add(QStringLiteral("caffeineStatus"), [](QWidget* parent) {
+        auto* source = new CaffeineRowsSource(Caffeine::shared());
+        auto* row = new CaffeineStatusRow(*source, parent);
+        source->setParent(row);
+        return row;
+    });
+    DynamicRows::add(QStringLiteral("caffeineDurations"), [](QWidget* parent) {
+        auto* source = new CaffeineRowsSource(Caffeine::shared());
+        auto* rows = new CaffeineDurationRows(*source, parent);
+        source->setParent(rows);
+        return rows;
     });
     registerSettingsControls();
     registerTimerRows();

@@ -3,6 +3,7 @@
 #include "agents/TurnTracker.h"
 #include "clipboard/Clipboard.h"
 #include "media/AppVolumes.h"
+#include "monitors/BatteryWatch.h"
 
 #include <QStringList>
 
@@ -65,6 +66,21 @@ QList<Check> usageLimitChecks() {
                         for (float s : samples)
                             if (std::abs(s) > 0.9501f) return false;
                         return limiter.reduction < 1.0f && samples[0] > 0;
+                    }),
+        Check::that("battery drain groups helpers under their app",
+                    [] {
+                        const QString list =
+                            " 82.8 /Applications/Vestra.app/Contents/Frameworks/Vestra Helper (Renderer).app/Contents/"
+                            "MacOS/Vestra Helper (Renderer)\n"
+                            " 55.6 /Applications/Vestra.app/Contents/Frameworks/Vestra Helper.app/Contents/MacOS/"
+                            "Vestra Helper\n"
+                            " 79.0 /System/Library/PrivateFrameworks/SkyLight.framework/Resources/WindowServer\n"
+                            " 61.0 /usr/local/bin/worker\n"
+                            "  2.0 /Applications/Mail.app/Contents/MacOS/Mail\n";
+                        const QHash<QString, double> apps = BatteryWatch::busyApps(list);
+                        return apps.size() == 2 && std::abs(apps.value("/Applications/Vestra.app") - 138.4) < 0.01 &&
+                               apps.value("/usr/local/bin/worker") == 61.0 &&
+                               BatteryWatch::name("/usr/local/bin/worker") == QStringLiteral("worker");
                     }),
         Check::that("clipboard: pinned first, then newest, for the list and 1–9",
                     [] {

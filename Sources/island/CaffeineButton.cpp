@@ -2,11 +2,7 @@
 
 #include "monitors/Caffeine.h"
 
-const QList<CaffeineButton::Duration>& CaffeineButton::durations() {
-    static const QList<Duration> list{
-        {15, "15 minutes"}, {30, "30 minutes"}, {60, "1 hour"}, {120, "2 hours"}, {240, "4 hours"}};
-    return list;
-}
+const QList<CaffeineButton::Duration>& CaffeineButton::durations() { return Caffeine::durations(); }
 
 CaffeineButton::CaffeineButton(QWidget* parent)
     : HeaderButton("cup.and.saucer", false, Qt::white, "Caffeine · hold for a timer", {}, false, {}, parent) {

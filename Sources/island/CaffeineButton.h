@@ -2,6 +2,7 @@
 
 #include "island/HeaderButton.h"
 #include "island/HeaderMenu.h"
+#include "monitors/Caffeine.h"
 
 // The keep-awake header button: a click switches keep-awake, pressing and holding opens the menu of
 // fixed durations.
@@ -10,10 +11,8 @@ class CaffeineButton : public HeaderButton {
 public:
     explicit CaffeineButton(QWidget* parent = nullptr);
 
-    struct Duration {
-        int minutes;
-        const char* title;
-    };
+    using Duration = Caffeine::Duration;
+    // The keep-awake model's list, shared with the settings rows.
     static const QList<Duration>& durations();
     // The hold menu for the current keep-awake state.
     static QList<HeaderMenuEntry> menuEntries();

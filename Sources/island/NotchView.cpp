@@ -231,7 +231,7 @@ QWidget* NotchView::buildFace(const FaceChoice& choice) {
     switch (choice.face) {
     case Face::Approval: return new ApprovalView(*AgentHook::shared().current());
     case Face::Banner: return new BannerView(*BannerMirror::shared().current());
-    case Face::Summary: return new TurnSummaryView(*AgentTurns::shared().current());
+    case Face::Summary: return new TurnSummaryView(*AgentTurns::shared().current(), AgentTurns::shared(), m_model);
     case Face::SnapZones: return new SnapZonesView;
     case Face::Expanded: return new ExpandedView(m_model, Calls::shared());
     case Face::Collapsed: return new CollapsedView(m_model);

@@ -1,6 +1,8 @@
 #include "island/SceneLists.h"
 
 #include "agents/AgentHook.h"
+#include "agents/AgentTurns.h"
+#include "core/Motion.h"
 #include "core/NotchModel.h"
 #include "core/Tab.h"
 #include "diagnostics/SnapshotWindow.h"
@@ -11,6 +13,7 @@
 #include "media/NowPlaying.h"
 #include "media/OutputList.h"
 #include "media/VolumeBoost.h"
+#include "monitors/BatteryWatch.h"
 #include "monitors/SystemStats.h"
 #include "productivity/Countdown.h"
 #include "ui/HoverLabel.h"
@@ -76,6 +79,14 @@ QList<Scene> viewScenes() {
              // The statistics card lists the busiest processes once its first listing is in.
              settleUntil([] { return !SystemStats::shared().processes().isEmpty(); });
          }},
+        {"53b-battery-drain",
+         [](SnapshotWindow& w) {
+             w.showIsland();
+             NotchModel::shared().setOpen(false);
+             const SummaryCard card = BatteryWatch::card(QStringLiteral("/Applications/Safari.app"), 158, 3);
+             Motion::animate([&card] { AgentTurns::shared().setCurrent(card); });
+             AgentTurns::shared().armDismiss(5);
+         }},
         agentApprovalScene(),
     };
     scenes += agentQuestionScenes();
@@ -83,6 +94,7 @@ QList<Scene> viewScenes() {
         {"05-virtual-notch",
          [](SnapshotWindow& w) {
              w.showIsland();
+             AgentTurns::shared().close();
              AgentHook::shared().setQueue({});
              NotchModel::shared().setNotch(QSizeF(190, 24));
              NotchModel::shared().setOpen(false);

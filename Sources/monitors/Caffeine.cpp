@@ -16,6 +16,12 @@ Caffeine& Caffeine::shared() {
     return *instance;
 }
 
+const QList<Caffeine::Duration>& Caffeine::durations() {
+    static const QList<Duration> list{
+        {15, "15 minutes"}, {30, "30 minutes"}, {60, "1 hour"}, {120, "2 hours"}, {240, "4 hours"}};
+    return list;
+}
+
 Caffeine::Caffeine(Defaults& defaults, QObject* parent) : Caffeine(defaults, KeepAwake::shared(), parent) {}
 
 Caffeine::Caffeine(Defaults& defaults, KeepAwake& keepAwake, QObject* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -16,6 +17,13 @@ class Caffeine : public QObject {
     Q_OBJECT
 public:
     static Caffeine& shared();
+
+    // The fixed keep-awake durations, in the order every menu and row offers them.
+    struct Duration {
+        int minutes;
+        const char* title;
+    };
+    static const QList<Duration>& durations();
 
     // Holds the inhibition through KeepAwake::shared().
     explicit Caffeine(Defaults& defaults, QObject* parent = nullptr);

@@ -77,6 +77,7 @@ std::optional<QList<BlueZ::Device>> BlueZ::devices() const {
         d.name = device->value(QStringLiteral("Name")).toString();
         d.alias = device->value(QStringLiteral("Alias"), device->value(QStringLiteral("Name"))).toString();
         d.address = device->value(QStringLiteral("Address")).toString();
+        d.icon = device->value(QStringLiteral("Icon")).toString();
         d.deviceClass = device->value(QStringLiteral("Class")).toUInt();
         d.paired = device->value(QStringLiteral("Paired")).toBool();
         d.connected = device->value(QStringLiteral("Connected")).toBool();

@@ -16,6 +16,7 @@ public:
         QString name;  // "Name"
         QString alias; // "Alias", or "Name" where the device has none
         QString address;
+        QString icon;            // "Icon": the freedesktop icon name ("audio-headset", "input-mouse")
         quint32 deviceClass = 0; // "Class": the major class sits in bits 8–12
         bool paired = false;
         bool connected = false;

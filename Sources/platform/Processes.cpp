@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QThread>
 
@@ -118,6 +119,42 @@ QList<Process> sample(int intervalMs, const QString& procRoot) {
         out << Process{it.key(), displayName(now.comm, it->cmdline), busy / seconds * 100,
                        double(std::max<qint64>(0, now.rssPages)) * pageMB(), now.startTime};
     }
+    return out;
+}
+
+CpuTimes cpuTimes(const QString& procRoot) {
+    CpuTimes out;
+    const QDir dir(procRoot);
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint32 pid = entry.toInt(&ok);
+        if (!ok || pid <= 0) continue;
+        const auto stat = parseStat(readFile(pidPath(procRoot, pid, "stat")));
+        if (!stat || stat->kernelThread) continue;
+        // Another user's executable link is unreadable; its command line usually names the program.
+        QString path = QFileInfo(pidPath(procRoot, pid, "exe")).symLinkTarget();
+        if (path.isEmpty()) {
+            const QByteArray cmdline = readFile(pidPath(procRoot, pid, "cmdline"));
+            const QString argv0 = QString::fromUtf8(cmdline.left(cmdline.indexOf('\0')));
+            path = argv0.startsWith('/') ? argv0 : stat->comm;
+        }
+        // A replaced executable reads "/usr/bin/app (deleted)".
+        if (path.endsWith(QLatin1String(" (deleted)"))) path.chop(10);
+        out.insert(pid, {double(stat->ticks) / double(ticksPerSecond()), stat->startTime, path});
+    }
+    return out;
+}
+
+QList<std::pair<double, QString>> busiest(const CpuTimes& before, const CpuTimes& after, double seconds) {
+    QList<std::pair<double, QString>> out;
+    if (seconds <= 0) return out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        double base = 0;
+        if (const auto prev = before.constFind(it.key()); prev != before.cend() && prev->startTime == it->startTime)
+            base = std::min(prev->seconds, it->seconds);
+        out.append({(it->seconds - base) / seconds * 100, it->path});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -38,6 +39,19 @@ QList<Process> sample(int intervalMs, const QString& procRoot = QStringLiteral("
 std::optional<quint64> startTime(qint32 pid, const QString& procRoot = QStringLiteral("/proc"));
 // The command name of a running process (the kernel's name).
 QString command(qint32 pid, const QString& procRoot = QStringLiteral("/proc"));
+
+// Processor time used so far by each program, for rates measured over a long interval.
+struct CpuTime {
+    double seconds = 0;    // user + system time
+    quint64 startTime = 0; // with the pid, the process's identity
+    QString path;          // the executable, else the command line's program, else the kernel's name
+};
+using CpuTimes = QHash<qint32, CpuTime>;
+// Blocking: one look at /proc; kernel threads are left out.
+CpuTimes cpuTimes(const QString& procRoot = QStringLiteral("/proc"));
+// Percent of one core each process used between two looks `seconds` apart, busiest first. A
+// process that started in between counts all of its time.
+QList<std::pair<double, QString>> busiest(const CpuTimes& before, const CpuTimes& after, double seconds);
 
 enum class Outcome {
     Sent,    // SIGTERM went to the listed process

@@ -135,6 +135,7 @@ TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
                                "LowPower.start",
                                "ClipboardClear.start",
                                "BatteryMenu.sync",
+                               "BatteryDevices.refreshIfStale",
                                "CalendarMenu.sync",
                                "ActivityOrb.sync",
                                "NotchModel.watchMenus",

@@ -213,6 +213,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "47d-pill-backing",
                                "47-peek-timer",
                                "47-hover-cards",
+                               "53b-battery-drain",
                                "45-agent-approval",
                                "45b-agent-question",
                                "45c-agent-question-multi",

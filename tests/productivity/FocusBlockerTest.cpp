@@ -250,9 +250,17 @@ TEST(PeerFocusBlockerX11, DISABLED_InsideX) {
     own.resize(200, 100);
     own.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+    // Asked as a pager asks: a plain activateWindow() may be refused by the window manager's focus
+    // stealing rules when the machine is slow.
     const auto bringOwnForward = [&] {
-        own.activateWindow();
-        return QTest::qWaitFor([&] { return watch.active() == own.winId(); }, 5000);
+        RunningApps::App self;
+        self.pid = QCoreApplication::applicationPid();
+        self.windows = {own.winId()};
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RunningApps::activate(self);
+            if (QTest::qWaitFor([&] { return watch.active() == own.winId(); }, 3000)) return true;
+        }
+        return false;
     };
     const auto bringClientForward = [&] {
         activations.clear();

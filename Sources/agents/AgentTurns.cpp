@@ -4,7 +4,9 @@
 #include "core/Motion.h"
 #include "platform/Clock.h"
 
+#include <QDir>
 #include <QPointer>
+#include <QThreadPool>
 
 AgentTurns& AgentTurns::shared() {
     static AgentTurns* instance = new AgentTurns;
@@ -41,7 +43,29 @@ bool AgentTurns::dismissPending() const { return m_dismiss && !m_dismiss->cancel
 
 void AgentTurns::start() {}
 
-void AgentTurns::poll() {}
+void AgentTurns::poll() {
+    const QList<Summary> ended = m_tracker.poll(now());
+    // In listing order: a later one replaces an earlier one at once.
+    for (const Summary& summary : ended)
+        QMetaObject::invokeMethod(
+            this,
+            [this, summary] {
+                show(summary);
+                armDismiss(kShowSeconds);
+            },
+            Qt::QueuedConnection);
+}
+
+void AgentTurns::preview() {
+    const QString folder = QDir::homePath() + QStringLiteral("/Projects");
+    show(TurnTracker::costSummary(folder, 102.33, 5.75, 14300000, [folder] { revealLater(folder); }));
+    armDismiss(kShowSeconds);
+}
+
+void AgentTurns::revealLater(const QString& folder) {
+    // /proc and the window manager answer slowly: never on the main thread.
+    QThreadPool::globalInstance()->start([folder] { AgentTerminal::reveal(folder); });
+}
 
 IslandOverlay AgentTurns::islandOverlay() {
     IslandOverlay overlay;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agents/TurnTracker.h"
 #include "core/SummaryCard.h"
 
 #include <QObject>
@@ -9,7 +10,7 @@ class DelayedWork;
 struct IslandOverlay;
 
 // Follows the coding agent's transcripts and shows what each turn cost as a short summary island;
-// it also shows the summaries other features hand it, one at a time. Transcripts are not read yet.
+// it also shows the summaries other features hand it, one at a time.
 class AgentTurns : public QObject {
     Q_OBJECT
 public:
@@ -36,8 +37,12 @@ public:
 
     // Starts following the transcripts.
     void start();
-    // Reads new transcript lines; runs on the tracker's own worker.
+    // Reads new transcript lines and shows each turn that just ended for 5 s; runs on the
+    // tracker's own worker, one pass at a time.
     void poll();
+    // A sample turn: $102.33 for the session, $5.75 and 14.3M tokens for the turn.
+    void preview();
+    static constexpr double kShowSeconds = 5;
 
 signals:
     void currentChanged();
@@ -45,4 +50,6 @@ signals:
 private:
     std::optional<Summary> m_current;
     std::shared_ptr<DelayedWork> m_dismiss;
+    TurnTracker m_tracker{TurnTracker::defaultRoot(), &AgentTurns::revealLater}; // the worker's own
+    static void revealLater(const QString& folder);
 };

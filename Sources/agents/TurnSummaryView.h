@@ -20,6 +20,8 @@ public:
     TurnSummaryView(const AgentTurns::Summary& summary, AgentTurns& turns, NotchModel& island,
                     QWidget* parent = nullptr);
     const AgentTurns::Summary& summary() const { return m_summary; }
+    // The coding agent's accent.
+    static QColor orange() { return QColor::fromRgbF(0.91, 0.60, 0.24); }
 
     // The value and label line in a given width: the value takes the room first, shrinking to at
     // most 60 % of its size only when even the whole width is too narrow; the label gets the rest.

@@ -1,6 +1,7 @@
 #include "agents/TurnTracker.h"
 
 #include "agents/AIUsage.h"
+#include "agents/TurnSummaryView.h"
 #include "core/Iso8601.h"
 #include "platform/RunningApps.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr qint64 kChunk = 1 << 20;
-const QColor kOrange = QColor::fromRgbF(0.91, 0.60, 0.24);
 
 QString textAt(const QJsonObject& o, QLatin1String key) {
     const QJsonValue v = o.value(key);
@@ -91,21 +91,21 @@ std::optional<TurnTracker::TurnEnd> TurnTracker::apply(QByteArrayView line, Trac
     return TurnEnd{key, at ? *at : fallback};
 }
 
-AgentTurns::Summary TurnTracker::costSummary(const QString& cwd, double session, double turn, qint64 tokens,
-                                             std::function<void()> action) {
-    AgentTurns::Summary s;
+SummaryCard TurnTracker::costSummary(const QString& cwd, double session, double turn, qint64 tokens,
+                                     std::function<void()> action) {
+    SummaryCard s;
     s.header = QStringLiteral("Claude Code · ") + folderName(cwd);
     s.value = AIUsage::money(session);
     s.label = QStringLiteral("Session API estimate");
     s.detail =
         AIUsage::money(turn) + QStringLiteral(" this turn · ") + AIUsage::compact(tokens) + QStringLiteral(" tokens");
-    s.tint = kOrange;
+    s.tint = TurnSummaryView::orange();
     s.action = std::move(action);
     return s;
 }
 
-QList<AgentTurns::Summary> TurnTracker::poll(const QDateTime& now) {
-    QList<AgentTurns::Summary> out;
+QList<SummaryCard> TurnTracker::poll(const QDateTime& now) {
+    QList<SummaryCard> out;
     const QDateTime cutoff = now.addSecs(-qint64(kRecentSeconds));
     const QDir root(m_root);
     if (!root.exists()) return out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agents/AgentTurns.h"
+#include "core/SummaryCard.h"
 #include "platform/AgentProcesses.h"
 
 #include <QByteArrayView>
@@ -48,12 +48,12 @@ public:
     // without a readable time takes `fallback`.
     static std::optional<TurnEnd> apply(QByteArrayView line, Track& track, const QDateTime& fallback);
     // The summary of a turn: the session so far, the turn and its tokens.
-    static AgentTurns::Summary costSummary(const QString& cwd, double session, double turn, qint64 tokens,
-                                           std::function<void()> action = {});
+    static SummaryCard costSummary(const QString& cwd, double session, double turn, qint64 tokens,
+                                   std::function<void()> action = {});
 
     // One pass over the transcripts changed in the last ten minutes; the summaries to show, in
     // listing order.
-    QList<AgentTurns::Summary> poll(const QDateTime& now);
+    QList<SummaryCard> poll(const QDateTime& now);
     const QHash<QString, Track>& tracks() const { return m_tracks; }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/SettingsActionRegistrations.h"
 
 #include "agents/AIUsage.h"
+#include "agents/AgentTurns.h"
 #include "app/AppDelegate.h"
 #include "app/Dialogs.h"
 #include "app/HotKeys.h"
@@ -25,14 +26,16 @@
 #include "platform/Shell.h"
 #include "productivity/Countdown.h"
 #include "productivity/FocusBlocker.h"
-#include "productivity/ShortcutsRunner.h"
 #include "productivity/MeetingAlert.h"
+#include "productivity/ShortcutsRunner.h"
 #include "settings/DynamicRows.h"
 #include "settings/PermissionRow.h"
 #include "settings/SettingsActions.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsHooks.h"
+#include "settings/SettingsMainWindow.h"
 #include "settings/SettingsState.h"
+#include "settings/SettingsWindow.h"
 #include "settings/Tour.h"
 
 #include <QApplication>
@@ -188,6 +191,11 @@ void registerActions() {
     add("Preview Alert", plain([] {
             MeetingAlert::show(QStringLiteral("Design review"), now().addSecs(60),
                                QUrl(QStringLiteral("https://zoom.us/j/0")));
+        }));
+    add("Preview Session Cost Summary", plain([] {
+            // The sample shows on the island, which the settings window would cover.
+            if (QWidget* window = SettingsWindow::window()) window->close();
+            AgentTurns::shared().preview();
         }));
     add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
     add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));

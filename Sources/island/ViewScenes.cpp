@@ -1,5 +1,6 @@
 #include "island/SceneLists.h"
 
+#include "agents/AIUsage.h"
 #include "agents/AgentHook.h"
 #include "agents/AgentTurns.h"
 #include "core/Motion.h"
@@ -19,9 +20,12 @@
 #include "ui/HoverLabel.h"
 #include "ui/Look.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace Snapshot {
 
@@ -79,6 +83,12 @@ QList<Scene> viewScenes() {
              // The statistics card lists the busiest processes once its first listing is in.
              settleUntil([] { return !SystemStats::shared().processes().isEmpty(); });
          }},
+        {"53-turn-summary",
+         [](SnapshotWindow& w) {
+             w.showIsland();
+             NotchModel::shared().setOpen(false);
+             AgentTurns::shared().preview();
+         }},
         {"53b-battery-drain",
          [](SnapshotWindow& w) {
              w.showIsland();
@@ -86,6 +96,15 @@ QList<Scene> viewScenes() {
              const SummaryCard card = BatteryWatch::card(QStringLiteral("/Applications/Safari.app"), 158, 3);
              Motion::animate([&card] { AgentTurns::shared().setCurrent(card); });
              AgentTurns::shared().armDismiss(5);
+         }},
+        {"52-0-scan",
+         [](SnapshotWindow&) {
+             QElapsedTimer took;
+             took.start();
+             AIUsage::shared().refresh(true);
+             AIUsage::shared().waitForScan();
+             std::printf("AI usage scan took %ss\n", qPrintable(QString::number(took.nsecsElapsed() / 1e9)));
+             std::fflush(stdout);
          }},
         agentApprovalScene(),
     };

@@ -1,9 +1,14 @@
 // The agent turn tracker: lines into a track, passes over a transcripts folder (appends, unfinished
 // lines, stale and fresh turn ends, replaced files), the summary texts and finding the terminal.
 #include "agents/TurnTracker.h"
+#include "agents/AgentTurns.h"
+#include "agents/TurnSummaryView.h"
 
+#include "platform/Clock.h"
 #include "support/TestFiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -109,7 +114,7 @@ TEST_F(TurnTrackerPoll, AppendsUnfinishedLinesAndTheThirtySecondRule) {
     EXPECT_TRUE(tracker.poll(now).isEmpty());
     EXPECT_EQ(tracker.tracks().value(a).offset, before);
     append(a, reply.mid(20) + "\n");
-    const QList<AgentTurns::Summary> shown = tracker.poll(now);
+    const QList<SummaryCard> shown = tracker.poll(now);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].header, "Claude Code · Projects");
     EXPECT_EQ(shown[0].value, "$8.00");
@@ -132,7 +137,7 @@ TEST_F(TurnTrackerPoll, TwoEndsInOnePassComeInListingOrder) {
     writeFile(transcript("a-project", "s.jsonl"), R"({"type":"user","cwd":"/w/first","message":{"content":"x"}})"
                                                   "\n" +
                                                       assistant("a", "", R"("end_turn")", stamp(now)) + "\n");
-    const QList<AgentTurns::Summary> shown = tracker.poll(now);
+    const QList<SummaryCard> shown = tracker.poll(now);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].header, "Claude Code · first");
     EXPECT_EQ(shown[1].header, "Claude Code · second");
@@ -219,4 +224,30 @@ TEST(AgentTerminal, FindsTheAgentThenItsTerminal) {
     EXPECT_FALSE(AgentTerminal::reveal(work.path(), s)); // no application among the parents
     s.agents = [] { return QList<qint32>{}; };
     EXPECT_FALSE(AgentTerminal::reveal(work.path(), s));
+}
+
+TEST(AgentTurnsPoll, AnEndedTurnShowsForFiveSeconds) {
+    // The test's own home: the shared tracker reads its projects folder.
+    const QString projects = TurnTracker::defaultRoot();
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    writeFile(projects + "/-home-me-demo/s.jsonl", R"({"type":"user","cwd":"/home/me/demo","message":{"content":"go"}})"
+                                                   "\n" +
+                                                       assistant("a", "r1", R"("end_turn")", stamp(start)) + "\n");
+    ScopedManualClock time(start);
+    AgentTurns turns;
+    turns.poll();
+    EXPECT_FALSE(turns.current()); // shown on the main thread's next turn
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(turns.current());
+    EXPECT_EQ(turns.current()->header, "Claude Code · demo");
+    EXPECT_EQ(turns.current()->tint, TurnSummaryView::orange());
+    turns.poll(); // nothing new: nothing more
+    time.clock.advance(AgentTurns::kShowSeconds);
+    EXPECT_FALSE(turns.current());
+
+    turns.preview();
+    ASSERT_TRUE(turns.current());
+    EXPECT_EQ(turns.current()->header, "Claude Code · Projects");
+    EXPECT_EQ(turns.current()->detail, "$5.75 this turn · 14.3M tokens");
+    QDir(projects).removeRecursively();
 }

@@ -121,6 +121,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "5 cards: tall first card, two rows",
                          "5-card positions",
                          "4 cards",
+                         "tracking link",
+                         "clean link untouched",
                          "call app matching",
                          "hook: describe Bash",
                          "hook: path relative to the project",

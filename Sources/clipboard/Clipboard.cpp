@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -163,6 +164,13 @@ bool Clipboard::isDistantFuture(const QDateTime& date) {
 void Clipboard::poll() {
     // Until the saved history is in, a change waits; it is then recorded above the saved clips.
     if (!m_restored) return;
+    if (!Pasteboard::board().seesOtherPrograms()) {
+        static bool said = false;
+        if (!std::exchange(said, true))
+            qInfo("The clipboard history needs an X11 session: this desktop shows other programs' copies only to "
+                  "the program that has the keyboard.");
+        return;
+    }
     const qint64 count = Pasteboard::changeCount();
     if (count == m_changeCount) return;
     m_changeCount = count;

@@ -25,6 +25,11 @@ public:
 
     qint64 changeCount() override { return m_count; }
 
+    bool seesOtherPrograms() override {
+        return qobject_cast<QGuiApplication*>(qApp) &&
+               !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    }
+
     QStringList formats() override {
         if (m_formatsAt == m_count) return m_formats;
         const QMimeData* d = mime();

@@ -25,6 +25,9 @@ class Board {
 public:
     virtual ~Board() = default;
     virtual qint64 changeCount() = 0;
+    // Other programs' copies reach us whenever they are made. Not so under Wayland, which shows a
+    // program the clipboard only while it has the keyboard.
+    virtual bool seesOtherPrograms() { return true; }
     // The types offered now (MIME names).
     virtual QStringList formats() = 0;
     virtual QByteArray data(const QString& format) = 0;

@@ -80,6 +80,12 @@ TEST_F(ClipboardModel, WhatWasThereAtLaunchIsNotRecorded) {
     EXPECT_EQ(texts(), QStringList{"new"});
 }
 
+TEST_F(ClipboardModel, ADesktopThatHidesOtherProgramsCopiesRecordsNothing) {
+    board.others = false;
+    copy("unseen");
+    EXPECT_TRUE(clipboard.items().isEmpty());
+}
+
 TEST_F(ClipboardModel, NothingIsRecordedOrSavedBeforeTheSavedHistoryIsIn) {
     ASSERT_TRUE(ClipHistory::write({}));
     clipboard.reset();

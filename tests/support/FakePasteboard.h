@@ -21,6 +21,7 @@ struct FakePasteboard : Pasteboard::Board {
     void copyText(const QString& text) { copy({{"text/plain", text.toUtf8()}}); }
 
     qint64 changeCount() override { return count; }
+    bool seesOtherPrograms() override { return others; }
     QStringList formats() override {
         ++formatReads;
         return content.keys();
@@ -46,5 +47,6 @@ struct FakePasteboard : Pasteboard::Board {
 
     QMap<QString, QByteArray> content;
     qint64 count = 0;
+    bool others = true; // false: a desktop that hides other programs' copies (Wayland)
     int formatReads = 0, dataReads = 0;
 };

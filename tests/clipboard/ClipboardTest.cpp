@@ -443,3 +443,57 @@ TEST_F(ClipboardModel, TheIgnoredListIsStoredAndStartsAsTheBuiltInOne) {
     copy("hidden");
     EXPECT_TRUE(clipboard.items().isEmpty());
 }
+
+#include "ui/AppChooser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+// Picks the entry in the chooser once it shows and has loaded, as the user would.
+void pickWhenShown(const QString& id) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, id] {
+        auto* chooser = qobject_cast<AppChooser*>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->loaded()) return;
+        timer->stop();
+        timer->deleteLater();
+        chooser->setFilter(id);
+        for (int i = 0; i < chooser->list()->count(); ++i)
+            if (!chooser->list()->item(i)->isHidden()) chooser->list()->item(i)->setSelected(true);
+        chooser->addButton()->click();
+    });
+    timer->start(10);
+}
+
+void installEntry(const QString& id, const QString& name) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications";
+    QDir().mkpath(folder);
+    QFile f(folder + "/" + id + ".desktop");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" + id.toUtf8() + "\n");
+}
+
+} // namespace
+
+// The chooser names an application by its desktop entry; the list keeps what the capture sees for
+// it, the alias table's identifier where there is one, and each identifier once.
+TEST_F(ClipboardModel, IgnoringAnAppAddsWhatTheCaptureWillSeeOnce) {
+    installEntry("org.keepassxc.KeePassXC", "KeePassXC Test");
+    installEntry("org.example.Vault", "Example Vault");
+    clipboard.setIgnoredApps({});
+    pickWhenShown("org.keepassxc.KeePassXC");
+    clipboard.chooseIgnoredApp();
+    EXPECT_EQ(clipboard.ignoredApps(), QStringList{"org.keepassxc.keepassxc"});
+    pickWhenShown("org.example.Vault");
+    clipboard.chooseIgnoredApp();
+    pickWhenShown("org.example.Vault");
+    clipboard.chooseIgnoredApp();
+    EXPECT_EQ(clipboard.ignoredApps(), (QStringList{"org.keepassxc.keepassxc", "org.example.Vault"}));
+    EXPECT_EQ(d.object("clipboard.ignored").toStringList(), clipboard.ignoredApps());
+}

@@ -9,6 +9,7 @@
 #include "platform/PeerWatch.h"
 #include "platform/Sounds.h"
 #include "platform/Support.h"
+#include "ui/Look.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -141,6 +144,44 @@ std::pair<QString, bool> AgentHook::Question::split(const QString& label) {
     if (at < 0) return {label, false};
     const QString rest = (label.left(at) + label.mid(at + marker.size())).trimmed();
     return {rest.isEmpty() ? label : rest, true};
+}
+
+double AgentHook::Question::lines(const QString& text, double size, QFont::Weight weight, double width,
+                                  double spacing) {
+    QTextLayout layout(text, Look::font(int(std::lround(size)), weight));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    double height = 0;
+    int count = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && height < 2000; line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setLeadingIncluded(true);
+        height += line.height() + (count > 0 ? spacing : 0);
+        ++count;
+    }
+    layout.endLayout();
+    return std::ceil(std::min(height, 2000.0)) + 1;
+}
+
+double AgentHook::Question::height(int count) const {
+    double total = 0;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const auto [shown, recommended] = split(options[i].label);
+        const double label = lines(shown, 13, QFont::DemiBold, recommended ? 344 : 440, 0);
+        const double note = options[i].note.isEmpty() ? 0 : lines(options[i].note, 11.5, QFont::Normal, 440, 1.5) + 3;
+        total += std::max(label + note + 20, 40.0) + (i > 0 ? 6 : 0);
+    }
+    if (!header.isEmpty() || multi || count >= 2) total += 26;
+    return total + lines(text, 15, QFont::DemiBold, 500, 2);
+}
+
+double AgentHook::Request::height() const {
+    if (questions.isEmpty()) return detail.isEmpty() ? 100 : 150;
+    double tallest = 0;
+    for (const Question& q : questions) tallest = std::max(tallest, q.height(int(questions.size())));
+    return tallest + 94;
 }
 
 // --- the shared bridge ---
@@ -308,10 +349,9 @@ void AgentHook::received(Arrival arrival) {
     if (tool == QLatin1String("AskUserQuestion")) {
         const QJsonValue list = input.value(QLatin1String("questions"));
         questions = Question::parse(input);
-        // The island answers no questions yet: every question goes back to the terminal, as do
-        // those it could not show whole.
+        // Questions the island could not show whole go back to the terminal.
         const bool whole = !input.isEmpty() && list.isArray() && questions.size() == list.toArray().size();
-        if (!whole || !questions.isEmpty()) {
+        if (!whole) {
             answerEmpty(arrival);
             flash(QStringLiteral("questionmark.bubble.fill"), project + QStringLiteral(" has a question"),
                   arrival.owner);

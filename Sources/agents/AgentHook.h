@@ -4,6 +4,7 @@
 #include "platform/UnixSocketServer.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -50,6 +51,12 @@ public:
         // An option's label without its last "(Recommended)" (any letter case), trimmed, and whether
         // it had one; a label that is only the marker stays whole.
         static std::pair<QString, bool> split(const QString& label);
+        // The height of text wrapped in a box of that width, in the interface font at that pixel
+        // size and weight with that spacing between lines: whole lines, leading included, rounded
+        // up, plus 1.
+        static double lines(const QString& text, double size, QFont::Weight weight, double width, double spacing);
+        // What the question island needs for this question: its title row, text and options.
+        double height(int count) const;
     };
 
     enum class Answer { Allow, Always, Deny };
@@ -72,8 +79,9 @@ public:
         // The application "Terminal" brings forward, found while the agent's processes still ran.
         std::optional<RunningApps::App> owner;
 
-        // Points the request's island needs below the notch.
-        double height() const { return detail.isEmpty() ? 100 : 150; }
+        // Points the request's island needs below the notch: the approval's fixed rows, or the
+        // tallest of its questions.
+        double height() const;
         bool operator==(const Request& other) const { return id == other.id; }
     };
 

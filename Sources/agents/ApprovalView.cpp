@@ -2,6 +2,7 @@
 
 #include "agents/DetailBox.h"
 #include "agents/IslandHeader.h"
+#include "agents/QuestionView.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
@@ -27,8 +28,16 @@ ApprovalView::ApprovalView(const AgentHook::Request& request, QWidget* parent)
 
 ApprovalView::ApprovalView(const AgentHook::Request& request, AgentHook& hook, NotchModel& island, QWidget* parent)
     : QWidget(parent), m_request(request), m_hook(hook), m_island(island) {
-    setAccessibleName(QStringLiteral("Claude Code asks: ") + request.title);
     m_column = new QVBoxLayout(this);
+    if (!request.questions.isEmpty()) {
+        // The agent asks rather than wants to act: the question island in place of the buttons.
+        m_column->setContentsMargins(0, 0, 0, 0);
+        auto* questions = new QuestionView(request, hook, island, this);
+        setAccessibleName(questions->accessibleName());
+        m_column->addWidget(questions);
+        return;
+    }
+    setAccessibleName(QStringLiteral("Claude Code asks: ") + request.title);
     m_column->setSpacing(8);
     placeBelowNotch();
     connect(&m_island, &NotchModel::notchChanged, this, &ApprovalView::placeBelowNotch);

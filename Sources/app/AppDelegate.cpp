@@ -7,6 +7,7 @@
 #include "app/InputMonitors.h"
 #include "app/Services.h"
 #include "app/Workspace.h"
+#include "clipboard/Clipboard.h"
 #include "clipboard/ClipboardClear.h"
 #include "core/Alerts.h"
 #include "core/NamedColor.h"
@@ -34,6 +35,7 @@
 #include "platform/ScreenRecorder.h"
 #include "platform/Support.h"
 #include "productivity/CalendarMenu.h"
+#include "productivity/EmojiTab.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsWindow.h"
 #include "settings/Tour.h"
@@ -84,6 +86,12 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m(NotchModel::share
 
 void AppDelegate::createPanel() {
     registerHoverCards();
+    // A picked emoji is typed through the clipboard's paste; the history does not keep it.
+    EmojiTab::setPaste([](const QString& emoji) {
+        Clip clip;
+        clip.text = emoji;
+        Clipboard::shared().paste(clip);
+    });
     auto* panel = new NotchPanel(m);
     m_panel = panel;
 }

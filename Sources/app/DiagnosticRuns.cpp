@@ -6,12 +6,50 @@
 #include "monitors/Battery.h"
 #include "monitors/Net.h"
 #include "monitors/SystemStats.h"
+#include "platform/Clock.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 
 namespace DiagnosticRuns {
+
+namespace {
+
+// The scenes' battery: a laptop on a 96 W charger at 52 %, with a month of history behind it, so
+// every machine draws the same pages.
+void showSampleBattery() {
+    PowerSupply::Sources s;
+    s.description = {{"Current Capacity", 52},
+                     {"Power Source State", "AC Power"},
+                     {"Is Charging", true},
+                     {"Time to Full Charge", 141}};
+    s.smart = {{"Amperage", 725},
+               {"RemainingCapacity", 2624},
+               {"FullChargeCapacity", 4337},
+               {"NominalChargeCapacity", 4337},
+               {"DesignCapacity", 4985},
+               {"CycleCount", 312},
+               {"Temperature", 3046},
+               {"AdapterDetails", QVariantMap{{"Watts", 96}}}};
+    Battery& b = Battery::shared();
+    b.applySources(s);
+    b.applyHealth(s.smart);
+    // A working day on battery, an evening on the charger, every day of the month.
+    QList<BatterySample> history;
+    const QDateTime end = Clock::current().now();
+    for (qint64 step = 30 * 288 - 1; step >= 0; --step) {
+        const QDateTime at = end.addSecs(-step * 300);
+        const double hour = at.time().hour() + at.time().minute() / 60.0;
+        const int level = hour < 8    ? 100
+                          : hour < 18 ? int(100 - (hour - 8) * 7.5)
+                                      : std::min(100, int(25 + (hour - 18) * 30));
+        history << BatterySample{at, level};
+    }
+    b.showHistory(history);
+}
+
+} // namespace
 
 const QList<Checks::Block>& checkBlocks() {
     using namespace Checks;
@@ -24,7 +62,7 @@ const QList<Checks::Block>& checkBlocks() {
         {"media position", mediaPositionChecks},
         {"media helper, cleaning, keep-awake, sensors and timers", helperSensorChecks},
         {"focus, stocks, durations, QR, capture and palette", nullptr},
-        {"sunrise, Spaces, displays, photos, knocks and watermark", environmentChecks},
+        {"sunrise, Spaces, displays, photos, knocks and watermark", environmentBlockChecks},
         {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", accessoryChecks},
         {"usage limits, turns, boost limiter, drain and clipboard order", usageLimitChecks},
         {"usage statistics, energy and units", usageChecks},
@@ -38,7 +76,7 @@ SnapshotStage snapshotStage() {
     return {[] {
                 registerSettingDefaults();
                 AppDelegate::registerHoverCards();
-                Battery::shared().poll();
+                showSampleBattery();
                 SystemStats::shared().poll();
                 Net::shared().poll();
             },

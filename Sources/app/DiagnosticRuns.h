@@ -26,6 +26,10 @@ namespace Checks {
 QList<Check> parserChecks();
 // HUD text width, lyric fill, charging pill, drain warning.
 QList<Check> islandTextChecks();
+// Forecast times in the forecast's own offset and the live Space's name.
+QList<Check> sunriseSpacesChecks();
+// Those two, then the displays, photos, knocks and watermark.
+QList<Check> environmentBlockChecks();
 // The extrapolated playback position of the media helper's state.
 QList<Check> mediaPositionChecks();
 

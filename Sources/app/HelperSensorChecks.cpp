@@ -13,6 +13,7 @@
 #include "platform/OffMain.h"
 #include "platform/SMC.h"
 #include "platform/SystemSampler.h"
+#include "productivity/Countdown.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -163,6 +164,21 @@ QList<Check> helperSensorChecks(const HelperSensorParts& parts) {
                         const bool shown = SystemStats::temp(100.0) == "212°F";
                         unit->reset();
                         return shown;
+                    }),
+        // The island keeps a paused timer and lets a stopped one go; the countdown is left stopped,
+        // a plain timer of 300 s.
+        Check::that("a paused timer stays on the notch",
+                    [] {
+                        Countdown& t = Countdown::shared();
+                        t.start(5);
+                        t.toggle();
+                        return t.paused() && !t.running();
+                    }),
+        Check::that("a stopped timer leaves the notch",
+                    [] {
+                        Countdown& t = Countdown::shared();
+                        t.stop();
+                        return !t.paused();
                     }),
     };
 }

@@ -89,6 +89,19 @@ QList<Check> hookBridgeChecks() {
                                updated.value("answers").toObject() == QJsonObject{{"Pick one?", "B"}} &&
                                updated.value("questions").isArray();
                     }),
+        Check::that("hook: the question island grows to fit wrapped text",
+                    [] {
+                        AgentHook::Question wide;
+                        wide.text = QStringLiteral("A long question that wraps. ").repeated(8);
+                        wide.options = {{QStringLiteral("Short"), QString()},
+                                        {QStringLiteral("Label"),
+                                         QStringLiteral("A description that runs over several lines. ").repeated(4)}};
+                        const QList<AgentHook::Question> parsed = AgentHook::Question::parse(
+                            json(R"({"questions":[{"question":"Pick one?","header":"H","multiSelect":false,
+                                "options":[{"label":"A","description":"a"},{"label":"B"}]}]})"));
+                        return !parsed.isEmpty() && wide.height(1) > parsed.first().height(1) + 60 &&
+                               AgentHook::Question::lines(QStringLiteral("One line"), 15, QFont::DemiBold, 500, 0) < 21;
+                    }),
     };
 }
 

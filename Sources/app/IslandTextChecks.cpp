@@ -3,6 +3,7 @@
 #include "core/NotchModel.h"
 #include "diagnostics/CheckFixtures.h"
 #include "media/Lyrics.h"
+#include "monitors/Battery.h"
 
 #include <cmath>
 
@@ -47,6 +48,38 @@ bool backingVocalsFillAfterTheLine() {
     return low.parts(0.5) == std::pair{1.0, 0.0} && low.parts(0.75) == std::pair{1.0, 0.5};
 }
 
+bool chargeTimeFitsBesideTheNotch() {
+    const std::pair<QString, QString> texts[] = {
+        {Battery::chargeText(52, true, 199, false), "3h 19m to 100%"},
+        {Battery::chargeText(90, true, 25, false), "25m to 100%"},
+        {Battery::chargeText(52, true, std::nullopt, false), "52% · Charging"},
+        // A known time to full shows even when the battery is not taking charge.
+        {Battery::chargeText(61, false, 141, false), "2h 21m to 100%"},
+    };
+    for (const auto& [text, expected] : texts)
+        if (text != expected) return false;
+    QVariantMap smart{{"Amperage", 725}, {"RemainingCapacity", 2624}, {"FullChargeCapacity", 4337}};
+    if (Battery::estimateToFull(smart) != 141) return false;
+    // The bits of -900 written unsigned: a discharge current.
+    smart.insert("Amperage", QVariant::fromValue(quint64(0) - 900));
+    if (Battery::estimateToFull(smart)) return false;
+    return Battery::chargeText(100, false, std::nullopt, false) == "Fully charged" &&
+           Battery::chargeText(62, false, std::nullopt, true) == "62% · Draining" &&
+           HUD::width("23h 59m to 100%") <= CheckFixtures::kBesideNotchWidth;
+}
+
+bool drainWarnsOnceThenRests() {
+    const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    const std::tuple<bool, int, bool> calls[] = {
+        {true, 0, false},   {true, 20, false}, {true, 31, true},   {true, 60, false},
+        {false, 70, false}, {true, 80, false}, {true, 600, false}, {true, 1000, true},
+    };
+    DrainWatch watch;
+    for (const auto& [draining, seconds, expected] : calls)
+        if (watch.update(draining, epoch.addSecs(seconds)) != expected) return false;
+    return true;
+}
+
 } // namespace
 
 QList<Check> islandTextChecks() {
@@ -62,6 +95,9 @@ QList<Check> islandTextChecks() {
         Check::that("lyrics: Apple Music's dots through intros and long gaps, nothing after the end",
                     dotsThroughIntrosAndGaps),
         Check::that("lyrics: backing vocals go under the line and fill after it", backingVocalsFillAfterTheLine),
+        Check::that("charging pill: time to 100% fits beside the notch", chargeTimeFitsBesideTheNotch),
+        Check::that("battery: warns once draining on the charger has lasted 30 s, then rests 15 min",
+                    drainWarnsOnceThenRests),
     };
 }
 

@@ -32,6 +32,7 @@
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "notifications/BannerMirror.h"
+#include "platform/ActiveWindowWatch.h"
 #include "platform/CapsLock.h"
 #include "platform/CaptureExclusion.h"
 #include "platform/Clock.h"
@@ -241,7 +242,8 @@ void Services::start() {
     Battery::shared().onChange = [](Battery::Reading previous, Battery::Reading current) {
         Battery::shared().announce(previous, current);
     };
-    FocusBlocker::start();
+    // One watcher of the active window for the process; it lives as long as the services do.
+    FocusBlocker::start(*new ActiveWindowWatch(this));
     WindowDragSnap::shared().start();
 
     m_capsTimer = new QTimer(this);
@@ -254,6 +256,8 @@ void Services::start() {
     // A pane reset or a slider drag writes many keys in one turn: one pass for all of them.
     auto* changes = new CoalescedChanges(defaults(), this);
     connect(changes, &CoalescedChanges::fired, this, [this](const QSet<QString>& keys) {
+        // The battery history is rewritten every five minutes and no sync step reads it.
+        if (keys == QSet<QString>{QStringLiteral("battery.history")}) return;
         settingsChanged();
         // Shortcuts are grabbed from the desktop; a changed one must be let go and grabbed anew.
         if (std::any_of(keys.begin(), keys.end(), [](const QString& k) { return k.startsWith("shortcut."); }))

@@ -17,6 +17,7 @@
 #include "media/DesktopLyrics.h"
 #include "media/NowPlaying.h"
 #include "media/StreamGains.h"
+#include "monitors/Net.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
@@ -24,6 +25,8 @@
 #include "platform/ProcessEnd.h"
 #include "platform/Shell.h"
 #include "productivity/Countdown.h"
+#include "productivity/FocusBlocker.h"
+#include "productivity/ShortcutsRunner.h"
 #include "settings/DynamicRows.h"
 #include "settings/PermissionRow.h"
 #include "settings/SettingsActions.h"
@@ -32,6 +35,7 @@
 #include "settings/SettingsState.h"
 #include "settings/Tour.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -167,6 +171,7 @@ void registerActions() {
     add("Force Quit Lumbra", plain(forceQuit));
 
     // Clearing stored data.
+    add("Clear Network History", plain([] { Net::shared().clearHistory(); }));
     add("Clear Music Bookmarks", plain([] {
             NowPlaying::shared().clearBookmarks();
             hud(QStringLiteral("trash"), QStringLiteral("Bookmarks cleared"), 1.5);
@@ -179,8 +184,13 @@ void registerActions() {
     add("Arrange in the Notch", plain([] { NotchModel::shared().open(Tab::Home, false); }));
     add("Start Session", plain([] { NotchModel::shared().open(Tab::Rolleo, false); }));
     add("Start Pomodoro", plain([] { Countdown::shared().startPomodoro(); }));
+    add("Add an App", plain([] { FocusBlocker::choose(QApplication::activeWindow()); }));
     add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
     add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));
+    add("Refresh Shortcuts", plain([] {
+            ShortcutsRunner::shared().load(
+                [] { hud(QStringLiteral("arrow.clockwise"), QStringLiteral("Shortcuts refreshed"), 1.5); });
+        }));
     add("Replay Feature Tour", plain([] { Tour::start(); }));
     add("Permission Guide", plain([] { SettingsState::shared().setPane(QStringLiteral("permissions")); }));
 

@@ -1,9 +1,44 @@
 #include "app/SettingsRegistrations.h"
 
 #include "app/AppDelegate.h"
+#include "app/BatteryRowsFeed.h"
+#include "app/NetworkRowRegistrations.h"
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
+#include "app/TimerRowRegistrations.h"
+#include "productivity/Engines.h"
+#include "settings/DynamicRows.h"
+#include "settings/EngineRows.h"
+#include "settings/RolleoScriptRow.h"
 #include "settings/SettingsWindow.h"
+
+namespace {
+// The quick-search engines as the Quick Search pane's rows see them.
+class SharedEngines : public EngineSource {
+public:
+    explicit SharedEngines(Engines& engines) : m_engines(engines) {
+        connect(&engines, &Engines::changed, this, &EngineSource::changed);
+    }
+    QList<Entry> list(List which) const override {
+        const QList<Engine>& from = which == List::Own        ? m_engines.custom()
+                                    : which == List::Examples ? Engines::examples()
+                                                              : Engines::builtIn();
+        QList<Entry> out;
+        for (const Engine& e : from) out.append({e.name, e.url, e.key});
+        return out;
+    }
+    void add(const Entry& e) override { m_engines.add({e.name, e.url, e.key}); }
+    void remove(const Entry& e) override { m_engines.remove({e.name, e.url, e.key}); }
+
+private:
+    Engines& m_engines;
+};
+
+EngineSource& sharedEngines() {
+    static SharedEngines* source = new SharedEngines(Engines::shared());
+    return *source;
+}
+} // namespace
 
 void registerSettingsWindow() {
     SettingsWindow::setMenuHandlers({
@@ -14,4 +49,14 @@ void registerSettingsWindow() {
     registerSettingsActions();
     // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
     registerSettingsControls();
+    registerTimerRows();
+    DynamicRows::add(QStringLiteral("addEngine"),
+                     [](QWidget* parent) { return new AddEngineRow(sharedEngines(), parent); });
+    for (const char* id : {"engines", "exampleEngines", "builtInEngines"})
+        DynamicRows::add(QString::fromLatin1(id), [id = QString::fromLatin1(id)](QWidget* parent) {
+            return new EngineRows(id, sharedEngines(), parent);
+        });
+    DynamicRows::add(QStringLiteral("rolleoScript"), [](QWidget* parent) { return new RolleoScriptRow(parent); });
+    BatteryRowsFeed::registerRows();
+    registerNetworkRows();
 }

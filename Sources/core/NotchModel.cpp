@@ -105,8 +105,13 @@ void NotchModel::setPage(std::optional<HeaderPage> p) {
 }
 
 void NotchModel::setHUD(std::optional<HUD> h) {
-    // HUD equality is by id; a new HUD always differs from the old one.
-    if (m_hud.has_value() == h.has_value() && (!h || *m_hud == *h)) return;
+    // HUD equality is by id; a new HUD always differs from the old one. A copy of the shown HUD
+    // with other content replaces it and keeps its expiry (the charging pill's text follows the charge).
+    const auto sameFace = [](const HUD& a, const HUD& b) {
+        return a.icon == b.icon && a.text == b.text && a.level == b.level && a.tint == b.tint &&
+               a.image.cacheKey() == b.image.cacheKey();
+    };
+    if (m_hud.has_value() == h.has_value() && (!h || (*m_hud == *h && sameFace(*m_hud, *h)))) return;
     m_hud = std::move(h);
     emit hudChanged();
     emit changed();

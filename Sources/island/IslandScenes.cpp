@@ -13,14 +13,21 @@
 #include "media/MixerTab.h"
 #include "media/NowPlaying.h"
 #include "media/VolumeBoost.h"
+#include "monitors/Battery.h"
 #include "monitors/Devices.h"
 #include "monitors/SystemStats.h"
 #include "platform/Defaults.h"
+#include "productivity/CalcHistory.h"
+#include "productivity/CalculatorTab.h"
 #include "productivity/Countdown.h"
+#include "productivity/Engines.h"
+#include "productivity/Notes.h"
+#include "productivity/Todos.h"
 #include "ui/HoverCard.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -101,6 +108,42 @@ QImage sampleArtwork() {
     return image;
 }
 
+// The quick tools with what a user would have in them, so the scenes show filled views.
+void sampleToolData(Tab tab) {
+    switch (tab) {
+    case Tab::Calculator:
+        CalcHistory::shared().setEntries({"2+3*4 = 14", "12%*80 = 9.6", "sqrt(2) = 1.414213562", "2^10 = 1024"});
+        break;
+    case Tab::Notes:
+        Notes::shared().setText("Call the printer about the proofs\nIdeas for the talk:\n- start with the demo\n"
+                                "- keep it under ten minutes");
+        break;
+    case Tab::Todo: {
+        const QList<TodoItem> items{{QUuid::createUuid(), "Send the invoice", false},
+                                    {QUuid::createUuid(), "Book the train to Lyon", false},
+                                    {QUuid::createUuid(), "Water the plants", true}};
+        Todos::shared().setItems(items);
+        break;
+    }
+    case Tab::Search:
+        Engines::shared().setCustom({});
+        Defaults::shared().set("search.selected", "Google");
+        Defaults::shared().set("search.recents", QStringList{"lumbra", "weather lyon", "qt6 qtextlayout"});
+        break;
+    case Tab::Rolleo:
+        Defaults::shared().set("rolleo.script", "Good evening, and thank you all for coming.\nTonight I want to talk "
+                                                "about three small ideas that changed how we work.");
+        break;
+    default: break;
+    }
+}
+
+// The calculator's line with a sum being typed, its value beside it.
+void typeSum(SnapshotWindow& window) {
+    settleUntil([&] { return window.findChild<CalculatorTab*>() != nullptr; }, 2000);
+    if (auto* calculator = window.findChild<CalculatorTab*>()) calculator->input()->setText("2+3*4");
+}
+
 // Tab scenes are numbered by declaration order plus 10; the camera mirror has none.
 QList<Scene> tabScenes() {
     QList<Scene> out;
@@ -109,11 +152,15 @@ QList<Scene> tabScenes() {
         const Tab tab = tabs[i];
         if (tab == Tab::Mirror) continue;
         const QString name = QString("%1-tab-%2").arg(i + 10, 2, 10, QChar('0')).arg(Tabs::rawName(tab));
-        out << Scene{name, [tab](SnapshotWindow&) {
+        out << Scene{name, [tab](SnapshotWindow& window) {
                          Calls::shared().setActive(std::nullopt);
                          island().setHUD(std::nullopt);
                          island().setPage(std::nullopt);
+                         sampleToolData(tab);
+                         prepareQuickToolTab(tab);
                          openOn(tab);
+                         if (tab == Tab::Calculator) typeSum(window);
+                         settleUntil([tab, &window] { return quickToolTabLoaded(tab, window); });
                      }};
     }
     return out;
@@ -232,14 +279,11 @@ QList<Scene> islandScenes() {
          }},
         {"02c-hud-charging",
          [](SnapshotWindow&) {
-             const QString text = QString::number(1) + "h " + QString::number(5) + "m" + " to 100%";
-             island().setHUD(HUD::message("battery.100percent.bolt", text, named(NamedColor::Green)));
+             // The pill as plugging in posts it, on the scenes' battery (52 %, 141 min to full).
+             island().setHUD(
+                 HUD::message("battery.100percent.bolt", Battery::shared().chargeText(), named(NamedColor::Green)));
          }},
-        {"02d-hud-drain-charger",
-         [](SnapshotWindow&) {
-             island().setHUD(HUD::message("bolt.trianglebadge.exclamationmark.fill", "Draining on charger",
-                                          named(NamedColor::Orange)));
-         }},
+        {"02d-hud-drain-charger", [](SnapshotWindow&) { island().setHUD(Battery::drainHUD(island())); }},
         {"02b-hud-long",
          [](SnapshotWindow&) {
              island().setHUD(HUD::message("bell.fill",

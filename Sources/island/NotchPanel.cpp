@@ -6,6 +6,7 @@
 #include "platform/TranslucentWindow.h"
 #include "platform/X11.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -46,6 +47,9 @@ NotchPanel::NotchPanel(NotchModel& model, QWidget* parent)
     // Created now: the window manager must find the dock properties when the window is first mapped.
     winId();
     PanelFocus::install(this);
+    // A click into a text field of any tab must bring the keyboard along, however the panel
+    // was opened: the window is otherwise never focused.
+    qApp->installEventFilter(this);
     updateShape();
 }
 
@@ -99,8 +103,14 @@ void NotchPanel::applyShape() {
 }
 
 void NotchPanel::makeKey() {
+    // Asked again while it has the keyboard: the window to give it back to stays the first one.
+    const bool again = m_key;
     m_key = true;
     if (X11::available()) {
+        if (again) {
+            X11::takeFocus(winId());
+            return;
+        }
         X11::setAcceptsFocus(winId(), true);
         m_previousFocus = X11::takeFocus(winId());
         return;
@@ -121,7 +131,21 @@ void NotchPanel::resignKey() {
     if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowDoesNotAcceptFocus, true);
 }
 
+bool NotchPanel::takesText(const QWidget* widget) {
+    // A field's press may land on its viewport (multi-line editors) rather than on itself.
+    for (int up = 0; widget && up < 2; ++up, widget = widget->parentWidget())
+        if ((widget->testAttribute(Qt::WA_InputMethodEnabled) || widget->inherits("QLineEdit")) &&
+            (widget->focusPolicy() & Qt::ClickFocus) && widget->isEnabled())
+            return true;
+    return false;
+}
+
 bool NotchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && !m_key && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() == this && takesText(widget)) makeKey();
+        return false;
+    }
     QWindow* window = windowHandle();
     if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
         window->removeEventFilter(this);

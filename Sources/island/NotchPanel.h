@@ -43,9 +43,13 @@ public:
     QRect inputRegion() const { return m_input; }
     std::optional<QRegion> visibleRegion() const { return m_visible; }
 
-    // PanelFocus: the island model's makeKey and resignKey.
+    // PanelFocus: the island model's makeKey and resignKey. A press on a text field of the
+    // panel asks for the keyboard as well, so typing works whichever way the panel was opened.
     void makeKey() override;
     void resignKey() override;
+    bool isKey() const { return m_key; }
+    // Whether a press on this widget is a press into a text field.
+    static bool takesText(const QWidget* widget);
 
 signals:
     void compositingChanged(bool compositing);

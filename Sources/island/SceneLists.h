@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Tab.h"
 #include "diagnostics/Snapshot.h"
 
 #include <functional>
@@ -17,6 +18,8 @@ QList<Scene> islandScenes();
 QList<Scene> viewScenes();
 // An agent's permission request on the island.
 Scene agentApprovalScene();
+// Its question requests: one question, then two.
+QList<Scene> agentQuestionScenes();
 // Each stop of the feature tour: the island as the stop leaves it, its card beneath; then the
 // island once the tour is over.
 QList<Scene> tourScenes();
@@ -28,4 +31,8 @@ void settleUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 AudioStandIn& sampleAudio();
 // With no sound server, a boost tap that covers nothing, so the boost shows its face.
 void idleBoostTaps();
+// The quick-tool tabs' sample contents, set before their scene opens, and whether the tab has them
+// on screen.
+void prepareQuickToolTab(Tab tab);
+bool quickToolTabLoaded(Tab tab, const SnapshotWindow& window);
 } // namespace Snapshot

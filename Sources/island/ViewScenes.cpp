@@ -64,7 +64,7 @@ QWidget* hoverCardSheet() {
 } // namespace
 
 QList<Scene> viewScenes() {
-    return {
+    QList<Scene> scenes{
         {"47-hover-cards",
          [](SnapshotWindow& w) {
              Countdown::shared().stop();
@@ -77,6 +77,9 @@ QList<Scene> viewScenes() {
              settleUntil([] { return !SystemStats::shared().processes().isEmpty(); });
          }},
         agentApprovalScene(),
+    };
+    scenes += agentQuestionScenes();
+    scenes += QList<Scene>{
         {"05-virtual-notch",
          [](SnapshotWindow& w) {
              w.showIsland();
@@ -93,6 +96,7 @@ QList<Scene> viewScenes() {
              NotchModel::shared().setOpen(true);
          }},
     };
+    return scenes;
 }
 
 } // namespace Snapshot

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,16 @@ QDateTime now() { return Clock::current().now(); }
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
 qint64 SystemClock::msecsSinceEpoch() const { return QDateTime::currentMSecsSinceEpoch(); }
+
+qint64 SystemClock::monotonicNsecs() const {
+    // The steady clock since the first reading.
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.nsecsElapsed();
+}
 
 DelayedWorkHandle SystemClock::after(double seconds, QObject* context, std::function<void()> fn) {
     auto handle = std::make_shared<DelayedWork>();
@@ -55,12 +66,16 @@ void ManualClock::advance(double seconds) {
         if (it == m_items.end() || it->due > end) break;
         Item item = std::move(*it);
         m_items.erase(it);
-        if (item.due > m_now) m_now = item.due;
+        if (item.due > m_now) {
+            m_monotonic += m_now.msecsTo(item.due) * 1000000;
+            m_now = item.due;
+        }
         if (item.handle->cancelled()) continue;
         if (item.hadContext && !item.context) continue;
         item.handle->m_done = true;
         item.fn();
     }
+    m_monotonic += m_now.msecsTo(end) * 1000000;
     m_now = end;
 }
 

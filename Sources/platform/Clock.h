@@ -32,6 +32,10 @@ public:
     // The same moment as milliseconds since the epoch: cheap enough for every pointer event, where
     // a local date and time would cost a time-zone lookup.
     virtual qint64 msecsSinceEpoch() const { return now().toMSecsSinceEpoch(); }
+    // Nanoseconds from an arbitrary start that only ever grow at the rate of real time: a step of
+    // the wall clock (a manual change, a network correction) does not move them. For lengths of
+    // time, never for dates.
+    virtual qint64 monotonicNsecs() const = 0;
     // Runs fn on the main thread after the delay unless cancelled or the context object is gone.
     virtual DelayedWorkHandle after(double seconds, QObject* context, std::function<void()> fn) = 0;
 
@@ -47,14 +51,18 @@ class SystemClock : public Clock {
 public:
     QDateTime now() const override;
     qint64 msecsSinceEpoch() const override;
+    qint64 monotonicNsecs() const override;
     DelayedWorkHandle after(double seconds, QObject* context, std::function<void()> fn) override;
 };
 
 // Virtual time: `advance` moves the clock and runs the work that came due, in order of due time.
+// `setNow` steps the wall clock alone, as a manual change would; the monotonic reading moves only
+// with `advance`.
 class ManualClock : public Clock {
 public:
     explicit ManualClock(QDateTime start = QDateTime(QDate(2025, 3, 14), QTime(12, 0), Qt::UTC));
     QDateTime now() const override { return m_now; }
+    qint64 monotonicNsecs() const override { return m_monotonic; }
     DelayedWorkHandle after(double seconds, QObject* context, std::function<void()> fn) override;
     void advance(double seconds);
     void setNow(const QDateTime& t) { m_now = t; }
@@ -70,6 +78,7 @@ private:
         DelayedWorkHandle handle;
     };
     QDateTime m_now;
+    qint64 m_monotonic = 0; // nanoseconds
     quint64 m_counter = 0;
     std::vector<Item> m_items;
 };

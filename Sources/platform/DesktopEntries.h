@@ -47,4 +47,18 @@ std::optional<QStringList> execArguments(const QString& exec, const QString& nam
 // Starts the entry's command as a detached child. False when it could not be started.
 bool launch(const Entry& entry);
 
+// The entry in one .desktop file named by its path (the id is its file name without ".desktop").
+// Reads the file: call it off the main thread.
+std::optional<Entry> read(const QString& path);
+
+// The mimeapps.list files in the order they count: the desktop's own and the plain one in
+// $XDG_CONFIG_HOME, then in each of $XDG_CONFIG_DIRS, then in each application folder.
+QStringList mimeappsFiles();
+// The ids one mimeapps.list text lists for the MIME type as its defaults, then as added associations.
+QStringList associated(const QByteArray& mimeappsText, const QString& mimeType, bool defaults);
+// The desktop's default application for a MIME type or URL scheme ("x-scheme-handler/https"): the
+// first installed entry among the defaults of the files in order, then among their added
+// associations. Reads files: call it off the main thread.
+std::optional<Entry> defaultFor(const QString& mimeType);
+
 } // namespace DesktopEntries

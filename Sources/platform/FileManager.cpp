@@ -23,4 +23,6 @@ void reveal(const QString& path) {
     });
 }
 
+bool openFolder(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
 } // namespace FileManager

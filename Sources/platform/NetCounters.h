@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -23,5 +24,14 @@ std::optional<Counters> parse(const QByteArray& table, const QSet<QString>& inte
 // The interfaces backed by a device (wired and Wi-Fi cards); loopback, bridges, tunnels and
 // container links have none.
 QSet<QString> hardwareInterfaces(const QString& sysNet = QStringLiteral("/sys/class/net"));
+
+// The first IPv4 address, in dotted form, of an interface in the set, in the system's interface
+// order; none when no such interface has one.
+std::optional<QString> firstIPv4(const QSet<QString>& interfaces);
+
+// Signal levels in dBm by interface, from the wireless table (/proc/net/wireless). Drivers that
+// give no level in dBm (0, or a relative quality figure) are left out.
+QHash<QString, int> parseWireless(const QByteArray& table);
+QHash<QString, int> wirelessLevels(const QString& procRoot = QStringLiteral("/proc"));
 
 } // namespace NetCounters

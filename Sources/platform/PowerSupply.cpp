@@ -51,7 +51,7 @@ std::optional<int> minutesFrom(std::optional<qint64> amount, std::optional<qint6
     return minutes(double(*amount) / double(*perHour) * 60);
 }
 
-Reading readBattery(const Supply& b) {
+Reading readBattery(const Supply& b, QVariantMap& smart) {
     Reading r;
     const QString status = b.text("status");
     // Energy in µWh with power in µW, or charge in µAh with current in µA.
@@ -79,18 +79,55 @@ Reading readBattery(const Supply& b) {
     else if (r.charging && now && full && r.percent < 100)
         r.minutesToFull = minutesFrom(std::max<qint64>(0, *full - *now), rate);
 
-    if (const auto c = b.amount("cycle_count")) r.cycles = int(*c);
+    // Drivers that do not count cycles write 0.
+    if (const auto c = b.amount("cycle_count"); c && *c > 0) r.cycles = int(*c);
     if (full && design && *design > 0) r.health = int(std::min<qint64>(100, *full * 100 / *design));
     // Tenths of a degree; nothing is colder than absolute zero.
     if (const auto t = b.number("temp"); t && *t >= -2731) r.temperature = double(*t) / 10;
+
+    // The battery's report in mA and mAh. Energies become charges at the battery's voltage; without
+    // one they stand in for charges at one volt, which keeps every ratio taken of them right.
+    auto volts = b.amount("voltage_now");
+    if (!volts || *volts == 0) volts = b.amount("voltage_min_design");
+    const auto charge = [&](std::optional<qint64> value) -> std::optional<qint64> {
+        if (!value) return std::nullopt;
+        if (!energy) return *value / 1000;
+        if (volts && *volts > 0) return qint64(double(*value) / double(*volts) * 1000);
+        return *value / 1000;
+    };
+    if (rate) {
+        if (const auto mA = charge(rate)) smart.insert(QStringLiteral("Amperage"), discharging ? -*mA : *mA);
+    }
+    if (const auto v = charge(now)) smart.insert(QStringLiteral("RemainingCapacity"), *v);
+    if (const auto v = charge(full)) {
+        smart.insert(QStringLiteral("FullChargeCapacity"), *v);
+        smart.insert(QStringLiteral("NominalChargeCapacity"), *v);
+    }
+    if (const auto v = charge(design)) smart.insert(QStringLiteral("DesignCapacity"), *v);
+    if (r.cycles) smart.insert(QStringLiteral("CycleCount"), *r.cycles);
+    if (const auto t = b.number("temp"); t && *t >= -2731)
+        smart.insert(QStringLiteral("Temperature"), *t * 10);
     return r;
+}
+
+// Minutes the battery reports itself, not worked out here.
+std::optional<int> reportedMinutes(const Supply& b, const char* name) {
+    const auto seconds = b.number(name);
+    return seconds ? minutes(double(*seconds) / 60) : std::nullopt;
 }
 
 } // namespace
 
 std::optional<Reading> read(const QString& root) {
+    const auto s = readSources(root);
+    return s ? std::optional<Reading>(s->reading) : std::nullopt;
+}
+
+std::optional<Sources> readSources(const QString& root) {
     const QDir dir(root);
     std::optional<Reading> battery;
+    QVariantMap smart;
+    std::optional<int> toFull;
     bool anyCharger = false, chargerOnline = false;
     std::optional<int> watts;
     bool discharging = false;
@@ -101,7 +138,8 @@ std::optional<Reading> read(const QString& root) {
             // Mice, keyboards and headsets report scope "Device"; only the system's own counts.
             if (battery || s.text("scope") == QLatin1String("Device")) continue;
             if (s.number("present") == std::optional<qint64>(0)) continue;
-            battery = readBattery(s);
+            battery = readBattery(s, smart);
+            toFull = reportedMinutes(s, "time_to_full_now");
             discharging = s.text("status") == QLatin1String("Discharging");
             continue;
         }
@@ -119,7 +157,16 @@ std::optional<Reading> read(const QString& root) {
     battery->plugged = anyCharger ? chargerOnline : !discharging;
     battery->draining = battery->plugged && discharging;
     if (battery->plugged) battery->adapterWatts = watts;
-    return battery;
+
+    Sources out{*battery, {}, smart};
+    out.description.insert(QStringLiteral("Current Capacity"), battery->percent);
+    out.description.insert(QStringLiteral("Power Source State"),
+                           battery->plugged ? QStringLiteral("AC Power") : QStringLiteral("Battery Power"));
+    out.description.insert(QStringLiteral("Is Charging"), battery->charging);
+    if (battery->minutesLeft) out.description.insert(QStringLiteral("Time to Empty"), *battery->minutesLeft);
+    if (toFull) out.description.insert(QStringLiteral("Time to Full Charge"), *toFull);
+    if (watts) out.smart.insert(QStringLiteral("AdapterDetails"), QVariantMap{{QStringLiteral("Watts"), *watts}});
+    return out;
 }
 
 } // namespace PowerSupply

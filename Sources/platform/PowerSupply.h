@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 // The power supplies the kernel lists under /sys/class/power_supply: the first system battery
@@ -24,7 +25,20 @@ struct Reading {
     bool operator==(const Reading&) const = default;
 };
 
+// The same supplies as the two tables the battery model's rules are written against, in their
+// units: the power source ("Current Capacity", "Power Source State" of "AC Power" or "Battery
+// Power", "Is Charging", "Time to Empty" and "Time to Full Charge" in minutes, each only when
+// known) and the battery's own report ("Amperage" in signed mA, negative while discharging;
+// "RemainingCapacity", "FullChargeCapacity", "NominalChargeCapacity" and "DesignCapacity" in mAh;
+// "CycleCount"; "Temperature" in hundredths of a degree; "AdapterDetails" with "Watts").
+struct Sources {
+    Reading reading;
+    QVariantMap description;
+    QVariantMap smart;
+};
+
 // None without a system battery.
 std::optional<Reading> read(const QString& root = kRoot);
+std::optional<Sources> readSources(const QString& root = kRoot);
 
 } // namespace PowerSupply

@@ -38,6 +38,9 @@ const QHash<QString, QList<Candidate>>& table() {
                  {gnome({"notifications"}), kde({"kcm_notifications"}), xfce("xfce4-notifyd-config")});
         h.insert("com.apple.Internet-Accounts-Settings.extension",
                  {gnome({"online-accounts"}), kde({"kcm_kaccounts"})});
+        // The software centre's list of waiting updates.
+        h.insert(kSoftwareUpdates, {{"GNOME", {"gnome-software", {"--mode=updates"}}},
+                                    {"KDE", {"plasma-discover", {"--mode", "Update"}}}});
         return h;
     }();
     return t;
@@ -51,11 +54,14 @@ bool runningOn(const QString& currentDesktop, const QString& desktop) {
 
 } // namespace
 
-bool isSettingsLink(const QString& link) { return link.startsWith(QLatin1String(kScheme)); }
+bool isSettingsLink(const QString& link) {
+    return link.startsWith(QLatin1String(kScheme)) || link == QLatin1String(kSoftwareUpdates);
+}
 
 std::optional<Command> commandFor(const QString& link, const QString& currentDesktop, const Finder& finder) {
     if (!isSettingsLink(link)) return std::nullopt;
-    const auto it = table().find(link.mid(int(sizeof(kScheme)) - 1));
+    const QString key = link == QLatin1String(kSoftwareUpdates) ? link : link.mid(int(sizeof(kScheme)) - 1);
+    const auto it = table().find(key);
     if (it == table().end()) return std::nullopt;
     std::optional<Command> fallback;
     for (const Candidate& c : *it) {

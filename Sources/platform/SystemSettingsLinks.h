@@ -6,11 +6,13 @@
 #include <optional>
 
 // Links into the system's settings ("x-apple.systempreferences:<pane>") mapped to the desktop's own
-// settings panels. A pane that no installed settings program offers is unavailable; nothing else is
-// opened in its place.
+// settings panels, and the software centre's updates page. A pane that no installed settings program offers is
+// unavailable; nothing else is opened in its place.
 namespace SystemSettingsLinks {
 
 inline constexpr char kScheme[] = "x-apple.systempreferences:";
+// The updates page of the software centre (GNOME Software, KDE Discover), handled the same way.
+inline constexpr char kSoftwareUpdates[] = "macappstore://showUpdatesPage";
 
 struct Command {
     QString program;

@@ -1,10 +1,55 @@
 #pragma once
 
-#include "ui/PlaceholderTab.h"
+#include "ui/StyledButton.h"
 
-// The panel tab of the user's shortcuts, run by name. Shows its placeholder until built.
-class ShortcutsTab : public PlaceholderTab {
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class ShortcutsRunner;
+
+// One Shortcut's tile: its symbol (an hourglass while it runs) and name on a faint rounded card.
+class ShortcutTile : public StyledButton {
+    Q_OBJECT
+public:
+    ShortcutTile(const QString& name, QWidget* parent = nullptr);
+    QString name() const { return m_name; }
+    bool runningShown() const { return m_running; }
+    void setRunningShown(bool running);
+    QString symbol() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_name;
+    bool m_running = false;
+};
+
+// The Shortcuts tab: a three-column grid of the user's Shortcuts, listed afresh each time it shows;
+// a tile runs its Shortcut.
+class ShortcutsTab : public QWidget {
     Q_OBJECT
 public:
     explicit ShortcutsTab(QWidget* parent = nullptr);
+    ShortcutsTab(ShortcutsRunner& runner, QWidget* parent = nullptr);
+
+    QList<ShortcutTile*> tiles() const { return m_tiles; }
+    QLabel* emptyText() const { return m_empty; }
+
+    static constexpr int kColumns = 3;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    void showRunning();
+    ShortcutsRunner& m_runner;
+    QGridLayout* m_grid;
+    QLabel* m_empty;
+    QList<ShortcutTile*> m_tiles;
 };

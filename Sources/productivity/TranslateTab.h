@@ -1,10 +1,13 @@
 #pragma once
 
-#include "ui/PlaceholderTab.h"
+#include <QWidget>
 
-// The panel tab of text translation. Shows its placeholder until built.
-class TranslateTab : public PlaceholderTab {
+// The translate tab. Linux has no system translation service, so it says so; text handed over in
+// "translate.incoming" is left stored, untouched.
+class TranslateTab : public QWidget {
     Q_OBJECT
 public:
     explicit TranslateTab(QWidget* parent = nullptr);
+
+    static QString unavailableText();
 };

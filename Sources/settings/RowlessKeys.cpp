@@ -66,6 +66,10 @@ const QStringList& rowlessKeys() {
             "faceUnlock.threshold",
             "battery.history",
             "net.days",
+            // Hosts of the outside services behind the network and weather models.
+            "net.echoHost",
+            "weather.geocodingHost",
+            "weather.forecastHost",
         };
         // The tab list and the global shortcuts read a key per tab; these tabs have no row for it.
         const QStringList withoutRows = {"timer",    "calendar",  "todo",          "search",   "translate", "emoji",

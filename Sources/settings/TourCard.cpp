@@ -6,6 +6,7 @@
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/QuietButton.h"
+#include "ui/StepDots.h"
 #include "ui/TextBlock.h"
 
 #include <QHBoxLayout>
@@ -17,33 +18,6 @@ namespace {
 
 const QColor kCardColor = QColor::fromRgbF(0.09, 0.09, 0.09);
 constexpr double kRadius = 18;
-
-// The row of capsules, the current stop's long and white.
-class ProgressDots : public QWidget {
-public:
-    ProgressDots(int index, int count, QWidget* parent) : QWidget(parent), m_index(index), m_count(count) {
-        setAccessibleName(QStringLiteral("Step %1 of %2").arg(index + 1).arg(count));
-        setFixedSize(14 + (count - 1) * 5 + (count - 1) * 5, 5);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        double x = 0;
-        for (int i = 0; i < m_count; ++i) {
-            const double w = i == m_index ? 14 : 5;
-            p.setBrush(i == m_index ? Look::white() : Look::white(0.22));
-            p.drawRoundedRect(QRectF(x, 0, w, 5), 2.5, 2.5);
-            x += w + 5;
-        }
-    }
-
-private:
-    int m_index;
-    int m_count;
-};
 
 // The keyboard hint.
 class KeysChip : public QWidget {
@@ -124,7 +98,10 @@ TourCard::TourCard(int index, QWidget* parent) : QWidget(parent), m_index(index)
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
-    footer->addWidget(new ProgressDots(index, count, this), 0, Qt::AlignVCenter);
+    // The current stop's capsule long and white.
+    auto* dots = new StepDots(index, count, {5, 14, 5, Look::white(), Look::white(0.22), Look::white(0.22)}, this);
+    dots->setAccessibleName(QStringLiteral("Step %1 of %2").arg(index + 1).arg(count));
+    footer->addWidget(dots, 0, Qt::AlignVCenter);
     footer->addStretch(1);
     const bool last = index == count - 1;
     if (!last) {

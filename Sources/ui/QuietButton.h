@@ -9,6 +9,9 @@ class QuietButton : public StyledButton {
 public:
     explicit QuietButton(const QString& text = {}, QWidget* parent = nullptr);
 
+    // A symbol drawn before the text, in the text's size and colour.
+    void setSymbol(const QString& symbol);
+    QString symbol() const { return m_symbol; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -16,4 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
 };

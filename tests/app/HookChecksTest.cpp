@@ -21,14 +21,16 @@ TEST(HookChecks, HoldInTheirOrderAndLeaveNoHomeBehind) {
     QStringList names, lines;
     QList<Checks::Check> checks = Checks::hookBridgeChecks() + Checks::hookExchangeChecks();
     for (const Checks::Check& c : checks) names << c.name;
-    EXPECT_EQ(names, (QStringList{"hook: describe Bash", "hook: path relative to the project", "hook: MCP tool",
-                                  "hook: always-allow echoes the rule", "hook: deny",
-                                  "hook: AskUserQuestion answered from the island", "hook: (Recommended) becomes a tag",
-                                  "hook round trip", "hook with Lumbra closed prints nothing and exits 0"}));
+    EXPECT_EQ(names,
+              (QStringList{"hook: describe Bash", "hook: path relative to the project", "hook: MCP tool",
+                           "hook: always-allow echoes the rule", "hook: deny",
+                           "hook: AskUserQuestion answered from the island",
+                           "hook: the question island grows to fit wrapped text", "hook: (Recommended) becomes a tag",
+                           "hook round trip", "hook with Lumbra closed prints nothing and exits 0"}));
     Checks::Recorder recorder([&](const QString& line) { lines << line; });
     for (const Checks::Check& c : checks) c.body(recorder);
     EXPECT_EQ(recorder.failures(), 0) << lines.join('\n').toStdString();
-    EXPECT_EQ(recorder.outcomes(), 9);
+    EXPECT_EQ(recorder.outcomes(), 10);
     EXPECT_EQ(privateHomes(), before);
     if (tmpdir.isNull())
         qunsetenv("TMPDIR");

@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 #include "platform/KeyCodes.h"
 #include "platform/Screens.h"
+#include "productivity/Countdown.h"
 #include "support/IslandFixture.h"
 #include "support/PrivateBus.h"
 #include "support/TestFiles.h"
@@ -20,6 +21,8 @@
 
 #include <array>
 #include <csignal>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -109,10 +112,26 @@ TEST(CheckBlocks, DisplaysAreFoundByTheirOwnNames) {
     EXPECT_TRUE(holds("Show On: a named display is used while connected, the main display otherwise"));
 }
 
+// Off an X server there are no desktops: the name still begins with "Desktop".
+TEST(CheckBlocks, SunriseAndTheLiveSpace) {
+    EXPECT_TRUE(holds("sunrise in the forecast's own offset"));
+    EXPECT_TRUE(holds("live Spaces"));
+}
+
 TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
     QStringList order;
     for (const Checks::Check& c : DiagnosticRuns::allChecks()) order << c.name;
     EXPECT_EQ(order, QStringList({
+                         "precedence",
+                         "parentheses",
+                         "power",
+                         "unary minus",
+                         "percent",
+                         "function",
+                         "thousands separator",
+                         "incomplete input",
+                         "division by zero",
+                         "format",
                          "LRC parse",
                          "shortcut parse",
                          "shortcut round trip",
@@ -123,6 +142,7 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "4 cards",
                          "tracking link",
                          "clean link untouched",
+                         "price prefixes",
                          "call app matching",
                          "hook: describe Bash",
                          "hook: path relative to the project",
@@ -130,10 +150,13 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "hook: always-allow echoes the rule",
                          "hook: deny",
                          "hook: AskUserQuestion answered from the island",
+                         "hook: the question island grows to fit wrapped text",
                          "HUD: long text drops under the notch, short fits beside it",
                          "lyrics: word stamps and gaps drive the sung fill",
                          "lyrics: Apple Music's dots through intros and long gaps, nothing after the end",
                          "lyrics: backing vocals go under the line and fill after it",
+                         "charging pill: time to 100% fits beside the notch",
+                         "battery: warns once draining on the charger has lasted 30 s, then rests 15 min",
                          "hook: (Recommended) becomes a tag",
                          "hook round trip",
                          "hook with Lumbra closed prints nothing and exits 0",
@@ -150,12 +173,25 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "CPU temperature reads",
                          "temperature in °C",
                          "temperature in °F",
+                         "a paused timer stays on the notch",
+                         "a stopped timer leaves the notch",
+                         "sunrise in the forecast's own offset",
+                         "live Spaces",
                          "Show On: a named display is used while connected, the main display otherwise",
                          "lyric translations pair by time",
                          "audio bars: bass up, treble down",
                          "audio bars: drop back between hits",
+                         "turn end and its cost",
+                         "a new prompt starts a new turn, the session keeps counting",
                          "boost limiter keeps peaks under full scale",
                          "clipboard: pinned first, then newest, for the list and 1–9",
+                         "streak counts back from yesterday when today is idle",
+                         "streak through today",
+                         "token counts",
+                         "money",
+                         "today against last week",
+                         "model names",
+                         "30 days ending today",
                          "energy from top's second sample",
                          "stats card units",
                      }));
@@ -329,4 +365,26 @@ TEST(CheckBlocks, TheClipboardCheckPutsTheItemsBack) {
     Clipboard::shared().setItems({mine});
     EXPECT_TRUE(holds("clipboard: pinned first, then newest, for the list and 1–9"));
     EXPECT_EQ(Clipboard::shared().items(), QList<Clip>{mine});
+}
+
+// The timer checks pass from any state and leave a stopped plain timer of 300 s behind. On the
+// system clock, as in the self-test: a pause right after the start is a pause.
+TEST(CheckBlocks, TheTimerChecksLeaveAStoppedFiveMinuteTimer) {
+    Countdown& t = Countdown::shared();
+    for (const auto& before :
+         std::initializer_list<std::function<void()>>{[&] { t.stop(); }, [&] { t.startPomodoro(); },
+                                                      [&] {
+                                                          t.start(12);
+                                                          t.toggle();
+                                                      }}) {
+        before();
+        const Outcome o = outcomesOf({"a paused timer stays on the notch", "a stopped timer leaves the notch"});
+        EXPECT_EQ(o.lines, QStringList());
+        EXPECT_EQ(o.status, 0);
+        EXPECT_FALSE(t.running());
+        EXPECT_FALSE(t.paused());
+        EXPECT_EQ(t.mode(), Countdown::Mode::Timer);
+        EXPECT_DOUBLE_EQ(t.total(), 300);
+        EXPECT_DOUBLE_EQ(t.remaining(), 300);
+    }
 }

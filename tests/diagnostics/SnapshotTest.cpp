@@ -214,6 +214,8 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "47-peek-timer",
                                "47-hover-cards",
                                "45-agent-approval",
+                               "45b-agent-question",
+                               "45c-agent-question-multi",
                                "05-virtual-notch",
                                "05b-virtual-notch-open",
                                "60-tour-01",

@@ -227,13 +227,13 @@ TEST(Battery, DetailLines) {
 }
 
 TEST(Battery, PollPublishesAndTellsTheListenerFromTheSecondPollOn) {
+    // The model polls once as it is made; that poll calls no listener.
     Battery b(fixture("discharging"));
     EXPECT_FALSE(b.available());
     EXPECT_EQ(b.percent(), 100);
     QList<std::pair<Battery::Reading, Battery::Reading>> calls;
     b.onChange = [&](Battery::Reading previous, Battery::Reading current) { calls << std::pair{previous, current}; };
 
-    b.poll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.available(); }, 3000));
     EXPECT_EQ(b.percent(), 47);
     EXPECT_FALSE(b.plugged());

@@ -47,3 +47,18 @@ TEST(SystemSettingsLinks, GrantsLinuxHasNoPanelForAreUnavailable) {
     EXPECT_FALSE(SystemSettingsLinks::commandFor(kPrivacy + "Privacy_Camera", "GNOME", installed({"systemsettings"})))
         << "a pane only GNOME has, without GNOME's program";
 }
+
+TEST(SystemSettingsLinks, TheUpdatesPageOpensTheSoftwareCentreInItsUpdatesMode) {
+    using SystemSettingsLinks::Command;
+    const QString link = SystemSettingsLinks::kSoftwareUpdates;
+    EXPECT_TRUE(SystemSettingsLinks::isSettingsLink(link));
+    const auto both = installed({"gnome-software", "plasma-discover"});
+    EXPECT_EQ(SystemSettingsLinks::commandFor(link, "GNOME", both),
+              (Command{"/usr/bin/gnome-software", {"--mode=updates"}}));
+    EXPECT_EQ(SystemSettingsLinks::commandFor(link, "KDE", both),
+              (Command{"/usr/bin/plasma-discover", {"--mode", "Update"}}));
+    EXPECT_EQ(SystemSettingsLinks::commandFor(link, "XFCE", installed({"plasma-discover"})),
+              (Command{"/usr/bin/plasma-discover", {"--mode", "Update"}}));
+    EXPECT_FALSE(SystemSettingsLinks::commandFor(link, "GNOME", installed({"gnome-control-center"})));
+    EXPECT_FALSE(SystemSettingsLinks::isSettingsLink("macappstore://other"));
+}

@@ -97,7 +97,7 @@ XvfbSession::~XvfbSession() {
     }
 }
 
-bool XvfbSession::start(QString* why, QSize size) {
+bool XvfbSession::start(QString* why, QSize size, QSize second) {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString openbox = QStandardPaths::findExecutable("openbox");
     if (xvfb.isEmpty() || openbox.isEmpty()) {
@@ -108,8 +108,11 @@ bool XvfbSession::start(QString* why, QSize size) {
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd: the server takes the first free display number and writes it to our pipe once it
     // accepts connections.
-    m_server->start(xvfb, {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(size.width()).arg(size.height()),
-                           "-nolisten", "tcp", "-noreset"});
+    QStringList args{"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(size.width()).arg(size.height())};
+    if (second.isValid())
+        args << "-screen"
+             << "1" << QString("%1x%2x24").arg(second.width()).arg(second.height());
+    m_server->start(xvfb, args + QStringList{"-nolisten", "tcp", "-noreset"});
     if (!m_server->waitForStarted(3000)) {
         *why = "Xvfb did not start: " + m_server->errorString();
         return false;

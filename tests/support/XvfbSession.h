@@ -19,7 +19,8 @@ public:
     XvfbSession& operator=(const XvfbSession&) = delete;
 
     // False with the reason when the server or the window manager could not start.
-    bool start(QString* why, QSize size = {1920, 1080});
+    // A `second` size adds a second X screen of that size (only the first is managed).
+    bool start(QString* why, QSize size = {1920, 1080}, QSize second = {});
     QString display() const { return m_display; }
 
     struct Child {

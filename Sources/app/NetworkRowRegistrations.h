@@ -1,0 +1,4 @@
+#pragma once
+
+// The connectivity, network totals and Spaces rows, lent the network, Bluetooth and Spaces models.
+void registerNetworkRows();

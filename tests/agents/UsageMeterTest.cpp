@@ -1,0 +1,180 @@
+// The usage meter: its day list, streaks, change and age texts, the agents' rows, one transcript's
+// summary, the pass over a projects tree with its cache, and the refresh gate.
+#include "agents/AIUsage.h"
+
+#include "core/DayKey.h"
+#include "platform/Clock.h"
+#include "support/TestFiles.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray reply(const QByteArray& id, const QByteArray& request, qint64 input, const QByteArray& timestamp,
+                 const QByteArray& model = "claude-sonnet-4") {
+    QByteArray line = R"({"type":"assistant",)";
+    if (!request.isEmpty()) line += R"("requestId":")" + request + R"(",)";
+    if (!timestamp.isEmpty()) line += R"("timestamp":")" + timestamp + R"(",)";
+    line += R"("message":{)";
+    if (!id.isEmpty()) line += R"("id":")" + id + R"(",)";
+    if (!model.isEmpty()) line += R"("model":")" + model + R"(",)";
+    line += R"("usage":{"input_tokens":)" + QByteArray::number(input) + "}}}\n";
+    return line;
+}
+
+QByteArray stamp(const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs).toUtf8(); }
+
+// Sets a file's modification time to the second, as a backup tool would put it back.
+void setTime(const QString& path, const QDateTime& t) {
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = t.toSecsSinceEpoch();
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+} // namespace
+
+TEST(UsageMeter, PureRules) {
+    const QDateTime now = QDateTime(QDate(2026, 3, 29), QTime(12, 0)); // a DST change in much of Europe
+    const QList<AIUsage::Day> days = AIUsage::lastDays(30, now);
+    ASSERT_EQ(days.size(), 30);
+    EXPECT_EQ(days.last().date, QDate(2026, 3, 29).startOfDay());
+    EXPECT_EQ(days.first().date, QDate(2026, 2, 28).startOfDay());
+    EXPECT_TRUE(AIUsage::lastDays(0, now).isEmpty());
+    EXPECT_EQ(AIUsage::totals({{now, 5, 1.5}, {now, 7, 0.5}}), (AIUsage::Totals{12, 2.0}));
+
+    EXPECT_EQ(AIUsage::streak({true, true, false, true, true, true, false, true, false}), std::pair(1, 3));
+    EXPECT_EQ(AIUsage::streak({false, true, true}), std::pair(2, 2));
+    EXPECT_EQ(AIUsage::streak({true, false}), std::pair(1, 1));
+    EXPECT_EQ(AIUsage::streak({}), std::pair(0, 0));
+
+    EXPECT_EQ(AIUsage::change(51.62, 11.9), 334);
+    EXPECT_EQ(AIUsage::change(10, 10.2), std::nullopt);
+    EXPECT_EQ(AIUsage::change(5, 0), std::nullopt);
+    EXPECT_EQ(AIUsage::change(0, 10), -100);
+    EXPECT_EQ(AIUsage::change(1, std::nan("")), std::nullopt);
+
+    const std::pair<qint64, const char*> ages[] = {
+        {59, "now"}, {61, "1m ago"}, {3600, "1h ago"}, {90000, "1d ago"}, {-60, "now"}};
+    for (const auto& [seconds, text] : ages) EXPECT_EQ(AIUsage::ago(now.addSecs(-seconds), now), text) << seconds;
+
+    const AIUsage::Activity recent{now.addSecs(-5), "m", "-Users-me-src-demo"};
+    EXPECT_EQ(AIUsage::agentRows(3, recent, now), (QList<AIUsage::Agent>{{"demo", true}, {"2 more sessions", false}}));
+    EXPECT_EQ(AIUsage::agentRows(2, recent, now), (QList<AIUsage::Agent>{{"demo", true}, {"1 more session", false}}));
+    EXPECT_EQ(AIUsage::agentRows(1, AIUsage::Activity{now.addSecs(-25), "m", "plain"}, now),
+              (QList<AIUsage::Agent>{{"plain", false}}));
+    EXPECT_TRUE(AIUsage::agentRows(0, recent, now).isEmpty());
+    EXPECT_TRUE(AIUsage::agentRows(2, AIUsage::Activity{now, "m", ""}, now).isEmpty());
+}
+
+TEST(UsageMeter, OneTranscript) {
+    QTemporaryDir dir;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString path = dir.path() + "/s.jsonl";
+    const QByteArray yesterday = stamp(now.addDays(-1));
+    const QByteArray earlier = stamp(now.addSecs(-5));
+    writeFile(path, reply("a", "r1", 1000000, yesterday) + reply("a", "r1", 1000000, yesterday) +
+                        reply("a", "r1", 1000000, yesterday) +                          // one reply, three lines
+                        reply("", "", 1000, earlier) + reply("", "", 1000, earlier) +   // no ids: each
+                        reply("z", "r9", 0, earlier) + reply("z", "r9", 500, earlier) + // zero keeps its key
+                        reply("b", "r2", 2000, "2026-10-28T10:00:00Z") +                // no fraction: today
+                        reply("c", "r3", 3000, {}, {}) +                                // no model, no time
+                        R"({"type":"user","message":{"content":"no usage here"}})"
+                        "\n" +
+                        reply("d", "r4", 9999, stamp(now)).chopped(1)); // unfinished
+    const AIUsage::FileScan scan = AIUsage::claudeFile(path, now);
+    const QString today = DayKey::of(now), before = DayKey::of(now.addDays(-1));
+    EXPECT_EQ(scan.days.value(before).value("claude-sonnet-4").tokens, 1000000);
+    EXPECT_EQ(scan.days.value(today).value("claude-sonnet-4").tokens, 4000);
+    EXPECT_EQ(scan.days.value(today).value("").tokens, 3000);
+    EXPECT_DOUBLE_EQ(scan.days.value(today).value("").cost, 3000 * 3 / 1e6);
+    ASSERT_TRUE(scan.last);
+    // A stamp without a fraction counts as now, the latest; the later line at the same moment does
+    // not replace it.
+    EXPECT_EQ(scan.last->first, now);
+    EXPECT_EQ(scan.last->second, "claude-sonnet-4");
+}
+
+TEST(UsageMeter, ThePassReadsOnlyWhatChanged) {
+    QTemporaryDir home;
+    const QString projects = home.path() + "/.claude/projects";
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<AIUsage::Day> window = AIUsage::lastDays(30, now);
+    QStringList keys;
+    for (const AIUsage::Day& d : window) keys << DayKey::of(d.date);
+    const QString a = projects + "/-home-me-alpha/a.jsonl";
+    writeFile(a, reply("a", "r1", 1000000, stamp(now.addSecs(-60))));
+    writeFile(projects + "/-home-me-beta/.hidden/b.jsonl", reply("b", "r2", 2000000, stamp(now.addSecs(-30))));
+    writeFile(projects + "/-home-me-beta/B.JSONL", reply("c", "r3", 5000000, stamp(now)));
+    const QString old = projects + "/-home-me-gamma/old.jsonl";
+    writeFile(old, reply("d", "r4", 7000000, stamp(now)));
+    setTime(old, now.addDays(-40)); // modified before the window: never opened
+
+    QHash<QString, AIUsage::CacheEntry> cache;
+    AIUsage::ClaudePass pass = AIUsage::claudePass(projects, window, keys, cache, now);
+    EXPECT_EQ(pass.totals.value(DayKey::of(now)).tokens, 3000000);
+    EXPECT_DOUBLE_EQ(pass.models.value("claude-sonnet-4"), 9);
+    ASSERT_TRUE(pass.latest);
+    EXPECT_EQ(pass.latest->project, ".hidden");
+    EXPECT_EQ(cache.size(), 2);
+
+    // Rewritten with the same size and put back at its time: the cache's figures stand.
+    const QDateTime kept = QFileInfo(a).lastModified();
+    writeFile(a, reply("a", "r1", 9000000, stamp(now.addSecs(-60))));
+    setTime(a, kept);
+    cache[a].stamp = QFileInfo(a).lastModified();
+    pass = AIUsage::claudePass(projects, window, keys, cache, now);
+    EXPECT_EQ(pass.totals.value(DayKey::of(now)).tokens, 3000000);
+
+    // Grown: read again from its start.
+    QFile grow(a);
+    ASSERT_TRUE(grow.open(QIODevice::Append));
+    grow.write(reply("e", "r5", 1000, stamp(now)));
+    grow.close();
+    pass = AIUsage::claudePass(projects, window, keys, cache, now);
+    EXPECT_EQ(pass.totals.value(DayKey::of(now)).tokens, 9000000 + 1000 + 2000000);
+
+    // Deleted: it leaves the cache.
+    ASSERT_TRUE(QFile::remove(a));
+    AIUsage::claudePass(projects, window, keys, cache, now);
+    EXPECT_EQ(cache.size(), 1);
+}
+
+TEST(UsageMeter, RefreshGateAndPublish) {
+    QTemporaryDir home;
+    writeFile(home.path() + "/.claude/projects/-home-me-demo/s.jsonl",
+              reply("a", "r1", 1000000, stamp(QDateTime::currentDateTime())));
+    ScopedManualClock time(QDateTime::currentDateTimeUtc());
+    AIUsage meter(home.path(), [] { return 2; });
+    EXPECT_EQ(meter.claudeDays().size(), 30);
+    EXPECT_EQ(meter.providers().at(0), (AIUsage::Provider{"Claude", "sparkle", true}));
+    EXPECT_FALSE(meter.providers().at(1).installed);
+
+    QSignalSpy published(&meter, &AIUsage::changed);
+    meter.refresh(false);
+    EXPECT_TRUE(meter.scanning());
+    meter.refresh(true); // ignored while the scan runs
+    meter.waitForScan();
+    ASSERT_TRUE(published.wait(5000) || !meter.scanning());
+    EXPECT_FALSE(meter.scanning());
+    EXPECT_EQ(meter.claudeToday().tokens, 1000000);
+    EXPECT_EQ(meter.models(), (QList<AIUsage::ModelCost>{{"claude-sonnet-4", 3}}));
+    EXPECT_EQ(meter.lastModel(), "sonnet-4");
+    EXPECT_EQ(meter.agents(), (QList<AIUsage::Agent>{{"demo", true}, {"1 more session", false}}));
+
+    time.clock.advance(10);
+    meter.refresh(false); // within 20 s: nothing
+    EXPECT_FALSE(meter.scanning());
+    meter.refresh(true); // forced: scans
+    EXPECT_TRUE(meter.scanning());
+    meter.waitForScan();
+    QSignalSpy again(&meter, &AIUsage::changed);
+    ASSERT_TRUE(again.wait(5000));
+    EXPECT_FALSE(meter.scanning());
+    EXPECT_EQ(meter.refreshRequests(), 4);
+}

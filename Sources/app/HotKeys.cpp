@@ -72,7 +72,7 @@ QList<Binding> bindings() {
         {"shortcut.clipboard", Yes, [] { toggleTab(Tab::Clipboard); }},
         {"shortcut.calendar", Yes, [] { NotchModel::shared().open(Tab::Calendar, false); }},
         {"shortcut.pomodoro", Yes, [] { Countdown::shared().startPomodoro(); }},
-        {"shortcut.plainPaste", No, [] { Clipboard::shared().pastePlainText(); }},
+        {"shortcut.plainPaste", Yes, [] { Clipboard::shared().pastePlainText(); }},
         {"shortcut.joinMeeting", Yes, [] { Agenda::shared().joinNext(); }},
         {"shortcut.snapLeft", No, [] { WindowSnap::snap(WindowSnap::Zone::Left); }},
         {"shortcut.snapFull", No, [] { WindowSnap::snap(WindowSnap::Zone::Full); }},

@@ -1,6 +1,7 @@
 #include "app/DiagnosticRuns.h"
 
 #include "agents/AIUsage.h"
+#include "clipboard/Clipboard.h"
 #include "core/HomeLayout.h"
 #include "core/Shortcut.h"
 #include "media/Calls.h"
@@ -64,6 +65,13 @@ QList<Check> parserChecks() {
                         const HomeLayout grid{4};
                         return !grid.tallFirst() && grid.rows() == 2;
                     }),
+        Check::that("tracking link",
+                    [] {
+                        return Clipboard::cleaned("https://example.com/a?utm_source=t&id=3") ==
+                               QStringLiteral("https://example.com/a?id=3");
+                    }),
+        Check::that("clean link untouched",
+                    [] { return !Clipboard::cleaned("https://example.com/a?id=3").has_value(); }),
         Check::that("price prefixes",
                     [] {
                         // The longer model prefix wins over the shorter one it starts with.

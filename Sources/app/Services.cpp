@@ -100,14 +100,21 @@ void applyScreenSharing() {
 }
 
 // The saved history comes in from a worker and replaces the list as it was saved: no trimming, no
-// re-sorting. Nothing records clips before it lands (capture is not connected yet); a failed read
-// leaves the list alone.
+// re-sorting. Capture waits for it, so nothing is recorded or saved before it lands; a file that
+// does not decode is set aside before anything could overwrite it.
 void loadClipboardHistory() {
-    if (!defaults().boolValue("clipboard.persist")) return;
+    if (!defaults().boolValue("clipboard.persist")) {
+        Clipboard::shared().restore(std::nullopt);
+        return;
+    }
     QtConcurrent::run([] {
-        return ClipHistory::read();
-    }).then(QCoreApplication::instance(), [](const std::optional<QList<Clip>>& saved) {
-        if (saved) Clipboard::shared().setItems(*saved);
+        return ClipHistory::load();
+    }).then(QCoreApplication::instance(), [](const ClipHistory::Loaded& loaded) {
+        if (loaded.result == ClipHistory::Load::SetAside)
+            qWarning("The saved clipboard history did not decode; it was kept as history.json.bad.");
+        if (loaded.result == ClipHistory::Load::Unreadable) qWarning("The saved clipboard history could not be read.");
+        Clipboard::shared().restore(loaded.result == ClipHistory::Load::Loaded ? std::optional(loaded.clips)
+                                                                               : std::nullopt);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/Dialogs.h"
 #include "app/HotKeys.h"
+#include "clipboard/Clipboard.h"
 #include "core/Alerts.h"
 #include "core/AppQuit.h"
 #include "core/Motion.h"
@@ -239,6 +240,11 @@ void registerActions() {
             hud(QStringLiteral("square.and.arrow.up"), QStringLiteral("Stats copied"), 1.5);
         }));
     add("Copy Permission Diagnostics", plain(copyPermissionDiagnostics));
+
+    // The clipboard history.
+    add("Clear History", plain([] { Clipboard::shared().clear(false); }));
+    add("Save Snippet from Clipboard", plain([] { Clipboard::shared().saveSnippet(); }));
+    add("Ignore an App", plain([] { Clipboard::shared().chooseIgnoredApp(); }));
 
     // Links.
     const QList<std::pair<const char*, const char*>> links{

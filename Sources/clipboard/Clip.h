@@ -2,8 +2,10 @@
 
 #include "platform/Clock.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <optional>
 
@@ -20,4 +22,10 @@ struct Clip {
     std::optional<QString> ocr; // text recognised in the image
 
     bool operator==(const Clip&) const = default;
+
+    // The text as a web link: trimmed, one word, with a scheme that begins with "http".
+    std::optional<QUrl> link() const;
+    // The text as a colour: "#" with 3 or 6 hexadecimal digits, spaces and tabs around it trimmed
+    // (line breaks are not).
+    std::optional<QColor> color() const;
 };

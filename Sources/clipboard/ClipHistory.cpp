@@ -2,10 +2,13 @@
 
 #include "platform/Support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QTimeZone>
 
 #include <cmath>
@@ -27,6 +30,29 @@ bool optionalText(const QJsonObject& o, const char* key, std::optional<QString>*
     return true;
 }
 
+constexpr QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+bool writePrivately(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.setPermissions(kPrivate);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+QString upperUuid(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+} // namespace
+
+namespace ClipHistory {
+bool isImageFileName(const QString& name);
+}
+
+namespace {
+
 std::optional<Clip> decodeClip(const QJsonValue& value) {
     if (!value.isObject()) return std::nullopt;
     const QJsonObject o = value.toObject();
@@ -45,6 +71,7 @@ std::optional<Clip> decodeClip(const QJsonValue& value) {
         !optionalText(o, "app", &clip.app) || !optionalText(o, "name", &clip.name) ||
         !optionalText(o, "ocr", &clip.ocr))
         return std::nullopt;
+    if (clip.imageFile && !ClipHistory::isImageFileName(*clip.imageFile)) clip.imageFile.reset();
     return clip;
 }
 
@@ -73,6 +100,63 @@ std::optional<QList<Clip>> read() {
     QFile f(file());
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     return decode(f.readAll());
+}
+
+QByteArray encode(const QList<Clip>& clips) {
+    QJsonArray array;
+    for (const Clip& clip : clips) {
+        QJsonObject o;
+        o.insert("id", upperUuid(clip.id));
+        const auto put = [&o](const char* key, const std::optional<QString>& value) {
+            if (value) o.insert(QLatin1String(key), *value);
+        };
+        put("text", clip.text);
+        put("imageFile", clip.imageFile);
+        put("app", clip.app);
+        o.insert("pinned", clip.pinned);
+        o.insert("date", double(referenceDate().msecsTo(clip.date)) / 1000.0);
+        put("name", clip.name);
+        put("ocr", clip.ocr);
+        array.append(o);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+bool write(const QList<Clip>& clips) { return writePrivately(file(), encode(clips)); }
+
+bool remove() { return QFile::remove(file()); }
+
+Loaded load() {
+    QFile f(file());
+    if (!f.exists()) return {};
+    if (!f.open(QIODevice::ReadOnly)) return {Load::Unreadable, {}};
+    const QByteArray bytes = f.readAll();
+    f.close();
+    if (auto clips = decode(bytes)) return {Load::Loaded, *clips};
+    const QString aside = file() + QStringLiteral(".bad");
+    QFile::remove(aside);
+    QFile::rename(file(), aside);
+    return {Load::SetAside, {}};
+}
+
+QString newImageFile() { return upperUuid(QUuid::createUuid()) + QStringLiteral(".png"); }
+
+bool isImageFileName(const QString& name) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.png$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString imagePath(const QString& name) { return isImageFileName(name) ? dir() + u'/' + name : QString(); }
+
+bool writeImage(const QString& name, const QByteArray& png) {
+    const QString path = imagePath(name);
+    return !path.isEmpty() && writePrivately(path, png);
+}
+
+bool removeImage(const QString& name) {
+    const QString path = imagePath(name);
+    return !path.isEmpty() && QFile::remove(path);
 }
 
 } // namespace ClipHistory

@@ -90,6 +90,13 @@ const QList<Entry>& table() {
          {QStringLiteral("microsoft-edge"), QStringLiteral("com.microsoft.Edge"),
           QStringLiteral("microsoft-edge-stable")},
          {QStringLiteral("msedge"), QStringLiteral("Microsoft Edge")}},
+        // Password managers, whose copies the clipboard history leaves out.
+        {QStringLiteral("com.1password.1password"), {QStringLiteral("1password")}, {}},
+        {QStringLiteral("com.bitwarden.desktop"), {QStringLiteral("bitwarden")}, {}},
+        {QStringLiteral("org.keepassxc.keepassxc"),
+         {QStringLiteral("org.keepassxc.KeePassXC")},
+         {QStringLiteral("keepassxc")}},
+        {QStringLiteral("in.sinew.Enpass-Desktop"), {QStringLiteral("enpass")}, {}},
         // The YouTube Music web application installed from Chrome.
         {QStringLiteral("com.google.Chrome.app.cinhimbnkkaeohfgghhklpknlkffjgod"),
          {QStringLiteral("chrome-cinhimbnkkaeohfgghhklpknlkffjgod-Default"),

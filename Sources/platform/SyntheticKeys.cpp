@@ -49,6 +49,9 @@ bool post(quint16 keyCode, quint32 flags) {
     xcb_get_modifier_mapping_reply_t* mapping = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
     xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
     QList<quint8> lift, press;
+    // The key itself may still be held: a shortcut on V that pastes with Ctrl+V. A press of a key
+    // that is down already would not reach the window.
+    if (keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8)))) lift << keycode;
     if (mapping && keymap) {
         const int perRow = mapping->keycodes_per_modifier;
         const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping);

@@ -10,9 +10,9 @@ bool available();
 
 // Presses and releases the key of a virtual key code with exactly these modifier flags down.
 // Modifiers the user still holds (the rest of a shortcut that triggered this) and that are not asked
-// for are lifted first; they are not pressed again afterwards, since a key released meanwhile would
-// then stay down. Command posts as Control: editing keys such as ⌘V are Ctrl keys here. Returns
-// false, having sent nothing, without X11, XTest or a keycode for the key.
+// for are lifted first, and so is the key itself when it is still down; they are not pressed again afterwards, since a
+// key released meanwhile would then stay down. Command posts as Control: editing keys such as ⌘V are Ctrl keys here.
+// Returns false, having sent nothing, without X11, XTest or a keycode for the key.
 bool post(quint16 keyCode, quint32 flags);
 
 // Takes posted keys in place of XTest (tests).

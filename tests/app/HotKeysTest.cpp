@@ -91,10 +91,10 @@ TEST_F(HotKeysTest, DefaultShortcutsRegisterInBindingOrderWithRunningIds) {
 TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
     const QStringList& keys = HotKeys::keys();
     QStringList expected{"shortcut.open",     "shortcut.hide",        "shortcut.clipboard", "shortcut.calendar",
-                         "shortcut.pomodoro", "shortcut.joinMeeting", "shortcut.prevSpace", "shortcut.nextSpace"};
+                         "shortcut.pomodoro", "shortcut.joinMeeting", "shortcut.plainPaste", "shortcut.prevSpace", "shortcut.nextSpace"};
     for (const QString& key : keys)
         if (key.startsWith("shortcut.tab.")) expected << key;
-    const QStringList missing{"shortcut.plainPaste",    "shortcut.snapLeft",    "shortcut.snapFull",
+    const QStringList missing{"shortcut.snapLeft",    "shortcut.snapFull",
                               "shortcut.snapRight",     "shortcut.palette",     "shortcut.dictate",
                               "shortcut.launcherWheel", "shortcut.typingSounds"};
     ASSERT_EQ(expected.size() + missing.size(), keys.size());

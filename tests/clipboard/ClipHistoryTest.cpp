@@ -1,7 +1,9 @@
 // Reading the saved clipboard history.
 #include "clipboard/ClipHistory.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -13,7 +15,8 @@ TEST(ClipHistory, DecodesTheClipsInOrder) {
     const QByteArray json = QByteArray("[{") + kId +
                             ",\"text\":\"hello \",\"app\":\"org.gnome.TextEditor\",\"pinned\":true,\"date\":0.5,"
                             "\"extra\":1},"
-                            "{\"id\":\"00000000-0000-0000-0000-000000000001\",\"imageFile\":\"A.png\",\"pinned\":false,"
+                            "{\"id\":\"00000000-0000-0000-0000-000000000001\",\"imageFile\":\"0A1B2C3D-0000-4000-8000-"
+                            "00000000000A.png\",\"pinned\":false,"
                             "\"date\":763603200,\"name\":\"Screenshot 12.00.00\",\"ocr\":\"line\",\"text\":null}]";
     const auto clips = ClipHistory::decode(json);
     ASSERT_TRUE(clips);
@@ -26,7 +29,7 @@ TEST(ClipHistory, DecodesTheClipsInOrder) {
     EXPECT_EQ(a.date, QDateTime(QDate(2001, 1, 1), QTime(0, 0, 0, 500), QTimeZone::utc()));
     const Clip& b = clips->at(1);
     EXPECT_FALSE(b.text);
-    EXPECT_EQ(b.imageFile, "A.png");
+    EXPECT_EQ(b.imageFile, "0A1B2C3D-0000-4000-8000-00000000000A.png");
     EXPECT_EQ(b.name, "Screenshot 12.00.00");
     EXPECT_EQ(b.ocr, "line");
     EXPECT_EQ(b.date, QDateTime(QDate(2025, 3, 14), QTime(0, 0), QTimeZone::utc()));
@@ -61,4 +64,79 @@ TEST(ClipHistory, AMissingFileReadsAsNothing) {
     f.close();
     ASSERT_TRUE(ClipHistory::read());
     EXPECT_TRUE(ClipHistory::file().endsWith("/Zorbel/Clips/history.json"));
+}
+
+TEST(ClipHistory, AnImageNameThatIsNoClipFileIsDropped) {
+    const QStringList names{"../../.bashrc",
+                            "a.png",
+                            "0a1b2c3d-0000-4000-8000-00000000000a.png",
+                            "0A1B2C3D-0000-4000-8000-00000000000A.png/x",
+                            "0A1B2C3D-0000-4000-8000-00000000000A.jpg",
+                            "/tmp/0A1B2C3D-0000-4000-8000-00000000000A.png"};
+    for (const QString& name : names) {
+        const QByteArray json =
+            QByteArray("[{") + kId + ",\"pinned\":true,\"date\":1,\"imageFile\":\"" + name.toUtf8() + "\"}]";
+        const auto clips = ClipHistory::decode(json);
+        ASSERT_TRUE(clips) << name.toStdString();
+        ASSERT_EQ(clips->size(), 1);
+        EXPECT_FALSE(clips->first().imageFile) << name.toStdString();
+        EXPECT_TRUE(clips->first().pinned) << "the clip itself stays";
+        EXPECT_TRUE(ClipHistory::imagePath(name).isEmpty());
+    }
+    EXPECT_TRUE(ClipHistory::isImageFileName(ClipHistory::newImageFile()));
+}
+
+TEST(ClipHistory, EncodesAsItDecodes) {
+    Clip full;
+    full.text = QString("  spaced\n");
+    full.app = QString("org.gnome.TextEditor");
+    full.pinned = true;
+    full.date = QDateTime(QDate(2025, 3, 14), QTime(14, 3, 7, 250), QTimeZone::utc());
+    Clip image;
+    image.imageFile = ClipHistory::newImageFile();
+    image.name = QString("Screenshot 14.03.07");
+    image.ocr = QString("line one\nline two");
+    const QByteArray json = ClipHistory::encode({full, image});
+    EXPECT_EQ(ClipHistory::decode(json), (QList<Clip>{full, image}));
+    // Absent fields are left out, the id is upper case, the date counts seconds from 2001.
+    EXPECT_FALSE(json.contains("null"));
+    EXPECT_FALSE(json.contains("\"imageFile\":\"\""));
+    EXPECT_TRUE(json.contains(full.id.toString(QUuid::WithoutBraces).toUpper().toUtf8()));
+    EXPECT_TRUE(json.contains("\"date\":763653787.25")) << json.toStdString();
+    EXPECT_FALSE(json.contains('\n')) << "compact";
+}
+
+TEST(ClipHistory, TheFileAndItsFolderAreTheUsersAlone) {
+    ASSERT_TRUE(ClipHistory::write({Clip{}}));
+    EXPECT_EQ(QFileInfo(ClipHistory::file()).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QFileDevice::Permissions folder = QFileInfo(ClipHistory::dir()).permissions();
+    EXPECT_FALSE(folder & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString name = ClipHistory::newImageFile();
+    ASSERT_TRUE(ClipHistory::writeImage(name, "png bytes"));
+    EXPECT_FALSE(QFileInfo(ClipHistory::imagePath(name)).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_FALSE(ClipHistory::writeImage("../escape.png", "x"));
+    EXPECT_FALSE(QFileInfo::exists(ClipHistory::dir() + "/../escape.png"));
+}
+
+TEST(ClipHistory, AFileThatDoesNotDecodeIsSetAsideBeforeItCouldBeOverwritten) {
+    EXPECT_EQ(ClipHistory::load().result, ClipHistory::Load::Missing);
+    const QByteArray broken = QByteArray("[{") + kId + ",\"pinned\":true,\"imageFile\":\"X.png\"}]"; // no date
+    QFile f(ClipHistory::file());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(broken);
+    f.close();
+    const ClipHistory::Loaded loaded = ClipHistory::load();
+    EXPECT_EQ(loaded.result, ClipHistory::Load::SetAside);
+    EXPECT_TRUE(loaded.clips.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ClipHistory::file()));
+    QFile aside(ClipHistory::file() + ".bad");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), broken);
+
+    ASSERT_TRUE(ClipHistory::write({Clip{}}));
+    const ClipHistory::Loaded again = ClipHistory::load();
+    EXPECT_EQ(again.result, ClipHistory::Load::Loaded);
+    EXPECT_EQ(again.clips.size(), 1);
 }

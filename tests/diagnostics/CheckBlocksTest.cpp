@@ -140,6 +140,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "5 cards: tall first card, two rows",
                          "5-card positions",
                          "4 cards",
+                         "tracking link",
+                         "clean link untouched",
                          "price prefixes",
                          "call app matching",
                          "hook: describe Bash",

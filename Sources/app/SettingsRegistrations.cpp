@@ -2,18 +2,18 @@
 
 #include "app/AppDelegate.h"
 #include "app/BatteryRowsFeed.h"
-#include "app/NetworkRowRegistrations.h"
 #include "app/KeepAwakeRows.h"
+#include "app/NetworkRowRegistrations.h"
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
 #include "app/TimerRowRegistrations.h"
 #include "monitors/Caffeine.h"
+#include "productivity/Agenda.h"
 #include "productivity/Engines.h"
+#include "settings/CalendarRows.h"
 #include "settings/DynamicRows.h"
 #include "settings/EngineRows.h"
 #include "settings/RolleoScriptRow.h"
-#include "productivity/Agenda.h"
-#include "settings/CalendarRows.h"
 #include "settings/SettingsWindow.h"
 
 namespace {

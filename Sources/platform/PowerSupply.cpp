@@ -105,8 +105,7 @@ Reading readBattery(const Supply& b, QVariantMap& smart) {
     }
     if (const auto v = charge(design)) smart.insert(QStringLiteral("DesignCapacity"), *v);
     if (r.cycles) smart.insert(QStringLiteral("CycleCount"), *r.cycles);
-    if (const auto t = b.number("temp"); t && *t >= -2731)
-        smart.insert(QStringLiteral("Temperature"), *t * 10);
+    if (const auto t = b.number("temp"); t && *t >= -2731) smart.insert(QStringLiteral("Temperature"), *t * 10);
     return r;
 }
 

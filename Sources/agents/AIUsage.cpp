@@ -147,11 +147,18 @@ AIUsage::Result AIUsage::scan() {
         r.claudeDays[i].tokens = day.tokens;
         r.claudeDays[i].cost = day.cost;
     }
-    r.codexDays = window;
+    const CodexPass codex = codexPass(m_home + QStringLiteral("/.codex/sessions"), window, keys, t);
+    r.codexDays = codex.days;
+    r.codexSession = codex.session;
+    r.codexWeekly = codex.weekly;
+    r.codexResets = codex.resets;
     for (auto it = claude.models.cbegin(); it != claude.models.cend(); ++it)
         if (it.value() > 0) r.models << ModelCost{it.key(), it.value()};
     std::sort(r.models.begin(), r.models.end(), [](const ModelCost& a, const ModelCost& b) { return a.cost > b.cost; });
     r.latest = claude.latest;
+    // Codex more recent: its time and model, with the project Claude Code was last in.
+    if (codex.last && (!r.latest || codex.last->first > r.latest->date))
+        r.latest = Activity{codex.last->first, codex.last->second, claude.latest ? claude.latest->project : QString()};
     r.agents = agentRows(m_countAgents(), r.latest, t);
     return r;
 }
@@ -163,6 +170,9 @@ void AIUsage::publish(Result r) {
     m_lastModel = r.latest ? std::optional<QString>(shortModel(r.latest->model)) : std::nullopt;
     m_lastActive = r.latest ? std::optional<QDateTime>(r.latest->date) : std::nullopt;
     m_agents = std::move(r.agents);
+    m_codexSession = r.codexSession;
+    m_codexWeekly = r.codexWeekly;
+    m_codexResets = r.codexResets;
     m_scanning = false;
     emit changed();
 }
@@ -226,6 +236,81 @@ QString AIUsage::ago(const QDateTime& date, const QDateTime& now) {
     if (s < 3600) return QString::number(s / 60) + QStringLiteral("m ago");
     if (s < 86400) return QString::number(s / 3600) + QStringLiteral("h ago");
     return QString::number(s / 86400) + QStringLiteral("d ago");
+}
+
+AIUsage::CodexPass AIUsage::codexPass(const QString& sessions, const QList<Day>& window, const QStringList& keys,
+                                      const QDateTime& now) {
+    CodexPass pass;
+    pass.days = window;
+    if (window.isEmpty()) return pass;
+    const QDateTime start = window.first().date;
+    QList<QFileInfo> files;
+    QDirIterator it(sessions, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.suffix() != QLatin1String("jsonl")) continue;
+        const QDateTime modified = info.lastModified();
+        if (modified.isValid() && modified > start) files << info;
+    }
+    // Oldest first, so the most recently written log's snapshot is read last and wins.
+    std::stable_sort(files.begin(), files.end(),
+                     [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
+    QHash<QString, Totals> totals;
+    for (const QFileInfo& info : files) {
+        QFile f(info.filePath());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QString model = QStringLiteral("gpt-5"); // each log starts afresh
+        forEachLine(f, [&](QByteArrayView bytes) {
+            const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray());
+            const QJsonValue payloadValue = doc.object().value(QLatin1String("payload"));
+            if (!payloadValue.isObject()) return;
+            const QJsonObject payload = payloadValue.toObject();
+            if (const QJsonValue m = payload.value(QLatin1String("model")); m.isString()) model = m.toString();
+            if (payload.value(QLatin1String("type")) != QLatin1String("token_count")) return;
+            const QJsonValue stamp = doc.object().value(QLatin1String("timestamp"));
+            const auto parsed = stamp.isString() ? Iso8601::parse(stamp.toString(), true) : std::nullopt;
+            const QDateTime date = parsed ? *parsed : now;
+
+            const QJsonObject usage =
+                payload.value(QLatin1String("info")).toObject().value(QLatin1String("last_token_usage")).toObject();
+            const qint64 total = count(usage.value(QLatin1String("total_tokens")));
+            if (total >= 1) {
+                const qint64 input = count(usage.value(QLatin1String("input_tokens")));
+                const qint64 cached = std::min(count(usage.value(QLatin1String("cached_input_tokens"))), input);
+                const qint64 output = count(usage.value(QLatin1String("output_tokens")));
+                Totals& t = totals[DayKey::of(date)];
+                t.tokens += total;
+                t.cost += (double(cached) * 0.125 + double(input - cached) * 1.25 + double(output) * 10) / 1000000.0;
+                if (!pass.last || date > pass.last->first) pass.last = std::make_pair(date, model);
+            }
+
+            const QJsonValue limits = payload.value(QLatin1String("rate_limits"));
+            if (!limits.isObject()) return;
+            const QJsonValue primary = limits.toObject().value(QLatin1String("primary"));
+            const QJsonValue secondary = limits.toObject().value(QLatin1String("secondary"));
+            if (const QJsonValue used = primary.toObject().value(QLatin1String("used_percent")); used.isDouble())
+                pass.session = used.toDouble();
+            if (const QJsonValue used = secondary.toObject().value(QLatin1String("used_percent")); used.isDouble())
+                pass.weekly = used.toDouble();
+            if (primary.isObject()) {
+                const QJsonValue at = primary.toObject().value(QLatin1String("resets_at"));
+                const QJsonValue in = primary.toObject().value(QLatin1String("resets_in_seconds"));
+                // Seconds within a few thousand years: anything else is no time at all.
+                const auto sane = [](const QJsonValue& v) { return v.isDouble() && std::abs(v.toDouble()) < 1e11; };
+                if (sane(at))
+                    pass.resets = QDateTime::fromMSecsSinceEpoch(qint64(at.toDouble() * 1000), Qt::UTC);
+                else if (sane(in))
+                    pass.resets = date.addMSecs(qint64(in.toDouble() * 1000));
+            }
+        });
+    }
+    for (int i = 0; i < pass.days.size() && i < keys.size(); ++i) {
+        const Totals t = totals.value(keys[i]);
+        pass.days[i].tokens = t.tokens;
+        pass.days[i].cost = t.cost;
+    }
+    return pass;
 }
 
 QList<AIUsage::Agent> AIUsage::agentRows(int running, const std::optional<Activity>& latest, const QDateTime& now) {

@@ -13,10 +13,10 @@
 
 class QThreadPool;
 
-// The meter of local coding-agent logs: 30 days of Claude Code tokens and their cost at API
-// prices, the models by cost, the latest activity and the agents running now, read on a queue of
+// The meter of local coding-agent logs: 30 days of Claude Code and Codex tokens and their cost at
+// API prices, the models by cost, the latest activity, Codex's rate limits and the agents running
+// now, read on a queue of
 // its own and published on the main thread in one step; and the pricing every estimate shares.
-// Codex's logs are not read yet: its days stay empty.
 class AIUsage : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +70,15 @@ public:
         std::optional<Activity> latest;
     };
 
+    // What the Codex pass hands back to the scan.
+    struct CodexPass {
+        QList<Day> days;
+        std::optional<std::pair<QDateTime, QString>> last;
+        std::optional<double> session;
+        std::optional<double> weekly;
+        std::optional<QDateTime> resets;
+    };
+
     static constexpr double kThrottleSeconds = 20;
     static constexpr double kWorkingSeconds = 20;
     // A line longer than this is skipped whole, so memory stays bounded.
@@ -107,6 +116,9 @@ public:
     const std::optional<QString>& lastModel() const { return m_lastModel; }
     const std::optional<QDateTime>& lastActive() const { return m_lastActive; }
     const QList<Agent>& agents() const { return m_agents; }
+    const std::optional<double>& codexSession() const { return m_codexSession; }
+    const std::optional<double>& codexWeekly() const { return m_codexWeekly; }
+    const std::optional<QDateTime>& codexResets() const { return m_codexResets; }
     Totals claudeToday() const;
     Totals codexToday() const;
     QList<Provider> providers() const;
@@ -125,6 +137,10 @@ public:
     // The Claude Code pass over the projects folder, through and into the cache.
     static ClaudePass claudePass(const QString& projects, const QList<Day>& window, const QStringList& keys,
                                  QHash<QString, CacheEntry>& cache, const QDateTime& now);
+    // The Codex pass over its sessions folder: every log modified inside the window, oldest first,
+    // read whole at fixed rates; the last rate-limit snapshot read wins.
+    static CodexPass codexPass(const QString& sessions, const QList<Day>& window, const QStringList& keys,
+                               const QDateTime& now);
     // The agents' rows: the latest project and whether it works, then the other sessions.
     static QList<Agent> agentRows(int running, const std::optional<Activity>& latest, const QDateTime& now);
 
@@ -152,6 +168,8 @@ private:
         QList<ModelCost> models;
         std::optional<Activity> latest;
         QList<Agent> agents;
+        std::optional<double> codexSession, codexWeekly;
+        std::optional<QDateTime> codexResets;
     };
     Result scan();
     void publish(Result result);
@@ -168,4 +186,6 @@ private:
     std::optional<QString> m_lastModel;
     std::optional<QDateTime> m_lastActive;
     QList<Agent> m_agents;
+    std::optional<double> m_codexSession, m_codexWeekly;
+    std::optional<QDateTime> m_codexResets;
 };

@@ -178,3 +178,76 @@ TEST(UsageMeter, RefreshGateAndPublish) {
     EXPECT_FALSE(meter.scanning());
     EXPECT_EQ(meter.refreshRequests(), 4);
 }
+
+TEST(UsageMeter, CodexLogs) {
+    QTemporaryDir home;
+    const QString sessions = home.path() + "/.codex/sessions";
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<AIUsage::Day> window = AIUsage::lastDays(30, now);
+    QStringList keys;
+    for (const AIUsage::Day& d : window) keys << DayKey::of(d.date);
+    const auto event = [](const QByteArray& timestamp, const QByteArray& payload) {
+        return R"({"timestamp":")" + timestamp + R"(","payload":)" + payload + "}\n";
+    };
+    const QByteArray t1 = stamp(now.addSecs(-3600)), t2 = stamp(now.addSecs(-1800));
+    const QString older = sessions + "/2026/12/a.jsonl", newer = sessions + "/2026/12/b.jsonl";
+    writeFile(older,
+              event(t1, R"({"type":"token_count","info":{"last_token_usage":{"total_tokens":10500,)"
+                        R"("input_tokens":10000,"cached_input_tokens":4000,"output_tokens":500}},)"
+                        R"("rate_limits":{"primary":{"used_percent":40,"resets_at":1800000000,"resets_in_seconds":60},)"
+                        R"("secondary":{"used_percent":10}}})") + // the $0.013 example; gpt-5 before any model
+                  event(t1, R"({"type":"turn_context","model":"gpt-5-codex"})") +
+                  event(t2, R"({"type":"token_count","info":null,"rate_limits":{"secondary":{"used_percent":12}}})") +
+                  event(t2, R"({"type":"token_count","info":{"last_token_usage":{"total_tokens":0}}})") +
+                  event(t2, R"({"type":"token_count","info":{"last_token_usage":{"total_tokens":100,)"
+                            R"("input_tokens":10,"cached_input_tokens":50}}})")); // cached capped at input
+    writeFile(newer,
+              event(stamp(now.addSecs(-7200)),
+                    R"({"type":"token_count","rate_limits":{"primary":{"used_percent":55,"resets_in_seconds":600}}})"));
+    setTime(older, now.addSecs(-600));
+    setTime(newer, now.addSecs(-60));
+    const QString stale = sessions + "/old.jsonl";
+    writeFile(stale, event(stamp(now), R"({"type":"token_count","info":{"last_token_usage":{"total_tokens":999}}})"));
+    setTime(stale, now.addDays(-31));
+
+    const AIUsage::CodexPass pass = AIUsage::codexPass(sessions, window, keys, now);
+    ASSERT_EQ(pass.days.size(), 30);
+    const qint64 tokens = AIUsage::totals(pass.days).tokens;
+    EXPECT_EQ(tokens, 10600);
+    EXPECT_NEAR(AIUsage::totals(pass.days).cost, 0.013 + 10 * 0.125 / 1e6, 1e-12);
+    ASSERT_TRUE(pass.last);
+    EXPECT_EQ(pass.last->second, "gpt-5-codex"); // the later counted event, after the model was named
+    // The later-modified log's snapshot wins; its reset counts from the event's own time.
+    EXPECT_EQ(pass.session, 55);
+    EXPECT_EQ(pass.weekly, 12);
+    ASSERT_TRUE(pass.resets);
+    EXPECT_EQ(*pass.resets, now.addSecs(-7200).addSecs(600).toUTC());
+
+    // resets_at wins over resets_in_seconds when both are there.
+    setTime(newer, now.addDays(-40));
+    const AIUsage::CodexPass one = AIUsage::codexPass(sessions, window, keys, now);
+    EXPECT_EQ(one.resets, QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC));
+    EXPECT_EQ(one.session, 40);
+    EXPECT_FALSE(AIUsage::codexPass(home.path() + "/none", window, keys, now).last);
+}
+
+TEST(UsageMeter, CodexMoreRecentLendsItsTimeAndModel) {
+    QTemporaryDir home;
+    const QDateTime now = QDateTime::currentDateTime();
+    writeFile(home.path() + "/.claude/projects/-home-me-demo/s.jsonl",
+              reply("a", "r1", 1000, stamp(now.addSecs(-300))));
+    writeFile(
+        home.path() + "/.codex/sessions/x.jsonl",
+        R"({"timestamp":")" + stamp(now.addSecs(-5)) +
+            R"(","payload":{"type":"token_count","model":"gpt-5-codex","info":{"last_token_usage":{"total_tokens":10}}}})"
+            "\n");
+    AIUsage meter(home.path(), [] { return 1; });
+    QSignalSpy published(&meter, &AIUsage::changed);
+    meter.refresh(true);
+    meter.waitForScan();
+    ASSERT_TRUE(published.wait(5000));
+    EXPECT_EQ(meter.lastModel(), "gpt-5-codex");
+    EXPECT_EQ(meter.agents(), (QList<AIUsage::Agent>{{"demo", true}})); // Claude Code's project, Codex's time
+    EXPECT_EQ(meter.codexToday().tokens, 10);
+    EXPECT_EQ(meter.providers().at(1).installed, true);
+}

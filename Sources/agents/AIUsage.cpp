@@ -16,7 +16,11 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSet>
+#include <QThread>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <simdjson.h>
 
 #include <algorithm>
 #include <array>
@@ -63,29 +67,72 @@ QString cFormat(const char* format, double value, const char* suffix = "") {
     return QString::fromLatin1(buffer);
 }
 
+// The four counts of a usage record, and the one-hour part of the cache writes.
+struct Counts {
+    qint64 input = 0, output = 0, creation = 0, read = 0, hour = 0;
+};
+
+std::optional<AIUsage::Cost> priced(const Counts& c, const QString& model) {
+    // Sums wrap rather than trap: a record of absurd counts gives an absurd figure, not a crash.
+    const qint64 tokens = qint64(quint64(c.input) + quint64(c.output) + quint64(c.creation) + quint64(c.read));
+    if (tokens < 1 || model.startsWith(u'<')) return std::nullopt;
+    const AIUsage::Price p = AIUsage::price(model);
+    const qint64 hour = std::min(c.creation, c.hour);
+    const qint64 shortCache = c.creation - hour;
+    const double dollars =
+        (double(c.read) * p.cacheRead + ((double(c.input) * p.input + double(c.output) * p.output) +
+                                         (double(hour) * p.input * 2 + double(shortCache) * p.input * 1.25))) /
+        1000000.0;
+    return AIUsage::Cost{tokens, dollars};
+}
+
+// The same rule for a count as parsed by simdjson: integral numbers within 64 bits.
+qint64 count(simdjson::dom::element e) {
+    if (e.is_int64()) return int64_t(e.get_int64());
+    if (e.is_double()) {
+        const double d = double(e.get_double());
+        if (!std::isfinite(d) || d != std::floor(d)) return 0;
+        if (d < double(std::numeric_limits<qint64>::min()) || d >= 9223372036854775808.0) return 0;
+        return qint64(d);
+    }
+    return 0;
+}
+
+QString text(simdjson::dom::element e) {
+    std::string_view v;
+    if (e.get_string().get(v) != simdjson::SUCCESS) return {};
+    return QString::fromUtf8(v.data(), qsizetype(v.size()));
+}
+
 // Hands each line of the file (without its line feed, empty lines dropped) to `line`, reading in
 // chunks; a line longer than the limit is skipped whole, and an unfinished last line is left out.
 template <class Line> void forEachLine(QFile& f, Line line) {
-    constexpr qint64 kChunk = 4 << 20;
-    QByteArray carry;
+    constexpr qsizetype kChunk = 512 << 10;
+    // One buffer: the unfinished line stays at its front and each read lands behind it.
+    QByteArray buffer;
+    qsizetype kept = 0;
     bool skipping = false;
     for (;;) {
-        const QByteArray data = f.read(kChunk);
-        if (data.isEmpty()) break;
-        carry += data;
+        if (buffer.size() < kept + kChunk) buffer.resize(kept + kChunk);
+        const qint64 got = f.read(buffer.data() + kept, kChunk);
+        if (got <= 0) break;
+        const qsizetype end = kept + qsizetype(got);
+        const char* data = buffer.constData();
         qsizetype from = 0;
         for (;;) {
-            const void* found = std::memchr(carry.constData() + from, '\n', size_t(carry.size() - from));
+            const void* found = std::memchr(data + from, '\n', size_t(end - from));
             if (!found) break;
-            const qsizetype nl = static_cast<const char*>(found) - carry.constData();
-            if (!skipping && nl > from) line(QByteArrayView(carry.constData() + from, nl - from));
+            const qsizetype nl = static_cast<const char*>(found) - data;
+            if (!skipping && nl > from) line(QByteArrayView(data + from, nl - from));
             skipping = false;
             from = nl + 1;
         }
-        carry.remove(0, from);
-        if (carry.size() > AIUsage::kLongestLine) {
+        kept = end - from;
+        if (kept > AIUsage::kLongestLine) {
             skipping = true;
-            carry.clear();
+            kept = 0;
+        } else if (from > 0 && kept > 0) {
+            std::memmove(buffer.data(), buffer.constData() + from, size_t(kept));
         }
     }
 }
@@ -330,36 +377,57 @@ AIUsage::FileScan AIUsage::claudeFile(const QString& path, const QDateTime& now)
     FileScan scan;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return scan;
+    // One parser per thread: the first scan summarises files side by side.
+    thread_local simdjson::dom::parser parser;
     QSet<QString> seen;
     const auto line = [&](QByteArrayView bytes) {
         // Most lines carry no usage: they are never parsed.
         if (!bytes.contains(QByteArrayView("\"usage\""))) return;
-        const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray());
-        const QJsonObject message = doc.object().value(QLatin1String("message")).toObject();
-        const QJsonValue usage = message.value(QLatin1String("usage"));
-        if (!usage.isObject()) return;
-        const QJsonValue id = message.value(QLatin1String("id"));
-        const QJsonValue request = doc.object().value(QLatin1String("requestId"));
-        const QString key =
-            (id.isString() ? id.toString() : QString()) + (request.isString() ? request.toString() : QString());
+        simdjson::dom::element doc;
+        if (parser.parse(bytes.data(), size_t(bytes.size()), true).get(doc) != simdjson::SUCCESS) return;
+        simdjson::dom::object top, message, usage;
+        if (doc.get_object().get(top) != simdjson::SUCCESS) return;
+        if (top["message"].get_object().get(message) != simdjson::SUCCESS) return;
+        if (message["usage"].get_object().get(usage) != simdjson::SUCCESS) return;
+        simdjson::dom::element e;
+        const QString key = (message["id"].get(e) == simdjson::SUCCESS ? text(e) : QString()) +
+                            (top["requestId"].get(e) == simdjson::SUCCESS ? text(e) : QString());
         if (!key.isEmpty()) {
             if (seen.contains(key)) return;
             seen.insert(key);
         }
-        const QJsonValue modelValue = message.value(QLatin1String("model"));
-        const QString model = modelValue.isString() ? modelValue.toString() : QString();
-        const auto cost = AIUsage::cost(usage.toObject(), model);
+        const QString model = message["model"].get(e) == simdjson::SUCCESS ? text(e) : QString();
+        const auto field = [&](const char* name) {
+            simdjson::dom::element v;
+            return usage[name].get(v) == simdjson::SUCCESS ? count(v) : 0;
+        };
+        Counts c{field("input_tokens"), field("output_tokens"), field("cache_creation_input_tokens"),
+                 field("cache_read_input_tokens")};
+        simdjson::dom::object creation;
+        if (usage["cache_creation"].get_object().get(creation) == simdjson::SUCCESS &&
+            creation["ephemeral_1h_input_tokens"].get(e) == simdjson::SUCCESS)
+            c.hour = count(e);
+        const auto cost = priced(c, model);
         if (!cost) return;
-        const QJsonValue stamp = doc.object().value(QLatin1String("timestamp"));
-        const auto parsed = stamp.isString() ? Iso8601::parse(stamp.toString(), true) : std::nullopt;
+        std::optional<QDateTime> parsed;
+        if (top["timestamp"].get(e) == simdjson::SUCCESS && e.is_string()) parsed = Iso8601::parse(text(e), true);
         const QDateTime date = parsed ? *parsed : now;
         Totals& t = scan.days[DayKey::of(date)][model];
-        t.tokens += cost->tokens;
-        t.cost += cost->dollars;
+        t.add(Totals{cost->tokens, cost->dollars, c.input, c.output, c.creation, c.read, 1});
         if (!scan.last || date > scan.last->first) scan.last = std::make_pair(date, model);
     };
     forEachLine(f, line);
     return scan;
+}
+
+void AIUsage::Totals::add(const Totals& o) {
+    tokens += o.tokens;
+    cost += o.cost;
+    input += o.input;
+    output += o.output;
+    cacheCreate += o.cacheCreate;
+    cacheRead += o.cacheRead;
+    replies += o.replies;
 }
 
 AIUsage::ClaudePass AIUsage::claudePass(const QString& projects, const QList<Day>& window, const QStringList& keys,
@@ -368,34 +436,59 @@ AIUsage::ClaudePass AIUsage::claudePass(const QString& projects, const QList<Day
     if (window.isEmpty()) return pass;
     const QDateTime start = window.first().date;
     const QSet<QString> windowKeys(keys.cbegin(), keys.cend());
+    struct Listed {
+        QString path;
+        QString project;
+        QDateTime modified;
+        qint64 size = 0;
+    };
+    QList<Listed> listed;
     QDirIterator it(projects, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    QStringList listed;
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
         if (info.suffix() != QLatin1String("jsonl")) continue;
         const QDateTime modified = info.lastModified();
         if (!modified.isValid() || !(modified > start)) continue;
-        listed << path;
-        const qint64 size = info.size();
-        auto hit = cache.find(path);
-        if (hit == cache.end() || hit->stamp != modified || hit->size != size)
-            hit = cache.insert(path, CacheEntry{modified, size, claudeFile(path, now)});
-        const FileScan& scan = hit->scan;
+        listed << Listed{path, info.dir().dirName(), modified, info.size()};
+    }
+
+    // The files that changed are summarised side by side on a bounded pool, then folded in
+    // listing order (so ties go to the first file listed).
+    QList<qsizetype> changed;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const auto hit = cache.constFind(listed[i].path);
+        if (hit == cache.cend() || hit->stamp != listed[i].modified || hit->size != listed[i].size) changed << i;
+    }
+    if (!changed.isEmpty()) {
+        static QThreadPool* pool = [] {
+            auto* p = new QThreadPool;
+            p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+            return p;
+        }();
+        const QList<FileScan> scans = QtConcurrent::blockingMapped<QList<FileScan>>(
+            pool, changed, [&](qsizetype i) { return claudeFile(listed[i].path, now); });
+        for (qsizetype k = 0; k < changed.size(); ++k) {
+            const Listed& l = listed[changed[k]];
+            cache.insert(l.path, CacheEntry{l.modified, l.size, scans[k]});
+        }
+    }
+
+    for (const Listed& l : listed) {
+        const FileScan& scan = cache.constFind(l.path)->scan;
         if (scan.last && (!pass.latest || scan.last->first > pass.latest->date))
-            pass.latest = Activity{scan.last->first, scan.last->second, info.dir().dirName()};
+            pass.latest = Activity{scan.last->first, scan.last->second, l.project};
         for (auto day = scan.days.cbegin(); day != scan.days.cend(); ++day) {
             if (!windowKeys.contains(day.key())) continue;
             for (auto m = day->cbegin(); m != day->cend(); ++m) {
-                Totals& t = pass.totals[day.key()];
-                t.tokens += m->tokens;
-                t.cost += m->cost;
+                pass.totals[day.key()].add(*m);
                 pass.models[m.key()] += m->cost;
             }
         }
     }
     // Files no longer listed leave the cache, so it never outgrows the tree.
-    const QSet<QString> keep(listed.cbegin(), listed.cend());
+    QSet<QString> keep;
+    for (const Listed& l : listed) keep.insert(l.path);
     for (auto c = cache.begin(); c != cache.end();) c = keep.contains(c.key()) ? std::next(c) : cache.erase(c);
     return pass;
 }
@@ -407,24 +500,14 @@ AIUsage::Price AIUsage::price(const QString& model) {
 }
 
 std::optional<AIUsage::Cost> AIUsage::cost(const QJsonObject& usage, const QString& model) {
-    const qint64 input = count(usage.value(QLatin1String("input_tokens")));
-    const qint64 output = count(usage.value(QLatin1String("output_tokens")));
-    const qint64 creation = count(usage.value(QLatin1String("cache_creation_input_tokens")));
-    const qint64 read = count(usage.value(QLatin1String("cache_read_input_tokens")));
-    // Sums wrap rather than trap: a record of absurd counts gives an absurd figure, not a crash.
-    const qint64 tokens = qint64(quint64(input) + quint64(output) + quint64(creation) + quint64(read));
-    if (tokens < 1 || model.startsWith(u'<')) return std::nullopt;
-    const Price p = price(model);
-    const qint64 hour = std::min(
-        creation,
-        count(
-            usage.value(QLatin1String("cache_creation")).toObject().value(QLatin1String("ephemeral_1h_input_tokens"))));
-    const qint64 shortCache = creation - hour;
-    const double dollars =
-        (double(read) * p.cacheRead + ((double(input) * p.input + double(output) * p.output) +
-                                       (double(hour) * p.input * 2 + double(shortCache) * p.input * 1.25))) /
-        1000000.0;
-    return Cost{tokens, dollars};
+    return priced({count(usage.value(QLatin1String("input_tokens"))),
+                   count(usage.value(QLatin1String("output_tokens"))),
+                   count(usage.value(QLatin1String("cache_creation_input_tokens"))),
+                   count(usage.value(QLatin1String("cache_read_input_tokens"))),
+                   count(usage.value(QLatin1String("cache_creation"))
+                             .toObject()
+                             .value(QLatin1String("ephemeral_1h_input_tokens")))},
+                  model);
 }
 
 QString AIUsage::compact(qint64 tokens) {

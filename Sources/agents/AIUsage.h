@@ -23,7 +23,10 @@ public:
     struct Totals {
         qint64 tokens = 0;
         double cost = 0;
+        // The token kinds and counted replies behind them, for checking the sums.
+        qint64 input = 0, output = 0, cacheCreate = 0, cacheRead = 0, replies = 0;
         bool operator==(const Totals&) const = default;
+        void add(const Totals& other);
     };
     // One calendar day; `date` is its local start.
     struct Day {

@@ -200,6 +200,7 @@ TEST(AgentTerminal, FindsTheAgentThenItsTerminal) {
     process(11, 10, "bash", "bash", {});
     process(12, 11, "node", QByteArray("/home/me/.local/bin/claude\0--resume\0", 36), work.path());
     process(13, 11, "claude", "claude", "/elsewhere");
+    process(14, 11, "claudex", "/opt/claudex", {});    // another program, however alike its name
     writeFile(proc.path() + "/self/comm", "claude\n"); // not a pid
     EXPECT_EQ(AgentProcesses::agents(proc.path()), (QList<qint32>{12, 13}));
     EXPECT_EQ(AgentProcesses::workingFolder(12, proc.path()), work.path());

@@ -1,5 +1,6 @@
 #include "platform/ScreenLock.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -12,6 +13,9 @@ const QString kSessionInterface = QStringLiteral("org.freedesktop.login1.Session
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kSaver = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+// GNOME's shell announces its lock screen under a name of its own.
+const QString kGnomeSaver = QStringLiteral("org.gnome.ScreenSaver");
+const QString kGnomeSaverPath = QStringLiteral("/org/gnome/ScreenSaver");
 constexpr int kCallTimeoutMs = 5000;
 } // namespace
 
@@ -59,14 +63,21 @@ void ScreenLock::subscribe(Buses buses) {
         }
     }
     if (buses.screensaver.isConnected()) {
-        buses.screensaver.connect(kSaver, kSaverPath, kSaver, "ActiveChanged", this, SLOT(saverActiveChanged(bool)));
-        const QDBusMessage get = QDBusMessage::createMethodCall(kSaver, kSaverPath, kSaver, "GetActive");
-        const QDBusReply<bool> active = buses.screensaver.call(get, QDBus::Block, kCallTimeoutMs);
-        if (active.isValid()) {
-            const bool value = active.value();
-            QMetaObject::invokeMethod(
-                this, [this, value] { apply(Source::Saver, value, false); }, Qt::QueuedConnection);
-        }
+        const auto follow = [&](const QString& service, const QString& path, Source source, const char* slot) {
+            buses.screensaver.connect(service, path, service, "ActiveChanged", this, slot);
+            // Only a service that is there is asked: a missing one would cost the call's timeout.
+            const QDBusReply<bool> there = buses.screensaver.interface()->isServiceRegistered(service);
+            if (!there.isValid() || !there.value()) return;
+            const QDBusMessage get = QDBusMessage::createMethodCall(service, path, service, "GetActive");
+            const QDBusReply<bool> active = buses.screensaver.call(get, QDBus::Block, kCallTimeoutMs);
+            if (active.isValid()) {
+                const bool value = active.value();
+                QMetaObject::invokeMethod(
+                    this, [this, source, value] { apply(source, value, false); }, Qt::QueuedConnection);
+            }
+        };
+        follow(kSaver, kSaverPath, Source::Saver, SLOT(saverActiveChanged(bool)));
+        follow(kGnomeSaver, kGnomeSaverPath, Source::Gnome, SLOT(gnomeSaverActiveChanged(bool)));
     }
     QMetaObject::invokeMethod(this, &ScreenLock::ready, Qt::QueuedConnection);
 }
@@ -79,9 +90,11 @@ void ScreenLock::sessionPropertiesChanged(const QString& interface, const QVaria
 
 void ScreenLock::saverActiveChanged(bool active) { apply(Source::Saver, active, true); }
 
+void ScreenLock::gnomeSaverActiveChanged(bool active) { apply(Source::Gnome, active, true); }
+
 void ScreenLock::apply(Source source, bool value, bool fromSignal) {
-    bool& state = source == Source::Hint ? m_hint : m_saver;
-    bool& seen = source == Source::Hint ? m_hintSeen : m_saverSeen;
+    bool& state = source == Source::Hint ? m_hint : source == Source::Saver ? m_saver : m_gnome;
+    bool& seen = source == Source::Hint ? m_hintSeen : source == Source::Saver ? m_saverSeen : m_gnomeSeen;
     if (!fromSignal) {
         // The first read only sets where the state begins, unless a signal already said more.
         if (!seen) state = value;

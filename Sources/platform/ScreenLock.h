@@ -6,7 +6,8 @@
 #include <QString>
 
 // Whether the screen is locked, from one place for every listener: the login session's
-// "LockedHint" (logind, system bus) and the screen saver's "ActiveChanged" (session bus). The
+// "LockedHint" (logind, system bus) and the screen saver's "ActiveChanged" (session bus, the
+// freedesktop name or GNOME's). The
 // screen counts as locked while either says so; `locked` and `unlocked` fire once per change of
 // that combined state. The state found at start is where it begins and is not announced.
 class ScreenLock : public QObject {
@@ -17,14 +18,14 @@ public:
 
     struct Buses {
         QDBusConnection logind;      // where org.freedesktop.login1 is
-        QDBusConnection screensaver; // where org.freedesktop.ScreenSaver is
+        QDBusConnection screensaver; // where org.freedesktop.ScreenSaver and org.gnome.ScreenSaver are
         // The login session's id; shared() takes XDG_SESSION_ID, else "auto" (the caller's own).
         QString session;
     };
     explicit ScreenLock(const Buses& buses, QObject* parent = nullptr);
     ~ScreenLock() override;
 
-    bool isLocked() const { return m_hint || m_saver; }
+    bool isLocked() const { return m_hint || m_saver || m_gnome; }
 
 signals:
     void locked();
@@ -36,18 +37,21 @@ private:
     explicit ScreenLock(QObject* parent);
     // Subscribes and reads the first states; blocks on the buses, so it runs on a worker.
     void subscribe(Buses buses);
-    enum class Source { Hint, Saver };
+    enum class Source { Hint, Saver, Gnome };
     void apply(Source source, bool value, bool fromSignal);
 
 private slots:
     void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
     void saverActiveChanged(bool active);
+    void gnomeSaverActiveChanged(bool active);
 
 private:
     QFuture<void> m_setup;
     bool m_hint = false;
     bool m_saver = false;
+    bool m_gnome = false;
     // A signal that came before the first read is newer than that read's answer.
     bool m_hintSeen = false;
     bool m_saverSeen = false;
+    bool m_gnomeSeen = false;
 };

@@ -203,3 +203,20 @@ TEST_F(PeerScreenLock, TheScreenSaverAloneLocksAndUnlocksAndOnlyItsOwnerCounts) 
     ASSERT_TRUE(NotchModel::shared().hud());
     EXPECT_EQ(NotchModel::shared().hud()->text, "Unlocked");
 }
+
+TEST_F(PeerScreenLock, GnomesScreenSaverLocksAsWell) {
+    const QString gnome = "org.gnome.ScreenSaver", path = "/org/gnome/ScreenSaver";
+    if (!startMock(mockPython(), {"-m", "dbusmock", "--session", gnome, path, gnome}, gnome))
+        GTEST_SKIP() << "the GNOME screen saver stand-in did not start";
+    ASSERT_TRUE(call(gnome, path, kMock, "AddMethod", {"", "GetActive", "", "b", "ret = False"}));
+    auto lock = makeLock();
+    Count c;
+    c.follow(*lock);
+    ASSERT_TRUE(
+        call(gnome, path, kMock, "EmitSignal", {gnome, "ActiveChanged", "b", QVariant::fromValue(QVariantList{true})}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.locks == 1; }, 5000));
+    EXPECT_TRUE(lock->isLocked());
+    ASSERT_TRUE(call(gnome, path, kMock, "EmitSignal",
+                     {gnome, "ActiveChanged", "b", QVariant::fromValue(QVariantList{false})}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.unlocks == 1; }, 5000));
+}

@@ -61,7 +61,7 @@ const QList<Checks::Block>& checkBlocks() {
         {"face unlock and privacy watch", nullptr},
         {"media position", mediaPositionChecks},
         {"media helper, cleaning, keep-awake, sensors and timers", helperSensorChecks},
-        {"focus, stocks, durations, QR, capture and palette", nullptr},
+        {"focus, stocks, durations, QR, capture and palette", trackerChecks},
         {"sunrise, Spaces, displays, photos, knocks and watermark", environmentBlockChecks},
         {"accessories, clocks, banners, menu bar, markup, DDC, lyrics, tiles and bars", accessoryChecks},
         {"usage limits, turns, boost limiter, drain and clipboard order", usageLimitChecks},

@@ -48,6 +48,8 @@ HelperSensorParts programParts();
 QList<Check> helperSensorChecks(const HelperSensorParts& parts);
 QList<Check> helperSensorChecks();
 
+// Focus modes, stock quotes, durations, QR, capture and the palette.
+QList<Check> trackerChecks();
 // Accessories, clocks, banners, menu bar, markup, DDC, lyric translations, tiles and audio bars.
 QList<Check> accessoryChecks();
 // Usage limits, agent turns, the boost limiter, drain grouping and clipboard order.

@@ -80,6 +80,7 @@ void UrlLoader::get(const Request& request, QObject* context, Done done) {
     }
 
     QNetworkRequest req(request.url);
+    for (const auto& [name, value] : request.headers) req.setRawHeader(name, value);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     req.setMaximumRedirectsAllowed(kMaxRedirects);
     QNetworkReply* reply = m_manager.get(req);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 // The one loader of outside web resources. Plain GETs with the platform's default headers; each
 // request has a deadline for the whole transfer and a cap on its body. Only https is spoken to
@@ -20,9 +22,10 @@ class UrlLoader : public QObject {
 public:
     struct Request {
         QUrl url;
-        double timeout = 15;               // seconds for the whole transfer
-        qint64 maxBytes = qint64(2) << 20; // a longer body is refused
-        bool allowPlainHttp = false;       // http to any host (artwork links of players)
+        double timeout = 15;                              // seconds for the whole transfer
+        qint64 maxBytes = qint64(2) << 20;                // a longer body is refused
+        bool allowPlainHttp = false;                      // http to any host (artwork links of players)
+        QList<std::pair<QByteArray, QByteArray>> headers; // sent as they are
     };
     struct Response {
         bool ok = false; // a whole body arrived, whatever the HTTP status

@@ -70,6 +70,8 @@ const QStringList& rowlessKeys() {
             "net.echoHost",
             "weather.geocodingHost",
             "weather.forecastHost",
+            "stocks.queryHost",
+            "stocks.quotePage",
         };
         // The tab list and the global shortcuts read a key per tab; these tabs have no row for it.
         const QStringList withoutRows = {"timer",    "calendar",  "todo",          "search",   "translate", "emoji",

@@ -88,6 +88,8 @@ const QList<Symbols::Entry> kTable = {
     {"character.bubble.fill", "translate", 0xe8e2},
     {"character.cursor.ibeam", "text_fields", 0xe262},
     {"chart.bar.fill", "bar_chart", 0xe26b},
+    {"chart.line.downtrend.xyaxis", "trending_down", 0xe8e3},
+    {"chart.line.uptrend.xyaxis", "trending_up", 0xe8e5},
     {"chart.xyaxis.line", "show_chart", 0xe6e1},
     {"checklist", "checklist", 0xe6b1},
     {"checklist.checked", "fact_check", 0xf0c5},

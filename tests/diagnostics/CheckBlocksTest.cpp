@@ -175,6 +175,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "temperature in °F",
                          "a paused timer stays on the notch",
                          "a stopped timer leaves the notch",
+                         "stock quote parse",
+                         "unknown symbol",
                          "sunrise in the forecast's own offset",
                          "live Spaces",
                          "Show On: a named display is used while connected, the main display otherwise",

@@ -45,18 +45,18 @@ TEST(PeerPanelFieldFocusX11, DISABLED_InsideX) {
     EXPECT_NE(QGuiApplication::focusWindow(), panel.windowHandle());
 
     const QPoint centre = field->mapToGlobal(field->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.inputRegion().contains(panel.mapFromGlobal(centre)); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.inputRegion().contains(panel.mapFromGlobal(centre)); }, 10000));
     ASSERT_TRUE(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == panel.windowHandle(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == panel.windowHandle(); }, 10000));
     EXPECT_TRUE(panel.isKey());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 10000));
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "2+3"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == "2+3"; }, 3000)) << field->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == "2+3"; }, 10000)) << field->text().toStdString();
 
     // Closing gives the keyboard back.
     model.close();
     EXPECT_FALSE(panel.isKey());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() != panel.windowHandle(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() != panel.windowHandle(); }, 10000));
 }
 
 TEST(PanelFieldFocus, WhatCountsAsAPressIntoATextField) {

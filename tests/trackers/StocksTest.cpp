@@ -157,13 +157,14 @@ TEST_F(StocksModel, TheWatchListAndItsRefreshAges) {
     EXPECT_EQ(stocks.quotes().value("ABC").price, 90);
 
     stocks.refreshIfStale(30); // the first after launch always runs
-    settle([&] { return chartRequests("ABC") == 2; });
+    settle([&] { return chartRequests("ABC") == 2 && chartRequests("XYZ") == 2; });
     time.clock.advance(20);
     stocks.refreshIfStale(30);
     time.clock.advance(11);
     stocks.refreshIfStale(30);
-    settle([&] { return chartRequests("ABC") == 3; });
-    EXPECT_EQ(chartRequests("XYZ"), 3);
+    settle([&] { return chartRequests("ABC") == 3 && chartRequests("XYZ") == 3; });
+    QTest::qWait(100);
+    EXPECT_EQ(chartRequests("ABC"), 3); // the refresh within its age asked nothing
 
     // Typed with a comma: stored as two, fetched at once as the one text.
     stocks.add("q1,q2");

@@ -8,6 +8,7 @@
 #include "app/SettingsControlsRegistrations.h"
 #include "app/TimerRowRegistrations.h"
 #include "monitors/Caffeine.h"
+#include "platform/Defaults.h"
 #include "productivity/Agenda.h"
 #include "productivity/Engines.h"
 #include "settings/CalendarRows.h"
@@ -15,6 +16,7 @@
 #include "settings/EngineRows.h"
 #include "settings/RolleoScriptRow.h"
 #include "settings/SettingsWindow.h"
+#include "settings/StocksRows.h"
 
 namespace {
 // The quick-search engines as the Quick Search pane's rows see them.
@@ -90,4 +92,8 @@ void registerSettingsWindow() {
     DynamicRows::add(QStringLiteral("rolleoScript"), [](QWidget* parent) { return new RolleoScriptRow(parent); });
     BatteryRowsFeed::registerRows();
     registerNetworkRows();
+    DynamicRows::add(QStringLiteral("stockSearch"),
+                     [](QWidget* parent) { return new StocksRows(true, Defaults::shared(), parent); });
+    DynamicRows::add(QStringLiteral("stocks"),
+                     [](QWidget* parent) { return new StocksRows(false, Defaults::shared(), parent); });
 }

@@ -17,6 +17,8 @@
 #include "monitors/BatteryWatch.h"
 #include "monitors/SystemStats.h"
 #include "productivity/Countdown.h"
+#include "trackers/StockRow.h"
+#include "trackers/Stocks.h"
 #include "ui/HoverLabel.h"
 #include "ui/Look.h"
 
@@ -25,6 +27,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
 
 namespace Snapshot {
@@ -68,6 +71,41 @@ QWidget* hoverCardSheet() {
     return page;
 }
 
+// Three watch-list rows over two sample quotes, on black.
+QWidget* stockRowsSheet() {
+    QList<double> values;
+    for (int i = 0; i < 60; ++i) values << i / 10.0 + 6 * std::sin(i / 7.0) + 340;
+    Stocks::Quote a;
+    a.name = QStringLiteral("Sample Alpha Inc.");
+    a.price = 343.91;
+    a.previous = 347.73;
+    a.points = QList<double>(values.crbegin(), values.crend());
+    Stocks::Quote b;
+    b.name = QStringLiteral("Sample Beta Corporation");
+    b.price = 212.4;
+    b.previous = 205.1;
+    for (double v : values) b.points << v * 0.62;
+    Stocks::shared().setQuote(QStringLiteral("SMPA"), a);
+    Stocks::shared().setQuote(QStringLiteral("SMPB"), b);
+
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette black = page->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    page->setPalette(black);
+    auto* sheet = new QWidget(page);
+    sheet->setFixedWidth(640);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(6);
+    column->addWidget(new StockRow(QStringLiteral("SMPA"), false, Stocks::shared(), sheet));
+    column->addWidget(new StockRow(QStringLiteral("SMPB"), false, Stocks::shared(), sheet));
+    column->addWidget(new StockRow(QStringLiteral("SMPA"), true, Stocks::shared(), sheet));
+    auto* centre = new QVBoxLayout(page);
+    centre->addWidget(sheet, 0, Qt::AlignCenter);
+    return page;
+}
+
 } // namespace
 
 QList<Scene> viewScenes() {
@@ -106,6 +144,7 @@ QList<Scene> viewScenes() {
              std::printf("AI usage scan took %ss\n", qPrintable(QString::number(took.nsecsElapsed() / 1e9)));
              std::fflush(stdout);
          }},
+        {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
         agentApprovalScene(),
     };
     scenes += agentQuestionScenes();

@@ -216,6 +216,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "53-turn-summary",
                                "53b-battery-drain",
                                "52-0-scan",
+                               "48-stock-rows",
                                "45-agent-approval",
                                "45b-agent-question",
                                "45c-agent-question-multi",

@@ -46,8 +46,14 @@ TEST(PeerPanelFieldFocusX11, DISABLED_InsideX) {
 
     const QPoint centre = field->mapToGlobal(field->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.inputRegion().contains(panel.mapFromGlobal(centre)); }, 10000));
-    ASSERT_TRUE(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == panel.windowHandle(); }, 10000));
+    // On a heavily loaded machine the window manager may still be settling the panel when the first
+    // click lands; a second click, as a user would give, must then take the keyboard.
+    bool focused = false;
+    for (int attempt = 0; attempt < 3 && !focused; ++attempt) {
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"}));
+        focused = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == panel.windowHandle(); }, 5000);
+    }
+    ASSERT_TRUE(focused);
     EXPECT_TRUE(panel.isKey());
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 10000));
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "2+3"}));

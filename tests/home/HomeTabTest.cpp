@@ -11,6 +11,7 @@
 #include "monitors/WeatherCard.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "settings/SettingsData.h"
 #include "ui/HomeGrid.h"
 
 #include <QTest>
@@ -21,7 +22,10 @@ namespace {
 // The real card table, with the shared store put back after each case.
 struct HomeTabTest : ::testing::Test {
     QVariantMap stored = Defaults::shared().snapshot();
-    void SetUp() override { registerHomeCards(); }
+    void SetUp() override {
+        registerSettingDefaults();
+        registerHomeCards();
+    }
     void TearDown() override { Defaults::shared().restore(stored); }
 
     static QStringList kinds(const HomeTab& tab) {

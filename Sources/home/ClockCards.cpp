@@ -104,7 +104,6 @@ void WorldClockCard::rebuild() {
         auto* line = new QHBoxLayout;
         auto* place = new TextLine(row.place, 12, QFont::Normal, Look::primaryText(), this);
         auto* time = new TextLine({}, 12, QFont::Normal, Look::primaryText(), this);
-        time->setTabular(true);
         line->addWidget(place);
         line->addStretch(1);
         line->addWidget(time);

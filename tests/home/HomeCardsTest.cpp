@@ -20,6 +20,7 @@
 #include "ui/Bar.h"
 #include "ui/Look.h"
 #include "ui/PlainButton.h"
+#include "ui/Spinner.h"
 #include "ui/TextLine.h"
 
 #include <QAbstractButton>
@@ -174,6 +175,28 @@ TEST_F(HomeCardsTest, NetworkCardCopiesOnlyKnownAddresses) {
     for (const auto& [address, copies] : std::vector<std::pair<std::optional<QString>, bool>>{
              {std::nullopt, false}, {QString("…"), false}, {QString("—"), false}, {QString("203.0.113.7"), true}})
         EXPECT_EQ(NetworkCard::copyable(address), copies) << qPrintable(address.value_or("none"));
+}
+
+TEST_F(HomeCardsTest, SpeedTestShowsTheSpinnerUntilItsResult) {
+    std::unique_ptr<Defaults> store = std::make_unique<Defaults>(QString());
+    UrlLoader loader;
+    Net::Sources sources;
+    sources.counters = [] { return std::optional<NetCounters::Counters>(NetCounters::Counters{0, 0}); };
+    sources.localIP = [] { return std::optional<QString>(); };
+    sources.defaults = store.get();
+    sources.loader = &loader;
+    sources.speedTestProgram = QStringLiteral("/nonexistent/speedtest-cli");
+    Net n(sources);
+    NetworkCard card(n);
+    card.resize(260, 200);
+    card.show();
+    EXPECT_FALSE(card.spinner()->isVisible());
+    QTest::mouseClick(const_cast<PlainButton*>(card.speedButton()), Qt::LeftButton);
+    EXPECT_TRUE(card.spinner()->isVisible());
+    EXPECT_FALSE(card.speedButton()->isVisible()) << "no second test while one runs";
+    QTRY_VERIFY_WITH_TIMEOUT(!n.testing(), 10000);
+    EXPECT_FALSE(card.spinner()->isVisible());
+    EXPECT_EQ(card.speedButton()->text(), "Failed");
 }
 
 TEST_F(HomeCardsTest, ClocksTickOnlyWhileShown) {

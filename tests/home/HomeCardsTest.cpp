@@ -16,6 +16,7 @@
 #include "platform/Defaults.h"
 #include "platform/UrlLoader.h"
 #include "support/FakePasteboard.h"
+#include "support/LoopbackHttpServer.h"
 #include "ui/ArtworkView.h"
 #include "ui/Bar.h"
 #include "ui/Look.h"
@@ -142,6 +143,35 @@ TEST_F(HomeCardsTest, WeatherCardShowsTheStatusUntilATemperature) {
     EXPECT_EQ(card.statusText(), w.status());
     EXPECT_EQ(WeatherCard::degreesText(0), "0°");
     EXPECT_EQ(WeatherCard::degreesText(-3), "-3°");
+}
+
+TEST_F(HomeCardsTest, WeatherCardShowsAZeroTemperatureAndTheDaysAhead) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    Defaults store{QString()};
+    store.set("weather.geocodingHost", server.base());
+    store.set("weather.forecastHost", server.base());
+    store.set("weather.city", "Berlin");
+    server.route("/v1/search", LoopbackHttpServer::Reply::json(
+                                   R"({"results":[{"name":"Berlin","latitude":52.5,"longitude":13.4}]})"));
+    server.route("/v1/forecast",
+                 LoopbackHttpServer::Reply::json(
+                     R"({"utc_offset_seconds":3600,"current":{"temperature_2m":0.2,"weather_code":61,"is_day":1},)"
+                     R"("daily":{"time":["2026-03-11","2026-03-12","2026-03-13"],"weather_code":[61,0,71],)"
+                     R"("temperature_2m_max":[3,5,-1],"temperature_2m_min":[-2,0,-4]}})"));
+    UrlLoader loader;
+    Weather::Sources sources;
+    sources.defaults = &store;
+    sources.loader = &loader;
+    Weather w(sources);
+    WeatherCard card(w);
+    card.resize(260, 152);
+    card.show();
+    w.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.temp().has_value(); }, 5000)) << qPrintable(w.status());
+    EXPECT_TRUE(card.showsForecast());
+    EXPECT_EQ(card.temperatureText(), "0°");
+    EXPECT_EQ(card.dayColumns(), 3);
 }
 
 TEST_F(HomeCardsTest, NetworkCardCopiesOnlyKnownAddresses) {

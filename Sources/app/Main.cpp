@@ -5,6 +5,7 @@
 #include "app/Activities.h"
 #include "app/AppDelegate.h"
 #include "app/DiagnosticRuns.h"
+#include "app/HomeCards.h"
 #include "app/SettingsRegistrations.h"
 #include "core/AppQuit.h"
 #include "core/IslandActivities.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const Mode mode = dispatch(args);
     registerIslandActivities(IslandActivities::shared());
+    registerHomeCards();
     registerSettingsWindow();
 
     switch (mode.kind) {

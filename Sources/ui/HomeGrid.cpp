@@ -1,24 +1,32 @@
 #include "ui/HomeGrid.h"
 
+#include <utility>
+
 HomeGrid::HomeGrid(double spacing, Maker maker, QWidget* parent)
     : QWidget(parent), m_spacing(spacing), m_maker(std::move(maker)) {}
 
 void HomeGrid::setIDs(const QStringList& ids) {
-    // Cells may be what was clicked to get here: they go once the event is over.
-    for (QWidget* cell : m_cells) {
-        cell->hide();
-        cell->deleteLater();
-    }
-    m_cells.clear();
-    m_ids = ids;
-    const HomeLayout grid = layout();
-    for (int i = 0; i < m_ids.size(); ++i) {
-        QWidget* cell = m_maker(m_ids[i], grid.frame(i, size(), m_spacing).size(), this);
+    // Cells may be what was clicked to get here: those not kept go once the event is over.
+    const HomeLayout grid{int(ids.size())};
+    QList<QWidget*> cells;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (m_keep && i < m_cells.size() && m_ids[i] == ids[i]) {
+            cells.append(std::exchange(m_cells[i], nullptr));
+            continue;
+        }
+        QWidget* cell = m_maker(ids[i], grid.frame(i, size(), m_spacing).size(), this);
         if (!cell) cell = new QWidget;
         cell->setParent(this);
         cell->show();
-        m_cells.append(cell);
+        cells.append(cell);
     }
+    for (QWidget* cell : m_cells) {
+        if (!cell) continue;
+        cell->hide();
+        cell->deleteLater();
+    }
+    m_cells = cells;
+    m_ids = ids;
     place();
 }
 

@@ -17,8 +17,11 @@ public:
 
     HomeGrid(double spacing, Maker maker, QWidget* parent = nullptr);
 
-    // Builds the cells anew for the ids.
+    // Builds the cells for the ids and lays them out again (the column setting may have changed).
     void setIDs(const QStringList& ids);
+    // Whether setting the ids keeps a cell whose id stays at its index (its widget and whatever it
+    // shows) instead of building every cell anew; off unless set.
+    void setKeepsCells(bool keep) { m_keep = keep; }
     QStringList ids() const { return m_ids; }
     HomeLayout layout() const { return {int(m_ids.size())}; }
     const QList<QWidget*>& cells() const { return m_cells; }
@@ -29,6 +32,7 @@ protected:
 private:
     void place();
     double m_spacing;
+    bool m_keep = false;
     Maker m_maker;
     QStringList m_ids;
     QList<QWidget*> m_cells;

@@ -1,0 +1,4 @@
+#pragma once
+
+// Hands the home grid the card views that read other features' shared models.
+void registerHomeCards();

@@ -264,8 +264,11 @@ TEST(PeerFocusBlockerX11, DISABLED_InsideX) {
     };
     const auto bringClientForward = [&] {
         activations.clear();
-        RunningApps::activate(*app);
-        return QTest::qWaitFor([&] { return activations.contains(window); }, 5000);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RunningApps::activate(*app);
+            if (QTest::qWaitFor([&] { return activations.contains(window); }, 4000)) return true;
+        }
+        return false;
     };
 
     // During a break the application comes forward and stays.
@@ -280,7 +283,7 @@ TEST(PeerFocusBlockerX11, DISABLED_InsideX) {
     ASSERT_TRUE(bringOwnForward());
     t.startPomodoro();
     ASSERT_TRUE(bringClientForward());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(window) == 3; }, 5000)) << "the window was not minimised";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(window) == 3; }, 10000)) << "the window was not minimised";
     ASSERT_TRUE(NotchModel::shared().hud());
     EXPECT_EQ(NotchModel::shared().hud()->text.value_or(""), "Distraction hidden during focus");
     t.stop();

@@ -80,8 +80,13 @@ void UrlLoader::get(const Request& request, QObject* context, Done done) {
     }
 
     QNetworkRequest req(request.url);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    req.setMaximumRedirectsAllowed(kMaxRedirects);
+    if (request.followRedirects) {
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        req.setMaximumRedirectsAllowed(kMaxRedirects);
+    } else {
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
+    for (const auto& [name, value] : request.headers) req.setRawHeader(name, value);
     QNetworkReply* reply = m_manager.get(req);
 
     const auto cut = [transfer, reply](const QString& why) {

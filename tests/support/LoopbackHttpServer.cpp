@@ -80,6 +80,11 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket) {
         const QUrl url(QString::fromLatin1("http://127.0.0.1" + request.target));
         request.path = url.path();
         request.query = QUrlQuery(url);
+        for (const QByteArray& line : head.split('\n').mid(1)) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0) continue;
+            request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        }
         m_requests << request;
 
         Reply reply;

@@ -51,6 +51,7 @@ public:
         QByteArray target; // as sent: path and raw query
         QString path;      // decoded path without the query
         QUrlQuery query;
+        QMap<QByteArray, QByteArray> headers; // names in lower case
         // A query value read the way web servers read forms: "+" is a space.
         QString value(const QString& key) const;
     };

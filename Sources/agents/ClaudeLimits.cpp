@@ -8,16 +8,20 @@
 #include "core/Tab.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/PtySpawn.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -29,6 +33,9 @@ const QString kNoSignIn = QStringLiteral("Sign in to Claude Code to see your lim
 const QString kRenew = QStringLiteral("Open Claude Code once to refresh its sign-in");
 const QString kUnavailable = QStringLiteral("Limits are unavailable right now");
 const QString kWarningsKey = QStringLiteral("ai.limitWarnings");
+const QString kRenewKey = QStringLiteral("ai.renewClaudeSignIn");
+constexpr double kRenewalGap = 1800; // seconds between two renewal attempts
+constexpr int kRenewalPolls = 15;    // one-second waits for the agent to rewrite its sign-in
 
 // The service's origin is fixed here: the request carries the user's token.
 const QUrl kOrigin(QStringLiteral("https://api.anthropic.com"));
@@ -39,6 +46,7 @@ struct SignInCache {
     QUrl origin = kOrigin;
     QString home;
     std::optional<AgentCredentials::SignIn> cached;
+    std::optional<QDateTime> lastRenewal; // none: never tried
 };
 SignInCache& cache() {
     static SignInCache* instance = new SignInCache;
@@ -79,12 +87,19 @@ ClaudeLimits::ClaudeLimits(Defaults& defaults, Announce announce, QString home, 
     m_worker.setMaxThreadCount(1);
 }
 
-bool ClaudeLimits::warningsOn() const {
-    const QVariant v = m_defaults.object(kWarningsKey);
+bool ClaudeLimits::warningsOn() const { return switchOn(kWarningsKey); }
+
+namespace {
+// A switch is off only when stored as false.
+bool storedOn(const Defaults& defaults, const QString& key) {
+    const QVariant v = defaults.object(key);
     if (v.typeId() == QMetaType::Bool) return v.toBool();
     // The settings file gives text back.
     return !(v.typeId() == QMetaType::QString && v.toString() == QLatin1String("false"));
 }
+} // namespace
+
+bool ClaudeLimits::switchOn(const QString& key) const { return storedOn(m_defaults, key); }
 
 void ClaudeLimits::watch() {
     QPointer<ClaudeLimits> self(this);
@@ -305,11 +320,73 @@ QString ClaudeLimits::describe(int status, const QString& error, const QByteArra
     return line;
 }
 
+std::optional<QString> ClaudeLimits::agentCommand(const QString& home) {
+    for (const QString& path :
+         {QDir(home).filePath(QStringLiteral(".local/bin/claude")), QStringLiteral("/usr/local/bin/claude")}) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
+    }
+    return std::nullopt;
+}
+
+void ClaudeLimits::forgetRenewal() {
+    QMutexLocker locker(&cache().lock);
+    cache().lastRenewal.reset();
+}
+
+bool ClaudeLimits::renewThroughCLI(const QString& home, bool allowed) {
+    if (!allowed) return false;
+    {
+        QMutexLocker locker(&cache().lock);
+        const auto& last = cache().lastRenewal;
+        if (last && last->msecsTo(Clock::current().now()) <= qint64(kRenewalGap * 1000)) return false;
+    }
+    const auto command = agentCommand(home);
+    if (!command) return false;
+    const auto folder = AgentCredentials::trustedFolder(home);
+    if (!folder) return false;
+    {
+        QMutexLocker locker(&cache().lock);
+        cache().lastRenewal = Clock::current().now();
+    }
+    // Only what the agent needs to find its sign-in; nothing else of ours reaches it.
+    QStringList environment{QStringLiteral("HOME=") + home, QStringLiteral("TERM=xterm-256color")};
+    const QByteArray path = qgetenv("PATH");
+    environment << QStringLiteral("PATH=") +
+                       (path.isEmpty() ? QStringLiteral("/usr/local/bin:/usr/bin:/bin") : QString::fromLocal8Bit(path));
+    for (const char* name : {"USER", "LANG"})
+        if (qEnvironmentVariableIsSet(name))
+            environment << QString::fromLatin1(name) + u'=' + qEnvironmentVariable(name);
+    const auto before = AgentCredentials::modified(home);
+    auto agent = PtySpawn::start(*command, {QStringLiteral("--settings"), QStringLiteral("{\"disableAllHooks\":true}")},
+                                 *folder, environment);
+    if (!agent) return false;
+    for (int i = 0; i < kRenewalPolls; ++i) {
+        QThread::sleep(1);
+        const auto after = AgentCredentials::modified(home);
+        if (after && (!before || *after != *before)) break;
+    }
+    agent->stop();
+    forgetSignIn();
+    const auto signIn = credentials(home);
+    return signIn && signIn->expires && *signIn->expires > Clock::current().now();
+}
+
 QString ClaudeLimits::diagnose() {
     const QString home = QDir::homePath();
-    const auto signIn = credentials(home);
+    auto signIn = credentials(home);
     if (!signIn) return QStringLiteral("No Claude Code sign-in readable in ") + AgentCredentials::placeShown();
-    QString line = QStringLiteral("Sign-in found; expires ");
+    QString renewal;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--renew")) || expired(*signIn, Clock::current().now())) {
+        QElapsedTimer took;
+        took.start();
+        const bool fresh = renewThroughCLI(home, storedOn(Defaults::shared(), kRenewKey));
+        renewal = QStringLiteral("Renewing through Claude Code: ") +
+                  (fresh ? QStringLiteral("fresh") : QStringLiteral("still expired")) + QStringLiteral(" after ") +
+                  QString::number(took.elapsed() / 1000) + QStringLiteral(" s\n");
+        if (auto again = credentials(home)) signIn = again;
+    }
+    QString line = renewal + QStringLiteral("Sign-in found; expires ");
     line += signIn->expires
                 ? signIn->expires->toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000")
                 : QStringLiteral("unknown");

@@ -70,11 +70,21 @@ public:
     // Forgets the cached sign-in so the next read goes to the agent's file.
     static void forgetSignIn();
 
+    // Starts the agent's command for a few seconds so it renews its own sign-in; true when a
+    // sign-in with an expiry in the future is readable afterwards. At most one attempt per 1800 s;
+    // blocks up to about 16 s, so never on the main thread outside the limits check.
+    static bool renewThroughCLI(const QString& home, bool allowed);
+    // The agent's command under the home folder or in /usr/local/bin, when executable.
+    static std::optional<QString> agentCommand(const QString& home);
+    // Tests only: the next renewal is not held back by an earlier one.
+    static void forgetRenewal();
+
 signals:
     void changed();
 
 private:
     bool warningsOn() const;
+    bool switchOn(const QString& key) const;
     void done(quint64 attempt, const QString& status);
     bool stale(quint64 attempt);
     static UrlLoader::Request request(const QString& token);

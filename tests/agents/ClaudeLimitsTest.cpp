@@ -429,6 +429,86 @@ TEST_F(ClaudeLimitsCheck, Lines) {
     EXPECT_EQ(ClaudeLimits::diagnose(), "No Claude Code sign-in readable in ~/.claude/.credentials.json");
 }
 
+// A fake agent in a temporary home: it notes how it was started, rewrites the sign-in a second
+// later and then sleeps with a child of its own, as a real agent would stay running.
+class ClaudeLimitsRenewal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClaudeLimits::forgetSignIn();
+        ClaudeLimits::forgetRenewal();
+        h = QDir(home.path()).canonicalPath();
+        QDir(h).mkpath("project");
+        write(h + "/.claude.json", R"({"projects":{")" + (h + "/project").toUtf8() +
+                                       R"(":{"hasTrustDialogAccepted":true},")" + h.toUtf8() +
+                                       R"(":{"hasTrustDialogAccepted":true}}})");
+        write(AgentCredentials::filePath(h), credentialsJson("old", kNow.addSecs(-60).toMSecsSinceEpoch()));
+        const QByteArray fresh = credentialsJson("new", kNow.addSecs(3600).toMSecsSinceEpoch());
+        const QString agent = h + "/.local/bin/claude";
+        write(
+            agent,
+            "#!/bin/sh\n"
+            "{ echo \"args=$1|$2|$#\"; echo \"cwd=$(pwd)\"; echo \"term=$TERM\"; echo \"secret=${SECRET_OF_OURS:-}\";\n"
+            "  if [ -t 0 ]; then echo tty=yes; else echo tty=no; fi; } > \"$HOME/started\"\n"
+            "sleep 1\n"
+            "printf '%s' '" +
+                fresh +
+                "' > \"$HOME/.claude/.credentials.json\"\n"
+                "sleep 300 &\n"
+                "echo \"$$ $!\" > \"$HOME/pids\"\n"
+                "wait\n");
+        QFile::setPermissions(agent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("SECRET_OF_OURS", "leak");
+    }
+    void TearDown() override {
+        qunsetenv("SECRET_OF_OURS");
+        ClaudeLimits::forgetSignIn();
+        ClaudeLimits::forgetRenewal();
+    }
+    QString read(const QString& name) {
+        QFile f(h + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static bool gone(qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        return close > 0 && text.mid(close + 2, 1) == "Z"; // a zombie has ended
+    }
+
+    ScopedManualClock clock{kNow};
+    QTemporaryDir home;
+    QString h;
+};
+
+TEST_F(ClaudeLimitsRenewal, StartsTheAgentOnATerminalAndEndsItsGroup) {
+    ASSERT_EQ(ClaudeLimits::agentCommand(h), h + "/.local/bin/claude");
+    EXPECT_TRUE(ClaudeLimits::renewThroughCLI(h, true));
+    const QString started = read("started");
+    EXPECT_TRUE(started.contains(R"(args=--settings|{"disableAllHooks":true}|2)")) << started.toStdString();
+    EXPECT_TRUE(started.contains("cwd=" + h + "\n")) << started.toStdString(); // home before the project
+    EXPECT_TRUE(started.contains("term=xterm-256color\n"));
+    EXPECT_TRUE(started.contains("secret=\n")) << "only a minimal environment";
+    EXPECT_TRUE(started.contains("tty=yes\n"));
+    const QStringList pids = read("pids").split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(pids.size(), 2);
+    for (const QString& pid : pids)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gone(pid.trimmed().toLongLong()); }, 5000)) << pid.toStdString();
+
+    // A second attempt within half an hour starts nothing.
+    QFile::remove(h + "/started");
+    clock.clock.advance(600);
+    EXPECT_FALSE(ClaudeLimits::renewThroughCLI(h, true));
+    EXPECT_FALSE(QFile::exists(h + "/started"));
+}
+
+TEST_F(ClaudeLimitsRenewal, NothingStartsWhenSwitchedOffOrUntrusted) {
+    EXPECT_FALSE(ClaudeLimits::renewThroughCLI(h, false));
+    write(h + "/.claude.json", "{}");
+    EXPECT_FALSE(ClaudeLimits::renewThroughCLI(h, true));
+    EXPECT_FALSE(QFile::exists(h + "/started"));
+}
+
 TEST(ClaudeLimitsOrigin, OnlyLoopbackOverrides) {
     for (const char* url : {"https://example.com", "http://localhost:8080", "http://127.0.0.1", "http://10.0.0.1:80",
                             "http://127.0.0.1:80/path", "ftp://127.0.0.1:21"})

@@ -1,5 +1,7 @@
 #include "platform/AgentCredentials.h"
 
+#include "platform/Keychain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,9 +46,16 @@ std::optional<SignIn> decode(const QByteArray& json) {
 }
 
 std::optional<SignIn> read(const QString& home) {
-    const auto bytes = slurp(filePath(home));
-    return bytes ? decode(*bytes) : std::nullopt;
+    if (const auto bytes = slurp(filePath(home))) return decode(*bytes);
+    return secretServiceItem ? secretServiceItem() : std::nullopt;
 }
+
+std::optional<SignIn> readSecretService() {
+    const auto text = Keychain::foreign(QStringLiteral("Claude Code-credentials"));
+    return text ? decode(text->toUtf8()) : std::nullopt;
+}
+
+std::function<std::optional<SignIn>()> secretServiceItem = &readSecretService;
 
 std::optional<QDateTime> modified(const QString& home) {
     const QFileInfo info(filePath(home));

@@ -3,11 +3,12 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The coding agent's own sign-in, read and never written. Claude Code keeps it in
-// "~/.claude/.credentials.json". The token is only ever put into a request header: never pass it
-// to a log, a process argument or any text shown.
+// "~/.claude/.credentials.json", or else in the Secret Service. The token is only ever put into a request header: never
+// pass it to a log, a process argument or any text shown.
 namespace AgentCredentials {
 
 struct SignIn {
@@ -24,8 +25,13 @@ QString placeShown();
 // The sign-in in the agent's JSON: "claudeAiOauth" with a non-empty "accessToken", "expiresAt" in
 // milliseconds and "subscriptionType". Anything else gives none.
 std::optional<SignIn> decode(const QByteArray& json);
-// Reads the file under the home folder (blocks on the disk).
+// Reads the file under the home folder; without a file, the agent's Secret Service item (service
+// "Claude Code-credentials"), never asking to unlock it. Blocks on the disk and the bus.
 std::optional<SignIn> read(const QString& home);
+// The Secret Service item alone.
+std::optional<SignIn> readSecretService();
+// What read falls back to; tests replace it so they never see the user's own item.
+extern std::function<std::optional<SignIn>()> secretServiceItem;
 // The file's modification time, or none when it is missing. Never reads the secret.
 std::optional<QDateTime> modified(const QString& home);
 

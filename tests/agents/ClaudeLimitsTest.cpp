@@ -248,12 +248,17 @@ TEST(AgentCredentials, TrustedFolder) {
 class ClaudeLimitsRefresh : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The user's own Secret Service item never takes part.
+        AgentCredentials::secretServiceItem = nullptr;
         ASSERT_TRUE(server.listen());
         ASSERT_TRUE(ClaudeLimits::useLoopbackOrigin(QUrl(server.base())));
         ClaudeLimits::forgetSignIn();
         signIn(credentialsJson(kToken, kNow.addSecs(3600).toMSecsSinceEpoch()));
     }
-    void TearDown() override { ClaudeLimits::forgetSignIn(); }
+    void TearDown() override {
+        ClaudeLimits::forgetSignIn();
+        AgentCredentials::secretServiceItem = &AgentCredentials::readSecretService;
+    }
     void signIn(const QByteArray& json) { write(AgentCredentials::filePath(home.path()), json); }
     void answer(LoopbackHttpServer::Reply reply) { server.route("/api/oauth/usage", std::move(reply)); }
     // One refresh, waited for until the model changes.
@@ -434,6 +439,7 @@ TEST_F(ClaudeLimitsCheck, Lines) {
 class ClaudeLimitsRenewal : public ::testing::Test {
 protected:
     void SetUp() override {
+        AgentCredentials::secretServiceItem = nullptr;
         ClaudeLimits::forgetSignIn();
         ClaudeLimits::forgetRenewal();
         h = QDir(home.path()).canonicalPath();
@@ -461,6 +467,7 @@ protected:
     }
     void TearDown() override {
         qunsetenv("SECRET_OF_OURS");
+        AgentCredentials::secretServiceItem = &AgentCredentials::readSecretService;
         ClaudeLimits::forgetSignIn();
         ClaudeLimits::forgetRenewal();
     }

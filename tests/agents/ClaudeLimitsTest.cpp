@@ -390,6 +390,25 @@ TEST_F(ClaudeLimitsRefresh, AnOlderAnswerDoesNotOverwriteANewerOne) {
     EXPECT_FALSE(limits.status());
 }
 
+TEST_F(ClaudeLimitsRefresh, TheFirstTimedRefreshComes30sAfterWatchWhenWarningsAreOn) {
+    answer(LoopbackHttpServer::Reply::json(kReply));
+    defaults.set("ai.limitWarnings", false);
+    limits.watch();
+    clock.clock.advance(31);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    Defaults onDefaults{QString()};
+    ClaudeLimits on{onDefaults, [](const QString&, const Window&, bool) {}, home.path()};
+    on.watch();
+    clock.clock.advance(29);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+    clock.clock.advance(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return on.session().has_value(); }, 10000));
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
 // The "--limits-check" line, with the user's home pointed at the fixture.
 class ClaudeLimitsCheck : public ClaudeLimitsRefresh {
 protected:
@@ -428,6 +447,18 @@ TEST_F(ClaudeLimitsCheck, Lines) {
         R"(Sign-in found; expires 2027-01-15 09:00:00 +0000; plan max; HTTP 200; unrecognised reply with keys ["code", "error"])");
     EXPECT_EQ(server.requests().first().headers.value("authorization"), "Bearer " + kToken.toUtf8());
     for (const QString& text : QStringList{good, odd} + log) EXPECT_FALSE(text.contains(kToken)) << text.toStdString();
+
+    const QString signedIn = "Sign-in found; expires 2027-01-15 09:00:00 +0000; plan max";
+    const std::pair<LoopbackHttpServer::Reply, QString> answers[] = {
+        {LoopbackHttpServer::Reply::withStatus(401, "{}"), "; HTTP 401; unrecognised reply with keys []"},
+        {LoopbackHttpServer::Reply::withStatus(500, "oops"), "; HTTP 500"},
+        {LoopbackHttpServer::Reply::redirect((server.base() + "/elsewhere").toUtf8()), "; HTTP 302"},
+    };
+    for (const auto& [reply, tail] : answers) {
+        answer(reply);
+        EXPECT_EQ(ClaudeLimits::diagnose(), signedIn + tail);
+    }
+    EXPECT_TRUE(server.requestsFor("/elsewhere").isEmpty());
 
     QFile::remove(AgentCredentials::filePath(home.path()));
     ClaudeLimits::forgetSignIn();

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -30,7 +31,7 @@ struct PtySpawn::Drain {
                 if (n < 0 && errno != EINTR) break;
                 if (n > 0) {
                     const ssize_t got = ::read(master, buffer, sizeof buffer);
-                    if (got <= 0 && errno != EINTR && errno != EAGAIN) break;
+                    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) break;
                 }
             }
         });

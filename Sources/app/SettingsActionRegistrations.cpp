@@ -2,6 +2,7 @@
 
 #include "agents/AIUsage.h"
 #include "agents/AgentTurns.h"
+#include "agents/ClaudeLimits.h"
 #include "app/AppDelegate.h"
 #include "app/Dialogs.h"
 #include "app/HotKeys.h"
@@ -197,6 +198,10 @@ void registerActions() {
             // The sample shows on the island, which the settings window would cover.
             if (QWidget* window = SettingsWindow::window()) window->close();
             AgentTurns::shared().preview();
+        }));
+    add("Preview Usage Warning", plain([] {
+            if (QWidget* window = SettingsWindow::window()) window->close();
+            ClaudeLimits::announce(QStringLiteral("Session"), ClaudeLimits::sample(Clock::current().now()), false);
         }));
     add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
     add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));

@@ -3,6 +3,7 @@
 #include "agents/AIUsage.h"
 #include "agents/AgentHook.h"
 #include "agents/AgentTurns.h"
+#include "agents/ClaudeLimits.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
 #include "core/Tab.h"
@@ -16,6 +17,7 @@
 #include "media/VolumeBoost.h"
 #include "monitors/BatteryWatch.h"
 #include "monitors/SystemStats.h"
+#include "platform/Clock.h"
 #include "productivity/Countdown.h"
 #include "trackers/StockRow.h"
 #include "trackers/Stocks.h"
@@ -134,6 +136,12 @@ QList<Scene> viewScenes() {
              const SummaryCard card = BatteryWatch::card(QStringLiteral("/Applications/Safari.app"), 158, 3);
              Motion::animate([&card] { AgentTurns::shared().setCurrent(card); });
              AgentTurns::shared().armDismiss(5);
+         }},
+        {"53-limit-warning",
+         [](SnapshotWindow& w) {
+             w.showIsland();
+             NotchModel::shared().setOpen(false);
+             ClaudeLimits::announce(QStringLiteral("Session"), ClaudeLimits::sample(Clock::current().now()), false);
          }},
         {"52-0-scan",
          [](SnapshotWindow&) {

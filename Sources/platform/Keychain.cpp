@@ -49,7 +49,10 @@ struct Call {
     SecretService* service = nullptr;
     GHashTable* attributes = nullptr;
 
-    explicit Call(const QString& key) {
+    explicit Call(const QString& key)
+        : Call(secret_attributes_build(schema(), "service", "Zorbel", "account", key.toUtf8().constData(), nullptr)) {}
+    // Takes the attribute table.
+    explicit Call(GHashTable* table) : attributes(table) {
         // The session bus connection is shared with the rest of the process; its loss must not end
         // the program (GDBus would by default).
         if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
@@ -57,8 +60,6 @@ struct Call {
             g_object_unref(bus);
         }
         service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
-        attributes =
-            secret_attributes_build(schema(), "service", "Zorbel", "account", key.toUtf8().constData(), nullptr);
     }
     ~Call() {
         if (attributes) g_hash_table_unref(attributes);
@@ -85,8 +86,9 @@ namespace Keychain {
 
 int lastStatus() { return t_lastStatus; }
 
-std::optional<QString> get(const QString& key, bool interactive) {
-    Call call(key);
+namespace {
+// The first unlocked item matching the call's attributes (under the schema, when one is given).
+std::optional<QString> search(Call& call, const SecretSchema* itemSchema, bool interactive) {
     if (!call.service) {
         call.failed(Unavailable);
         if (!call.error) t_lastStatus = Unavailable;
@@ -94,7 +96,7 @@ std::optional<QString> get(const QString& key, bool interactive) {
     }
     int flags = SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS;
     if (interactive) flags |= SECRET_SEARCH_UNLOCK;
-    GList* items = secret_service_search_sync(call.service, schema(), call.attributes, SecretSearchFlags(flags),
+    GList* items = secret_service_search_sync(call.service, itemSchema, call.attributes, SecretSearchFlags(flags),
                                               nullptr, &call.error);
     if (call.failed(Failed)) {
         freeItems(items);
@@ -131,6 +133,19 @@ std::optional<QString> get(const QString& key, bool interactive) {
     }
     freeItems(items);
     return text;
+}
+} // namespace
+
+std::optional<QString> get(const QString& key, bool interactive) {
+    Call call(key);
+    return search(call, schema(), interactive);
+}
+
+std::optional<QString> foreign(const QString& service) {
+    GHashTable* table = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free);
+    g_hash_table_insert(table, g_strdup("service"), g_strdup(service.toUtf8().constData()));
+    Call call(table);
+    return search(call, nullptr, false);
 }
 
 bool set(const QString& key, const QString& value) {

@@ -24,6 +24,10 @@ enum Status : int {
 // locked item gives InteractionNeeded. With it true the service may ask the user to unlock.
 std::optional<QString> get(const QString& key, bool interactive);
 
+// Another program's text item, found by its "service" attribute alone, under any schema. Never asks
+// to unlock: a locked item gives InteractionNeeded.
+std::optional<QString> foreign(const QString& service);
+
 // Stores the text, replacing any earlier one in a single step; the empty text removes the item.
 // Returns whether it worked. A store into a locked keyring may ask the user to unlock it; callers
 // store only when the user saved a secret.

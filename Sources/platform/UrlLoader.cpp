@@ -80,9 +80,13 @@ void UrlLoader::get(const Request& request, QObject* context, Done done) {
     }
 
     QNetworkRequest req(request.url);
+    if (request.followRedirects) {
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        req.setMaximumRedirectsAllowed(kMaxRedirects);
+    } else {
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
     for (const auto& [name, value] : request.headers) req.setRawHeader(name, value);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    req.setMaximumRedirectsAllowed(kMaxRedirects);
     QNetworkReply* reply = m_manager.get(req);
 
     const auto cut = [transfer, reply](const QString& why) {

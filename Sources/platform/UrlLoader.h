@@ -13,7 +13,8 @@
 #include <type_traits>
 #include <utility>
 
-// The one loader of outside web resources. Plain GETs with the platform's default headers; each
+// The one loader of outside web resources. GETs with the platform's default headers and any the
+// request adds; each
 // request has a deadline for the whole transfer and a cap on its body. Only https is spoken to
 // other hosts (plain http only to loopback, or where a request allows it); redirects must keep to
 // the same rules. Use it from the main thread; answers come back there.
@@ -22,10 +23,13 @@ class UrlLoader : public QObject {
 public:
     struct Request {
         QUrl url;
-        double timeout = 15;                              // seconds for the whole transfer
-        qint64 maxBytes = qint64(2) << 20;                // a longer body is refused
-        bool allowPlainHttp = false;                      // http to any host (artwork links of players)
-        QList<std::pair<QByteArray, QByteArray>> headers; // sent as they are
+        double timeout = 15;               // seconds for the whole transfer
+        qint64 maxBytes = qint64(2) << 20; // a longer body is refused
+        bool allowPlainHttp = false;       // http to any host (artwork links of players)
+        // Extra header fields. They are never logged; a request carrying a secret should also set
+        // followRedirects to false so the secret cannot be sent on elsewhere.
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        bool followRedirects = true; // false: a 3xx answer is the response, its Location unvisited
     };
     struct Response {
         bool ok = false; // a whole body arrived, whatever the HTTP status

@@ -1,5 +1,6 @@
 // The settings buttons, the live permission rows and the restart child, in the test's own HOME.
 #include "settings/SettingsActions.h"
+#include "agents/AgentTurns.h"
 #include "app/HotKeys.h"
 #include "app/SettingsActionRegistrations.h"
 #include "core/NotchModel.h"
@@ -382,6 +383,19 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
         c.check();
     }
     d.remove("shortcut.open");
+}
+
+TEST_F(SettingsActionsTest, PreviewUsageWarningShowsTheSessionCardAt82) {
+    AgentTurns::shared().close();
+    SettingsActions::run("Preview Usage Warning", "aiUsage");
+    const auto& card = AgentTurns::shared().current();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->header, "Claude Code · Session limit");
+    EXPECT_EQ(card->value, "82%");
+    EXPECT_EQ(card->label, "of your session used");
+    EXPECT_EQ(card->detail, "Resets in 1h 12m");
+    EXPECT_TRUE(AgentTurns::shared().dismissPending());
+    AgentTurns::shared().close();
 }
 
 TEST_F(SettingsActionsTest, ResetCardOrderRemovesOnlyTheCardKeys) {

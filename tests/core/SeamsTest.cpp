@@ -1,6 +1,5 @@
 // The stand-ins that other subsystems fill in later: they must never report a success they did
 // not have, and the little bookkeeping they already do must be right.
-#include "agents/ClaudeLimits.h"
 #include "clipboard/Clipboard.h"
 #include "core/HomeCardCatalog.h"
 #include "lockscreen/FaceProbe.h"
@@ -17,7 +16,6 @@
 TEST(Seams, ReportModesSayNotAvailable) {
     const std::vector<std::pair<const char*, std::function<QString()>>> reports{
         {"face probe", [] { return FaceProbe::run(4); }},
-        {"limits check", [] { return ClaudeLimits::diagnose(); }},
     };
     for (const auto& [name, report] : reports) {
         const QString text = report();

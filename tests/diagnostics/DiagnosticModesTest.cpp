@@ -206,7 +206,12 @@ TEST_F(DiagnosticModes, ModesNotBuiltYetSaySoWithTheirOwnStatus) {
     const QString report = home.filePath("probe.txt");
     const QString unwritable = home.filePath("no-such-folder/probe.txt");
     const QList<Case> cases{
-        {"limits check", {"--limits-check"}, 0, Out, "not available yet"},
+        // Built now; without a sign-in it says where it looked, with the same status.
+        {"limits check without a sign-in",
+         {"--limits-check"},
+         0,
+         Out,
+         "No Claude Code sign-in readable in ~/.claude/.credentials.json\n"},
         {"face probe", {"--face-probe", report, "0"}, 0, Report, "not available yet"},
         {"face probe into a missing folder", {"--face-probe", unwritable, "0"}, 1, Err, "Could not write"},
     };

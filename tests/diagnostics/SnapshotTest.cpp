@@ -215,6 +215,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "47-hover-cards",
                                "53-turn-summary",
                                "53b-battery-drain",
+                               "53-limit-warning",
                                "52-0-scan",
                                "48-stock-rows",
                                "45-agent-approval",

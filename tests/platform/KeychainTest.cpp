@@ -1,4 +1,5 @@
 #include "platform/Keychain.h"
+#include "platform/AgentCredentials.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -176,6 +177,20 @@ TEST_F(PeerKeychain, ReadsOnlyItsOwnTextItems) {
     ASSERT_TRUE(storeRaw({{"xdg:schema", "org.lumbra.Password"}, {"service", "Zorbel"}, {"account", "raw.token"}},
                          "plain text"));
     EXPECT_EQ(getOff("raw.token").value, "plain text");
+}
+
+TEST_F(PeerKeychain, ReadsTheAgentsOwnSignInItem) {
+    const auto read = [] { return offMain([] { return AgentCredentials::readSecretService(); }); };
+    EXPECT_FALSE(read());
+    ASSERT_TRUE(storeRaw({{"xdg:schema", "org.example.Agent"}, {"service", "Claude Code-credentials"}},
+                         R"({"claudeAiOauth":{"accessToken":"agent-token","expiresAt":1800000000000,)"
+                         R"("subscriptionType":"max"}})"));
+    const auto signIn = read();
+    ASSERT_TRUE(signIn);
+    EXPECT_EQ(signIn->token, "agent-token");
+    EXPECT_EQ(signIn->plan, "max");
+    // Our own items stay out of it.
+    EXPECT_EQ(offMain([] { return Keychain::foreign("Zorbel"); }), std::nullopt);
 }
 
 TEST(PeerKeychainNoService, BusWithoutSecretServiceIsUnavailable) {

@@ -82,7 +82,8 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket) {
         request.query = QUrlQuery(url);
         for (const QByteArray& line : head.split('\n').mid(1)) {
             const qsizetype colon = line.indexOf(':');
-            if (colon > 0) request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+            if (colon <= 0) continue;
+            request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
         }
         m_requests << request;
 

@@ -120,7 +120,7 @@ ShelfTab::ShelfTab(Shelf& shelf, QWidget* parent) : QWidget(parent), m_shelf(she
     row->addWidget(m_airDrop, 0, Qt::AlignVCenter);
 
     auto* zoneLayout = new QVBoxLayout(m_zone);
-    zoneLayout->setContentsMargins(0, 0, 0, 0);
+    zoneLayout->setContentsMargins(1, 1, 1, 1); // the outline stays uncovered
     m_stack = new QStackedWidget(m_zone);
     zoneLayout->addWidget(m_stack);
 
@@ -134,7 +134,6 @@ ShelfTab::ShelfTab(Shelf& shelf, QWidget* parent) : QWidget(parent), m_shelf(she
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     m_tileHost = new QWidget;
-    m_tileHost->setAttribute(Qt::WA_TranslucentBackground);
     m_tileRow = new QHBoxLayout(m_tileHost);
     m_tileRow->setContentsMargins(10, 10, 10, 10);
     m_tileRow->setSpacing(10);
@@ -143,10 +142,9 @@ ShelfTab::ShelfTab(Shelf& shelf, QWidget* parent) : QWidget(parent), m_shelf(she
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->setAlignment(Qt::AlignCenter);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet("QScrollArea { background: transparent; }");
     scroll->setWidget(m_tileHost);
+    m_tileHost->setAutoFillBackground(false); // setWidget turns it on
     column->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -89,6 +89,10 @@ TEST_F(ShelfTabFixture, DropsOnTheZoneAddLocalFilesAndClearKeepsThem) {
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(tab.zone(), &enter);
     EXPECT_TRUE(tab.zone()->over());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tab.zone(), &leave);
+    EXPECT_FALSE(tab.zone()->over());
+    QApplication::sendEvent(tab.zone(), &enter);
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(tab.zone(), &drop);
     EXPECT_TRUE(drop.isAccepted());

@@ -7,6 +7,7 @@
 #include "app/Dialogs.h"
 #include "app/HotKeys.h"
 #include "clipboard/Clipboard.h"
+#include "clipboard/Shelf.h"
 #include "core/Alerts.h"
 #include "core/AppQuit.h"
 #include "core/Motion.h"
@@ -210,6 +211,11 @@ void registerActions() {
                 [] { hud(QStringLiteral("arrow.clockwise"), QStringLiteral("Shortcuts refreshed"), 1.5); });
         }));
     add("Replay Feature Tour", plain([] { Tour::start(); }));
+    add("Clear Cache", plain([] {
+            // The program has no shared response cache of downloads to empty; the Shelf folder's
+            // leftovers are all there is.
+            Shelf::shared().clearFolder([] { hud(QStringLiteral("trash"), QStringLiteral("Cache cleared"), 1.5); });
+        }));
     add("Permission Guide", plain([] { SettingsState::shared().setPane(QStringLiteral("permissions")); }));
 
     // Previews. The typing sound of "Preview" on its own pane comes with typing sounds.

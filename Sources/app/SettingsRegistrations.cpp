@@ -7,16 +7,21 @@
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
 #include "app/TimerRowRegistrations.h"
+#include "clipboard/Clipboard.h"
 #include "monitors/Caffeine.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopEntries.h"
 #include "productivity/Agenda.h"
 #include "productivity/Engines.h"
 #include "settings/CalendarRows.h"
+#include "settings/ClipboardRows.h"
 #include "settings/DynamicRows.h"
 #include "settings/EngineRows.h"
 #include "settings/RolleoScriptRow.h"
 #include "settings/SettingsWindow.h"
 #include "settings/StocksRows.h"
+
+#include <algorithm>
 
 namespace {
 // The quick-search engines as the Quick Search pane's rows see them.
@@ -39,6 +44,31 @@ public:
 private:
     Engines& m_engines;
 };
+
+// The Clipboard pane's rows over the shared history.
+class SharedClipboardFeed : public ClipboardFeed {
+public:
+    SharedClipboardFeed() {
+        connect(&Clipboard::shared(), &Clipboard::itemsChanged, this, &ClipboardFeed::changed);
+        connect(&Clipboard::shared(), &Clipboard::ignoredAppsChanged, this, &ClipboardFeed::changed);
+    }
+    int count() const override { return int(Clipboard::shared().items().size()); }
+    int pinned() const override {
+        const QList<Clip> items = Clipboard::shared().items();
+        return int(std::count_if(items.begin(), items.end(), [](const Clip& c) { return c.pinned; }));
+    }
+    QStringList ignoredApps() const override { return Clipboard::shared().ignoredApps(); }
+    void setIgnoredApps(const QStringList& apps) override { Clipboard::shared().setIgnoredApps(apps); }
+    QString appName(const QString& bundleID) const override {
+        const auto entry = DesktopEntries::validId(bundleID) ? DesktopEntries::find(bundleID) : std::nullopt;
+        return entry && !entry->name.isEmpty() ? entry->name : bundleID;
+    }
+};
+
+ClipboardFeed& clipboardFeed() {
+    static SharedClipboardFeed* feed = new SharedClipboardFeed;
+    return *feed;
+}
 
 EngineSource& sharedEngines() {
     static SharedEngines* source = new SharedEngines(Engines::shared());
@@ -96,4 +126,10 @@ void registerSettingsWindow() {
                      [](QWidget* parent) { return new StocksRows(true, Defaults::shared(), parent); });
     DynamicRows::add(QStringLiteral("stocks"),
                      [](QWidget* parent) { return new StocksRows(false, Defaults::shared(), parent); });
+    DynamicRows::add(QStringLiteral("clipboardCount"),
+                     [](QWidget* parent) { return new ClipboardCountRow(clipboardFeed(), parent); });
+    DynamicRows::add(QStringLiteral("clipboardLists"),
+                     [](QWidget* parent) { return new ClipboardListsRow(clipboardFeed(), parent); });
+    DynamicRows::add(QStringLiteral("clipboardIgnored"),
+                     [](QWidget* parent) { return new ClipboardIgnoredRows(clipboardFeed(), parent); });
 }

@@ -144,7 +144,8 @@ QString newImageFile() { return upperUuid(QUuid::createUuid()) + QStringLiteral(
 bool isImageFileName(const QString& name) {
     static const QRegularExpression pattern(
         QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.png$"));
-    return pattern.match(name).hasMatch();
+    // The snapshot run's sample image has a fixed name of its own.
+    return pattern.match(name).hasMatch() || name == QLatin1String("snapshot-sample.png");
 }
 
 QString imagePath(const QString& name) { return isImageFileName(name) ? dir() + u'/' + name : QString(); }

@@ -1,7 +1,9 @@
 #include "clipboard/ClipboardPopupView.h"
 
 #include "clipboard/ClipboardTab.h"
+#include "platform/Defaults.h"
 #include "platform/TranslucentWindow.h"
+#include "ui/Look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +29,8 @@ ClipboardPopupView::ClipboardPopupView(std::function<void()> done, QWidget* pare
     pal.setColor(QPalette::Text, Qt::white);
     pal.setColor(QPalette::ButtonText, Qt::white);
     setPalette(pal);
+    // Outside the island, so the island's type is set here.
+    setFont(Look::font(13, QFont::Normal, Look::design(Defaults::shared().stringOr("ui.font", "System"))));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 16, 14, 16);
     layout->addWidget(new ClipboardTab(std::move(done), this));

@@ -177,6 +177,7 @@ void delivered(const QString& path, const QImage& image, bool annotate) {
                                                     ? QStringLiteral("Screenshot on Shelf")
                                                     : "Screenshot saved in " + homeRelative(QFileInfo(path).path()));
     hud.image = image;
+    if (shelf.available()) hud.action = [] { NotchModel::shared().open(Tab::Shelf, false); };
     NotchModel::shared().flash(hud);
 }
 

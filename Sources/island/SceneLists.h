@@ -16,6 +16,8 @@ QList<Scene> scenes();
 QList<Scene> islandScenes();
 // Stand-alone views, overlays and the island on the virtual notch.
 QList<Scene> viewScenes();
+// The clipboard tab on the island with its sample clips, then the tray's popup of the same list.
+QList<Scene> clipboardScenes();
 // An agent's permission request on the island.
 Scene agentApprovalScene();
 // Its question requests: one question, then two.

@@ -123,6 +123,9 @@ QList<Scene> viewScenes() {
              // The statistics card lists the busiest processes once its first listing is in.
              settleUntil([] { return !SystemStats::shared().processes().isEmpty(); });
          }},
+    };
+    scenes += clipboardScenes();
+    scenes += QList<Scene>{
         {"53-turn-summary",
          [](SnapshotWindow& w) {
              w.showIsland();

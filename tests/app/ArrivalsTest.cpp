@@ -52,6 +52,7 @@ TEST(Arrivals, ADownloadPlaysItsSoundAndNamesTheFile) {
 
 TEST(Arrivals, WithoutAShelfANewCaptureSaysNothing) {
     registerSettingDefaults();
+    Shelf::shared().setAvailable(false);
     QTemporaryDir dir;
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);

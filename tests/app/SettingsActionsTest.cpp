@@ -3,6 +3,7 @@
 #include "agents/AgentTurns.h"
 #include "app/HotKeys.h"
 #include "app/SettingsActionRegistrations.h"
+#include "clipboard/Shelf.h"
 #include "core/NotchModel.h"
 #include "core/PermissionKind.h"
 #include "core/Shortcut.h"
@@ -13,6 +14,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/Pasteboard.h"
 #include "platform/PermissionProbe.h"
+#include "platform/Support.h"
 #include "settings/ActionButton.h"
 #include "settings/DynamicRows.h"
 #include "settings/IconTile.h"
@@ -512,3 +514,27 @@ TEST_F(SettingsActionsTest, TheRestartChildWaitsForTheOldProcessThenStartsThePro
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(mark));
 }
+
+namespace {
+
+// "Clear Cache" empties the Shelf folder of what the shelf does not list, off the main thread,
+// and says so once it is done.
+TEST_F(SettingsActionsTest, ClearCacheKeepsWhatIsOnTheShelf) {
+    const QString folder = Support::dir("Shelf");
+    QFile listed(folder + "/listed.zip"), stray(folder + "/stray.jpg");
+    ASSERT_TRUE(listed.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    listed.close();
+    stray.close();
+    Shelf::shared().add({QUrl::fromLocalFile(listed.fileName())});
+    SettingsActions::run("Clear Cache", "about");
+    EXPECT_NE(hudText(), "Cache cleared") << "the HUD comes after the deletion";
+    Shelf::shared().settle();
+    EXPECT_EQ(hudText(), "Cache cleared");
+    EXPECT_EQ(hudIcon(), "trash");
+    EXPECT_TRUE(QFile::exists(listed.fileName()));
+    EXPECT_FALSE(QFile::exists(stray.fileName()));
+    Shelf::shared().clear();
+}
+
+} // namespace

@@ -213,6 +213,8 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "47d-pill-backing",
                                "47-peek-timer",
                                "47-hover-cards",
+                               "55-clipboard",
+                               "55-clipboard-popup",
                                "53-turn-summary",
                                "53b-battery-drain",
                                "53-limit-warning",

@@ -72,6 +72,7 @@ TEST(CaptureFiles, WatermarkReplacesAtomicallyOrLeavesTheCapture) {
 }
 
 TEST(CaptureFiles, WithoutAShelfTheMessageSaysWhereTheScreenshotWent) {
+    Shelf::shared().setAvailable(false);
     const QString folder = Support::dir("Shelf");
     ASSERT_TRUE(folder.startsWith(QDir::homePath() + "/"));
     QImage shot(12, 8, QImage::Format_RGB32);
@@ -87,6 +88,10 @@ TEST(CaptureFiles, WithoutAShelfTheMessageSaysWhereTheScreenshotWent) {
     // Once there is a shelf, the capture goes onto it.
     Shelf::shared().setAvailable(true);
     Capture::delivered(path, shot, false);
-    Shelf::shared().setAvailable(false);
     EXPECT_EQ(NotchModel::shared().hud()->text, "Screenshot on Shelf");
+    EXPECT_TRUE(Shelf::shared().files().contains(QUrl::fromLocalFile(path)));
+    ASSERT_TRUE(NotchModel::shared().hud()->action);
+    const auto open = NotchModel::shared().hud()->action;
+    open();
+    EXPECT_EQ(NotchModel::shared().tab(), Tab::Shelf);
 }

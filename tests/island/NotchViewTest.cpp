@@ -219,8 +219,14 @@ struct ShelfOn {
     ShelfOn() { Shelf::shared().setAvailable(true); }
     ~ShelfOn() { Shelf::shared().setAvailable(false); }
 };
+// A shelf that keeps nothing, for the refusal of a drop nothing would keep.
+struct ShelfOff {
+    ShelfOff() { Shelf::shared().setAvailable(false); }
+    ~ShelfOff() { Shelf::shared().setAvailable(true); }
+};
 
 TEST_F(NotchViewTest, WithoutAShelfFileDropsAreRefused) {
+    ShelfOff off;
     const QPoint over = islandCentre().toPoint();
     std::unique_ptr<QMimeData> mime(files());
     set("tab.shelf", true);
@@ -251,6 +257,7 @@ TEST_F(NotchViewTest, FileDragsOpenTheShelfWhenItIsOn) {
     QApplication::sendEvent(&view, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction); // never a move
+    EXPECT_TRUE(Shelf::shared().files().contains(QUrl::fromLocalFile("/tmp/report.pdf")));
     EXPECT_FALSE(model.isOpen());
 
     set("tab.shelf", true);

@@ -1,0 +1,114 @@
+// The shelf tab offscreen: the empty zone, tiles at the two sizes, what a tile's drag carries,
+// drops on the zone, the buttons, and the AirDrop tile that says it does not work here.
+#include "clipboard/ShelfTab.h"
+#include "clipboard/Shelf.h"
+#include "platform/Defaults.h"
+#include "settings/SettingsData.h"
+#include "support/FakePasteboard.h"
+#include "ui/FileTile.h"
+#include "ui/StyledButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShelfTabFixture : ::testing::Test {
+    QTemporaryDir dir;
+    void SetUp() override {
+        registerSettingDefaults();
+        Defaults::shared().remove("shelf.items");
+        QDir().mkpath(dir.filePath("Shelf"));
+    }
+    void TearDown() override { Defaults::shared().remove("shelf.items"); }
+    QUrl file(const QString& name) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return QUrl::fromLocalFile(f.fileName());
+    }
+};
+
+TEST_F(ShelfTabFixture, EmptyShelfShowsTheBrowseButtonOnly) {
+    Shelf shelf(dir.filePath("Shelf"));
+    ShelfTab tab(shelf);
+    tab.resize(560, 150);
+    EXPECT_TRUE(tab.showsEmpty());
+    EXPECT_TRUE(tab.tiles().isEmpty());
+    const QUrl a = file("a.txt");
+    int asked = 0;
+    tab.setBrowse([&] {
+        ++asked;
+        return QList<QUrl>{a, a};
+    });
+    tab.browse();
+    tab.browse();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(shelf.files(), QList<QUrl>{a});
+    EXPECT_FALSE(tab.showsEmpty());
+    EXPECT_EQ(tab.tiles().size(), 1);
+}
+
+TEST_F(ShelfTabFixture, TileWidthsAndNames) {
+    const QUrl url = file("A rather long file name for one tile.pdf");
+    FileTile named(url, 44);
+    EXPECT_EQ(named.width(), FileTile::kNamedWidth);
+    EXPECT_TRUE(named.showsName());
+    EXPECT_TRUE(named.shownName().contains(QChar(0x2026))) << named.shownName().toStdString();
+    EXPECT_TRUE(named.shownName().endsWith(".pdf"));
+    EXPECT_EQ(named.toolTip(), "A rather long file name for one tile.pdf");
+    FileTile small(url, 40);
+    EXPECT_EQ(small.width(), 40);
+    EXPECT_FALSE(small.showsName());
+}
+
+TEST_F(ShelfTabFixture, ATileDragCarriesItsFileAndCopiesItsPath) {
+    FakePasteboard board;
+    const QUrl url = file("report.pdf");
+    FileTile tile(url, 44);
+    std::unique_ptr<QMimeData> data(tile.dragData());
+    EXPECT_EQ(data->urls(), QList<QUrl>{url});
+    tile.copyPath();
+    EXPECT_EQ(board.plainText(), url.path());
+    EXPECT_EQ(FileTile::menuEntries(),
+              (QStringList{"Open", "Show in Finder", "AirDrop", "Copy Path", "", "Remove from Shelf"}));
+}
+
+TEST_F(ShelfTabFixture, DropsOnTheZoneAddLocalFilesAndClearKeepsThem) {
+    Shelf shelf(dir.filePath("Shelf"));
+    ShelfTab tab(shelf);
+    tab.resize(560, 150);
+    const QUrl a = file("a.txt");
+    QMimeData mime;
+    mime.setUrls({a, QUrl("https://example.com/b.txt")});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(tab.zone(), &enter);
+    EXPECT_TRUE(tab.zone()->over());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tab.zone(), &leave);
+    EXPECT_FALSE(tab.zone()->over());
+    QApplication::sendEvent(tab.zone(), &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(tab.zone(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(tab.zone()->over());
+    EXPECT_EQ(shelf.files(), QList<QUrl>{a});
+    ASSERT_NE(tab.button("Clear"), nullptr);
+    tab.button("Clear")->click();
+    EXPECT_TRUE(tab.showsEmpty());
+    EXPECT_TRUE(QFile::exists(a.toLocalFile()));
+}
+
+TEST_F(ShelfTabFixture, AirDropTileIsDisabledAndSaysWhy) {
+    Shelf shelf(dir.filePath("Shelf"));
+    ShelfTab tab(shelf);
+    EXPECT_FALSE(tab.airDrop()->isEnabled());
+    EXPECT_EQ(tab.airDrop()->toolTip(), "AirDrop is not available on Linux");
+}
+
+} // namespace

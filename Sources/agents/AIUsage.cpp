@@ -104,6 +104,33 @@ QString text(simdjson::dom::element e) {
     return QString::fromUtf8(v.data(), qsizetype(v.size()));
 }
 
+// Day keys of the scan's window looked up by instant: its midnights are found once, so the lines
+// of large logs need no time zone conversion (which takes a process-wide lock). Instants outside
+// the window take the ordinary way.
+class WindowKeys {
+public:
+    explicit WindowKeys(const QList<AIUsage::Day>& window) {
+        for (const AIUsage::Day& d : window) {
+            m_starts << d.date.toMSecsSinceEpoch();
+            m_keys << DayKey::of(d.date);
+        }
+        if (!window.isEmpty()) m_end = window.last().date.date().addDays(1).startOfDay().toMSecsSinceEpoch();
+    }
+    QString of(const QDateTime& t) const {
+        const qint64 ms = t.toMSecsSinceEpoch();
+        if (m_starts.isEmpty() || ms < m_starts.first() || ms >= m_end) return DayKey::of(t);
+        const auto at = std::upper_bound(m_starts.cbegin(), m_starts.cend(), ms) - 1;
+        return m_keys[at - m_starts.cbegin()];
+    }
+
+private:
+    QList<qint64> m_starts;
+    QStringList m_keys;
+    qint64 m_end = 0;
+};
+
+AIUsage::FileScan claudeFileIn(const QString& path, const QDateTime& now, const WindowKeys& days);
+
 // Hands each line of the file (without its line feed, empty lines dropped) to `line`, reading in
 // chunks; a line longer than the limit is skipped whole, and an unfinished last line is left out.
 template <class Line> void forEachLine(QFile& f, Line line) {
@@ -304,6 +331,7 @@ AIUsage::CodexPass AIUsage::codexPass(const QString& sessions, const QList<Day>&
     std::stable_sort(files.begin(), files.end(),
                      [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
     QHash<QString, Totals> totals;
+    const WindowKeys dayKeys(window);
     for (const QFileInfo& info : files) {
         QFile f(info.filePath());
         if (!f.open(QIODevice::ReadOnly)) continue;
@@ -326,7 +354,7 @@ AIUsage::CodexPass AIUsage::codexPass(const QString& sessions, const QList<Day>&
                 const qint64 input = count(usage.value(QLatin1String("input_tokens")));
                 const qint64 cached = std::min(count(usage.value(QLatin1String("cached_input_tokens"))), input);
                 const qint64 output = count(usage.value(QLatin1String("output_tokens")));
-                Totals& t = totals[DayKey::of(date)];
+                Totals& t = totals[dayKeys.of(date)];
                 t.tokens += total;
                 t.cost += (double(cached) * 0.125 + double(input - cached) * 1.25 + double(output) * 10) / 1000000.0;
                 if (!pass.last || date > pass.last->first) pass.last = std::make_pair(date, model);
@@ -374,6 +402,13 @@ QList<AIUsage::Agent> AIUsage::agentRows(int running, const std::optional<Activi
 }
 
 AIUsage::FileScan AIUsage::claudeFile(const QString& path, const QDateTime& now) {
+    return claudeFileIn(path, now, WindowKeys(lastDays(30, now)));
+}
+
+namespace {
+AIUsage::FileScan claudeFileIn(const QString& path, const QDateTime& now, const WindowKeys& days) {
+    using FileScan = AIUsage::FileScan;
+    using Totals = AIUsage::Totals;
     FileScan scan;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return scan;
@@ -412,13 +447,14 @@ AIUsage::FileScan AIUsage::claudeFile(const QString& path, const QDateTime& now)
         std::optional<QDateTime> parsed;
         if (top["timestamp"].get(e) == simdjson::SUCCESS && e.is_string()) parsed = Iso8601::parse(text(e), true);
         const QDateTime date = parsed ? *parsed : now;
-        Totals& t = scan.days[DayKey::of(date)][model];
+        Totals& t = scan.days[days.of(date)][model];
         t.add(Totals{cost->tokens, cost->dollars, c.input, c.output, c.creation, c.read, 1});
         if (!scan.last || date > scan.last->first) scan.last = std::make_pair(date, model);
     };
     forEachLine(f, line);
     return scan;
 }
+} // namespace
 
 void AIUsage::Totals::add(const Totals& o) {
     tokens += o.tokens;
@@ -453,6 +489,7 @@ AIUsage::ClaudePass AIUsage::claudePass(const QString& projects, const QList<Day
         listed << Listed{path, info.dir().dirName(), modified, info.size()};
     }
 
+    const WindowKeys dayKeys(window);
     // The files that changed are summarised side by side on a bounded pool, then folded in
     // listing order (so ties go to the first file listed).
     QList<qsizetype> changed;
@@ -467,7 +504,7 @@ AIUsage::ClaudePass AIUsage::claudePass(const QString& projects, const QList<Day
             return p;
         }();
         const QList<FileScan> scans = QtConcurrent::blockingMapped<QList<FileScan>>(
-            pool, changed, [&](qsizetype i) { return claudeFile(listed[i].path, now); });
+            pool, changed, [&](qsizetype i) { return claudeFileIn(listed[i].path, now, dayKeys); });
         for (qsizetype k = 0; k < changed.size(); ++k) {
             const Listed& l = listed[changed[k]];
             cache.insert(l.path, CacheEntry{l.modified, l.size, scans[k]});

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QTime>
-#include <QTimeZone>
 
 namespace Iso8601 {
 
@@ -65,8 +64,10 @@ std::optional<QDateTime> parse(QStringView s, bool requireFraction) {
     }
     if (i != s.size()) return std::nullopt;
 
-    QDateTime t(date, time.addMSecs(ms), QTimeZone(offsetSeconds));
-    return t.toUTC();
+    // Arithmetic rather than a time zone object: readers of large logs parse thousands a second.
+    const qint64 epochMs = (date.toJulianDay() - 2440588) * qint64(86400000) +
+                           qint64(hour * 3600 + minute * 60 + second - offsetSeconds) * 1000 + ms;
+    return QDateTime::fromMSecsSinceEpoch(epochMs, Qt::UTC);
 }
 
 } // namespace Iso8601

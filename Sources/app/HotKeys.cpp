@@ -81,7 +81,7 @@ QList<Binding> bindings() {
         {"shortcut.nextSpace", Yes, [] { stepSpace(1); }},
         {"shortcut.palette", No, [] { Palette::show(); }},
         {"shortcut.dictate", No, [] { Dictation::shared().toggle(); }},
-        {"shortcut.launcherWheel", No,
+        {"shortcut.launcherWheel", Yes,
          [] {
              if (LauncherWheel::panel())
                  LauncherWheel::hide();

@@ -74,14 +74,14 @@ QList<Binding> bindings() {
         {"shortcut.pomodoro", Yes, [] { Countdown::shared().startPomodoro(); }},
         {"shortcut.plainPaste", Yes, [] { Clipboard::shared().pastePlainText(); }},
         {"shortcut.joinMeeting", Yes, [] { Agenda::shared().joinNext(); }},
-        {"shortcut.snapLeft", No, [] { WindowSnap::snap(WindowSnap::Zone::Left); }},
-        {"shortcut.snapFull", No, [] { WindowSnap::snap(WindowSnap::Zone::Full); }},
-        {"shortcut.snapRight", No, [] { WindowSnap::snap(WindowSnap::Zone::Right); }},
+        {"shortcut.snapLeft", Yes, [] { WindowSnap::snap(WindowSnap::Zone::Left); }},
+        {"shortcut.snapFull", Yes, [] { WindowSnap::snap(WindowSnap::Zone::Full); }},
+        {"shortcut.snapRight", Yes, [] { WindowSnap::snap(WindowSnap::Zone::Right); }},
         {"shortcut.prevSpace", Yes, [] { stepSpace(-1); }},
         {"shortcut.nextSpace", Yes, [] { stepSpace(1); }},
         {"shortcut.palette", No, [] { Palette::show(); }},
         {"shortcut.dictate", No, [] { Dictation::shared().toggle(); }},
-        {"shortcut.launcherWheel", No,
+        {"shortcut.launcherWheel", Yes,
          [] {
              if (LauncherWheel::panel())
                  LauncherWheel::hide();

@@ -16,6 +16,7 @@
 #include "desktop/HideNotch.h"
 #include "desktop/KeyWatcher.h"
 #include "desktop/Knock.h"
+#include "desktop/LauncherWheel.h"
 #include "desktop/MenuBarHider.h"
 #include "desktop/PointerFX.h"
 #include "desktop/WindowDragSnap.h"
@@ -43,6 +44,7 @@
 #include "productivity/CalendarMenu.h"
 #include "productivity/Countdown.h"
 #include "productivity/FocusBlocker.h"
+#include "productivity/Launcher.h"
 #include "productivity/MeetingAlert.h"
 #include "settings/SettingsWindow.h"
 #include "tools/CameraGuard.h"
@@ -255,6 +257,7 @@ void Services::start() {
     // One watcher of the active window for the process; it lives as long as the services do.
     FocusBlocker::start(*new ActiveWindowWatch(this));
     WindowDragSnap::shared().start();
+    LauncherWheel::setPinnedApps([] { return Launcher::shared().apps(); });
 
     m_capsTimer = new QTimer(this);
     m_capsTimer->setInterval(kCapsIntervalMs);

@@ -271,7 +271,12 @@ void registerActions() {
 
 void registerTourHooks() {
     SettingsHooks::Hooks hooks = SettingsHooks::current();
-    hooks.snapZones = [](bool shown) { Motion::animate([shown] { WindowDragSnap::shared().setActive(shown); }); };
+    hooks.snapZones = [](bool shown) {
+        Motion::animate([shown] {
+            WindowDragSnap::shared().setActive(shown);
+            WindowDragSnap::shared().setHovered(shown ? std::optional(SnapZone::TopLeft) : std::nullopt);
+        });
+    };
     hooks.showWheel = [] {
         LauncherWheel::show();
         // Until the wheel is built nothing would show: say so.

@@ -1,9 +1,13 @@
 #pragma once
 
-// Tiles the front application's focused window on the main screen. Other programs' windows cannot
-// be moved yet, so nothing happens.
+#include <QRect>
+
+// Tiles the active window on the screen that holds it: left half, all, or right half of that
+// screen's visible frame.
 namespace WindowSnap {
 enum class Zone { Left, Full, Right };
 
 void snap(Zone zone);
+// The target frame in a visible frame.
+QRect frame(Zone zone, const QRect& visible);
 } // namespace WindowSnap

@@ -359,12 +359,12 @@ QList<Scene> islandScenes() {
              set("header.besideNotch", true);
              island().setTab(Tab::Home);
          }},
-        // The zone under the pointer ("Top Left") is not followed by the model yet.
         {"43-snap-zones",
          [](SnapshotWindow&) {
              set("header.besideNotch", false);
              island().setOpen(false);
              WindowDragSnap::shared().setActive(true);
+             WindowDragSnap::shared().setHovered(SnapZone::TopLeft);
          }},
     };
     list += mixerScenes();
@@ -374,6 +374,7 @@ QList<Scene> islandScenes() {
              hoverVolume(window, false);
              play(QStringLiteral("Glass Orchard"), 206, 57);
              WindowDragSnap::shared().setActive(false);
+             WindowDragSnap::shared().setHovered(std::nullopt);
              island().setPage(std::nullopt);
              openOn(Tab::NowPlaying);
          }},

@@ -232,7 +232,7 @@ QWidget* NotchView::buildFace(const FaceChoice& choice) {
     case Face::Approval: return new ApprovalView(*AgentHook::shared().current());
     case Face::Banner: return new BannerView(*BannerMirror::shared().current());
     case Face::Summary: return new TurnSummaryView(*AgentTurns::shared().current(), AgentTurns::shared(), m_model);
-    case Face::SnapZones: return new SnapZonesView;
+    case Face::SnapZones: return new SnapZonesView(WindowDragSnap::shared(), m_model.notch().height());
     case Face::Expanded: return new ExpandedView(m_model, Calls::shared());
     case Face::Collapsed: return new CollapsedView(m_model);
     case Face::Peek:

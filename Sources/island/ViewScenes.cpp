@@ -7,6 +7,7 @@
 #include "core/Motion.h"
 #include "core/NotchModel.h"
 #include "core/Tab.h"
+#include "desktop/WheelView.h"
 #include "diagnostics/SnapshotWindow.h"
 #include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
@@ -21,6 +22,7 @@
 #include "productivity/Countdown.h"
 #include "trackers/StockRow.h"
 #include "trackers/Stocks.h"
+#include "productivity/Launcher.h"
 #include "ui/HoverLabel.h"
 #include "ui/Look.h"
 
@@ -160,6 +162,18 @@ QList<Scene> viewScenes() {
     };
     scenes += agentQuestionScenes();
     scenes += QList<Scene>{
+        {"44-launcher-wheel",
+         [](SnapshotWindow& w) {
+             AgentHook::shared().setQueue({});
+             // The launcher's default entries are found off the main thread.
+             settleUntil([] { return Launcher::shared().ready(); });
+             auto* page = new QWidget;
+             auto* centre = new QVBoxLayout(page);
+             centre->addWidget(new WheelView(WheelApp::load(Launcher::shared().apps(), RunningApps::list(),
+                                                            [](const QString& p) { return DesktopEntries::read(p); })),
+                               0, Qt::AlignCenter);
+             w.setRoot(page);
+         }},
         {"05-virtual-notch",
          [](SnapshotWindow& w) {
              w.showIsland();

@@ -51,7 +51,8 @@ bool PointerMonitor::startGlobal() {
     } mask{};
     mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
     mask.head.mask_len = 1;
-    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
     error = xcb_request_check(c, xcb_input_xi_select_events_checked(c, X11::rootWindow(), 1, &mask.head));
     if (error) {
         m_why = QString("the X server refused raw pointer events (error %1)").arg(error->error_code);
@@ -85,9 +86,17 @@ bool PointerMonitor::nativeEventFilter(const QByteArray& type, void* message, qi
         const uint32_t button = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event)->detail;
         // Buttons 4 to 7 are the wheel; only real left and right presses count.
         const Qt::MouseButton b = button == 1 ? Qt::LeftButton : button == 3 ? Qt::RightButton : Qt::NoButton;
+        if (b == Qt::LeftButton) m_leftDown = true;
         if (b != Qt::NoButton)
             QMetaObject::invokeMethod(
                 this, [this, b] { emit pressed(b, pointerLocation()); }, Qt::QueuedConnection);
+    } else if (ge->event_type == XCB_INPUT_RAW_BUTTON_RELEASE) {
+        if (reinterpret_cast<xcb_input_raw_button_release_event_t*>(event)->detail == 1 && m_leftDown) {
+            m_leftDown = false;
+            // After any drag still queued, so the release comes last.
+            QMetaObject::invokeMethod(
+                this, [this] { emit leftReleased(pointerLocation()); }, Qt::QueuedConnection);
+        }
     }
     return false;
 }
@@ -100,5 +109,7 @@ void PointerMonitor::schedule() {
 
 void PointerMonitor::flush() {
     m_scheduled = false;
-    emit moved(pointerLocation());
+    const QPointF at = pointerLocation();
+    emit moved(at);
+    if (m_leftDown) emit leftDragged(at);
 }

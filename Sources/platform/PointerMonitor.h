@@ -30,6 +30,9 @@ signals:
     void moved(QPointF location);
     // A left or right press anywhere, this program's windows included (global half only).
     void pressed(Qt::MouseButton button, QPointF location);
+    // Moves while the left button is held, and its release, anywhere (global half only).
+    void leftDragged(QPointF location);
+    void leftReleased(QPointF location);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +46,7 @@ private:
     bool m_started = false;
     bool m_global = false;
     bool m_scheduled = false;
+    bool m_leftDown = false;
     int m_xiOpcode = -1;
     QString m_why;
 };

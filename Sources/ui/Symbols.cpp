@@ -277,6 +277,7 @@ const QList<Symbols::Entry> kTable = {
     {"rectangle.fill", "rectangle", 0xeb54},
     {"rectangle.grid.1x2", "view_agenda", 0xe8e9},
     {"rectangle.inset.filled", "fit_screen", 0xea10},
+    {"rectangle.inset.topleft.filled", "border_style", 0xe231},
     {"rectangle.inset.topright.filled", "picture_in_picture", 0xe8aa},
     {"rectangle.lefthalf.filled", "align_horizontal_left", 0xe00d},
     {"rectangle.on.rectangle", "filter_none", 0xe3e0},

@@ -151,10 +151,10 @@ TEST(PeerHotKeysX11, DISABLED_InsideX) {
 
     // Defaults whose action is not built are left to the other programs.
     EXPECT_TRUE(other.grab('k', XControl | XMod1)) << "⌃⌥K (command palette) was taken";
-    EXPECT_TRUE(other.grab('l', XControl | XMod1)) << "⌃⌥L (launcher wheel) was taken";
-    EXPECT_TRUE(other.grab(0xff51, XControl | XMod1 | XMod4)) << "⌃⌥⌘← (snap left) was taken";
-    EXPECT_TRUE(other.grab(0xff0d, XControl | XMod1 | XMod4)) << "⌃⌥⌘Return (snap full) was taken";
-    EXPECT_TRUE(other.grab(0xff53, XControl | XMod1 | XMod4)) << "⌃⌥⌘→ (snap right) was taken";
+    EXPECT_FALSE(other.grab('l', XControl | XMod1)) << "⌃⌥L (launcher wheel) is ours";
+    EXPECT_FALSE(other.grab(0xff51, XControl | XMod1 | XMod4)) << "⌃⌥⌘← (snap left) is ours";
+    EXPECT_FALSE(other.grab(0xff0d, XControl | XMod1 | XMod4)) << "⌃⌥⌘Return (snap full) is ours";
+    EXPECT_FALSE(other.grab(0xff53, XControl | XMod1 | XMod4)) << "⌃⌥⌘→ (snap right) is ours";
     EXPECT_FALSE(other.grab('n', XControl | XMod1)) << "⌃⌥N is ours";
 
     NotchModel& model = NotchModel::shared();

@@ -78,11 +78,11 @@ TEST_F(HotKeysTest, BindsFortyFourKeysNamedActionsFirst) {
 
 TEST_F(HotKeysTest, DefaultShortcutsRegisterInBindingOrderWithRunningIds) {
     HotKeys::reload();
-    // The palette, launcher wheel and window-snap defaults have no action yet: their keys stay free.
-    EXPECT_EQ(grabber.displays(), (QStringList{"⌃⌥N", "⌥Space", "⌃⌥C"}));
+    // The palette default has no action yet: its key stays free.
+    EXPECT_EQ(grabber.displays(), (QStringList{"⌃⌥N", "⌥Space", "⌃⌥C", "⌃⌥⌘←", "⌃⌥⌘Return", "⌃⌥⌘→", "⌃⌥L"}));
     EXPECT_EQ(HotKeys::idFor("shortcut.open"), 1u);
     EXPECT_EQ(HotKeys::idFor("shortcut.clipboard"), 3u);
-    EXPECT_EQ(HotKeys::idFor("shortcut.launcherWheel"), 0u);
+    EXPECT_NE(HotKeys::idFor("shortcut.launcherWheel"), 0u);
     EXPECT_EQ(HotKeys::idFor("shortcut.pomodoro"), 0u) << "empty default: no hot key";
 }
 
@@ -90,13 +90,13 @@ TEST_F(HotKeysTest, DefaultShortcutsRegisterInBindingOrderWithRunningIds) {
 // the others keep what the user set for when their action comes.
 TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
     const QStringList& keys = HotKeys::keys();
-    QStringList expected{"shortcut.open",        "shortcut.hide",      "shortcut.clipboard",
-                         "shortcut.calendar",    "shortcut.pomodoro",  "shortcut.plainPaste",
-                         "shortcut.joinMeeting", "shortcut.prevSpace", "shortcut.nextSpace"};
+    QStringList expected{"shortcut.open",         "shortcut.hide",       "shortcut.clipboard",   "shortcut.calendar",
+                         "shortcut.pomodoro",     "shortcut.plainPaste", "shortcut.joinMeeting", "shortcut.snapLeft",
+                         "shortcut.snapFull",     "shortcut.snapRight",  "shortcut.prevSpace",   "shortcut.nextSpace",
+                         "shortcut.launcherWheel"};
     for (const QString& key : keys)
         if (key.startsWith("shortcut.tab.")) expected << key;
-    const QStringList missing{"shortcut.snapLeft", "shortcut.snapFull",      "shortcut.snapRight",   "shortcut.palette",
-                              "shortcut.dictate",  "shortcut.launcherWheel", "shortcut.typingSounds"};
+    const QStringList missing{"shortcut.palette", "shortcut.dictate", "shortcut.typingSounds"};
     ASSERT_EQ(expected.size() + missing.size(), keys.size());
 
     QHash<QString, QString> chosen;
@@ -150,7 +150,7 @@ TEST_F(HotKeysTest, ReloadReplacesEveryRegistration) {
     EXPECT_EQ(grabber.ungrabs, before + 1);
     EXPECT_FALSE(grabber.displays().contains("⌃⌥C"));
     EXPECT_TRUE(grabber.displays().contains("⌃⌥P"));
-    EXPECT_EQ(grabber.displays().size(), 3);
+    EXPECT_EQ(grabber.displays().size(), 7);
 }
 
 TEST_F(HotKeysTest, OpenShortcutTogglesAndRunsOnlyFromTheEventLoop) {

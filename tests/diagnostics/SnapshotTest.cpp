@@ -223,6 +223,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "45-agent-approval",
                                "45b-agent-question",
                                "45c-agent-question-multi",
+                               "44-launcher-wheel",
                                "05-virtual-notch",
                                "05b-virtual-notch-open",
                                "60-tour-01",

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "desktop/WheelApp.h"
+
+#include <QPointF>
+#include <QWidget>
+
+#include <optional>
+
+// The launcher wheel's face: a dark disc 340 across with the applications on a ring of radius 124,
+// the first at the top and the others clockwise, and the hovered one's name in the middle.
+class WheelView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WheelView(QList<WheelApp> apps, QWidget* parent = nullptr);
+
+    static constexpr int kSize = 340;
+    static constexpr double kRadius = 124;
+    // Where item `index` of `count` sits, in the view's coordinates.
+    static QPointF itemCentre(int index, int count);
+
+    const QList<WheelApp>& apps() const { return m_apps; }
+    std::optional<QString> hovered() const { return m_hovered; }
+    // The centre label: the hovered entry's name, else "Launcher".
+    QString centreText() const;
+
+signals:
+    void clicked(const WheelApp& app);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // The item under a point, as an index.
+    std::optional<int> itemAt(QPointF p) const;
+
+    QList<WheelApp> m_apps;
+    std::optional<QString> m_hovered;
+};

@@ -20,9 +20,9 @@
 #include "monitors/SystemStats.h"
 #include "platform/Clock.h"
 #include "productivity/Countdown.h"
+#include "productivity/Launcher.h"
 #include "trackers/StockRow.h"
 #include "trackers/Stocks.h"
-#include "productivity/Launcher.h"
 #include "ui/HoverLabel.h"
 #include "ui/Look.h"
 

@@ -13,6 +13,8 @@
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "monitors/WeatherCard.h"
+#include "trackers/Stocks.h"
+#include "trackers/StocksCard.h"
 
 namespace {
 
@@ -36,4 +38,7 @@ void registerHomeCards() {
     HomeCard::provide("network", [](QWidget* parent) { return new NetworkCard(Net::shared(), parent); });
     HomeCard::provide("clock", [](QWidget* parent) { return new ClockCard(parent); });
     HomeCard::provide("worldClock", [](QWidget* parent) { return new WorldClockCard(parent); });
+    HomeCard::provide("stocks", [](QWidget* parent) {
+        return new StocksCard(Stocks::shared(), HomeCard::open(Tab::Stocks), parent);
+    });
 }

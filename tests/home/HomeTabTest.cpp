@@ -56,7 +56,7 @@ TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
     const QHash<QString, QString> built = {
         {"audio", "NowPlayingCard"},      {"weather", "WeatherCard"}, {"battery", "BatteryCard"},
         {"system", "SystemCard"},         {"network", "NetworkCard"}, {"clock", "ClockCard"},
-        {"worldClock", "WorldClockCard"},
+        {"worldClock", "WorldClockCard"}, {"stocks", "StocksCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

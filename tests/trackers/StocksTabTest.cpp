@@ -6,6 +6,8 @@
 #include "platform/UrlLoader.h"
 #include "settings/SettingsData.h"
 #include "support/LoopbackHttpServer.h"
+#include "trackers/StockRow.h"
+#include "trackers/StocksCard.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -49,4 +51,19 @@ TEST(StocksTab, SearchAddAndRows) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return stocks.quotes().contains("AAPL"); }, 5000));
     Defaults::shared().remove("stocks.symbols");
     EXPECT_TRUE(tab.showsEmptyState());
+}
+
+TEST(StocksCard, TheFirstFourCompactOrWhereToAdd) {
+    Defaults::shared().clearAllBut({});
+    registerSettingDefaults();
+    UrlLoader loader;
+    Stocks stocks(Defaults::shared(), loader, Stocks::Outlets{[](const QString&) {}, [](const HUD&, double) {}});
+    bool opened = false;
+    StocksCard card(stocks, [&] { opened = true; });
+    EXPECT_TRUE(card.shown().isEmpty());
+    EXPECT_TRUE(card.findChildren<StockRow*>().isEmpty());
+    Defaults::shared().set("stocks.symbols", "A,B,C,D,E,F");
+    EXPECT_EQ(card.shown(), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_TRUE(card.hasAction());
+    Defaults::shared().remove("stocks.symbols");
 }

@@ -171,6 +171,10 @@ TEST_F(StocksModel, TheWatchListAndItsRefreshAges) {
     EXPECT_EQ(stocks.symbols(), (QStringList{"XYZ", "ABC", "Q1", "Q2"}));
     settle([&] { return server.requestsFor("/v8/finance/chart/Q1,Q2").size() == 1; });
 
+    EXPECT_EQ(stocks.quotePage("BRK.B").toString(), "https://finance.yahoo.com/quote/BRK.B");
+    Defaults::shared().set(Stocks::kQuotePageKey, "https://quotes.example");
+    EXPECT_EQ(stocks.quotePage("A/B").toString(QUrl::FullyEncoded), "https://quotes.example/quote/A%2FB");
+
     stocks.setAlert("ABC", 100);
     stocks.remove("ABC");
     EXPECT_FALSE(stocks.quotes().contains("ABC"));

@@ -1,5 +1,6 @@
 #include "platform/ClientWindows.h"
 
+#include "platform/WindowControl.h"
 #include "platform/X11.h"
 
 #include <QGuiApplication>
@@ -15,14 +16,7 @@ namespace ClientWindows {
 
 namespace {
 
-QList<uint32_t> cardinals(xcb_window_t window, const char* property, uint32_t type, uint32_t max = 4096) {
-    xcb_connection_t* c = X11::connection();
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, X11::atom(property), type, 0, max), nullptr);
-    const QList<uint32_t> out = X11::values32(r, type);
-    std::free(r);
-    return out;
-}
+using X11::cardinals;
 
 bool mapped(xcb_window_t w) {
     xcb_connection_t* c = X11::connection();
@@ -32,21 +26,7 @@ bool mapped(xcb_window_t w) {
     return viewable;
 }
 
-std::optional<QRect> frame(xcb_window_t w) {
-    xcb_connection_t* c = X11::connection();
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-    if (!g) return std::nullopt;
-    xcb_translate_coordinates_reply_t* t =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, X11::rootWindow(), 0, 0), nullptr);
-    std::optional<QRect> out;
-    if (t) out = QRect(t->dst_x, t->dst_y, g->width, g->height);
-    std::free(g);
-    std::free(t);
-    if (!out) return std::nullopt;
-    const QList<uint32_t> extents = cardinals(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
-    if (extents.size() == 4) out = out->adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
-    return out;
-}
+std::optional<QRect> frame(xcb_window_t w) { return WindowControl::frame(w); }
 
 bool shaped(xcb_window_t w) {
     xcb_connection_t* c = X11::connection();

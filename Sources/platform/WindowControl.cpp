@@ -12,14 +12,7 @@ namespace WindowControl {
 
 namespace {
 
-QList<uint32_t> cardinals(xcb_window_t window, const char* property, uint32_t type, uint32_t max) {
-    xcb_connection_t* c = X11::connection();
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, X11::atom(property), type, 0, max), nullptr);
-    const QList<uint32_t> out = X11::values32(r, type);
-    std::free(r);
-    return out;
-}
+using X11::cardinals;
 
 bool spans(int start, int end, int from, int to) { return start <= to && end >= from; }
 

@@ -119,6 +119,16 @@ uint32_t atom(const char* name) {
     return a;
 }
 
+QList<uint32_t> cardinals(uint32_t window, const char* property, uint32_t type, uint32_t max) {
+    xcb_connection_t* c = connection();
+    if (!c) return {};
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom(property), type, 0, max), nullptr);
+    const QList<uint32_t> out = values32(r, type);
+    std::free(r);
+    return out;
+}
+
 QList<uint32_t> values32(const xcb_get_property_reply_t* reply, uint32_t type) {
     QList<uint32_t> out;
     if (!reply || reply->format != 32 || reply->type != type) return out;

@@ -31,6 +31,8 @@ uint32_t atom(const char* name);
 // The 32-bit items of a property reply of the given type (ATOM, CARDINAL, WINDOW); empty for none,
 // another type or another format. Works on replies of any connection.
 QList<uint32_t> values32(const xcb_get_property_reply_t* reply, uint32_t type);
+// The same read of a window's property on the shared connection, at most `max` items.
+QList<uint32_t> cardinals(uint32_t window, const char* property, uint32_t type, uint32_t max = 4096);
 // An EWMH client message about `window` to the window manager through the root window `root` of
 // connection `c` (not flushed).
 void sendToRoot(xcb_connection_t* c, uint32_t root, uint32_t window, uint32_t type,

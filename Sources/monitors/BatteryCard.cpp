@@ -27,6 +27,14 @@ QString BatteryCard::percentText() const { return m_percent->text(); }
 QString BatteryCard::detailText() const { return m_detail->text(); }
 
 void BatteryCard::refresh() {
+    // A desktop has no battery: the model's starting 100 % is no reading to show.
+    if (!m_b.available()) {
+        setIcon(QStringLiteral("battery.0percent"));
+        m_percent->setText(QStringLiteral("—"));
+        m_bar->setValue(0);
+        m_detail->setText(QStringLiteral("No battery found"));
+        return;
+    }
     setIcon(m_b.symbol());
     m_percent->setText(QString::number(m_b.percent()) + QLatin1Char('%'));
     m_bar->setValue(m_b.percent() / 100.0);

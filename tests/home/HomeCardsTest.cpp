@@ -71,6 +71,14 @@ TEST_F(HomeCardsTest, BatteryCardShowsTheChargeAndColourCodes) {
     }
 }
 
+TEST_F(HomeCardsTest, WithoutABatteryTheCardSaysSo) {
+    Battery b(QStringLiteral("/nonexistent"));
+    BatteryCard card(b, {});
+    EXPECT_EQ(card.percentText(), "—"); // not the model's starting 100 %
+    EXPECT_EQ(card.detailText(), "No battery found");
+    EXPECT_DOUBLE_EQ(card.bar()->value(), 0.0);
+}
+
 TEST_F(HomeCardsTest, TitleRowsOpenAndCloseThePagesAndSwitchTabs) {
     NotchModel& island = NotchModel::shared();
     const struct {

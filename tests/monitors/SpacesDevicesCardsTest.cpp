@@ -3,9 +3,14 @@
 #include "monitors/DevicesCard.h"
 #include "monitors/SpacesCard.h"
 #include "platform/BlueZ.h"
+#include "platform/Desktops.h"
+#include "support/XvfbSession.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 TEST(SpacesCard, NameAndAtLeastOneDesktopReadWhenShown) {
@@ -34,6 +39,27 @@ TEST(SpacesCard, NameAndAtLeastOneDesktopReadWhenShown) {
     EXPECT_EQ(card.nameText(), "Desktop 1") << "follows nothing on its own";
     card.show();
     EXPECT_EQ(card.nameText(), "Desktop 3") << "read again when it comes on screen";
+}
+
+TEST(SpacesCardX11, ReadsTheWindowManagersDesktops) { LUMBRA_RUN_IN_X11_CHILD("SpacesCardX11.DISABLED_InsideX"); }
+
+TEST(SpacesCardX11, DISABLED_InsideX) {
+    LUMBRA_ONLY_IN_X11_CHILD();
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty()) {
+        std::printf("LUMBRA-SKIP: xdotool is not installed\n");
+        return;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return Desktops::state().has_value(); }, 5000)) << "openbox names its desktops";
+    const quint32 count = Desktops::state()->count;
+    SpacesCard card;
+    EXPECT_EQ(card.nameText(), "Desktop 1");
+    EXPECT_EQ(card.countText(), QString::number(count) + " on this display");
+    ASSERT_EQ(QProcess::execute(xdotool, {"set_desktop", "1"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Desktops::state() && Desktops::state()->current == 1; }, 5000));
+    card.show();
+    EXPECT_EQ(card.nameText(), "Desktop 2") << "read again on screen";
+    ASSERT_EQ(QProcess::execute(xdotool, {"set_desktop", "0"}), 0);
 }
 
 namespace {

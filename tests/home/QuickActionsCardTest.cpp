@@ -158,6 +158,10 @@ struct QuickActionPeers : HomeToolCards {
     QTemporaryDir logs;
     std::vector<std::unique_ptr<QProcess>> mocks;
     QDBusConnection conn{QString()};
+    // What the variable held before, put back afterwards.
+    std::optional<QByteArray> systemBus = qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS")
+                                              ? std::optional(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"))
+                                              : std::nullopt;
 
     void SetUp() override {
         HomeToolCards::SetUp();
@@ -183,6 +187,10 @@ struct QuickActionPeers : HomeToolCards {
             if (!p->waitForFinished(3000)) p->kill();
         }
         QDBusConnection::disconnectFromBus("quick-actions-test");
+        if (systemBus)
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", *systemBus);
+        else
+            qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
         HomeToolCards::TearDown();
     }
     bool startMock(const QStringList& args, const QString& name, const QString& log) {

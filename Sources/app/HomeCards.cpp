@@ -1,18 +1,38 @@
 #include "app/HomeCards.h"
 
+#include "agents/AIUsage.h"
+#include "agents/AIUsageCard.h"
 #include "core/NotchModel.h"
 #include "home/ClockCards.h"
+#include "home/ColorsCard.h"
 #include "home/HomeCard.h"
+#include "home/QuickActionsCard.h"
+#include "island/Capture.h"
+#include "island/ColorSampler.h"
+#include "island/Header.h"
 #include "island/SystemCard.h"
+#include "media/AudioControls.h"
+#include "media/FocusSounds.h"
+#include "media/FocusSoundsCard.h"
 #include "media/NowPlaying.h"
 #include "media/NowPlayingCard.h"
+#include "media/SoundCard.h"
 #include "monitors/Battery.h"
 #include "monitors/BatteryCard.h"
+#include "monitors/Caffeine.h"
+#include "monitors/Devices.h"
+#include "monitors/DevicesCard.h"
 #include "monitors/Net.h"
 #include "monitors/NetworkCard.h"
+#include "monitors/SpacesCard.h"
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "monitors/WeatherCard.h"
+#include "productivity/Countdown.h"
+#include "productivity/TimerCard.h"
+#include "productivity/Updates.h"
+#include "productivity/UpdatesCard.h"
+#include "tools/ColorPicker.h"
 #include "trackers/Stocks.h"
 #include "trackers/StocksCard.h"
 
@@ -20,6 +40,30 @@ namespace {
 
 std::function<void()> toggle(HeaderPage page) {
     return [page] { NotchModel::shared().show(page); };
+}
+
+// The screen colour sampler, as the header's More Actions offers it.
+void pickColor() {
+    if (!ColorPicker::built()) {
+        NotchModel::shared().flashNotAvailable("eyedropper", ColorPicker::name());
+        return;
+    }
+    NotchModel::shared().close();
+    ColorSampler::show(&ColorPicker::picked);
+}
+
+QuickActionsCard::Actions quickActions() {
+    QuickActionsCard::Actions a;
+    a.shot = [] { Capture::screenshot(); };
+    a.record = [] { Capture::record(); };
+    a.color = pickColor;
+    a.awake = [] { Caffeine::shared().toggle(); };
+    a.lock = [] {
+        NotchModel::shared().close();
+        Header::lockScreen();
+    };
+    a.focus = [] { Countdown::shared().startPomodoro(); };
+    return a;
 }
 
 } // namespace
@@ -41,4 +85,24 @@ void registerHomeCards() {
     HomeCard::provide("stocks", [](QWidget* parent) {
         return new StocksCard(Stocks::shared(), HomeCard::open(Tab::Stocks), parent);
     });
+
+    // quick actions, colours, timer, focus sounds, usage, sound, spaces, updates, devices
+    HomeCard::provide("quickActions", [](QWidget* parent) { return new QuickActionsCard(quickActions(), parent); });
+    HomeCard::provide("colors", [](QWidget* parent) { return new ColorsCard(pickColor, parent); });
+    HomeCard::provide("timer", [](QWidget* parent) {
+        return new TimerCard(Countdown::shared(), HomeCard::open(Tab::Timer), parent);
+    });
+    HomeCard::provide("focusSounds",
+                      [](QWidget* parent) { return new FocusSoundsCard(FocusSounds::shared(), parent); });
+    HomeCard::provide("aiUsage", [](QWidget* parent) {
+        return new AIUsageCard(AIUsage::shared(), HomeCard::open(Tab::AiUsage), parent);
+    });
+    HomeCard::provide("sound", [](QWidget* parent) {
+        return new SoundCard(AudioControls::shared(), HomeCard::open(Tab::Mixer), parent);
+    });
+    HomeCard::provide("spaces", [](QWidget* parent) { return new SpacesCard(SpacesCard::live(), parent); });
+    HomeCard::provide("updates", [](QWidget* parent) {
+        return new UpdatesCard(Updates::shared(), HomeCard::open(Tab::Apps), parent);
+    });
+    HomeCard::provide("devices", [](QWidget* parent) { return new DevicesCard(Devices::shared(), parent); });
 }

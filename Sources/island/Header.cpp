@@ -46,18 +46,6 @@ bool affectsHeader(const QString& key) {
     return key == QLatin1String("favorites.enabled") || key == QLatin1String("cameraGuard");
 }
 
-void lockScreen() {
-    static const bool wired = [] {
-        // logind says yes even with no locker running: only a session that really locked counts.
-        QObject::connect(&SessionLocker::shared(), &SessionLocker::failed, [] {
-            NotchModel::shared().flash(HUD::message("lock.open", "No screen locker responded", orange()), 3);
-        });
-        return true;
-    }();
-    Q_UNUSED(wired);
-    SessionLocker::shared().lock();
-}
-
 void sleepDisplays() {
     if (!DisplayPower::sleepNow())
         NotchModel::shared().flash(HUD::message("display", "Can't turn off the display here", orange()), 3);
@@ -79,6 +67,18 @@ protected:
 };
 
 } // namespace
+
+void Header::lockScreen() {
+    static const bool wired = [] {
+        // logind says yes even with no locker running: only a session that really locked counts.
+        QObject::connect(&SessionLocker::shared(), &SessionLocker::failed, [] {
+            NotchModel::shared().flash(HUD::message("lock.open", "No screen locker responded", orange()), 3);
+        });
+        return true;
+    }();
+    Q_UNUSED(wired);
+    SessionLocker::shared().lock();
+}
 
 Header::Header(QWidget* parent) : Header(NotchModel::shared(), parent) {}
 

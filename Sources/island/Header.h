@@ -26,6 +26,8 @@ public:
 
     // Whether a header button survives Minimal Layout.
     static bool keep(const QString& id);
+    // Locks the session; says so on the island when nothing locked the screen.
+    static void lockScreen();
     // The tool buttons switched on and kept, privacy excluded, in their fixed order.
     static QList<PillButton> candidates();
     // The width rule for a header of that width, with the current tabs, pins and switches.

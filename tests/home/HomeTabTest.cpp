@@ -54,9 +54,27 @@ TEST(HomeCardParse, SplitsAtCommasWithoutTrimming) {
 
 TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
     const QHash<QString, QString> built = {
-        {"audio", "NowPlayingCard"},      {"weather", "WeatherCard"}, {"battery", "BatteryCard"},
-        {"system", "SystemCard"},         {"network", "NetworkCard"}, {"clock", "ClockCard"},
-        {"worldClock", "WorldClockCard"}, {"stocks", "StocksCard"},
+        {"audio", "NowPlayingCard"},
+        {"weather", "WeatherCard"},
+        {"battery", "BatteryCard"},
+        {"system", "SystemCard"},
+        {"network", "NetworkCard"},
+        {"clock", "ClockCard"},
+        {"worldClock", "WorldClockCard"},
+        {"stocks", "StocksCard"},
+        // quick actions, colours, timer, focus sounds, usage, sound, spaces, updates, devices
+        {"quickActions", "QuickActionsCard"},
+        {"colors", "ColorsCard"},
+        {"timer", "TimerCard"},
+        {"focusSounds", "FocusSoundsCard"},
+        {"aiUsage", "AIUsageCard"},
+        {"agents", "AIUsageCard"},
+        {"sound", "SoundCard"},
+        {"spaces", "SpacesCard"},
+        {"updates", "UpdatesCard"},
+        {"devices", "DevicesCard"},
+        {"bluetooth", "DevicesCard"},
+        {"deviceBatteries", "DevicesCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

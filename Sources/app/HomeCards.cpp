@@ -1,8 +1,10 @@
 #include "app/HomeCards.h"
 
+#include "app/HomeScenes.h"
 #include "core/NotchModel.h"
 #include "home/ClockCards.h"
 #include "home/HomeCard.h"
+#include "home/HomeControlsCard.h"
 #include "island/SystemCard.h"
 #include "media/NowPlaying.h"
 #include "media/NowPlayingCard.h"
@@ -13,6 +15,8 @@
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "monitors/WeatherCard.h"
+#include "productivity/ShortcutsCard.h"
+#include "productivity/ShortcutsRunner.h"
 #include "trackers/Stocks.h"
 #include "trackers/StocksCard.h"
 
@@ -40,5 +44,14 @@ void registerHomeCards() {
     HomeCard::provide("worldClock", [](QWidget* parent) { return new WorldClockCard(parent); });
     HomeCard::provide("stocks", [](QWidget* parent) {
         return new StocksCard(Stocks::shared(), HomeCard::open(Tab::Stocks), parent);
+    });
+
+    // Home scenes and Shortcuts, both through the shared runner.
+    SceneRunner::setShared(&HomeScenes::shared());
+    HomeCard::provide("home", [](QWidget* parent) {
+        return new HomeControlsCard(HomeScenes::shared(), HomeCard::open(Tab::HomeKit), parent);
+    });
+    HomeCard::provide("shortcuts", [](QWidget* parent) {
+        return new ShortcutsCard(ShortcutsRunner::shared(), HomeCard::open(Tab::Shortcuts), parent);
     });
 }

@@ -5,6 +5,8 @@
 #include "home/ClockCards.h"
 #include "home/HomeCard.h"
 #include "home/HomeControlsCard.h"
+#include "home/MenuBarCard.h"
+#include "home/UnreadCard.h"
 #include "island/SystemCard.h"
 #include "media/NowPlaying.h"
 #include "media/NowPlayingCard.h"
@@ -54,4 +56,7 @@ void registerHomeCards() {
     HomeCard::provide("shortcuts", [](QWidget* parent) {
         return new ShortcutsCard(ShortcutsRunner::shared(), HomeCard::open(Tab::Shortcuts), parent);
     });
+    // Other programs' tray icons and launcher badges, from the session bus.
+    HomeCard::provide("menuBar", [](QWidget* parent) { return new MenuBarCard(parent); });
+    HomeCard::provide("unread", [](QWidget* parent) { return new UnreadCard(parent); });
 }

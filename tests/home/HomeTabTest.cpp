@@ -57,7 +57,7 @@ TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
         {"audio", "NowPlayingCard"},      {"weather", "WeatherCard"}, {"battery", "BatteryCard"},
         {"system", "SystemCard"},         {"network", "NetworkCard"}, {"clock", "ClockCard"},
         {"worldClock", "WorldClockCard"}, {"stocks", "StocksCard"},   {"home", "HomeControlsCard"},
-        {"shortcuts", "ShortcutsCard"},
+        {"shortcuts", "ShortcutsCard"},   {"menuBar", "MenuBarCard"}, {"unread", "UnreadCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

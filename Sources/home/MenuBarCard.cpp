@@ -1,7 +1,6 @@
 #include "home/MenuBarCard.h"
 
 #include "home/TileGrid.h"
-#include "platform/RunningApps.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"
 
@@ -58,12 +57,16 @@ MenuBarCard::MenuBarCard(QWidget* parent)
           &MenuBarCard::listSession, [](const MenuExtra& e) { StatusItems::activate(e.item); }, parent) {}
 
 MenuExtras MenuBarCard::listSession() {
-    const StatusItems::Listing listing = StatusItems::list();
+    return named(StatusItems::list(), [](qint64 pid) { return RunningApps::withPid(pid); });
+}
+
+MenuExtras MenuBarCard::named(const StatusItems::Listing& listing,
+                              const std::function<std::optional<RunningApps::App>(qint64 pid)>& appOf) {
     MenuExtras out;
     out.host = listing.host;
     for (const StatusItems::Item& item : listing.items) {
         std::optional<RunningApps::App> app;
-        if (item.pid > 0) app = RunningApps::withPid(item.pid);
+        if (item.pid > 0) app = appOf(item.pid);
         MenuExtra extra;
         extra.item = item;
         extra.title = StatusItems::shownTitle(item, app ? std::optional<QString>(app->name) : std::nullopt);

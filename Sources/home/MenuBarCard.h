@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/RefreshLoop.h"
+#include "platform/RunningApps.h"
 #include "platform/StatusItems.h"
 #include "ui/Card.h"
 #include "ui/StyledButton.h"
@@ -59,6 +60,10 @@ public:
 
     // Lists the session bus's tray items and names them by their applications.
     static MenuExtras listSession();
+    // The listing as the card shows it: each item titled by its title rule and iconed by its
+    // program's icon, else its own. appOf finds the running program of a process.
+    static MenuExtras named(const StatusItems::Listing& listing,
+                            const std::function<std::optional<RunningApps::App>(qint64 pid)>& appOf);
 
     static constexpr int kIntervalMs = 10000;
     static constexpr auto kNoHost = "No tray host on this desktop";

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,24 @@ TEST_F(LauncherBadgesPeer, TheUnreadCardShowsTheFirstFourWithTheirEntriesNames) 
     EXPECT_EQ(opened.desktopID, "lumbra-test-mail");
     ASSERT_TRUE(opened.entry.has_value());
     EXPECT_EQ(opened.entry->command, QStringList{"true"});
+}
+
+TEST(UnreadCardOpen, WithoutARunningProgramTheBadgeLaunchesItsEntry) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString marker = dir.filePath("started");
+    UnreadBadge badge;
+    badge.desktopID = "lumbra-test-opened";
+    badge.entry =
+        DesktopEntries::parse(badge.desktopID, dir.filePath("x.desktop"),
+                              "[Desktop Entry]\nType=Application\nName=Opened\nExec=touch " + marker.toUtf8() + "\n");
+    ASSERT_TRUE(badge.entry.has_value());
+    UnreadCard::openBadge(badge);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 5000));
+
+    UnreadBadge bare; // no entry: nothing to start, nothing crashes
+    bare.desktopID = "lumbra-test-missing";
+    UnreadCard::openBadge(bare);
 }
 
 TEST(UnreadCardBus, WithoutTheSignalTheCardGivesTheReason) {

@@ -206,12 +206,7 @@ TEST_F(StatusItemsPeer, TheMenuBarCardShowsTheItemsAndAClickActivatesOne) {
         [address, &listings] {
             ++listings;
             QDBusConnection c = QDBusConnection::connectToBus(address, "menu-bar-card");
-            MenuExtras out;
-            const StatusItems::Listing l = StatusItems::list(c, getpid());
-            out.host = l.host;
-            for (const auto& i : l.items)
-                out.extras << MenuExtra{i, StatusItems::shownTitle(i, std::nullopt), i.iconName};
-            return out;
+            return MenuBarCard::named(StatusItems::list(c, getpid()), [](qint64) { return std::nullopt; });
         },
         [this](const MenuExtra& e) { StatusItems::activate(e.item, own); });
     EXPECT_EQ(card.title(), "Menu Bar");
@@ -238,6 +233,37 @@ TEST_F(StatusItemsPeer, TheMenuBarCardShowsTheItemsAndAClickActivatesOne) {
     EXPECT_FALSE(card.loop().running());
     card.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return listings > before; }, 5000));
+}
+
+TEST(MenuBarCardNaming, AnItemTakesItsProgramsNameAndIconBeforeItsOwn) {
+    StatusItems::Listing listing;
+    listing.host = true;
+    const auto item = [](qint64 pid, const char* title, const char* icon) {
+        StatusItems::Item i;
+        i.pid = pid;
+        i.title = title;
+        i.iconName = icon;
+        return i;
+    };
+    listing.items = {item(10, "", "own-a"), item(11, "", "own-b"), item(12, "Sync", "own-c"), item(0, "", "own-d")};
+    RunningApps::App mail;
+    mail.name = "Mail";
+    mail.iconName = "mail-app";
+    RunningApps::App noIcon;
+    noIcon.name = "Backup";
+    const MenuExtras extras = MenuBarCard::named(listing, [&](qint64 pid) -> std::optional<RunningApps::App> {
+        if (pid == 10) return mail;
+        if (pid == 11 || pid == 12) return noIcon;
+        return std::nullopt;
+    });
+    EXPECT_TRUE(extras.host);
+    ASSERT_EQ(extras.extras.size(), 4);
+    const std::pair<const char*, const char*> expected[] = {
+        {"Mail", "mail-app"}, {"Backup", "own-b"}, {"Sync", "own-c"}, {"", "own-d"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(extras.extras[i].title, expected[i].first) << i;
+        EXPECT_EQ(extras.extras[i].iconName, expected[i].second) << i;
+    }
 }
 
 TEST(MenuBarCardHost, WithoutATrayHostTheCardSaysWhy) {

@@ -1,6 +1,7 @@
 #include "app/DiagnosticRuns.h"
 
 #include "diagnostics/CheckFixtures.h"
+#include "home/HomeControls.h"
 #include "media/AudioLevels.h"
 #include "media/Lyrics.h"
 #include "monitors/BatteryDevices.h"
@@ -66,6 +67,11 @@ QList<Check> accessoryChecks() {
     return {
         Check::that("Bluetooth battery levels (lower bud, no case)", bluetoothLevels),
         Check::that("lyric translations pair by time", translationsPairByTime),
+        Check::that("Home tile icons",
+                    [] {
+                        return HomeControls::look(QStringLiteral("Living Room Lights")).icon == "lightbulb.fill" &&
+                               HomeControls::look(QStringLiteral("Good Night")).icon == "moon.fill";
+                    }),
         {"audio bars: bass up, treble down",
          [levels, hum](Recorder& r) {
              // Peaks left by an earlier meter would change what loud means.

@@ -32,6 +32,7 @@
 #include "monitors/LowPower.h"
 #include "notifications/BannerMirror.h"
 #include "platform/Defaults.h"
+#include "platform/LauncherBadges.h"
 #include "platform/ScreenChanges.h"
 #include "platform/ScreenRecorder.h"
 #include "platform/Support.h"
@@ -178,6 +179,8 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
         {"Knock.sync", [] { Knock::shared().sync(); }},
         {"PointerFX.sync", [] { PointerFX::shared().sync(); }},
         {"MenuBarHider.sync", [] { MenuBarHider::shared().sync(); }},
+        // Programs announce unread counts only as they change: listen from the start.
+        {"LauncherBadges.start", [] { LauncherBadges::shared().start(); }},
         {"BannerMirror.sync", [] { BannerMirror::shared().sync(); }},
         {"AgentTurns.start", [this] { startAgentTurnPoller(); }},
         {"VolumeBoost.apply",

@@ -2,11 +2,15 @@
 
 #include "agents/AIUsage.h"
 #include "agents/AIUsageCard.h"
+#include "app/HomeScenes.h"
 #include "core/NotchModel.h"
 #include "home/ClockCards.h"
 #include "home/ColorsCard.h"
 #include "home/HomeCard.h"
+#include "home/HomeControlsCard.h"
+#include "home/MenuBarCard.h"
 #include "home/QuickActionsCard.h"
+#include "home/UnreadCard.h"
 #include "island/Capture.h"
 #include "island/ColorSampler.h"
 #include "island/Header.h"
@@ -29,6 +33,8 @@
 #include "monitors/Weather.h"
 #include "monitors/WeatherCard.h"
 #include "productivity/Countdown.h"
+#include "productivity/ShortcutsCard.h"
+#include "productivity/ShortcutsRunner.h"
 #include "productivity/TimerCard.h"
 #include "productivity/Updates.h"
 #include "productivity/UpdatesCard.h"
@@ -105,4 +111,15 @@ void registerHomeCards() {
         return new UpdatesCard(Updates::shared(), HomeCard::open(Tab::Apps), parent);
     });
     HomeCard::provide("devices", [](QWidget* parent) { return new DevicesCard(Devices::shared(), parent); });
+    // Home scenes and Shortcuts, both through the shared runner.
+    SceneRunner::setShared(&HomeScenes::shared());
+    HomeCard::provide("home", [](QWidget* parent) {
+        return new HomeControlsCard(HomeScenes::shared(), HomeCard::open(Tab::HomeKit), parent);
+    });
+    HomeCard::provide("shortcuts", [](QWidget* parent) {
+        return new ShortcutsCard(ShortcutsRunner::shared(), HomeCard::open(Tab::Shortcuts), parent);
+    });
+    // Other programs' tray icons and launcher badges, from the session bus.
+    HomeCard::provide("menuBar", [](QWidget* parent) { return new MenuBarCard(parent); });
+    HomeCard::provide("unread", [](QWidget* parent) { return new UnreadCard(parent); });
 }

@@ -5,6 +5,9 @@
 
 #include "core/NamedColor.h"
 #include "diagnostics/SnapshotWindow.h"
+#include "home/HomeControls.h"
+#include "home/HomeControlsTab.h"
+#include "platform/Defaults.h"
 #include "productivity/EmojiTab.h"
 #include "productivity/Launcher.h"
 #include "productivity/LauncherTab.h"
@@ -72,6 +75,16 @@ void prepareQuickToolTab(Tab tab) {
         ShortcutsRunner::shared().setFolder([folder] { return folder; });
         break;
     }
+    case Tab::HomeKit: {
+        const QString folder = sampleDir().path() + "/HomeScenes";
+        QDir().mkpath(folder);
+        for (const char* name : {"Living Room Lights", "Good Night", "Movie Time TV", "Front Door", "Morning Blinds"})
+            write(folder + '/' + name, "#!/bin/sh\nexit 0\n", true);
+        ShortcutsRunner::shared().setFolder([folder] { return folder; });
+        Defaults::shared().set(HomeControls::kKey, QStringLiteral("Living Room Lights\nGood Night\nMovie Time "
+                                                                  "TV\nFront Door\nMorning Blinds"));
+        break;
+    }
     case Tab::Launcher:
         Launcher::shared().setApps({sampleEntry("player", "Music Player", NamedColor::Pink),
                                     sampleEntry("notes", "Text Editor", NamedColor::Yellow),
@@ -90,6 +103,10 @@ bool quickToolTabLoaded(Tab tab, const SnapshotWindow& window) {
     }
     case Tab::Shortcuts: {
         const auto* t = window.findChild<ShortcutsTab*>();
+        return t && !t->tiles().isEmpty();
+    }
+    case Tab::HomeKit: {
+        const auto* t = window.findChild<HomeControlsTab*>();
         return t && !t->tiles().isEmpty();
     }
     case Tab::Launcher: {

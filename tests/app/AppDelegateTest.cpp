@@ -128,6 +128,7 @@ TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
                                "Knock.sync",
                                "PointerFX.sync",
                                "MenuBarHider.sync",
+                               "LauncherBadges.start",
                                "BannerMirror.sync",
                                "AgentTurns.start",
                                "VolumeBoost.apply",

@@ -184,6 +184,7 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "Show On: a named display is used while connected, the main display otherwise",
                          "Bluetooth battery levels (lower bud, no case)",
                          "lyric translations pair by time",
+                         "Home tile icons",
                          "audio bars: bass up, treble down",
                          "audio bars: drop back between hits",
                          "Claude limits parse",

@@ -75,6 +75,10 @@ TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
         {"devices", "DevicesCard"},
         {"bluetooth", "DevicesCard"},
         {"deviceBatteries", "DevicesCard"},
+        {"home", "HomeControlsCard"},
+        {"shortcuts", "ShortcutsCard"},
+        {"menuBar", "MenuBarCard"},
+        {"unread", "UnreadCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

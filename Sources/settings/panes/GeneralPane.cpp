@@ -7,7 +7,8 @@ QList<Section> SettingsPanes::generalSections() {
     menuBar << makeRow("cup.and.saucer.fill", Yellow, "Caffeine", "A keep-awake toggle in the menu bar",
                        "menubar.caffeine", RowKind::toggle(false))
             << makeRow("chevron.left.forwardslash.chevron.right", Gray, "Hide Menu Bar Icons",
-                       "Adds an arrow to the menu bar — ⌘-drag icons to its left, then click it to tuck them away",
+                       "Not available on Linux: tray icons keep a fixed size, so other programs' icons cannot be "
+                       "pushed out of sight",
                        "menubar.hider", RowKind::toggle(false))
             << makeRow("cursorarrow.rays", Blue, "Reveal on Hover",
                        "Rest the pointer on the arrow or an empty part of the menu bar to show hidden icons",

@@ -1,0 +1,32 @@
+#include "home/HomeControlsCard.h"
+
+#include "home/HomeControls.h"
+#include "home/HomeTile.h"
+#include "home/TileGrid.h"
+#include "platform/Defaults.h"
+#include "ui/Look.h"
+#include "ui/TextLine.h"
+
+#include <QVBoxLayout>
+
+HomeControlsCard::HomeControlsCard(SceneRunner& runner, std::function<void()> open, QWidget* parent)
+    : Card(QStringLiteral("Home"), QStringLiteral("homekit"), std::move(open), Content::Top, parent), m_runner(runner) {
+    m_hint = new TextLine(QStringLiteral("Pick your Home Shortcuts in the Home Controls tab"), 11, QFont::Normal,
+                          Look::secondaryText(), this);
+    content()->addWidget(m_hint);
+    m_grid = new TileGrid(0, 2, 6, this);
+    content()->addWidget(m_grid);
+    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(HomeControls::kKey)) rebuild();
+    });
+    rebuild();
+}
+
+QList<HomeTile*> HomeControlsCard::tiles() const { return m_grid->findChildren<HomeTile*>(Qt::FindDirectChildrenOnly); }
+
+void HomeControlsCard::rebuild() {
+    const QStringList chosen = HomeControls::chosen();
+    m_hint->setVisible(chosen.isEmpty());
+    m_grid->clear();
+    for (const QString& name : chosen.mid(0, kShown)) m_grid->add(new HomeTile(name, true, m_runner, m_grid));
+}

@@ -67,6 +67,14 @@ private:
     QColor m_color;
 };
 
+// Capitals with letter tracking; the family still comes from the widgets around.
+TextLine* tracked(TextLine* line, double spacing) {
+    QFont f;
+    f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    line->setFont(f);
+    return line;
+}
+
 class Rule : public QWidget {
 public:
     explicit Rule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
@@ -86,7 +94,7 @@ QWidget* mark(const QColor& color, int side, QWidget* parent) {
 QLayout* sectionTitle(const QString& symbol, const QString& title, const QColor& tint, QWidget* parent) {
     auto* r = row(8);
     r->addWidget(new SymbolView(symbol, 13, tint, QSize(16, 16), parent));
-    r->addWidget(secondary(title, 13, QFont::Bold, parent));
+    r->addWidget(tracked(secondary(title, 13, QFont::Bold, parent), 1.2));
     return r;
 }
 
@@ -106,7 +114,7 @@ QWidget* figure(const QString& title, const QString& value, const QString& detai
 QWidget* stat(const QString& label, int days, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* c = column(box, 4);
-    c->addWidget(secondary(label, 12, QFont::Bold, box));
+    c->addWidget(tracked(secondary(label, 12, QFont::Bold, box), 1));
     c->addWidget(text(UsageFigures::daysText(days), 17, QFont::Bold, Qt::white, box));
     return box;
 }
@@ -389,7 +397,7 @@ PerDayView::PerDayView(const UsageFigures::PerDay& d, const QString& title, QWid
     auto* footer = row(8);
     auto* left = new QVBoxLayout;
     left->setSpacing(3);
-    left->addWidget(secondary(QStringLiteral("30-DAY TOTAL"), 12, QFont::Bold, this));
+    left->addWidget(tracked(secondary(QStringLiteral("30-DAY TOTAL"), 12, QFont::Bold, this), 1));
     auto* total = text(d.total, 20, QFont::Bold, Qt::white, this);
     total->setTabular(true);
     left->addWidget(total);

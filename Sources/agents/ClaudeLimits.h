@@ -40,11 +40,15 @@ public:
     const std::optional<Window>& weeklyOpus() const { return m_opus; }
     const std::optional<QString>& plan() const { return m_plan; }
     const std::optional<QString>& status() const { return m_status; }
+    // When the last refresh attempt started, successful or not.
+    const std::optional<QDateTime>& fetched() const { return m_fetched; }
 
     // Starts the timed refreshes: 30 s from now, then every 300 s when the last is older than 240 s.
     void watch();
     // Starts a refresh in the background when the last attempt is older than maxAge seconds.
     void refreshIfStale(double maxAge);
+    // The next refreshIfStale fetches whatever its age: a refresh the user asked for.
+    void forgetFetched() { m_fetched.reset(); }
     // Warns when the window crossed 80, 90 or 100 % or a nearly used window started afresh.
     void warn(const QString& kind, const std::optional<Window>& window);
 

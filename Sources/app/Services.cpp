@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "agents/AIUsage.h"
+#include "agents/AIUsageTab.h"
 #include "agents/AgentTurns.h"
 #include "app/Arrivals.h"
 #include "app/HotKeys.h"
@@ -251,6 +252,7 @@ void Services::start() {
         [] { BatteryMenu::shared().update(); });
     BatteryMenu::shared().setMakeItem(MenuBar::makeBatteryItem);
     BatteryMenu::shared().setOpenSettings([] { SettingsWindow::show(QStringLiteral("battery")); });
+    AIUsageTab::setOpenSettings([] { SettingsWindow::show(QStringLiteral("aiUsage")); });
     Battery::shared().onChange = [](Battery::Reading previous, Battery::Reading current) {
         Battery::shared().announce(previous, current);
     };

@@ -1,5 +1,6 @@
 #include "app/SettingsRegistrations.h"
 
+#include "agents/AIUsage.h"
 #include "app/AppDelegate.h"
 #include "app/BatteryRowsFeed.h"
 #include "app/KeepAwakeRows.h"
@@ -13,6 +14,7 @@
 #include "platform/DesktopEntries.h"
 #include "productivity/Agenda.h"
 #include "productivity/Engines.h"
+#include "settings/AIAccountsRow.h"
 #include "settings/CalendarRows.h"
 #include "settings/ClipboardRows.h"
 #include "settings/DynamicRows.h"
@@ -132,4 +134,14 @@ void registerSettingsWindow() {
                      [](QWidget* parent) { return new ClipboardListsRow(clipboardFeed(), parent); });
     DynamicRows::add(QStringLiteral("clipboardIgnored"),
                      [](QWidget* parent) { return new ClipboardIgnoredRows(clipboardFeed(), parent); });
+    DynamicRows::add(QStringLiteral("aiAccounts"), [](QWidget* parent) {
+        return new AIAccountsRow(
+            [] {
+                QList<AIAccountsRow::Provider> out;
+                for (const AIUsage::Provider& p : AIUsage::shared().providers())
+                    out << AIAccountsRow::Provider{p.name, p.icon, p.installed};
+                return out;
+            },
+            parent);
+    });
 }

@@ -1,6 +1,7 @@
 #include "island/SceneLists.h"
 
 #include "agents/AIUsage.h"
+#include "agents/AIUsageTab.h"
 #include "agents/AgentHook.h"
 #include "agents/AgentTurns.h"
 #include "agents/ClaudeLimits.h"
@@ -156,6 +157,24 @@ QList<Scene> viewScenes() {
              AIUsage::shared().waitForScan();
              std::printf("AI usage scan took %ss\n", qPrintable(QString::number(took.nsecsElapsed() / 1e9)));
              std::fflush(stdout);
+         }},
+        {"52-ai-usage-full",
+         [](SnapshotWindow& w) {
+             // The whole tab at once, on black: tall enough that nothing scrolls.
+             auto* page = new QWidget;
+             page->setAutoFillBackground(true);
+             QPalette black = page->palette();
+             black.setColor(QPalette::Window, Qt::black);
+             page->setPalette(black);
+             auto* frame = new QWidget(page);
+             frame->setFixedSize(684, 1240);
+             frame->setFont(Look::font(13)); // the island's type, as inside the panel
+             auto* inner = new QVBoxLayout(frame);
+             inner->setContentsMargins(32, 0, 32, 0);
+             inner->addWidget(new AIUsageTab(frame));
+             auto* centre = new QVBoxLayout(page);
+             centre->addWidget(frame, 0, Qt::AlignCenter);
+             w.setRoot(page);
          }},
         {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
         agentApprovalScene(),

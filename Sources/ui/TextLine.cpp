@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,7 @@ void TextLine::setAlignment(Qt::Alignment alignment) {
 
 void TextLine::setTabular(bool tabular) {
     m_tabular = tabular;
+    updateGeometry();
     update();
 }
 
@@ -60,6 +62,19 @@ void TextLine::setElideMode(Qt::TextElideMode mode) {
     update();
 }
 
+namespace {
+
+// The width Look::drawTabular gives the text: each digit in the widest digit's cell.
+double tabularWidth(const QFontMetricsF& fm, const QString& text) {
+    double digit = 0;
+    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
+    double width = 0;
+    for (QChar c : text) width += c.isDigit() ? digit : fm.horizontalAdvance(c);
+    return width;
+}
+
+} // namespace
+
 QFont TextLine::textFont() const { return Look::sized(font(), m_pixelSize, m_weight); }
 
 double TextLine::symbolWidth() const { return m_indent + (m_symbol.isEmpty() ? 0 : m_pixelSize + 2 + kSymbolGap); }
@@ -70,8 +85,12 @@ QString TextLine::shownText() const {
 }
 
 QSize TextLine::sizeHint() const {
-    const QFontMetricsF fm(textFont());
-    return {int(std::ceil(symbolWidth() + fm.horizontalAdvance(m_text))), int(std::ceil(fm.height()))};
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    // Digits in equal cells take the widest digit's room each.
+    const double text =
+        m_tabular ? std::max(fm.horizontalAdvance(m_text), tabularWidth(fm, m_text)) : fm.horizontalAdvance(m_text);
+    return {int(std::ceil(symbolWidth() + text)), int(std::ceil(fm.height()))};
 }
 
 QSize TextLine::minimumSizeHint() const {

@@ -219,6 +219,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "53b-battery-drain",
                                "53-limit-warning",
                                "52-0-scan",
+                               "52-ai-usage-full",
                                "48-stock-rows",
                                "45-agent-approval",
                                "45b-agent-question",

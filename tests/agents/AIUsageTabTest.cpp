@@ -1,0 +1,196 @@
+// The AI usage tab on screen: what each section shows, the section buttons, the refresh, copy and
+// settings buttons, and the timer that runs only while the tab is shown.
+#include "agents/AIUsageTab.h"
+
+#include "agents/AIUsage.h"
+#include "agents/ClaudeLimits.h"
+#include "agents/UsageViews.h"
+#include "core/NotchModel.h"
+#include "platform/AgentCredentials.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "support/FakePasteboard.h"
+#include "support/OffMain.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TabFixture : ::testing::Test {
+    // No sign-in anywhere: not in the home folder, not in the desktop's keyring.
+    TabFixture() {
+        AgentCredentials::secretServiceItem = nullptr;
+        ClaudeLimits::forgetSignIn();
+    }
+    ~TabFixture() override { AgentCredentials::secretServiceItem = &AgentCredentials::readSecretService; }
+
+    QTemporaryDir home;
+    Defaults defaults{QString()};
+    AIUsage ai{home.path(), [] { return 0; }};
+    ClaudeLimits limits{defaults, [](const QString&, const ClaudeLimits::Window&, bool) {}, home.path()};
+
+    std::unique_ptr<AIUsageTab> tab(const std::optional<QString>& stored) {
+        if (stored) defaults.set(AIUsageTab::kSectionKey, *stored);
+        auto t = std::make_unique<AIUsageTab>(ai, limits, defaults);
+        t->resize(620, 900);
+        return t;
+    }
+
+    QStringList selected(const AIUsageTab& t) {
+        QStringList out;
+        for (auto* b : t.sectionButtons())
+            if (b->selected()) out << b->title();
+        return out;
+    }
+
+    // Lets a scan and a limits attempt that were started hand their results back.
+    void settle() {
+        ai.waitForScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ai.scanning(); }, 5000));
+        settleQueued();
+    }
+};
+
+} // namespace
+
+TEST_F(TabFixture, EachSectionShowsItsParts) {
+    const QStringList all = {"claudeCard", "codexCard", "apiRow", "forecast", "perDay", "streak", "footnote"};
+    struct Case {
+        std::optional<QString> stored;
+        QStringList parts;
+        QString perDayTitle;
+        QStringList lit;
+    };
+    const Case cases[] = {
+        {std::nullopt, all, "Claude Code API estimate per day", {"Overview"}},
+        {"Codex", {"codexCard", "apiRow", "perDay", "streak", "footnote"}, "Codex API estimate per day", {"Codex"}},
+        {"Claude",
+         {"claudeCard", "apiRow", "forecast", "perDay", "streak", "footnote"},
+         "Claude Code API estimate per day",
+         {"Claude"}},
+        {"Everything", all, "Claude Code API estimate per day", {}},
+    };
+    for (const Case& c : cases) {
+        const QString name = c.stored.value_or("(none)");
+        defaults.remove(AIUsageTab::kSectionKey);
+        auto t = tab(c.stored);
+        EXPECT_EQ(t->parts(), c.parts) << name.toStdString();
+        EXPECT_EQ(selected(*t), c.lit) << name.toStdString();
+        auto* perDay = qobject_cast<UsageViews::PerDayView*>(t->part("perDay"));
+        ASSERT_NE(perDay, nullptr);
+        EXPECT_EQ(perDay->title(), c.perDayTitle) << name.toStdString();
+    }
+}
+
+TEST_F(TabFixture, SectionButtonsStoreTheChoice) {
+    auto t = tab(std::nullopt);
+    t->show();
+    QList<UsageViews::SectionButton*> buttons = t->sectionButtons();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[0]->title(), "Overview");
+    EXPECT_EQ(buttons[1]->title(), "Claude");
+    EXPECT_EQ(buttons[2]->title(), "Codex");
+
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(defaults.string(AIUsageTab::kSectionKey), QString("Codex"));
+    EXPECT_EQ(t->parts(), (QStringList{"codexCard", "apiRow", "perDay", "streak", "footnote"}));
+    EXPECT_EQ(selected(*t), QStringList{"Codex"});
+
+    // The lit button again changes nothing.
+    QSignalSpy stored(&defaults, &Defaults::changed);
+    QWidget* card = t->part("codexCard");
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(stored.count(), 0);
+    EXPECT_EQ(t->part("codexCard"), card);
+
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_EQ(defaults.string(AIUsageTab::kSectionKey), QString("Claude"));
+    EXPECT_EQ(t->part("codexCard"), nullptr);
+    // A new tab, as after a restart, opens on the stored section.
+    auto again = tab(std::nullopt);
+    EXPECT_EQ(selected(*again), QStringList{"Claude"});
+}
+
+TEST_F(TabFixture, RefreshIsDimmedWhileScanningAndStillForcesBoth) {
+    ManualClock clock;
+    Clock::install(&clock);
+    auto t = tab(std::nullopt);
+    QSignalSpy limitsDone(&limits, &ClaudeLimits::changed);
+    t->show(); // asks for a scan and a limits fetch
+    ASSERT_TRUE(ai.scanning());
+    EXPECT_DOUBLE_EQ(t->refreshButton()->opacity(), 0.5);
+    EXPECT_EQ(limits.fetched(), clock.now());
+    settle();
+    EXPECT_DOUBLE_EQ(t->refreshButton()->opacity(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return limitsDone.count() == 1; }, 5000));
+    EXPECT_EQ(limits.status(), QString("Sign in to Claude Code to see your limits"));
+
+    // The clock stands still, so only a forced fetch can answer again.
+    ai.refresh(true);
+    ASSERT_TRUE(ai.scanning());
+    EXPECT_DOUBLE_EQ(t->refreshButton()->opacity(), 0.5);
+    EXPECT_TRUE(t->refreshButton()->isEnabled());
+    const int requests = ai.refreshRequests();
+    QTest::mouseClick(t->refreshButton(), Qt::LeftButton);
+    EXPECT_EQ(ai.refreshRequests(), requests + 1); // taken, then absorbed by the running scan
+    ASSERT_TRUE(QTest::qWaitFor([&] { return limitsDone.count() == 2; }, 5000));
+    settle();
+
+    // Idle again: the click forces a scan right after the last one.
+    QTest::mouseClick(t->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(ai.scanning());
+    settle();
+    Clock::install(nullptr);
+}
+
+TEST_F(TabFixture, ShownTabShowsTheLimitsStatusOnTheClaudeCard) {
+    auto t = tab(std::nullopt);
+    t->show();
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return limits.status().has_value(); }, 5000));
+    auto* card = qobject_cast<UsageViews::LimitCard*>(t->part("claudeCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->lines(), QStringList{"Sign in to Claude Code to see your limits \u00b7 0 tokens today"});
+    EXPECT_EQ(card->card().value, "\u2014");
+    EXPECT_FALSE(card->showsWarning());
+}
+
+TEST_F(TabFixture, TickRunsOnlyWhileShown) {
+    auto t = tab(std::nullopt);
+    EXPECT_FALSE(t->ticking());
+    t->show();
+    EXPECT_TRUE(t->ticking());
+    t->hide();
+    EXPECT_FALSE(t->ticking());
+    settle();
+}
+
+TEST_F(TabFixture, CopyPutsTheSummaryOnTheClipboardWithAMessage) {
+    FakePasteboard board;
+    board.copyText("before");
+    auto t = tab(std::nullopt);
+    NotchModel::shared().setHUD(std::nullopt);
+    QTest::mouseClick(t->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(board.plainText(),
+              QString("Claude Code API estimate: $0 today, $0 over 30 days (0 tokens)\nProjected 30 days: $0"));
+    ASSERT_TRUE(NotchModel::shared().hud().has_value());
+    EXPECT_EQ(NotchModel::shared().hud()->text, QString("Usage summary copied"));
+    EXPECT_EQ(NotchModel::shared().hud()->icon, "doc.on.doc.fill");
+}
+
+TEST_F(TabFixture, PlusOpensTheSettingsHandler) {
+    auto t = tab(std::nullopt);
+    int opened = 0;
+    AIUsageTab::setOpenSettings([&] { ++opened; });
+    QTest::mouseClick(t->settingsButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    AIUsageTab::setOpenSettings({});
+    QTest::mouseClick(t->settingsButton(), Qt::LeftButton); // nothing wired: nothing happens
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(t->settingsButton()->toolTip(), "AI Usage settings");
+    EXPECT_EQ(t->refreshButton()->toolTip(), "Refresh");
+    EXPECT_EQ(t->copyButton()->toolTip(), "Copy a summary");
+}

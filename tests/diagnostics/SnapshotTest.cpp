@@ -220,6 +220,8 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "53-limit-warning",
                                "52-0-scan",
                                "48-stock-rows",
+                               "52-banner-message",
+                               "52-banner-app",
                                "45-agent-approval",
                                "45b-agent-question",
                                "45c-agent-question-multi",

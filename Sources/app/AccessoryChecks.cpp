@@ -5,6 +5,7 @@
 #include "media/AudioLevels.h"
 #include "media/Lyrics.h"
 #include "monitors/BatteryDevices.h"
+#include "notifications/BannerMirror.h"
 
 #include <QStringList>
 
@@ -54,6 +55,24 @@ bool bluetoothLevels() {
            BatteryDevices::symbol(devices.first().kind, devices.first().name) == QStringLiteral("airpodspro");
 }
 
+// A banner as its texts and description read: a plain one, a message, one told by its description
+// alone.
+bool plainBanner() {
+    const auto b = BannerMirror::parse({"Lumbra test", "Subtitle here", "Body text here"},
+                                       "Memo Deck, Lumbra test, Subtitle here, Body text here");
+    return b && b->app == "Memo Deck" && b->title == "Lumbra test" && b->body == "Subtitle here\nBody text here";
+}
+
+bool messageBanner() {
+    const auto b = BannerMirror::parse({"Quillo", "hey there"}, "Messages, Quillo, hey there");
+    return b && b->isMessage() && b->title == "Quillo" && b->body == "hey there";
+}
+
+bool descriptionBanner() {
+    const auto b = BannerMirror::parse({}, "Huddlebox, #general, ship it");
+    return b && b->body == "ship it" && !BannerMirror::parse({}, QString());
+}
+
 } // namespace
 
 QList<Check> accessoryChecks() {
@@ -66,6 +85,9 @@ QList<Check> accessoryChecks() {
     };
     return {
         Check::that("Bluetooth battery levels (lower bud, no case)", bluetoothLevels),
+        Check::that("banner text parse", plainBanner),
+        Check::that("iMessage banner parse", messageBanner),
+        Check::that("banner from its description alone", descriptionBanner),
         Check::that("lyric translations pair by time", translationsPairByTime),
         Check::that("Home tile icons",
                     [] {

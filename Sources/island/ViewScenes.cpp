@@ -19,6 +19,7 @@
 #include "media/VolumeBoost.h"
 #include "monitors/BatteryWatch.h"
 #include "monitors/SystemStats.h"
+#include "notifications/BannerMirror.h"
 #include "platform/Clock.h"
 #include "productivity/Countdown.h"
 #include "productivity/Launcher.h"
@@ -111,6 +112,14 @@ QWidget* stockRowsSheet() {
     return page;
 }
 
+// The scene after the banner scenes starts with no banner up.
+Scene afterBanners(Scene scene) {
+    return {scene.name, [setUp = scene.setUp](SnapshotWindow& w) {
+                BannerMirror::shared().setCurrent(std::nullopt);
+                setUp(w);
+            }};
+}
+
 } // namespace
 
 QList<Scene> viewScenes() {
@@ -177,7 +186,20 @@ QList<Scene> viewScenes() {
              w.setRoot(page);
          }},
         {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
-        agentApprovalScene(),
+        {"52-banner-message",
+         [](SnapshotWindow& w) {
+             w.showIsland();
+             NotchModel::shared().setOpen(false);
+             BannerMirror::shared().setCurrent(
+                 BannerMirror::Banner::make("Messages", "Lani", "are we still on for dinner at 8? 🍜"));
+         }},
+        {"52-banner-app",
+         [](SnapshotWindow&) {
+             BannerMirror::shared().setCurrent(BannerMirror::Banner::make(
+                 "Chatvane", "Kit in #design",
+                 "New mockups are up in the design file, can you take a look before standup?"));
+         }},
+        afterBanners(agentApprovalScene()),
     };
     scenes += agentQuestionScenes();
     scenes += QList<Scene>{

@@ -5,9 +5,11 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <cmath>
 #include <memory>
 
 namespace DayFormat {
@@ -39,6 +41,35 @@ QString styled(const QDateTime& when, icu::DateFormat::EStyle date, icu::DateFor
 }
 
 } // namespace
+
+QString relative(const QDateTime& when, const QDateTime& now, const QString& locale) {
+    if (!when.isValid() || !now.isValid()) return {};
+    const double seconds = (when.toMSecsSinceEpoch() - now.toMSecsSinceEpoch()) / 1000.0;
+    const double magnitude = std::abs(seconds);
+    struct Step {
+        double size;
+        URelativeDateTimeUnit unit;
+    };
+    // The largest unit of which the distance holds at least one.
+    static const Step steps[] = {{365 * 86400.0, UDAT_REL_UNIT_YEAR}, {30 * 86400.0, UDAT_REL_UNIT_MONTH},
+                                 {7 * 86400.0, UDAT_REL_UNIT_WEEK},   {86400.0, UDAT_REL_UNIT_DAY},
+                                 {3600.0, UDAT_REL_UNIT_HOUR},        {60.0, UDAT_REL_UNIT_MINUTE}};
+    Step chosen{1.0, UDAT_REL_UNIT_SECOND};
+    for (const Step& step : steps)
+        if (magnitude >= step.size) {
+            chosen = step;
+            break;
+        }
+    const double count = std::trunc(seconds / chosen.size);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter f(localeNamed(locale), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE,
+                                     status);
+    if (U_FAILURE(status)) return {};
+    icu::UnicodeString out;
+    f.format(count == 0 ? 0.0 : count, chosen.unit, out, status);
+    if (U_FAILURE(status)) return {};
+    return toQString(out);
+}
 
 QString shortTime(const QDateTime& when, const QString& locale) {
     return styled(when, icu::DateFormat::kNone, icu::DateFormat::kShort, locale);

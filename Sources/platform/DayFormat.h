@@ -15,4 +15,8 @@ QString shortTime(const QDateTime& when, const QString& locale = {});
 QString mediumDate(const QDateTime& when, const QString& locale = {});
 QString mediumDateShortTime(const QDateTime& when, const QString& locale = {});
 
+// How long ago or ahead `when` is from `now`, in the largest whole unit and full unit names, with
+// the locale's word for it where it has one: "yesterday", "2 hours ago", "in 3 minutes", "now".
+QString relative(const QDateTime& when, const QDateTime& now, const QString& locale = {});
+
 } // namespace DayFormat

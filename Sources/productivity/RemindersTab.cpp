@@ -71,11 +71,7 @@ RemindersTab::RemindersTab(Agenda& agenda, QWidget* parent) : QWidget(parent), m
     m_field->setPlaceholderText(prompt());
     m_field->setFont(Look::font(13));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette pal = m_field->palette();
-    pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Text, Qt::white);
-    pal.setColor(QPalette::PlaceholderText, Look::tertiaryText());
-    m_field->setPalette(pal);
+    m_field->setPalette(Look::fieldPalette(m_field->palette()));
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, this, &RemindersTab::submit);
     barRow->addWidget(m_field, 1);

@@ -19,6 +19,13 @@ QColor primaryText() { return Qt::white; }
 QColor secondaryText() { return QColor(235, 235, 245, 153); }
 QColor tertiaryText() { return QColor(235, 235, 245, 77); }
 
+QPalette fieldPalette(QPalette palette) {
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, tertiaryText());
+    return palette;
+}
+
 QColor accent() { return named(NamedColor::Blue); }
 
 QColor withOpacity(QColor color, double opacity) {

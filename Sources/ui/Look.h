@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLinearGradient>
+#include <QPalette>
 #include <QRectF>
 #include <QString>
 
@@ -25,6 +26,9 @@ QColor tertiaryText();
 QColor accent();
 // The colour at an opacity (multiplied into its own alpha).
 QColor withOpacity(QColor color, double opacity);
+// A frameless text field's colours on the island: no base of its own, white text, a faint
+// placeholder; the rest of `palette` stays.
+QPalette fieldPalette(QPalette palette);
 // A tile's fill: the colour lightened at the top, down to the colour itself at the bottom.
 QLinearGradient gradient(const QColor& color, const QRectF& rect);
 

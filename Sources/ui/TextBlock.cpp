@@ -165,3 +165,26 @@ void TextBlock::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) forget();
     QWidget::changeEvent(event);
 }
+
+QStringList TextBlock::clamped(const QString& text, const QFont& font, double width, int most) {
+    QStringList out;
+    if (text.isEmpty() || most <= 0 || width <= 0) return out;
+    QString flowing = text;
+    flowing.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    layout.beginLayout();
+    QList<std::pair<int, int>> spans;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        spans.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    const QFontMetricsF metrics(font);
+    for (int i = 0; i < spans.size() && i < most; ++i) {
+        const bool cut = i == most - 1 && spans.size() > most;
+        QString piece = cut ? flowing.mid(spans[i].first) : flowing.mid(spans[i].first, spans[i].second);
+        piece.replace(QChar::LineSeparator, ' ');
+        out.append(metrics.elidedText(piece.trimmed(), Qt::ElideRight, width));
+    }
+    return out;
+}

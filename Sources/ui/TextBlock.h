@@ -20,6 +20,10 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
 
+    // At most `most` lines of the text in the font at a width, line feeds kept; the last is cut with
+    // "…" when text is left over.
+    static QStringList clamped(const QString& text, const QFont& font, double width, int most);
+
     // The lines the text takes at a width, as they are drawn.
     QStringList lines(int width) const;
 

@@ -221,6 +221,8 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "52-0-scan",
                                "52-ai-usage-full",
                                "48-stock-rows",
+                               "52-banner-message",
+                               "52-banner-app",
                                "45-agent-approval",
                                "45b-agent-question",
                                "45c-agent-question-multi",

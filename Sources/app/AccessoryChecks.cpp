@@ -4,8 +4,10 @@
 #include "media/AudioLevels.h"
 #include "media/Lyrics.h"
 #include "monitors/BatteryDevices.h"
+#include "tools/MarkupModel.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <array>
 #include <memory>
@@ -55,6 +57,25 @@ bool bluetoothLevels() {
 
 } // namespace
 
+// A white 400 × 200 picture with one redaction burnt in: black inside it, white outside.
+static void markupRenders(Recorder& r) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("markup.png"));
+    QImage white(400, 200, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    white.save(path, "PNG");
+    std::unique_ptr<MarkupModel> model = dir.isValid() ? MarkupModel::open(path) : nullptr;
+    if (!model) {
+        r.check(false, QStringLiteral("markup opens a PNG"));
+        return;
+    }
+    model->setMarks({Mark::make(MarkupTool::Redact, Qt::red, {{10, 10}, {100, 60}})});
+    const std::optional<QImage> out = model->render();
+    r.check(out && out->width() == 400 && out->pixelColor(50, 30).valueF() < 0.1 &&
+                out->pixelColor(300, 150).valueF() > 0.9,
+            QStringLiteral("markup renders at full size with the redaction in place"));
+}
+
 QList<Check> accessoryChecks() {
     // The two bar checks share the shown levels, as the visualizer does from one block to the next.
     auto levels = std::make_shared<std::array<float, AudioLevels::kBands>>();
@@ -65,6 +86,7 @@ QList<Check> accessoryChecks() {
     };
     return {
         Check::that("Bluetooth battery levels (lower bud, no case)", bluetoothLevels),
+        {"markup renders at full size with the redaction in place", markupRenders},
         Check::that("lyric translations pair by time", translationsPairByTime),
         {"audio bars: bass up, treble down",
          [levels, hum](Recorder& r) {

@@ -158,6 +158,7 @@ QList<Scene> viewScenes() {
              std::fflush(stdout);
          }},
         {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
+        markupScene(),
         agentApprovalScene(),
     };
     scenes += agentQuestionScenes();

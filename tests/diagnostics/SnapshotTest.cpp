@@ -220,6 +220,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "53-limit-warning",
                                "52-0-scan",
                                "48-stock-rows",
+                               "53-markup",
                                "45-agent-approval",
                                "45b-agent-question",
                                "45c-agent-question-multi",

@@ -1,5 +1,6 @@
 #include "tools/Markup.h"
 #include "core/NamedColor.h"
+#include "island/Capture.h"
 #include "platform/Defaults.h"
 #include "support/FakePasteboard.h"
 #include "support/IslandFixture.h"
@@ -382,4 +383,53 @@ TEST_F(MarkupViewTest, AFailedCopyOrSaveKeepsTheWindowAndTheFile) {
     view->saveButton()->click();
     EXPECT_EQ(closed, 1);
     Markup::setWatermark({});
+}
+
+TEST(MarkupEditor, OpensOneWindowPerPictureAndForgetsItWhenClosed) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("notes.png"), "not a picture");
+    Markup::open(dir.filePath("notes.png"));
+    EXPECT_TRUE(Markup::windows().isEmpty()) << "no window for what is no picture";
+
+    Markup::open(picture(dir, "Team photo.png", {200, 100}));
+    Markup::open(picture(dir, "second.png", {1000, 600}));
+    const QList<QWidget*> open = Markup::windows();
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_EQ(open[0]->windowTitle(), "Mark Up — Team photo");
+    EXPECT_TRUE(open[0]->isVisible());
+    // The width floor, or the toolbar's own width where that is more.
+    EXPECT_EQ(open[0]->width(), std::max(560, open[0]->minimumSizeHint().width()));
+    EXPECT_EQ(open[0]->height(), 184);
+    ASSERT_NE(open[0]->findChild<MarkupView*>(), nullptr);
+
+    open[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Markup::windows().size(), 1);
+    EXPECT_EQ(Markup::windows()[0]->windowTitle(), "Mark Up — second");
+    Markup::windows()[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Markup::windows().isEmpty());
+}
+
+TEST_F(MarkupViewTest, AnAnnotatedScreenshotIsRedactedAndSavedToTheDesktop) {
+    const QString shot = picture(dir, "Screenshot 1700000000.png");
+    Capture::delivered(shot, QImage(shot), true);
+    ASSERT_EQ(Markup::windows().size(), 1);
+    QWidget* window = Markup::windows().first();
+    auto* editor = window->findChild<MarkupView*>();
+    ASSERT_NE(editor, nullptr);
+    editor->toolButton(MarkupTool::Redact)->click();
+    drag(editor->canvas(), {{10, 10}, {60, 30}, {100, 60}});
+    ASSERT_EQ(editor->model().marks().size(), 1);
+
+    editor->saveButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(Markup::windows().isEmpty()) << "Save finishes the editing";
+    ASSERT_TRUE(NotchModel::shared().hud());
+    EXPECT_EQ(NotchModel::shared().hud()->text, "Saved to Desktop");
+    const QImage copy(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/Screenshot 1700000000.png");
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_TRUE(dark(copy, 50, 30));
+    EXPECT_TRUE(light(copy, 300, 150));
 }

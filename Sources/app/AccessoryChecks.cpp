@@ -6,8 +6,10 @@
 #include "media/Lyrics.h"
 #include "monitors/BatteryDevices.h"
 #include "notifications/BannerMirror.h"
+#include "tools/MarkupModel.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <array>
 #include <memory>
@@ -75,6 +77,25 @@ bool descriptionBanner() {
 
 } // namespace
 
+// A white 400 × 200 picture with one redaction burnt in: black inside it, white outside.
+static void markupRenders(Recorder& r) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("markup.png"));
+    QImage white(400, 200, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    white.save(path, "PNG");
+    std::unique_ptr<MarkupModel> model = dir.isValid() ? MarkupModel::open(path) : nullptr;
+    if (!model) {
+        r.check(false, QStringLiteral("markup opens a PNG"));
+        return;
+    }
+    model->setMarks({Mark::make(MarkupTool::Redact, Qt::red, {{10, 10}, {100, 60}})});
+    const std::optional<QImage> out = model->render();
+    r.check(out && out->width() == 400 && out->pixelColor(50, 30).valueF() < 0.1 &&
+                out->pixelColor(300, 150).valueF() > 0.9,
+            QStringLiteral("markup renders at full size with the redaction in place"));
+}
+
 QList<Check> accessoryChecks() {
     // The two bar checks share the shown levels, as the visualizer does from one block to the next.
     auto levels = std::make_shared<std::array<float, AudioLevels::kBands>>();
@@ -88,6 +109,7 @@ QList<Check> accessoryChecks() {
         Check::that("banner text parse", plainBanner),
         Check::that("iMessage banner parse", messageBanner),
         Check::that("banner from its description alone", descriptionBanner),
+        {"markup renders at full size with the redaction in place", markupRenders},
         Check::that("lyric translations pair by time", translationsPairByTime),
         Check::that("Home tile icons",
                     [] {

@@ -10,6 +10,7 @@
 #include "clipboard/ClipHistory.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/ClipboardClear.h"
+#include "clipboard/Shelf.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "desktop/Breaks.h"
@@ -20,7 +21,10 @@
 #include "desktop/LauncherWheel.h"
 #include "desktop/MenuBarHider.h"
 #include "desktop/PointerFX.h"
+#include "desktop/Watermark.h"
 #include "desktop/WindowDragSnap.h"
+#include "island/CaptureOverlay.h"
+#include "island/ColorSampler.h"
 #include "media/AudioDevices.h"
 #include "media/Calls.h"
 #include "media/DesktopLyrics.h"
@@ -49,7 +53,10 @@
 #include "productivity/MeetingAlert.h"
 #include "settings/SettingsWindow.h"
 #include "tools/CameraGuard.h"
+#include "tools/ColorPicker.h"
 #include "tools/Dictation.h"
+#include "tools/Markup.h"
+#include "tools/ScrollShot.h"
 #include "trackers/ActivityOrb.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/Stocks.h"
@@ -59,6 +66,7 @@
 #include <QApplication>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <QtConcurrent>
 
@@ -260,6 +268,14 @@ void Services::start() {
     FocusBlocker::start(*new ActiveWindowWatch(this));
     WindowDragSnap::shared().start();
     LauncherWheel::setPinnedApps([] { return Launcher::shared().apps(); });
+    // Every "Pick a Color" goes through the colour picker, which shows the island's frozen-screen sampler.
+    ColorPicker::setSampler(&ColorSampler::show);
+    // What the markup editor copies and saves carries the watermark when it is on.
+    Markup::setWatermark(&Watermark::apply);
+    ScrollShot::setHooks({&CaptureOverlay::pickRegion, &Watermark::apply, [](const QString& path) {
+                              Shelf& shelf = Shelf::shared();
+                              if (shelf.available()) shelf.add({QUrl::fromLocalFile(path)});
+                          }});
 
     m_capsTimer = new QTimer(this);
     m_capsTimer->setInterval(kCapsIntervalMs);

@@ -40,6 +40,7 @@
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindow.h"
 #include "settings/Tour.h"
+#include "tools/ColorPicker.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -251,6 +252,9 @@ void registerActions() {
             hud(QStringLiteral("square.and.arrow.up"), QStringLiteral("Stats copied"), 1.5);
         }));
     add("Copy Permission Diagnostics", plain(copyPermissionDiagnostics));
+
+    // Screen tools.
+    add("Pick a Color", plain([] { ColorPicker::pick(); }));
 
     // The clipboard history.
     add("Clear History", plain([] { Clipboard::shared().clear(false); }));

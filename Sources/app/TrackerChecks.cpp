@@ -1,5 +1,9 @@
 #include "app/DiagnosticRuns.h"
 
+#include "diagnostics/CheckFixtures.h"
+#include "platform/Barcodes.h"
+#include "tools/QRScan.h"
+#include "tools/ScrollShot.h"
 #include "trackers/Stocks.h"
 
 #include <cmath>
@@ -19,6 +23,22 @@ QList<Check> trackerChecks() {
                                std::abs(q->change() - 0.1) < 1e-9 && q->name == "Tarvel Inc.";
                     }),
         Check::that("unknown symbol", [] { return !Stocks::parse(R"({"chart":{"result":null}})"); }),
+        // Not run at all when no code picture can be drawn: there is nothing to read back then.
+        {"QR code reads back",
+         [](Recorder& r) {
+             const QImage code = Barcodes::qr("scan-me-0042", 8, 40);
+             if (!code.isNull()) r.check(QRScan::detect(code) == QStringList{"scan-me-0042"}, "QR code reads back");
+         },
+         true},
+        Check::that("scroll offset found",
+                    [] { return ScrollShot::offset(CheckFixtures::page(0, 300), CheckFixtures::page(37, 300)) == 37; }),
+        Check::that("no scroll means the end",
+                    [] { return ScrollShot::offset(CheckFixtures::page(0, 300), CheckFixtures::page(0, 300)) == 0; }),
+        Check::that("strips stack",
+                    [] {
+                        const auto tall = ScrollShot::stack({CheckFixtures::page(0, 300), CheckFixtures::page(0, 37)});
+                        return tall && tall->height() == 337;
+                    }),
     };
 }
 

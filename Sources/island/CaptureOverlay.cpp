@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "ui/Look.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,7 +58,7 @@ protected:
         QRegion dim(rect());
         if (!sel.isEmpty()) dim -= QRegion(sel);
         p.setClipRegion(dim);
-        p.fillRect(all, Look::black(0.35));
+        p.fillRect(all, Look::black(m_mode == CaptureOverlay::Mode::Region ? 0.3 : 0.35));
         p.setClipping(false);
         if (!sel.isEmpty()) {
             p.setPen(QPen(Qt::white, 1));
@@ -83,6 +84,14 @@ protected:
             m_overlay.pick(mapToGlobal(end));
             return;
         }
+        if (m_mode == CaptureOverlay::Mode::Region) {
+            const std::optional<QRect> r = CaptureOverlay::region(mapToGlobal(m_press), mapToGlobal(end));
+            if (r)
+                m_overlay.choose(*r);
+            else
+                m_overlay.cancel();
+            return;
+        }
         if ((end - m_press).manhattanLength() < CaptureOverlay::kDragThreshold)
             m_overlay.choose(m_overlay.windowAt(mapToGlobal(end)));
         else
@@ -97,6 +106,8 @@ private:
     QRect selection() const {
         if (m_dragging && (m_pointer - m_press).manhattanLength() >= CaptureOverlay::kDragThreshold)
             return QRect(m_press, m_pointer).normalized();
+        // Only a drag chooses a region: nothing is lit while the pointer just moves.
+        if (m_mode == CaptureOverlay::Mode::Region) return {};
         const QRect w = m_overlay.windowAt(mapToGlobal(m_pointer));
         return QRect(mapFromGlobal(w.topLeft()), w.size());
     }
@@ -113,7 +124,11 @@ private:
 
 CaptureOverlay::CaptureOverlay(Mode mode, QObject* parent) : QObject(parent), m_mode(mode) {}
 
-CaptureOverlay::~CaptureOverlay() { close(); }
+CaptureOverlay::~CaptureOverlay() {
+    // Answered before the grab: our windows come back all the same.
+    restoreOwn();
+    close();
+}
 
 QList<QWidget*> CaptureOverlay::windows() const {
     QList<QWidget*> out;
@@ -122,13 +137,36 @@ QList<QWidget*> CaptureOverlay::windows() const {
     return out;
 }
 
+std::optional<QRect> CaptureOverlay::region(const QPoint& press, const QPoint& release) {
+    const QRect r(QPoint(std::min(press.x(), release.x()), std::min(press.y(), release.y())),
+                  QSize(std::abs(press.x() - release.x()), std::abs(press.y() - release.y())));
+    if (r.width() <= kMinRegion || r.height() <= kMinRegion) return std::nullopt;
+    return r;
+}
+
+void CaptureOverlay::pickRegion(std::function<void(std::optional<QRect>)> finish) {
+    static QPointer<CaptureOverlay> current;
+    if (current) current->cancel();
+    auto* overlay = new CaptureOverlay(Mode::Region, QCoreApplication::instance());
+    current = overlay;
+    connect(overlay, &CaptureOverlay::chosen, overlay, [finish](const QRect& area, const QImage&) { finish(area); });
+    connect(overlay, &CaptureOverlay::cancelled, overlay, [finish] { finish(std::nullopt); });
+    overlay->begin();
+}
+
 void CaptureOverlay::begin() {
-    const ClientWindows::Hidden hidden = ClientWindows::hideOwn();
-    Clock::current().after(kSettleSeconds, this, [this, hidden] {
+    m_hidden = ClientWindows::hideOwn();
+    Clock::current().after(kSettleSeconds, this, [this] {
+        if (m_done) return;
         freeze();
-        ClientWindows::restore(hidden);
+        restoreOwn();
         show();
     });
+}
+
+void CaptureOverlay::restoreOwn() {
+    if (m_hidden) ClientWindows::restore(*m_hidden);
+    m_hidden.reset();
 }
 
 void CaptureOverlay::freeze() {
@@ -212,6 +250,7 @@ void CaptureOverlay::pick(const QPoint& global) {
 void CaptureOverlay::cancel() {
     if (m_done) return;
     m_done = true;
+    restoreOwn();
     close();
     emit cancelled();
     deleteLater();

@@ -2,7 +2,6 @@
 
 #include "core/NotchModel.h"
 #include "island/Capture.h"
-#include "island/ColorSampler.h"
 #include "media/AudioControls.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
@@ -41,15 +40,7 @@ QList<HeaderMenuEntry> MoreActions::entries(const QList<PillButton>& overflow) {
     if (d.boolValue("btn.screenshot"))
         out << E::item("Screenshot to Shelf", "camera.viewfinder", [] { Capture::screenshot(); });
     if (d.boolValue("btn.record")) out << E::item("Record Screen", "record.circle", [] { Capture::record(); });
-    if (d.boolValue("btn.colorPicker"))
-        out << E::item("Pick a Color", "eyedropper", [] {
-            if (!ColorPicker::built()) {
-                NotchModel::shared().flashNotAvailable("eyedropper", ColorPicker::name());
-                return;
-            }
-            NotchModel::shared().close();
-            ColorSampler::show(&ColorPicker::picked);
-        });
+    if (d.boolValue("btn.colorPicker")) out << E::item("Pick a Color", "eyedropper", [] { ColorPicker::pick(); });
     if (d.boolValue("btn.micMute")) {
         const bool muted = AudioControls::shared().micMuted();
         out << E::item(muted ? "Unmute Microphone" : "Mute Microphone", muted ? "mic.fill" : "mic.slash.fill",

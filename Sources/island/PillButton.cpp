@@ -111,8 +111,9 @@ std::optional<QString> missing(PillButton button) {
     case PillButton::IdentifySong: return QStringLiteral("Identify Song");
     case PillButton::Camera: return QStringLiteral("Camera Guard");
     case PillButton::Privacy: return QStringLiteral("Privacy Mode");
-    case PillButton::Qr: return QStringLiteral("QR Code Scanning");
-    case PillButton::ScrollShot: return QStringLiteral("Scrolling Screenshot");
+    case PillButton::ScrollShot:
+        if (ScrollShot::built()) return std::nullopt;
+        return QStringLiteral("Scrolling Screenshot");
     case PillButton::Dictation: return QStringLiteral("Dictation");
     case PillButton::Palette: return QStringLiteral("Command Palette");
     case PillButton::Stats:
@@ -120,6 +121,7 @@ std::optional<QString> missing(PillButton button) {
     case PillButton::Volume:
     case PillButton::Caffeine:
     case PillButton::CleanKeyboard:
+    case PillButton::Qr:
     case PillButton::Timer: return std::nullopt;
     }
     return std::nullopt;

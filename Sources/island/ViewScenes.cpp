@@ -112,7 +112,8 @@ QWidget* stockRowsSheet() {
     return page;
 }
 
-// The scene after the banner scenes starts with no banner up.
+// The scene after the banner scenes starts with no banner up (it has its own root view, but the
+// island scenes after it show the island again).
 Scene afterBanners(Scene scene) {
     return {scene.name, [setUp = scene.setUp](SnapshotWindow& w) {
                 BannerMirror::shared().setCurrent(std::nullopt);
@@ -199,7 +200,8 @@ QList<Scene> viewScenes() {
                  "Chatvane", "Kit in #design",
                  "New mockups are up in the design file, can you take a look before standup?"));
          }},
-        afterBanners(agentApprovalScene()),
+        afterBanners(markupScene()),
+        agentApprovalScene(),
     };
     scenes += agentQuestionScenes();
     scenes += QList<Scene>{

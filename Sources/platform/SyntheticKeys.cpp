@@ -83,4 +83,18 @@ bool post(quint16 keyCode, quint32 flags) {
     return true;
 }
 
+bool scroll(int clicks) {
+    xcb_connection_t* c = X11::connection();
+    if (!c || !X11Keyboard::hasXTest()) return false;
+    if (clicks == 0) return true;
+    const quint8 button = clicks > 0 ? 5 : 4;
+    const quint32 root = X11::rootWindow();
+    for (int i = 0; i < std::abs(clicks); ++i) {
+        xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, root, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, root, 0, 0, 0);
+    }
+    xcb_flush(c);
+    return true;
+}
+
 } // namespace SyntheticKeys

@@ -15,6 +15,11 @@ bool available();
 // Returns false, having sent nothing, without X11, XTest or a keycode for the key.
 bool post(quint16 keyCode, quint32 flags);
 
+// Turns the mouse wheel under the pointer by whole clicks through XTest: positive clicks scroll
+// towards the end of the content (button 5), negative ones back (button 4). X11 has no finer
+// steps. False, having sent nothing, without X11 or XTest.
+bool scroll(int clicks);
+
 // Takes posted keys in place of XTest (tests).
 class Poster {
 public:

@@ -23,6 +23,7 @@
 #include "settings/SettingsData.h"
 #include "settings/SettingsState.h"
 #include "support/ScriptedAlerts.h"
+#include "tools/ColorPicker.h"
 #include "ui/TextBlock.h"
 
 #include <QDir>
@@ -270,6 +271,13 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
          [] {
              EXPECT_TRUE(Pasteboard::text().startsWith("Lumbra lock-screen report"));
              EXPECT_EQ(hudIcon(), "lock.display");
+         }},
+        {"Pick a Color", "home",
+         [] { ColorPicker::setSampler([](const ColorPicker::Completion& done) { done(QColor(255, 127, 0)); }); },
+         [] {
+             ColorPicker::setSampler({});
+             EXPECT_EQ(Pasteboard::text(), "#FF7F00");
+             EXPECT_EQ(hudText(), "#FF7F00 copied");
          }},
         {"Preview", "typingSounds", {}, expectHUD("hammer", "Preview — coming in a later round")},
         {"Top Up to 100%",

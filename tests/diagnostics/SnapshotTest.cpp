@@ -223,6 +223,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "48-stock-rows",
                                "52-banner-message",
                                "52-banner-app",
+                               "53-markup",
                                "45-agent-approval",
                                "45b-agent-question",
                                "45c-agent-question-multi",

@@ -71,7 +71,6 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
         {"camera button", click("camera"), "Camera Guard is not available yet", "web.camera"},
         {"identify song button", click("identifySong"), "Identify Song is not available yet", "shazam.logo"},
         {"privacy button", click("privacy"), "Privacy Mode is not available yet", "lock.shield"},
-        {"QR button", click("qr"), "QR Code Scanning is not available yet", "qrcode.viewfinder"},
         {"scrolling screenshot button", click("scrollShot"), "Scrolling Screenshot is not available yet",
          "arrow.up.and.down.square"},
         {"dictation button", click("dictation"), "Dictation is not available yet", "waveform"},
@@ -111,7 +110,7 @@ TEST_F(StandInsTest, MissingButtonsPromiseNothingBeforeTheClick) {
     // Even a guard switched on in the file arms nothing: no light, no "armed" anywhere.
     set("cameraGuard", true);
     Header& h = header();
-    for (const char* id : {"camera", "identifySong", "privacy", "qr", "scrollShot", "dictation", "palette"}) {
+    for (const char* id : {"camera", "identifySong", "privacy", "scrollShot", "dictation", "palette"}) {
         SCOPED_TRACE(id);
         HeaderButton* b = h.button(id);
         ASSERT_NE(b, nullptr);

@@ -12,7 +12,6 @@
 #include "home/QuickActionsCard.h"
 #include "home/UnreadCard.h"
 #include "island/Capture.h"
-#include "island/ColorSampler.h"
 #include "island/Header.h"
 #include "island/SystemCard.h"
 #include "media/AudioControls.h"
@@ -48,21 +47,11 @@ std::function<void()> toggle(HeaderPage page) {
     return [page] { NotchModel::shared().show(page); };
 }
 
-// The screen colour sampler, as the header's More Actions offers it.
-void pickColor() {
-    if (!ColorPicker::built()) {
-        NotchModel::shared().flashNotAvailable("eyedropper", ColorPicker::name());
-        return;
-    }
-    NotchModel::shared().close();
-    ColorSampler::show(&ColorPicker::picked);
-}
-
 QuickActionsCard::Actions quickActions() {
     QuickActionsCard::Actions a;
     a.shot = [] { Capture::screenshot(); };
     a.record = [] { Capture::record(); };
-    a.color = pickColor;
+    a.color = &ColorPicker::pick;
     a.awake = [] { Caffeine::shared().toggle(); };
     a.lock = [] {
         NotchModel::shared().close();
@@ -94,7 +83,7 @@ void registerHomeCards() {
 
     // quick actions, colours, timer, focus sounds, usage, sound, spaces, updates, devices
     HomeCard::provide("quickActions", [](QWidget* parent) { return new QuickActionsCard(quickActions(), parent); });
-    HomeCard::provide("colors", [](QWidget* parent) { return new ColorsCard(pickColor, parent); });
+    HomeCard::provide("colors", [](QWidget* parent) { return new ColorsCard(&ColorPicker::pick, parent); });
     HomeCard::provide("timer", [](QWidget* parent) {
         return new TimerCard(Countdown::shared(), HomeCard::open(Tab::Timer), parent);
     });

@@ -13,6 +13,8 @@
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "monitors/WeatherCard.h"
+#include "trackers/ActivityCards.h"
+#include "trackers/ActivityTracker.h"
 #include "trackers/Stocks.h"
 #include "trackers/StocksCard.h"
 
@@ -41,4 +43,10 @@ void registerHomeCards() {
     HomeCard::provide("stocks", [](QWidget* parent) {
         return new StocksCard(Stocks::shared(), HomeCard::open(Tab::Stocks), parent);
     });
+    // Today's activity and screen time.
+    HomeCard::provide("activity", [](QWidget* parent) {
+        return new ActivityCard(ActivityTracker::shared(), HomeCard::open(Tab::Activity), parent);
+    });
+    HomeCard::provide("screenTime",
+                      [](QWidget* parent) { return new ScreenTimeCard(ActivityTracker::shared(), parent); });
 }

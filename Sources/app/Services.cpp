@@ -50,6 +50,7 @@
 #include "tools/CameraGuard.h"
 #include "tools/Dictation.h"
 #include "trackers/ActivityOrb.h"
+#include "trackers/ActivityRings.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/Stocks.h"
 #include "widgets/DesktopWidgets.h"
@@ -258,6 +259,10 @@ void Services::start() {
     FocusBlocker::start(*new ActiveWindowWatch(this));
     WindowDragSnap::shared().start();
     LauncherWheel::setPinnedApps([] { return Launcher::shared().apps(); });
+    // Counted key presses go to the activity tracker; the inner ring counts the countdown's sessions.
+    KeyWatcher::setCounter([] { ActivityTracker::shared().keyPressed(); });
+    FocusSessions::shared().setCount([] { return Countdown::shared().sessionsToday(); });
+    connect(&Countdown::shared(), &Countdown::logChanged, &FocusSessions::shared(), &FocusSessions::poke);
 
     m_capsTimer = new QTimer(this);
     m_capsTimer->setInterval(kCapsIntervalMs);

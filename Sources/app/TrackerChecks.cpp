@@ -1,5 +1,6 @@
 #include "app/DiagnosticRuns.h"
 
+#include "trackers/ActivityTracker.h"
 #include "trackers/Stocks.h"
 
 #include <cmath>
@@ -19,6 +20,9 @@ QList<Check> trackerChecks() {
                                std::abs(q->change() - 0.1) < 1e-9 && q->name == "Tarvel Inc.";
                     }),
         Check::that("unknown symbol", [] { return !Stocks::parse(R"({"chart":{"result":null}})"); }),
+        Check::that("durations", [] { return duration(3720) == "1h 2m" && duration(59) == "0m"; }),
+        Check::that("day keys",
+                    [] { return ActivityTracker::key(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)).size() == 10; }),
     };
 }
 

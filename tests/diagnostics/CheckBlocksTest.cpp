@@ -179,6 +179,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "a stopped timer leaves the notch",
                          "stock quote parse",
                          "unknown symbol",
+                         "durations",
+                         "day keys",
                          "sunrise in the forecast's own offset",
                          "live Spaces",
                          "Show On: a named display is used while connected, the main display otherwise",

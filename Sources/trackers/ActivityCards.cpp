@@ -15,7 +15,6 @@ ActivityCard::ActivityCard(ActivityTracker& tracker, std::function<void()> open,
       m_tracker(tracker) {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addStretch(1);
     row->addWidget(new ActivityRings(tracker, 70, this), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
@@ -25,8 +24,8 @@ ActivityCard::ActivityCard(ActivityTracker& tracker, std::function<void()> open,
         column->addWidget(line);
         m_lines << line;
     }
-    row->addLayout(column);
-    row->addStretch(1);
+    // The figures take the rest of the width, so they are cut only when the card is too narrow.
+    row->addLayout(column, 1);
     content()->addLayout(row);
     connect(&tracker, &ActivityTracker::changed, this, &ActivityCard::refresh);
     refresh();

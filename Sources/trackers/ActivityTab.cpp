@@ -31,7 +31,6 @@ ActivityTab::ActivityTab(ActivityTracker& tracker, QWidget* parent) : QWidget(pa
     today->setFixedWidth(kLeftWidth);
     auto* inner = new QHBoxLayout;
     inner->setSpacing(18);
-    inner->addStretch(1);
     inner->addWidget(new ActivityRings(tracker, 120, today), 0, Qt::AlignVCenter);
     auto* legends = new QVBoxLayout;
     legends->setSpacing(8);
@@ -54,8 +53,8 @@ ActivityTab::ActivityTab(ActivityTracker& tracker, QWidget* parent) : QWidget(pa
         m_details << detail;
         legends->addLayout(block);
     }
-    inner->addLayout(legends);
-    inner->addStretch(1);
+    // The figures take the rest of the card's width, so the longest is never cut.
+    inner->addLayout(legends, 1);
     today->content()->addLayout(inner);
     row->addWidget(today, 0, Qt::AlignTop);
 

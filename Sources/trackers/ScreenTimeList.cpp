@@ -21,6 +21,9 @@ ScreenTimeList::ScreenTimeList(ActivityTracker& tracker, int limit, QWidget* par
     header->addStretch(1);
     m_total = new TextLine(QString(), 12, QFont::DemiBold, Look::primaryText(), this);
     m_total->setTabular(true);
+    // Even-width digits run wider than the text's own measure: room for "999h 59m" at the right.
+    m_total->setAlignment(Qt::AlignRight);
+    m_total->setMinimumWidth(72);
     header->addWidget(m_total);
     column->addLayout(header);
     m_empty =
@@ -30,6 +33,8 @@ ScreenTimeList::ScreenTimeList(ActivityTracker& tracker, int limit, QWidget* par
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(6);
     column->addLayout(m_rows);
+    // Rows keep their spacing in a taller space.
+    column->addStretch(1);
     connect(&tracker, &ActivityTracker::changed, this, &ScreenTimeList::refresh);
     refresh();
 }

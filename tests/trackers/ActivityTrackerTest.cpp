@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -170,7 +171,8 @@ TEST_F(Tracker, SaveKeepsNinetyDaysPrivately) {
     loaded->save();
     EXPECT_TRUE(loaded->days().contains(cutoff));
     EXPECT_FALSE(loaded->days().contains(older));
-    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(std::filesystem::status(path.toStdString()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     auto again = make();
     EXPECT_EQ(again->days().size(), 2);

@@ -10,6 +10,7 @@
 #include "platform/Defaults.h"
 #include "ui/Placeholder.h"
 #include "ui/Ring.h"
+#include "ui/TextLine.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -134,7 +135,7 @@ TEST_F(ActivityViews, TheListFollowsTheTrackerAndTheSetting) {
 }
 
 TEST_F(ActivityViews, TabLaysOutItsTwoCards) {
-    tracker->showSample({0, 0, 0, twelveApps()});
+    tracker->showSample({12'345, 99'999, 150'000, twelveApps()});
     ActivityTab tab(*tracker);
     tab.resize(740, 260);
     tab.show();
@@ -147,4 +148,9 @@ TEST_F(ActivityViews, TabLaysOutItsTwoCards) {
     EXPECT_EQ(cards[0]->width(), ActivityTab::kLeftWidth);
     EXPECT_EQ(cards[1]->geometry().left(), ActivityTab::kLeftWidth + 12);
     EXPECT_TRUE(cards[0]->geometry().contains(rings->mapTo(&tab, QPoint(60, 60))));
+    // The longest figures still fit beside the rings.
+    for (const TextLine* line : cards[0]->findChildren<TextLine*>())
+        EXPECT_EQ(line->shownText(), line->text()) << line->text().toStdString();
+    for (const TextLine* line : cards[1]->findChildren<TextLine*>())
+        if (line->isVisibleTo(&tab)) EXPECT_EQ(line->shownText(), line->text()) << line->text().toStdString();
 }

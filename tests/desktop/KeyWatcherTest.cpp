@@ -2,6 +2,7 @@
 // modifier rules.
 #include "desktop/KeyWatcher.h"
 
+#include "core/NotchModel.h"
 #include "platform/Defaults.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyMonitor.h"
@@ -124,4 +125,22 @@ TEST(KeyMonitorFeed, WithoutX11ItSaysWhy) {
     EXPECT_FALSE(m.start(&why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_FALSE(m.running());
+}
+
+TEST(KeyWatcherSync, WithoutTheKeyFeedItSaysWhatItNeeds) {
+    Defaults& d = Defaults::shared();
+    NotchModel::shared().setHUD(std::nullopt);
+    KeyWatcher::sync();
+    EXPECT_FALSE(NotchModel::shared().hud().has_value()) << "nothing wanted, nothing said";
+
+    d.set("hud.keystroke", true);
+    KeyWatcher::sync();
+    EXPECT_FALSE(KeyWatcher::running());
+    const auto& hud = NotchModel::shared().hud();
+    ASSERT_TRUE(hud.has_value());
+    EXPECT_EQ(hud->icon, "hand.raised.fill");
+    EXPECT_EQ(hud->text, "Needs Input Monitoring — see Settings › Permissions");
+    EXPECT_TRUE(bool(hud->action));
+    d.set("hud.keystroke", false);
+    NotchModel::shared().setHUD(std::nullopt);
 }

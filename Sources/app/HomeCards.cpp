@@ -38,6 +38,8 @@
 #include "productivity/Updates.h"
 #include "productivity/UpdatesCard.h"
 #include "tools/ColorPicker.h"
+#include "trackers/ActivityCards.h"
+#include "trackers/ActivityTracker.h"
 #include "trackers/Stocks.h"
 #include "trackers/StocksCard.h"
 
@@ -111,4 +113,10 @@ void registerHomeCards() {
     // Other programs' tray icons and launcher badges, from the session bus.
     HomeCard::provide("menuBar", [](QWidget* parent) { return new MenuBarCard(parent); });
     HomeCard::provide("unread", [](QWidget* parent) { return new UnreadCard(parent); });
+    // Today's activity and screen time.
+    HomeCard::provide("activity", [](QWidget* parent) {
+        return new ActivityCard(ActivityTracker::shared(), HomeCard::open(Tab::Activity), parent);
+    });
+    HomeCard::provide("screenTime",
+                      [](QWidget* parent) { return new ScreenTimeCard(ActivityTracker::shared(), parent); });
 }

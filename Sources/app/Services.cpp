@@ -58,6 +58,7 @@
 #include "tools/Markup.h"
 #include "tools/ScrollShot.h"
 #include "trackers/ActivityOrb.h"
+#include "trackers/ActivityRings.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/Stocks.h"
 #include "widgets/DesktopWidgets.h"
@@ -276,6 +277,10 @@ void Services::start() {
                               Shelf& shelf = Shelf::shared();
                               if (shelf.available()) shelf.add({QUrl::fromLocalFile(path)});
                           }});
+    // Counted key presses go to the activity tracker; the inner ring counts the countdown's sessions.
+    KeyWatcher::setCounter([] { ActivityTracker::shared().keyPressed(); });
+    FocusSessions::shared().setCount([] { return Countdown::shared().sessionsToday(); });
+    connect(&Countdown::shared(), &Countdown::logChanged, &FocusSessions::shared(), &FocusSessions::poke);
 
     m_capsTimer = new QTimer(this);
     m_capsTimer->setInterval(kCapsIntervalMs);

@@ -15,6 +15,7 @@
 #include "core/PermissionKind.h"
 #include "core/Usage.h"
 #include "desktop/LauncherWheel.h"
+#include "desktop/TypingSounds.h"
 #include "desktop/WindowDragSnap.h"
 #include "media/AudioDevices.h"
 #include "media/DesktopLyrics.h"
@@ -41,6 +42,7 @@
 #include "settings/SettingsWindow.h"
 #include "settings/Tour.h"
 #include "tools/ColorPicker.h"
+#include "trackers/ActivityTracker.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -179,6 +181,16 @@ void registerActions() {
 
     // Clearing stored data.
     add("Clear Network History", plain([] { Net::shared().clearHistory(); }));
+    add("Clear Screen Time History", plain([] {
+            const int answer = Alerts::info(
+                QStringLiteral("Clear Screen Time history?"),
+                QStringLiteral(
+                    "Every app's recorded time on this Mac is forgotten. Clicks, keys and pointer travel stay."),
+                {QStringLiteral("Clear"), QStringLiteral("Cancel")});
+            if (answer != 1000) return;
+            ActivityTracker::shared().clearScreenTime();
+            hud(QStringLiteral("trash"), QStringLiteral("Screen Time cleared"), 1.5);
+        }));
     add("Clear Music Bookmarks", plain([] {
             NowPlaying::shared().clearBookmarks();
             hud(QStringLiteral("trash"), QStringLiteral("Bookmarks cleared"), 1.5);
@@ -219,10 +231,10 @@ void registerActions() {
         }));
     add("Permission Guide", plain([] { SettingsState::shared().setPane(QStringLiteral("permissions")); }));
 
-    // Previews. The typing sound of "Preview" on its own pane comes with typing sounds.
+    // Previews. On the Typing Sounds pane it is the chosen click, heard even while the sounds are off.
     add("Preview", [](const QString& pane) {
         if (pane == QLatin1String("typingSounds")) {
-            hud(QStringLiteral("hammer"), SettingsActions::comingText(QStringLiteral("Preview")));
+            TypingSounds::shared().click(0);
             return;
         }
         copyLockScreenReport();

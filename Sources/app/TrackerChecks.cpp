@@ -4,6 +4,7 @@
 #include "platform/Barcodes.h"
 #include "tools/QRScan.h"
 #include "tools/ScrollShot.h"
+#include "trackers/ActivityTracker.h"
 #include "trackers/Stocks.h"
 
 #include <cmath>
@@ -23,6 +24,9 @@ QList<Check> trackerChecks() {
                                std::abs(q->change() - 0.1) < 1e-9 && q->name == "Tarvel Inc.";
                     }),
         Check::that("unknown symbol", [] { return !Stocks::parse(R"({"chart":{"result":null}})"); }),
+        Check::that("durations", [] { return duration(3720) == "1h 2m" && duration(59) == "0m"; }),
+        Check::that("day keys",
+                    [] { return ActivityTracker::key(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)).size() == 10; }),
         // Not run at all when no code picture can be drawn: there is nothing to read back then.
         {"QR code reads back",
          [](Recorder& r) {

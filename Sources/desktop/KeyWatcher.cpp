@@ -1,7 +1,92 @@
 #include "desktop/KeyWatcher.h"
 
+#include "core/NotchModel.h"
+#include "core/PermissionKind.h"
+#include "core/Shortcut.h"
+#include "desktop/TypingSounds.h"
+#include "platform/Defaults.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyMonitor.h"
+#include "platform/ScreenLock.h"
+
+#include <memory>
+
 namespace KeyWatcher {
 
-void sync() {}
+namespace {
+
+constexpr double kHUDSeconds = 1.2;
+
+std::unique_ptr<KeyMonitor>& monitor() {
+    static std::unique_ptr<KeyMonitor> m;
+    return m;
+}
+
+std::function<void()>& counter() {
+    static std::function<void()> c;
+    return c;
+}
+
+bool wanted(const Defaults& d) {
+    return d.boolValue(QStringLiteral("hud.keystroke")) || d.boolValue(QStringLiteral("typingSounds.enabled")) ||
+           d.boolValue(QStringLiteral("activity.enabled"));
+}
+
+} // namespace
+
+QString unavailableText() { return QStringLiteral("Needs Input Monitoring — see Settings › Permissions"); }
+
+void setCounter(std::function<void()> c) { counter() = std::move(c); }
+
+Sinks systemSinks() {
+    Sinks s;
+    s.secure = [] { return ScreenLock::shared().isLocked(); };
+    s.count = [] {
+        if (counter()) counter()();
+    };
+    s.click = [](quint16 code) { TypingSounds::shared().click(code); };
+    s.hud = [](const QString& text) {
+        NotchModel::shared().flash(HUD::message(QStringLiteral("keyboard"), text), kHUDSeconds);
+    };
+    return s;
+}
+
+void handle(quint16 code, quint32 flags, bool repeat, const Defaults& defaults, const Sinks& sinks) {
+    if (sinks.secure && sinks.secure()) return;
+    if (!repeat && sinks.count) sinks.count();
+    if (!repeat && defaults.boolValue(QStringLiteral("typingSounds.enabled")) && sinks.click) sinks.click(code);
+    if (!defaults.boolValue(QStringLiteral("hud.keystroke"))) return;
+    const quint32 m = flags & KeyCodes::ModifierMask;
+    const bool chord = m & (KeyCodes::Command | KeyCodes::Control | KeyCodes::Option);
+    if (defaults.boolValue(QStringLiteral("hud.keystrokeShortcutsOnly")) && !chord) return;
+    if (!Shortcut::names().contains(code)) return;
+    if (sinks.hud) sinks.hud(Shortcut{code, m}.display());
+}
+
+void sync() {
+    std::unique_ptr<KeyMonitor>& m = monitor();
+    if (!wanted(Defaults::shared())) {
+        m.reset();
+        return;
+    }
+    if (m) return;
+    auto fresh = std::make_unique<KeyMonitor>();
+    QString why;
+    if (!fresh->start(&why)) {
+        qInfo("key watcher unavailable: %s", qPrintable(why));
+        HUD hud = HUD::message(QStringLiteral("hand.raised.fill"), unavailableText());
+        hud.action = [] { PermissionKinds::openSettings(PermissionKind::inputMonitoring); };
+        NotchModel::shared().flash(hud);
+        return;
+    }
+    QObject::connect(fresh.get(), &KeyMonitor::pressed, fresh.get(), [](quint16 code, quint32 flags, bool repeat) {
+        static const Sinks sinks = systemSinks();
+        handle(code, flags, repeat, Defaults::shared(), sinks);
+    });
+    m = std::move(fresh);
+    if (Defaults::shared().boolValue(QStringLiteral("typingSounds.enabled"))) TypingSounds::shared().prepare();
+}
+
+bool running() { return monitor() != nullptr; }
 
 } // namespace KeyWatcher

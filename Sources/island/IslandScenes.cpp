@@ -24,6 +24,8 @@
 #include "productivity/Engines.h"
 #include "productivity/Notes.h"
 #include "productivity/Todos.h"
+#include "trackers/ActivityRings.h"
+#include "trackers/ActivityTracker.h"
 #include "ui/HoverCard.h"
 
 #include <QCoreApplication>
@@ -130,6 +132,14 @@ void sampleToolData(Tab tab) {
         Engines::shared().setCustom({});
         Defaults::shared().set("search.selected", "Google");
         Defaults::shared().set("search.recents", QStringList{"lumbra", "weather lyon", "qt6 qtextlayout"});
+        break;
+    case Tab::Activity:
+        ActivityTracker::shared().showSample(
+            {3482,
+             1209,
+             46300,
+             {{"XTerm", 5400}, {"Files", 2520}, {"Firefox", 1810}, {"Text Editor", 900}, {"Calculator", 240}}});
+        FocusSessions::shared().setCount([] { return 2; });
         break;
     case Tab::Rolleo:
         Defaults::shared().set("rolleo.script", "Good evening, and thank you all for coming.\nTonight I want to talk "

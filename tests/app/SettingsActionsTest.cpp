@@ -8,6 +8,7 @@
 #include "core/PermissionKind.h"
 #include "core/Shortcut.h"
 #include "core/Usage.h"
+#include "desktop/TypingSounds.h"
 #include "media/NowPlaying.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -24,6 +25,7 @@
 #include "settings/SettingsState.h"
 #include "support/ScriptedAlerts.h"
 #include "tools/ColorPicker.h"
+#include "trackers/ActivityTracker.h"
 #include "ui/TextBlock.h"
 
 #include <QDir>
@@ -279,7 +281,36 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
              EXPECT_EQ(Pasteboard::text(), "#FF7F00");
              EXPECT_EQ(hudText(), "#FF7F00 copied");
          }},
-        {"Preview", "typingSounds", {}, expectHUD("hammer", "Preview — coming in a later round")},
+        // The chosen click, made on first use; nothing is said.
+        {"Preview",
+         "typingSounds",
+         {},
+         [] {
+             EXPECT_EQ(hudText(), "");
+             EXPECT_EQ(TypingSounds::shared().cached(), 1);
+         }},
+        {"Clear Screen Time History", "activity",
+         [&] {
+             ActivityTracker::shared().showSample({1, 2, 3, {{"XTerm", 5}}});
+             alerts.answers = {1001};
+         },
+         [&] {
+             ASSERT_EQ(alerts.asked.size(), 1);
+             EXPECT_EQ(alerts.asked[0].title, "Clear Screen Time history?");
+             EXPECT_EQ(alerts.asked[0].text,
+                       "Every app's recorded time on this Mac is forgotten. Clicks, keys and pointer travel stay.");
+             EXPECT_EQ(alerts.asked[0].buttons, (QStringList{"Clear", "Cancel"}));
+             EXPECT_EQ(ActivityTracker::shared().today().apps.value("XTerm"), 5) << "cancelled";
+             EXPECT_EQ(hudText(), "");
+         }},
+        {"Clear Screen Time History",
+         "activity",
+         {},
+         [&] {
+             EXPECT_TRUE(ActivityTracker::shared().today().apps.isEmpty());
+             EXPECT_EQ(ActivityTracker::shared().today().keys, 1);
+             expectHUD("trash", "Screen Time cleared")();
+         }},
         {"Top Up to 100%",
          "battery",
          {},

@@ -179,6 +179,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "a stopped timer leaves the notch",
                          "stock quote parse",
                          "unknown symbol",
+                         "durations",
+                         "day keys",
                          "QR code reads back",
                          "scroll offset found",
                          "no scroll means the end",

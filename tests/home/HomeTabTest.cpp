@@ -79,6 +79,8 @@ TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
         {"shortcuts", "ShortcutsCard"},
         {"menuBar", "MenuBarCard"},
         {"unread", "UnreadCard"},
+        {"activity", "ActivityCard"},
+        {"screenTime", "ScreenTimeCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

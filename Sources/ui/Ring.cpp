@@ -1,0 +1,47 @@
+#include "ui/Ring.h"
+
+#include "ui/Look.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+Ring::Ring(double progress, const QColor& color, double width, QWidget* parent)
+    : QWidget(parent), m_progress(progress), m_color(color), m_width(width) {}
+
+void Ring::setProgress(double progress) {
+    if (progress == m_progress) return;
+    m_progress = progress;
+    update();
+}
+
+double Ring::drawn(double progress) {
+    if (!(progress > 0)) return 0;
+    return std::min(progress, 1.0);
+}
+
+void Ring::paint(QPainter& p, const QRectF& frame, double progress, const QColor& color, double width) {
+    const QRectF circle = frame.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Look::withOpacity(color, 0.2), width, Qt::SolidLine, Qt::FlatCap));
+    p.drawEllipse(circle);
+    const double share = drawn(progress);
+    if (share > 0) {
+        p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
+        // Qt's angles run anticlockwise from three o'clock in sixteenths of a degree.
+        if (share >= 1)
+            p.drawEllipse(circle);
+        else
+            p.drawArc(circle, 90 * 16, -int(std::lround(share * 360 * 16)));
+    }
+    p.restore();
+}
+
+void Ring::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const double side = std::min(width(), height());
+    paint(p, QRectF((width() - side) / 2, (height() - side) / 2, side, side), m_progress, m_color, m_width);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QWidget>
+
+class QPainter;
+
+// A progress ring: a faint full track and, over it, the arc of the progress from twelve o'clock
+// clockwise with round ends. Never more than one turn.
+class Ring : public QWidget {
+    Q_OBJECT
+public:
+    Ring(double progress, const QColor& color, double width, QWidget* parent = nullptr);
+    double progress() const { return m_progress; }
+    void setProgress(double progress);
+
+    // The drawn share of a turn: 0 for none (or not a number), 1 at most.
+    static double drawn(double progress);
+    // The ring on a square frame; the stroke runs on the frame inset by half the width.
+    static void paint(QPainter& painter, const QRectF& frame, double progress, const QColor& color, double width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_progress;
+    QColor m_color;
+    double m_width;
+};

@@ -1,6 +1,7 @@
 #include "app/DiagnosticRuns.h"
 
 #include "diagnostics/CheckFixtures.h"
+#include "home/Displays.h"
 #include "media/AudioLevels.h"
 #include "media/Lyrics.h"
 #include "monitors/BatteryDevices.h"
@@ -65,6 +66,11 @@ QList<Check> accessoryChecks() {
     };
     return {
         Check::that("Bluetooth battery levels (lower bud, no case)", bluetoothLevels),
+        Check::that("DDC brightness packet",
+                    [] {
+                        return Displays::setPacket(Displays::kBrightness, 50) ==
+                               std::array<quint8, 6>{0x84, 0x03, 0x10, 0x00, 0x32, 0x9A};
+                    }),
         Check::that("lyric translations pair by time", translationsPairByTime),
         {"audio bars: bass up, treble down",
          [levels, hum](Recorder& r) {

@@ -1,7 +1,10 @@
 #include "app/HomeCards.h"
 
 #include "core/NotchModel.h"
+#include "home/BrightnessCard.h"
+#include "home/CameraCard.h"
 #include "home/ClockCards.h"
+#include "home/Displays.h"
 #include "home/HomeCard.h"
 #include "island/SystemCard.h"
 #include "media/NowPlaying.h"
@@ -41,4 +44,7 @@ void registerHomeCards() {
     HomeCard::provide("stocks", [](QWidget* parent) {
         return new StocksCard(Stocks::shared(), HomeCard::open(Tab::Stocks), parent);
     });
+    // Brightness and the camera mirror.
+    HomeCard::provide("brightness", [](QWidget* parent) { return new BrightnessCard(Displays::shared(), parent); });
+    HomeCard::provide("camera", [](QWidget* parent) { return new CameraCard(parent); });
 }

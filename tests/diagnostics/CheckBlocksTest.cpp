@@ -183,6 +183,7 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "live Spaces",
                          "Show On: a named display is used while connected, the main display otherwise",
                          "Bluetooth battery levels (lower bud, no case)",
+                         "DDC brightness packet",
                          "lyric translations pair by time",
                          "audio bars: bass up, treble down",
                          "audio bars: drop back between hits",

@@ -56,7 +56,8 @@ TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
     const QHash<QString, QString> built = {
         {"audio", "NowPlayingCard"},      {"weather", "WeatherCard"}, {"battery", "BatteryCard"},
         {"system", "SystemCard"},         {"network", "NetworkCard"}, {"clock", "ClockCard"},
-        {"worldClock", "WorldClockCard"}, {"stocks", "StocksCard"},
+        {"worldClock", "WorldClockCard"}, {"stocks", "StocksCard"},   {"brightness", "BrightnessCard"},
+        {"camera", "CameraCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

@@ -88,8 +88,14 @@ void Displays::follow(float level) {
     if (!following()) return;
     const int v = value(double(level));
     if (!m_found) {
-        refresh(false, this, [this, v](const QList<External>& list, const Levels&) {
-            for (const External& e : list) send(e.id, v);
+        // A search takes seconds on some machines: the keys' later levels wait for the same one.
+        const bool searching = m_followHeld.has_value();
+        m_followHeld = v;
+        if (searching) return;
+        refresh(false, this, [this](const QList<External>& list, const Levels&) {
+            const int latest = m_followHeld.value_or(0);
+            m_followHeld.reset();
+            for (const External& e : list) send(e.id, latest);
         });
         return;
     }

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 
@@ -72,6 +73,7 @@ private:
     QThreadPool* m_queue;
     QList<External> m_externals;
     bool m_found = false;
+    std::optional<int> m_followHeld; // the newest level to follow while the first search runs
     // Per monitor: the monotonic time of the last write, and the value held for the window's end.
     QHash<QString, qint64> m_lastWrite;
     QHash<QString, int> m_held;

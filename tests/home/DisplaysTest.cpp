@@ -250,4 +250,23 @@ TEST_F(DisplaysTest, FollowFindsTheMonitorsOnFirstUseAndSharesTheThrottle) {
     EXPECT_EQ(channel.writes("DP-1"), QList<int>{65});
 }
 
+TEST_F(DisplaysTest, KeysPressedDuringTheFirstSearchWaitForIt) {
+    Defaults::shared().set("displays.ddc", true);
+    channel.monitors = {{"DP-1", "Left"}};
+    QMutex gate;
+    gate.lock();
+    queue->start([&gate] {
+        gate.lock(); // the search stays behind this until released
+        gate.unlock();
+    });
+    displays.follow(0.3f);
+    displays.follow(0.4f);
+    displays.follow(0.5f);
+    gate.unlock();
+    settle();
+    settle();
+    const QList<FakeChannel::Call> calls{{"detect", {}, -1}, {"get", "DP-1", -1}, {"set", "DP-1", 50}};
+    EXPECT_EQ(channel.taken(), calls) << "one search, then the newest level";
+}
+
 } // namespace

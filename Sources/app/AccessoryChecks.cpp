@@ -1,6 +1,7 @@
 #include "app/DiagnosticRuns.h"
 
 #include "diagnostics/CheckFixtures.h"
+#include "home/Displays.h"
 #include "home/HomeControls.h"
 #include "media/AudioLevels.h"
 #include "media/Lyrics.h"
@@ -110,6 +111,11 @@ QList<Check> accessoryChecks() {
         Check::that("iMessage banner parse", messageBanner),
         Check::that("banner from its description alone", descriptionBanner),
         {"markup renders at full size with the redaction in place", markupRenders},
+        Check::that("DDC brightness packet",
+                    [] {
+                        return Displays::setPacket(Displays::kBrightness, 50) ==
+                               std::array<quint8, 6>{0x84, 0x03, 0x10, 0x00, 0x32, 0x9A};
+                    }),
         Check::that("lyric translations pair by time", translationsPairByTime),
         Check::that("Home tile icons",
                     [] {

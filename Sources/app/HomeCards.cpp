@@ -4,8 +4,11 @@
 #include "agents/AIUsageCard.h"
 #include "app/HomeScenes.h"
 #include "core/NotchModel.h"
+#include "home/BrightnessCard.h"
+#include "home/CameraCard.h"
 #include "home/ClockCards.h"
 #include "home/ColorsCard.h"
+#include "home/Displays.h"
 #include "home/HomeCard.h"
 #include "home/HomeControlsCard.h"
 #include "home/MenuBarCard.h"
@@ -119,4 +122,7 @@ void registerHomeCards() {
     });
     HomeCard::provide("screenTime",
                       [](QWidget* parent) { return new ScreenTimeCard(ActivityTracker::shared(), parent); });
+    // Brightness and the camera mirror.
+    HomeCard::provide("brightness", [](QWidget* parent) { return new BrightnessCard(Displays::shared(), parent); });
+    HomeCard::provide("camera", [](QWidget* parent) { return new CameraCard(parent); });
 }

@@ -21,8 +21,11 @@
 #include "desktop/LauncherWheel.h"
 #include "desktop/MenuBarHider.h"
 #include "desktop/PointerFX.h"
+#include "desktop/Popups.h"
+#include "desktop/SpaceIsland.h"
 #include "desktop/Watermark.h"
 #include "desktop/WindowDragSnap.h"
+#include "home/Displays.h"
 #include "island/CaptureOverlay.h"
 #include "island/ColorSampler.h"
 #include "media/AudioDevices.h"
@@ -36,6 +39,7 @@
 #include "monitors/Caffeine.h"
 #include "monitors/LowPower.h"
 #include "monitors/Net.h"
+#include "monitors/Spaces.h"
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "notifications/BannerMirror.h"
@@ -45,6 +49,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItem.h"
+#include "platform/RunningApps.h"
 #include "productivity/Agenda.h"
 #include "productivity/CalendarMenu.h"
 #include "productivity/Countdown.h"
@@ -281,6 +286,16 @@ void Services::start() {
     KeyWatcher::setCounter([] { ActivityTracker::shared().keyPressed(); });
     FocusSessions::shared().setCount([] { return Countdown::shared().sessionsToday(); });
     connect(&Countdown::shared(), &Countdown::logChanged, &FocusSessions::shared(), &FocusSessions::poke);
+    // The popups' quiet rule and what the space and brightness popups read.
+    Popups::setFocusActive([] { return false; }); // no focus mode can be read yet, so none is on
+    AudioDevices::shared().quiet = [] { return Popups::quiet(); };
+    BrightnessHUD::setFollow([](float level) { Displays::shared().follow(level); });
+    SpaceIsland::setSource({[] { return int(Spaces::spaces().size()); }, [] { return Spaces::currentIsFullScreen(); },
+                            [] { return Spaces::currentName(); },
+                            []() -> std::optional<QString> {
+                                const auto app = RunningApps::frontmost();
+                                return app ? std::optional(app->name) : std::nullopt;
+                            }});
 
     m_capsTimer = new QTimer(this);
     m_capsTimer->setInterval(kCapsIntervalMs);

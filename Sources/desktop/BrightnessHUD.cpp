@@ -1,7 +1,74 @@
 #include "desktop/BrightnessHUD.h"
 
+#include "desktop/Popups.h"
+#include "platform/Backlight.h"
+#include "platform/Defaults.h"
+#include "ui/Look.h"
+
+#include <QTimer>
+
+#include <cmath>
+
 namespace BrightnessHUD {
 
-void sync() {}
+namespace {
+
+// Levels are ratios of whole numbers: 0.83 − 0.80 comes out a hair under 0.03 in binary.
+constexpr double kSlack = 1e-9;
+
+std::function<void(float)>& follower() {
+    static std::function<void(float)> follow;
+    return follow;
+}
+
+Poll& shared() {
+    static Poll* poll = new Poll({[] { return get(); },
+                                  [](float level) {
+                                      if (follower()) follower()(level);
+                                  },
+                                  [] { return Popups::quiet(); },
+                                  [](const HUD& hud, double seconds) { NotchModel::shared().flash(hud, seconds); }});
+    return *poll;
+}
+
+} // namespace
+
+std::optional<double> get() { return Backlight::level(); }
+
+void sync() { shared().sync(Defaults::shared().boolValue(QStringLiteral("hud.brightness"))); }
+
+void setFollow(std::function<void(float)> follow) { follower() = std::move(follow); }
+
+Poll::Poll(Hooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks)) {}
+
+bool Poll::running() const { return m_timer != nullptr; }
+
+void Poll::sync(bool on) {
+    if (!on) {
+        delete m_timer;
+        m_timer = nullptr;
+        return;
+    }
+    if (m_timer) return;
+    m_last = m_hooks.read ? m_hooks.read() : std::nullopt;
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kInterval);
+    connect(m_timer, &QTimer::timeout, this, &Poll::check);
+    m_timer->start();
+}
+
+void Poll::check() {
+    const std::optional<double> v = m_hooks.read ? m_hooks.read() : std::nullopt;
+    if (!v) return;
+    if (m_last && std::abs(*v - *m_last) >= kThreshold - kSlack) {
+        if (m_hooks.follow) m_hooks.follow(float(*v));
+        if (!(m_hooks.quiet && m_hooks.quiet()) && m_hooks.flash)
+            m_hooks.flash(HUD::levelHUD(*v < 0.3 ? QStringLiteral("sun.min.fill") : QStringLiteral("sun.max.fill"), *v,
+                                        Look::named(NamedColor::Yellow)),
+                          kSeconds);
+    }
+    // Also below the threshold, so a slow drift never adds up to a popup.
+    m_last = v;
+}
 
 } // namespace BrightnessHUD

@@ -25,6 +25,7 @@
 #include "productivity/TodoTab.h"
 #include "productivity/TranslateTab.h"
 #include "productivity/UpdatesTab.h"
+#include "settings/SettingsActions.h"
 #include "trackers/ActivityTab.h"
 #include "trackers/FocusTab.h"
 #include "trackers/StocksTab.h"
@@ -63,7 +64,7 @@ QWidget* TabContent::build(Tab tab, QWidget* parent) {
     case Tab::Rolleo: return new RolleoTab(parent);
     case Tab::Terminal: return new TerminalTab(parent);
     case Tab::Focus: return new FocusTab(parent);
-    case Tab::Mirror: return new MirrorTab(parent);
+    case Tab::Mirror: return new MirrorTab(SettingsActions::open, parent);
     case Tab::Stocks: return new StocksTab(parent);
     case Tab::Activity: return new ActivityTab(parent);
     case Tab::Notifications: return new NotificationsTab(parent);

@@ -385,3 +385,19 @@ TEST(ServicesStart, TheSavedHistoryReplacesTheListAsSaved) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Clipboard::shared().items() == saved; }, 5000))
         << Clipboard::shared().items().size() << " clips";
 }
+
+#include "desktop/Popups.h"
+#include "media/AudioDevices.h"
+
+TEST(ServicesStart, TheVolumePopupKeepsTheQuietRule) {
+    registerSettingDefaults();
+    RecordingHub r;
+    r.hub.start();
+    ASSERT_TRUE(AudioDevices::shared().quiet);
+    Defaults::shared().set("hud.quietDuringFocus", true);
+    EXPECT_FALSE(AudioDevices::shared().quiet()) << "no focus mode can be read yet: none is on";
+    Popups::setFocusActive([] { return true; });
+    EXPECT_TRUE(AudioDevices::shared().quiet());
+    Defaults::shared().set("hud.quietDuringFocus", false);
+    EXPECT_FALSE(AudioDevices::shared().quiet());
+}

@@ -193,6 +193,7 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "iMessage banner parse",
                          "banner from its description alone",
                          "markup renders at full size with the redaction in place",
+                         "DDC brightness packet",
                          "lyric translations pair by time",
                          "Home tile icons",
                          "audio bars: bass up, treble down",

@@ -81,6 +81,8 @@ TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
         {"unread", "UnreadCard"},
         {"activity", "ActivityCard"},
         {"screenTime", "ScreenTimeCard"},
+        {"brightness", "BrightnessCard"},
+        {"camera", "CameraCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

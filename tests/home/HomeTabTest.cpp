@@ -54,9 +54,26 @@ TEST(HomeCardParse, SplitsAtCommasWithoutTrimming) {
 
 TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
     const QHash<QString, QString> built = {
-        {"audio", "NowPlayingCard"},      {"weather", "WeatherCard"}, {"battery", "BatteryCard"},
-        {"system", "SystemCard"},         {"network", "NetworkCard"}, {"clock", "ClockCard"},
-        {"worldClock", "WorldClockCard"}, {"stocks", "StocksCard"},
+        {"audio", "NowPlayingCard"},
+        {"weather", "WeatherCard"},
+        {"battery", "BatteryCard"},
+        {"system", "SystemCard"},
+        {"network", "NetworkCard"},
+        {"clock", "ClockCard"},
+        {"worldClock", "WorldClockCard"},
+        {"stocks", "StocksCard"},
+        // agenda, tasks, notes, clipboard, shelf and saved items
+        {"upNext", "UpNextCard"},
+        {"calendar", "AgendaCard"},
+        {"reminders", "RemindersCard"},
+        {"tasks", "TasksCard"},
+        {"note", "NoteCard"},
+        {"clipboard", "ClipboardCard"},
+        {"shelf", "ShelfCard"},
+        {"calculator", "CalculatorCard"},
+        {"emoji", "EmojiCard"},
+        {"links", "LinksCard"},
+        {"apps", "AppsCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

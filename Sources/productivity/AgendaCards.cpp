@@ -1,5 +1,6 @@
 #include "productivity/AgendaCards.h"
 
+#include "platform/DayFormat.h"
 #include "ui/ClearLayout.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
@@ -61,7 +62,9 @@ UpNextCard::UpNextCard(Agenda& agenda, std::function<void()> open, QWidget* pare
 
 QString UpNextCard::startText(const Agenda::Event& event) {
     if (event.allDay) return QStringLiteral("All day");
-    return QLocale().toString(event.start.toLocalTime(), QLocale::ShortFormat);
+    const QDateTime start = event.start.toLocalTime();
+    // The time through ICU: Qt's short time keeps the seconds in some locales.
+    return QLocale().toString(start.date(), QLocale::ShortFormat) + QLatin1Char(' ') + DayFormat::shortTime(start);
 }
 
 void UpNextCard::rebuild() {
@@ -125,15 +128,13 @@ void AgendaCard::rebuild() {
         m_rows->addWidget(m_empty);
         return;
     }
-    const QLocale locale;
     for (const Agenda::Event& e : events.mid(0, kRows)) {
         auto* row = new QWidget(m_body);
         QHBoxLayout* line = rowLayout(row);
         // A calendar without a colour of its own shows a neutral bar.
         const QColor color = e.color.isValid() ? e.color : Look::secondaryText();
         line->addWidget(new Capsule(color, row));
-        auto* time = new TextLine(e.allDay ? QStringLiteral("All day")
-                                           : locale.toString(e.start.toLocalTime().time(), QLocale::ShortFormat),
+        auto* time = new TextLine(e.allDay ? QStringLiteral("All day") : DayFormat::shortTime(e.start.toLocalTime()),
                                   11, QFont::Normal, Look::secondaryText(), row);
         line->addWidget(time);
         auto* title = new TextLine(e.title, 11, QFont::Normal, Look::white(), row);

@@ -24,7 +24,7 @@ public:
     TextLine* empty() const { return m_empty; }
     IslandButton* join() const { return m_join; }
 
-    // The start as the card shows it: the locale's short date and time, or "All day".
+    // The start as the card shows it: the locale's short date and short time, or "All day".
     static QString startText(const Agenda::Event& event);
 
 private:

@@ -1,6 +1,7 @@
 // The home cards over the calendar, to-do, note, calculator, emoji and launcher models, offscreen,
 // each over a model of its own in a state the case sets.
 #include "platform/Clock.h"
+#include "platform/DayFormat.h"
 #include "platform/Defaults.h"
 #include "platform/PanelFocus.h"
 #include "productivity/AgendaCards.h"
@@ -102,7 +103,9 @@ TEST_F(AgendaCardsTest, UpNextShowsTheNextTimedEventWithJoinOnlyForAMeeting) {
         card.show();
         ASSERT_TRUE(card.title()) << c.name;
         EXPECT_EQ(card.title()->text(), c.title) << c.name;
-        EXPECT_EQ(card.start()->text(), QLocale().toString(kNow.addSecs(600), QLocale::ShortFormat)) << c.name;
+        EXPECT_EQ(card.start()->text(),
+                  QLocale().toString(kNow.date(), QLocale::ShortFormat) + " " + DayFormat::shortTime(kNow.addSecs(600)))
+            << c.name;
         EXPECT_FALSE(card.empty()) << c.name;
         ASSERT_EQ(bool(card.join()), bool(c.join)) << c.name;
         if (!c.join) continue;
@@ -154,7 +157,8 @@ TEST_F(AgendaCardsTest, TodayShowsTheFirstFourOfTodaysEventsAndNeverTomorrows) {
     }
     EXPECT_EQ(titles, (QStringList{"Holiday", "Meeting 1", "Meeting 2", "Meeting 3"}));
     EXPECT_EQ(times[0], "All day");
-    EXPECT_EQ(times[1], QLocale().toString(kNow.addSecs(1800).time(), QLocale::ShortFormat));
+    EXPECT_EQ(times[1], DayFormat::shortTime(kNow.addSecs(1800)));
+    EXPECT_LE(times[1].count(QLatin1Char(':')), 1) << "no seconds";
     EXPECT_EQ(card.rows()[0].color, QColor(Qt::red));
 
     agenda.setEvents({event("Tomorrow", kNow.addDays(1)), event("Next week", kNow.addDays(6))});

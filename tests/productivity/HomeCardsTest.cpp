@@ -406,3 +406,21 @@ TEST(AppsCard, ShowsEightAppsInTwoRowsOfFourAndOpensTheClickedOne) {
     launcher.setApps({});
     EXPECT_TRUE(card.cells().isEmpty());
 }
+
+TEST(AppsCard, AFolderOpensAtOnceAndAnEntryThatDoesNotRunIsLaunched) {
+    QTemporaryDir dir;
+    const QString entry = dir.filePath("tool.desktop");
+    QFile f(entry);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=Tool\nExec=true\n");
+    f.close();
+    QStringList opened;
+    Launcher::setOpener([&opened](const QString& path) { opened << path; });
+    AppsCard::openApp(dir.path());
+    EXPECT_EQ(opened, QStringList{dir.path()});
+    // Looking for its running window happens off the main thread; launching comes back to it.
+    AppsCard::openApp(entry);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, 5000));
+    Launcher::setOpener({});
+    EXPECT_EQ(opened.value(1), entry);
+}

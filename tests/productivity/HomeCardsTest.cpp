@@ -17,6 +17,7 @@
 #include "productivity/TasksCard.h"
 #include "productivity/Todos.h"
 #include "support/FakePasteboard.h"
+#include "support/TestFiles.h"
 #include "ui/IslandButton.h"
 #include "ui/LineButton.h"
 #include "ui/PlainButton.h"
@@ -201,6 +202,24 @@ TEST_F(AgendaCardsTest, TheCircleTicksAReminderOffAndTheNextMovesUp) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 1; }, 5000));
     EXPECT_NE(card.rows().first().title->text(), gone);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
+}
+
+TEST_F(AgendaCardsTest, AnEventReadFromACalendarFileShowsOnUpNextWithJoinAndOnToday) {
+    const auto t = [](const QDateTime& d) { return d.toString("yyyyMMdd'T'HHmmss").toLatin1(); };
+    writeFile(dir.filePath("Work.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:m\r\nSUMMARY:Sync\r\n"
+              "DTSTART:" +
+                  t(kNow.addSecs(600)) + "\r\nDTEND:" + t(kNow.addSecs(2400)) +
+                  "\r\nLOCATION:https://meet.google.com/abc-defg-hij\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    UpNextCard up(agenda, {});
+    AgendaCard today(agenda, {});
+    agenda.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return up.join() != nullptr; }, 5000));
+    EXPECT_EQ(up.title()->text(), "Sync");
+    ASSERT_EQ(today.rows().size(), 1);
+    EXPECT_EQ(today.rows().first().title->text(), "Sync");
+    QTest::mouseClick(up.join(), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{"https://meet.google.com/abc-defg-hij"});
 }
 
 namespace {

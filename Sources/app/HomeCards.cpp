@@ -3,6 +3,9 @@
 #include "agents/AIUsage.h"
 #include "agents/AIUsageCard.h"
 #include "app/HomeScenes.h"
+#include "clipboard/Clipboard.h"
+#include "clipboard/ClipboardCards.h"
+#include "clipboard/Shelf.h"
 #include "core/NotchModel.h"
 #include "home/BrightnessCard.h"
 #include "home/CameraCard.h"
@@ -11,6 +14,7 @@
 #include "home/Displays.h"
 #include "home/HomeCard.h"
 #include "home/HomeControlsCard.h"
+#include "home/LinksCard.h"
 #include "home/MenuBarCard.h"
 #include "home/QuickActionsCard.h"
 #include "home/UnreadCard.h"
@@ -34,10 +38,21 @@
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "monitors/WeatherCard.h"
+#include "productivity/Agenda.h"
+#include "productivity/AgendaCards.h"
+#include "productivity/AppsCard.h"
+#include "productivity/CalcHistory.h"
+#include "productivity/CalculatorCard.h"
 #include "productivity/Countdown.h"
+#include "productivity/EmojiCard.h"
+#include "productivity/Launcher.h"
+#include "productivity/NoteCard.h"
+#include "productivity/Notes.h"
 #include "productivity/ShortcutsCard.h"
 #include "productivity/ShortcutsRunner.h"
+#include "productivity/TasksCard.h"
 #include "productivity/TimerCard.h"
+#include "productivity/Todos.h"
 #include "productivity/Updates.h"
 #include "productivity/UpdatesCard.h"
 #include "tools/ColorPicker.h"
@@ -125,4 +140,30 @@ void registerHomeCards() {
     // Brightness and the camera mirror.
     HomeCard::provide("brightness", [](QWidget* parent) { return new BrightnessCard(Displays::shared(), parent); });
     HomeCard::provide("camera", [](QWidget* parent) { return new CameraCard(parent); });
+    // agenda, tasks, notes, clipboard, shelf and saved items
+    HomeCard::provide("upNext", [](QWidget* parent) {
+        return new UpNextCard(Agenda::shared(), HomeCard::open(Tab::Calendar), parent);
+    });
+    HomeCard::provide("calendar", [](QWidget* parent) {
+        return new AgendaCard(Agenda::shared(), HomeCard::open(Tab::Calendar), parent);
+    });
+    HomeCard::provide("reminders", [](QWidget* parent) {
+        return new RemindersCard(Agenda::shared(), HomeCard::open(Tab::Reminders), parent);
+    });
+    HomeCard::provide(
+        "tasks", [](QWidget* parent) { return new TasksCard(Todos::shared(), HomeCard::open(Tab::Todo), parent); });
+    HomeCard::provide("note", [](QWidget* parent) { return new NoteCard(Notes::shared(), parent); });
+    HomeCard::provide("clipboard", [](QWidget* parent) {
+        return new ClipboardCard(Clipboard::shared(), HomeCard::open(Tab::Clipboard), parent);
+    });
+    HomeCard::provide(
+        "shelf", [](QWidget* parent) { return new ShelfCard(Shelf::shared(), HomeCard::open(Tab::Shelf), parent); });
+    HomeCard::provide("calculator", [](QWidget* parent) {
+        return new CalculatorCard(CalcHistory::shared(), HomeCard::open(Tab::Calculator), parent);
+    });
+    HomeCard::provide("emoji", [](QWidget* parent) { return new EmojiCard(HomeCard::open(Tab::Emoji), parent); });
+    HomeCard::provide("links", [](QWidget* parent) { return new LinksCard(parent); });
+    HomeCard::provide("apps", [](QWidget* parent) {
+        return new AppsCard(Launcher::shared(), HomeCard::open(Tab::Launcher), {}, parent);
+    });
 }

@@ -83,6 +83,18 @@ TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
         {"screenTime", "ScreenTimeCard"},
         {"brightness", "BrightnessCard"},
         {"camera", "CameraCard"},
+        // agenda, tasks, notes, clipboard, shelf and saved items
+        {"upNext", "UpNextCard"},
+        {"calendar", "AgendaCard"},
+        {"reminders", "RemindersCard"},
+        {"tasks", "TasksCard"},
+        {"note", "NoteCard"},
+        {"clipboard", "ClipboardCard"},
+        {"shelf", "ShelfCard"},
+        {"calculator", "CalculatorCard"},
+        {"emoji", "EmojiCard"},
+        {"links", "LinksCard"},
+        {"apps", "AppsCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

@@ -249,6 +249,7 @@ const QList<Symbols::Entry> kTable = {
     {"paintbrush", "brush", 0xe3ae},
     {"paintbrush.fill", "brush", 0xe3ae},
     {"paintpalette.fill", "palette", 0xe40a},
+    {"paperplane.fill", "send", 0xe163},
     {"pause.circle.fill", "pause_circle_filled", 0xe035},
     {"pause.fill", "pause", 0xe034},
     {"pencil", "edit", 0xe3c9},

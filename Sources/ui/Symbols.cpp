@@ -69,6 +69,7 @@ const QList<Symbols::Entry> kTable = {
     {"bell.fill", "notifications", 0xe7f4},
     {"bolt.fill", "bolt", 0xea0b},
     {"bolt.trianglebadge.exclamationmark.fill", "offline_bolt", 0xe932},
+    {"book", "book", 0xe865},
     {"book.fill", "book", 0xe865},
     {"bookmark", "bookmark_border", 0xe867},
     {"bookmark.fill", "bookmark", 0xe866},

@@ -29,11 +29,11 @@ std::optional<CameraGuard::App> applicationOf(qint64 pid) {
 
 } // namespace
 
-CameraGuard::Sources CameraGuard::standard() {
+CameraGuard::Sources CameraGuard::standard(const CameraUsage::Options& cameras) {
     Sources s;
-    s.look = [] {
+    s.look = [cameras] {
         Sighting seen;
-        const QList<qint64> pids = CameraUsage::holders();
+        const QList<qint64> pids = CameraUsage::holders(cameras);
         seen.live = !pids.isEmpty();
         if (!seen.live) return seen;
         for (qint64 pid : pids)

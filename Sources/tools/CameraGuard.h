@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CameraUsage.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -32,8 +34,8 @@ public:
         // Asks the application to quit (a close request to its windows).
         std::function<void(const App&)> quit;
     };
-    // The system's: /proc for the cameras, the window manager for the applications.
-    static Sources standard();
+    // The system's: /proc for the cameras (these devices), the window manager for the applications.
+    static Sources standard(const CameraUsage::Options& cameras = {});
 
     static CameraGuard& shared();
     explicit CameraGuard(Sources sources, QObject* parent = nullptr);

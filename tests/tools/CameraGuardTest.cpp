@@ -5,17 +5,23 @@
 #include "core/NotchModel.h"
 #include "platform/CameraUsage.h"
 #include "platform/Defaults.h"
+#include "platform/X11.h"
 #include "support/RecordingSounds.h"
 #include "support/TestFiles.h"
+#include "support/XvfbSession.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -284,4 +290,72 @@ TEST(CameraGuard, AChildHoldingTheConfiguredDeviceLightsIt) {
     child.kill();
     child.waitForFinished(5000);
     EXPECT_TRUE(settle(false));
+}
+
+TEST(PeerCameraGuardX11, BlockNamesTheProgramHoldingTheCameraAndAClickClosesIt) {
+    LUMBRA_RUN_IN_X11_CHILD("PeerCameraGuardX11.DISABLED_InsideX");
+}
+
+// The other program: this test binary again, with a window and the stand-in camera open, until
+// its window is asked to close.
+TEST(PeerCameraGuardX11, DISABLED_ClientWindow) {
+    const QByteArray device = qgetenv("LUMBRA_CAMERA_CLIENT");
+    if (device.isEmpty()) GTEST_SKIP() << "started by the peer test only";
+    QFile camera(QString::fromLocal8Bit(device));
+    ASSERT_TRUE(camera.open(QIODevice::ReadOnly));
+    QWidget w;
+    w.setWindowTitle("Video Call");
+    w.resize(300, 200);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    std::printf("READY\n");
+    std::fflush(stdout);
+    // A close request from the window manager closes the window, which ends the run.
+    QTest::qWaitFor([&] { return !w.isVisible(); }, 30000);
+    std::printf("CLOSED\n");
+    std::fflush(stdout);
+}
+
+TEST(PeerCameraGuardX11, DISABLED_InsideX) {
+    LUMBRA_ONLY_IN_X11_CHILD();
+    if (!X11::available()) {
+        std::printf("LUMBRA-SKIP: %s\n", qPrintable(X11::unavailableReason()));
+        return;
+    }
+    QTemporaryDir dir;
+    const QString device = dir.path() + "/video0";
+    writeFile(device, "");
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LUMBRA_CAMERA_CLIENT", device);
+    client.setProcessEnvironment(env);
+    client.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_also_run_disabled_tests", "--gtest_filter=PeerCameraGuardX11.DISABLED_ClientWindow"});
+    ASSERT_TRUE(client.waitForStarted(5000));
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += client.readAllStandardOutput()).contains("READY"); }, 15000));
+
+    Defaults::shared().set("cameraGuard", true);
+    Defaults::shared().set("cameraGuard.action", "Block");
+    RecordingSounds sounds;
+    CameraUsage::Options cameras;
+    cameras.devicePattern = device;
+    CameraGuard guard(CameraGuard::standard(cameras));
+    NotchModel& model = NotchModel::shared();
+    model.setHUD(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QSignalSpy looked(&guard, &CameraGuard::looked);
+            guard.poll();
+            return looked.wait(5000) && guard.live() && model.hud() && model.hud()->action;
+        },
+        15000))
+        << "no Block message for the program holding the camera";
+    EXPECT_TRUE(model.hud()->text.value_or("").startsWith("Camera on · click to quit "))
+        << model.hud()->text.value_or("").toStdString();
+    model.hud()->action();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (said += client.readAllStandardOutput()).contains("CLOSED"); }, 10000))
+        << "the program was not asked to close its window";
+    client.kill();
+    client.waitForFinished(5000);
 }

@@ -1,9 +1,12 @@
 // The offline recogniser on real speech: espeak-ng says a phrase, the test brings it to 16 kHz and
-// pocketsphinx's English model hears words in it. Also which environments count as English.
+// pocketsphinx's English model hears words in it, read from a file and through a private sound
+// server's microphone. Also which environments count as English.
 #include "platform/SpeechRecognizer.h"
+#include "support/PulseSession.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -86,4 +89,37 @@ TEST(SpeechRecognizer, OnlyAnEnglishMessagesLanguageCounts) {
         SCOPED_TRACE(std::string(c.all) + "|" + c.messages + "|" + c.lang);
         EXPECT_EQ(Speech::englishMessages(c.all, c.messages, c.lang), c.english);
     }
+}
+
+TEST(SpeechRecognizer, HearsAPhrasePlayedIntoTheDefaultMicrophone) {
+    const std::optional<Speech::Model> model = Speech::englishModel();
+    if (!model) GTEST_SKIP() << "the English speech model is not installed";
+    const QString espeak = QStandardPaths::findExecutable("espeak-ng");
+    const QString paplay = QStandardPaths::findExecutable("paplay");
+    if (espeak.isEmpty() || paplay.isEmpty()) GTEST_SKIP() << "espeak-ng or paplay is not installed";
+    PulseSession pulse;
+    LUMBRA_REQUIRE_PULSE(pulse);
+    // The microphone hears what the default output plays: its monitor as a plain source (Qt lists
+    // no monitors among the inputs).
+    ASSERT_TRUE(pulse.pactl({"load-module", "module-remap-source", "source_name=speech", "master=one.monitor"}));
+    ASSERT_TRUE(pulse.pactl({"set-default-source", "speech"}));
+    // Qt may still take the session's silent microphone for the default: it goes.
+    ASSERT_TRUE(pulse.pactl({"unload-module", "module-null-source"}));
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("phrase.wav");
+    ASSERT_EQ(QProcess::execute(espeak, {"-s", "130", "-w", wav, "hello world"}), 0);
+
+    ASSERT_TRUE(Speech::hasInput());
+    const std::unique_ptr<SpeechRecognizer> recogniser = Speech::microphone(*model);
+    QSignalSpy finished(recogniser.get(), &SpeechRecognizer::finished);
+    QSignalSpy failed(recogniser.get(), &SpeechRecognizer::failed);
+    ASSERT_TRUE(recogniser->start());
+    QProcess play;
+    play.start(paplay, {"--device=one", wav});
+    ASSERT_TRUE(play.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return play.state() == QProcess::NotRunning; }, 15000));
+    recogniser->endAudio();
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 15000));
+    ASSERT_TRUE(failed.isEmpty()) << "the model did not load";
+    EXPECT_FALSE(finished.first().first().toString().trimmed().isEmpty()) << "nothing heard";
 }

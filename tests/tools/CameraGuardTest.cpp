@@ -3,6 +3,7 @@
 #include "tools/CameraGuard.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
+#include "island/PillButton.h"
 #include "platform/CameraUsage.h"
 #include "platform/Defaults.h"
 #include "platform/X11.h"
@@ -255,7 +256,8 @@ TEST(CameraGuard, APollWhileALookRunsIsDropped) {
 TEST(CameraGuard, ArmingTwiceReturnsToTheStartAndSaysBoth) {
     Defaults::shared().set("cameraGuard", false);
     NotchModel& model = NotchModel::shared();
-    CameraGuard::toggleArmed();
+    PillButtons::run(PillButton::Camera); // the header's button
+    EXPECT_EQ(PillButtons::title(PillButton::Camera), "Disarm Camera Guard");
     ASSERT_TRUE(model.hud());
     EXPECT_EQ(model.hud()->text.value_or(""), "Camera Guard armed");
     EXPECT_TRUE(Defaults::shared().boolValue("cameraGuard"));

@@ -3,6 +3,7 @@
 #include "tools/SongID.h"
 #include "app/ToolWiring.h"
 #include "core/NotchModel.h"
+#include "island/PillButton.h"
 #include "platform/Defaults.h"
 #include "platform/ShortcutScripts.h"
 #include "support/OpenedUrls.h"
@@ -147,4 +148,13 @@ TEST_F(SongScripts, ASecondClickWhileRunningChangesNothingAndTheSleeperEndsAtThe
     EXPECT_EQ(NotchModel::shared().hud()->id, listening) << "the second click posts nothing";
     EXPECT_TRUE(QTest::qWaitFor([] { return !SongID::running(); }, 10000));
     EXPECT_EQ(hudText(), "Ran “song sleeper”") << "a run cut off shows no half answer";
+}
+
+TEST_F(SongScripts, TheHeaderButtonIdentifies) {
+    script("song-id", "echo 'Glass Orchard – VELVETHARBOR' > \"$LUMBRA_OUTPUT_PATH\"");
+    EXPECT_FALSE(PillButtons::missing(PillButton::IdentifySong));
+    PillButtons::run(PillButton::IdentifySong);
+    EXPECT_EQ(hudText(), "Listening…");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SongID::running(); }, 10000));
+    EXPECT_EQ(hudText(), "Glass Orchard – VELVETHARBOR");
 }

@@ -6,6 +6,7 @@
 #include "app/HotKeys.h"
 #include "app/InputMonitors.h"
 #include "app/Services.h"
+#include "app/ToolWiring.h"
 #include "app/Workspace.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/ClipboardClear.h"
@@ -215,6 +216,7 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
          [this] {
              if (Defaults::shared().boolValue("faceUnlockOnly")) m.setHidden(true);
          }},
+        {"Tools.install", [] { ToolWiring::install(); }},
         {"HotKeys.reload", [] { HotKeys::reload(); }},
         {"tick",
          [this] {

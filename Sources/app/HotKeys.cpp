@@ -80,7 +80,7 @@ QList<Binding> bindings() {
         {"shortcut.prevSpace", Yes, [] { stepSpace(-1); }},
         {"shortcut.nextSpace", Yes, [] { stepSpace(1); }},
         {"shortcut.palette", No, [] { Palette::show(); }},
-        {"shortcut.dictate", No, [] { Dictation::shared().toggle(); }},
+        {"shortcut.dictate", Yes, [] { Dictation::shared().toggle(); }},
         {"shortcut.launcherWheel", Yes,
          [] {
              if (LauncherWheel::panel())

@@ -78,7 +78,6 @@ QString icon(PillButton button) {
 
 QString title(PillButton button) {
     switch (button) {
-    case PillButton::IdentifySong: return QStringLiteral("Identify Song");
     case PillButton::Stats: return QStringLiteral("System Stats");
     case PillButton::Ports: return QStringLiteral("Ports");
     case PillButton::Volume: return AudioControls::shared().muted() ? QStringLiteral("Unmute") : QStringLiteral("Mute");
@@ -108,14 +107,14 @@ QString title(PillButton button) {
 
 std::optional<QString> missing(PillButton button) {
     switch (button) {
-    case PillButton::IdentifySong: return QStringLiteral("Identify Song");
-    case PillButton::Camera: return QStringLiteral("Camera Guard");
     case PillButton::Privacy: return QStringLiteral("Privacy Mode");
     case PillButton::ScrollShot:
         if (ScrollShot::built()) return std::nullopt;
         return QStringLiteral("Scrolling Screenshot");
-    case PillButton::Dictation: return QStringLiteral("Dictation");
     case PillButton::Palette: return QStringLiteral("Command Palette");
+    case PillButton::IdentifySong:
+    case PillButton::Camera:
+    case PillButton::Dictation:
     case PillButton::Stats:
     case PillButton::Ports:
     case PillButton::Volume:

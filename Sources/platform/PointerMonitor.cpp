@@ -6,13 +6,32 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLineF>
+#include <QStyleHints>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
 #include <cstdlib>
 
-PointerMonitor::PointerMonitor(QObject* parent) : QObject(parent) {
+int ClickCounter::press(qint64 ms, QPointF at) {
+    const bool again =
+        m_count > 0 && ms >= m_lastMs && ms - m_lastMs <= m_intervalMs && QLineF(at, m_lastAt).length() <= m_distance;
+    m_count = again ? m_count + 1 : 1;
+    m_lastMs = ms;
+    m_lastAt = at;
+    return m_count;
+}
+
+namespace {
+ClickCounter desktopClicks() {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    return {hints ? hints->mouseDoubleClickInterval() : 400, double(hints ? hints->mouseDoubleClickDistance() : 5)};
+}
+} // namespace
+
+PointerMonitor::PointerMonitor(QObject* parent) : QObject(parent), m_clicks(desktopClicks()) {
     pointerLocation = [] { return QPointF(QCursor::pos()); };
 }
 
@@ -86,7 +105,11 @@ bool PointerMonitor::nativeEventFilter(const QByteArray& type, void* message, qi
         const uint32_t button = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event)->detail;
         // Buttons 4 to 7 are the wheel; only real left and right presses count.
         const Qt::MouseButton b = button == 1 ? Qt::LeftButton : button == 3 ? Qt::RightButton : Qt::NoButton;
-        if (b == Qt::LeftButton) m_leftDown = true;
+        if (b == Qt::LeftButton) {
+            m_leftDown = true;
+            // The server's time of the press; the place is where the pointer is as it is handled.
+            m_clicks.press(reinterpret_cast<xcb_input_raw_button_press_event_t*>(event)->time, pointerLocation());
+        }
         if (b != Qt::NoButton)
             QMetaObject::invokeMethod(
                 this, [this, b] { emit pressed(b, pointerLocation()); }, Qt::QueuedConnection);
@@ -95,7 +118,13 @@ bool PointerMonitor::nativeEventFilter(const QByteArray& type, void* message, qi
             m_leftDown = false;
             // After any drag still queued, so the release comes last.
             QMetaObject::invokeMethod(
-                this, [this] { emit leftReleased(pointerLocation()); }, Qt::QueuedConnection);
+                this,
+                [this, clicks = m_clicks.count()] {
+                    const QPointF at = pointerLocation();
+                    emit leftReleased(at);
+                    emit leftUp(at, clicks);
+                },
+                Qt::QueuedConnection);
         }
     }
     return false;

@@ -6,6 +6,23 @@
 
 #include <functional>
 
+// Counts the presses of a double or triple click: a press soon after the last one and near it adds
+// one, anything else starts again at one.
+class ClickCounter {
+public:
+    ClickCounter(int intervalMs, double distance) : m_intervalMs(intervalMs), m_distance(distance) {}
+    // A press at `ms` (any monotonic milliseconds) and `at`; its click count.
+    int press(qint64 ms, QPointF at);
+    int count() const { return m_count; }
+
+private:
+    int m_intervalMs;
+    double m_distance;
+    int m_count = 0;
+    qint64 m_lastMs = 0;
+    QPointF m_lastAt;
+};
+
 // Pointer movement wherever it happens. The local half sees the moves delivered to this program's
 // windows (any platform); the global half reads XInput2 raw motion and button events on the root
 // window, so it also sees what goes to other programs (X11 only). Both only observe: every event
@@ -33,6 +50,8 @@ signals:
     // Moves while the left button is held, and its release, anywhere (global half only).
     void leftDragged(QPointF location);
     void leftReleased(QPointF location);
+    // The same release with the click count of its press (2 for the second press of a double click).
+    void leftUp(QPointF location, int clicks);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,5 +67,6 @@ private:
     bool m_scheduled = false;
     bool m_leftDown = false;
     int m_xiOpcode = -1;
+    ClickCounter m_clicks;
     QString m_why;
 };

@@ -26,6 +26,11 @@ void warnRefusedOnce(const QString& executable) {
 namespace Shell {
 
 ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs) {
+    return runDetailed(executable, arguments, timeoutMs, {});
+}
+
+ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs,
+                        const QStringList& environment) {
     ShellResult result;
     if (onMainThread()) {
         warnRefusedOnce(executable);
@@ -36,6 +41,14 @@ ShellResult runDetailed(const QString& executable, const QStringList& arguments,
     QProcess child;
     child.setProgram(executable);
     child.setArguments(arguments);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : environment) {
+            const qsizetype eq = entry.indexOf('=');
+            if (eq > 0) env.insert(entry.left(eq), entry.mid(eq + 1));
+        }
+        child.setProcessEnvironment(env);
+    }
     child.setStandardInputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());
     // Its own process group, so a timeout also ends whatever the child started.

@@ -25,6 +25,9 @@ QString run(const QString& executable, const QStringList& arguments, int timeout
 
 // The same with the details. On a timeout `output` holds what came before the kill.
 ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs = 60000);
+// The same with "NAME=value" entries added to the inherited environment.
+ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs,
+                        const QStringList& environment);
 
 // Launches a child that outlives this call (and this process); does not block, so it is allowed on
 // the main thread. False when it could not be launched.

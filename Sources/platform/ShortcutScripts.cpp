@@ -1,8 +1,12 @@
 #include "platform/ShortcutScripts.h"
 
+#include "platform/Shell.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +47,27 @@ QStringList list(const QString& folder) {
     for (const QString& name : entries)
         if (resolve(folder, name)) out << name;
     out.sort();
+    return out;
+}
+
+Output runForOutput(const QString& folder, const QString& name, int timeoutMs) {
+    Output out;
+    const std::optional<QString> script = resolve(folder, name);
+    if (!script) return out;
+    // Never a fixed name in a shared folder: a private one made for this run only.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString base = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+    QTemporaryDir private_(base + QStringLiteral("/lumbra-output-XXXXXX"));
+    if (!private_.isValid()) return out;
+    const QString path = private_.filePath(QStringLiteral("output.txt"));
+    const Shell::ShellResult result = Shell::runDetailed(*script, {QStringLiteral("--output-path"), path}, timeoutMs,
+                                                         {QStringLiteral("LUMBRA_OUTPUT_PATH=") + path});
+    out.timedOut = result.timedOut;
+    out.ran = result.started && !result.timedOut && result.exitCode == 0;
+    QFile file(path);
+    // A text answer; a runaway script's file is not read whole.
+    constexpr qint64 kMaxBytes = 64 * 1024;
+    if (!out.timedOut && file.open(QIODevice::ReadOnly)) out.text = QString::fromUtf8(file.read(kMaxBytes));
     return out;
 }
 

@@ -78,3 +78,14 @@ void ShortcutsRunner::run(const QString& name) {
         });
     });
 }
+
+void ShortcutsRunner::runForOutput(const QString& name, int timeoutMs,
+                                   std::function<void(const ShortcutScripts::Output&)> done) {
+    QPointer<ShortcutsRunner> self(this);
+    m_pool.start([self, folderOf = m_folder, name, timeoutMs, done = std::move(done)] {
+        const ShortcutScripts::Output out = ShortcutScripts::runForOutput(folderOf(), name, timeoutMs);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, out, done] {
+            if (self && done) done(out);
+        });
+    });
+}

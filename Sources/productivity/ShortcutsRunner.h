@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ShortcutScripts.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
@@ -27,6 +29,11 @@ public:
     // Runs the Shortcut of that exact name in the background: "Ran <name>" after exit status 0,
     // "Couldn't run <name>" otherwise, and at once for a name that is not a Shortcut.
     void run(const QString& name);
+
+    // Runs the Shortcut of that exact name in the background with a private output file (see
+    // ShortcutScripts::runForOutput) and hands what it wrote to done on the main thread; no HUD and
+    // no change of running(): the caller says what the answer means.
+    void runForOutput(const QString& name, int timeoutMs, std::function<void(const ShortcutScripts::Output&)> done);
 
     // How long a script may run before it is stopped and counted as failed.
     static constexpr int kTimeoutMs = 10 * 60 * 1000;

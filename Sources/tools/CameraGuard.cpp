@@ -1,14 +1,102 @@
 #include "tools/CameraGuard.h"
 
 #include "core/NotchModel.h"
+#include "platform/CameraUsage.h"
 #include "platform/Defaults.h"
+#include "platform/RunningApps.h"
+#include "platform/Sounds.h"
+#include "platform/WindowClose.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <unistd.h>
+
+namespace {
+
+std::optional<CameraGuard::App> named(const RunningApps::App& app) {
+    if (app.pid == qint64(::getpid())) return std::nullopt;
+    return CameraGuard::App{app.pid, app.name, app.windows};
+}
+
+// The regular application a process belongs to: itself or the nearest parent with a window (a
+// browser's camera is held by a helper process, the window by its parent).
+std::optional<CameraGuard::App> applicationOf(qint64 pid) {
+    for (qint64 p : RunningApps::ancestry(pid))
+        if (const std::optional<RunningApps::App> app = RunningApps::withPid(p)) return named(*app);
+    return std::nullopt;
+}
+
+} // namespace
+
+CameraGuard::Sources CameraGuard::standard(const CameraUsage::Options& cameras) {
+    Sources s;
+    s.look = [cameras] {
+        Sighting seen;
+        const QList<qint64> pids = CameraUsage::holders(cameras);
+        seen.live = !pids.isEmpty();
+        if (!seen.live) return seen;
+        for (qint64 pid : pids)
+            if ((seen.holder = applicationOf(pid))) break;
+        if (const std::optional<RunningApps::App> front = RunningApps::frontmost()) seen.front = named(*front);
+        return seen;
+    };
+    s.quit = [](const App& app) { WindowClose::ask(app.windows); };
+    return s;
+}
 
 CameraGuard& CameraGuard::shared() {
-    static CameraGuard* instance = new CameraGuard;
+    static CameraGuard* instance = new CameraGuard(standard(), QCoreApplication::instance());
     return *instance;
 }
 
-void CameraGuard::poll() {}
+CameraGuard::CameraGuard(Sources sources, QObject* parent) : QObject(parent), m_sources(std::move(sources)) {
+    m_pool.setMaxThreadCount(1);
+}
+
+void CameraGuard::poll() {
+    if (m_busy || !m_sources.look) return;
+    m_busy = true;
+    QPointer<CameraGuard> self(this);
+    m_pool.start([self, look = m_sources.look] {
+        const Sighting seen = look();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, seen] {
+            if (!self) return;
+            self->m_busy = false;
+            self->apply(seen);
+            emit self->looked();
+        });
+    });
+}
+
+void CameraGuard::apply(const Sighting& seen) {
+    if (seen.live == m_live) return;
+    m_live = seen.live;
+    emit liveChanged(m_live);
+    Defaults& d = Defaults::shared();
+    if (!m_live || !d.boolValue("cameraGuard")) return;
+
+    Sounds::play(d.contains("sound.other") ? d.string("sound.other").value_or(QString()) : QStringLiteral("Funk"));
+    NotchModel& model = NotchModel::shared();
+    // Block names the program that holds the camera, not whichever is in front; one without a
+    // window to close gets the plain alert.
+    if (d.string("cameraGuard.action") == QStringLiteral("Block") && seen.holder && !seen.holder->windows.isEmpty()) {
+        const App app = *seen.holder;
+        HUD hud = HUD::message(QStringLiteral("video.slash.fill"),
+                               QStringLiteral("Camera on · click to quit ") +
+                                   (app.name.isEmpty() ? QStringLiteral("the app") : app.name),
+                               NamedColors::color(NamedColor::Red));
+        hud.action = [quit = m_sources.quit, app] {
+            if (quit) quit(app);
+        };
+        model.flash(hud, 12);
+        return;
+    }
+    QString text = QStringLiteral("Camera turned on");
+    if (seen.front && !seen.front->name.isEmpty())
+        text += QStringLiteral(" · ") + seen.front->name + QStringLiteral(" is in front");
+    model.flash(HUD::message(QStringLiteral("video.fill"), text, NamedColors::color(NamedColor::Green)), 5);
+}
 
 void CameraGuard::toggleArmed() {
     Defaults& d = Defaults::shared();

@@ -1,10 +1,151 @@
 #include "tools/Dictation.h"
 
+#include "core/NotchModel.h"
+#include "core/PermissionKind.h"
+#include "platform/PasteThrough.h"
+#include "platform/Pasteboard.h"
+#include "platform/WindowControl.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QColor purple() { return NamedColors::color(NamedColor::Purple); }
+
+void flash(const QString& icon, const QString& text, const QColor& tint, double seconds,
+           std::function<void()> action = {}) {
+    HUD hud = HUD::message(icon, text, tint);
+    hud.action = std::move(action);
+    NotchModel::shared().flash(hud, seconds);
+}
+
+} // namespace
+
+Dictation::Sources Dictation::standard() {
+    Sources s;
+    s.authorised = [] { return Speech::englishModel().has_value() && Speech::hasInput(); };
+    s.languageSupported = [] { return Speech::englishMessages(); };
+    s.recogniser = []() -> std::unique_ptr<SpeechRecognizer> {
+        const std::optional<Speech::Model> model = Speech::englishModel();
+        if (!model) return nullptr;
+        return Speech::microphone(*model);
+    };
+    s.front = []() -> std::optional<quint64> {
+        if (const std::optional<uint32_t> w = WindowControl::active()) return *w;
+        return std::nullopt;
+    };
+    s.paste = [](const QString& text) { return PasteThrough::paste(text); };
+    s.copy = [](const QString& text) { Pasteboard::copyText(text); };
+    s.openSettings = [] { PermissionKinds::openSettings(PermissionKind::speech); };
+    return s;
+}
+
 Dictation& Dictation::shared() {
-    static Dictation* instance = new Dictation;
+    static Dictation* instance = new Dictation(standard(), QCoreApplication::instance());
     return *instance;
 }
 
-void Dictation::syncFn() {}
+Dictation::Dictation(Sources sources, QObject* parent) : QObject(parent), m_sources(std::move(sources)) {}
 
-void Dictation::toggle() {}
+Dictation::~Dictation() {
+    if (m_silence) m_silence->cancel();
+}
+
+void Dictation::setListening(bool on) {
+    if (m_listening == on) return;
+    m_listening = on;
+    emit listeningChanged(on);
+}
+
+void Dictation::toggle() {
+    if (m_listening) {
+        stop();
+        return;
+    }
+    if (!m_sources.authorised || !m_sources.authorised()) {
+        flash(QStringLiteral("waveform"), QStringLiteral("Dictation needs Speech Recognition — click for Settings"),
+              NamedColors::color(NamedColor::Orange), 4, m_sources.openSettings);
+        return;
+    }
+    begin();
+}
+
+void Dictation::begin() {
+    if (m_listening || m_request) return;
+    // The one model there is understands English; elsewhere say so rather than nothing.
+    if (m_sources.languageSupported && !m_sources.languageSupported()) {
+        flash(QStringLiteral("waveform"), QStringLiteral("Dictation is not available in this language"),
+              NamedColors::color(NamedColor::Orange), 3);
+        return;
+    }
+    std::unique_ptr<SpeechRecognizer> recogniser = m_sources.recogniser ? m_sources.recogniser() : nullptr;
+    if (!recogniser) return;
+    if (!recogniser->start()) {
+        flash(QStringLiteral("mic.slash.fill"), QStringLiteral("The microphone isn't available"),
+              NamedColors::color(NamedColor::Orange), 2.5);
+        return;
+    }
+    m_recogniser = std::move(recogniser);
+    SpeechRecognizer* r = m_recogniser.get();
+    connect(r, &SpeechRecognizer::partial, this, [this](const QString& text) {
+        m_text = text;
+        if (m_listening) flash(QStringLiteral("waveform"), text, purple(), 60);
+        armSilence(kSilence);
+    });
+    connect(r, &SpeechRecognizer::finished, this, [this](const QString& text) {
+        if (!text.isEmpty()) m_text = text;
+        insert();
+    });
+    connect(r, &SpeechRecognizer::failed, this, [this] { insert(); });
+    m_request = true;
+    m_target = m_sources.front ? m_sources.front() : std::nullopt;
+    m_text.clear();
+    setListening(true);
+    flash(QStringLiteral("waveform"), QStringLiteral("Listening…"), purple(), 60);
+    armSilence(kFirstSilence);
+}
+
+void Dictation::armSilence(double seconds) {
+    if (m_silence) m_silence->cancel();
+    m_silence = Clock::current().after(seconds, this, [this] { stop(); });
+}
+
+void Dictation::stop() {
+    if (!m_listening) return;
+    setListening(false);
+    if (m_silence) m_silence->cancel();
+    if (m_recogniser) m_recogniser->endAudio();
+    Clock::current().after(kDeliveryDelay, this, [this] { insert(); });
+}
+
+void Dictation::dropRecogniser() {
+    if (!m_recogniser) return;
+    m_recogniser->disconnect(this);
+    m_recogniser->cancel();
+    // Possibly inside one of its own signals: it goes on the next turn.
+    m_recogniser.release()->deleteLater();
+}
+
+void Dictation::insert() {
+    if (!m_request) return; // delivered already
+    if (m_listening) {
+        setListening(false);
+        if (m_silence) m_silence->cancel();
+    }
+    m_request = false;
+    dropRecogniser();
+    const QString text = m_text.trimmed();
+    if (text.isEmpty()) {
+        flash(QStringLiteral("waveform"), QStringLiteral("Didn't catch that"), Qt::white, 1.5);
+        emit delivered(text);
+        return;
+    }
+    const bool sameFront = m_target && m_sources.front && m_sources.front() == m_target;
+    if (sameFront && m_sources.paste && m_sources.paste(text)) {
+        flash(QStringLiteral("checkmark.circle.fill"), text, purple(), 2);
+    } else {
+        if (m_sources.copy) m_sources.copy(text);
+        flash(QStringLiteral("doc.on.clipboard"), QStringLiteral("Copied — paste where you like"), purple(), 3);
+    }
+    emit delivered(text);
+}

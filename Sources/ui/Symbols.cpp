@@ -71,6 +71,7 @@ const QList<Symbols::Entry> kTable = {
     {"blinds.horizontal.closed", "blinds_closed", 0xec1f},
     {"bolt.fill", "bolt", 0xea0b},
     {"bolt.trianglebadge.exclamationmark.fill", "offline_bolt", 0xe932},
+    {"book", "book", 0xe865},
     {"book.fill", "book", 0xe865},
     {"bookmark", "bookmark_border", 0xe867},
     {"bookmark.fill", "bookmark", 0xe866},

@@ -143,6 +143,7 @@ TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
                                "PointerFX.screens",
                                "ActivityTracker.sync",
                                "faceUnlockOnly",
+                               "Tools.install",
                                "HotKeys.reload",
                                "tick",
                                "Tour.startIfFirstLaunch"};

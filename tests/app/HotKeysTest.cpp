@@ -90,13 +90,13 @@ TEST_F(HotKeysTest, DefaultShortcutsRegisterInBindingOrderWithRunningIds) {
 // the others keep what the user set for when their action comes.
 TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
     const QStringList& keys = HotKeys::keys();
-    QStringList expected{"shortcut.open",         "shortcut.hide",       "shortcut.clipboard",   "shortcut.calendar",
-                         "shortcut.pomodoro",     "shortcut.plainPaste", "shortcut.joinMeeting", "shortcut.snapLeft",
-                         "shortcut.snapFull",     "shortcut.snapRight",  "shortcut.prevSpace",   "shortcut.nextSpace",
-                         "shortcut.launcherWheel"};
+    QStringList expected{"shortcut.open",     "shortcut.hide",         "shortcut.clipboard",   "shortcut.calendar",
+                         "shortcut.pomodoro", "shortcut.plainPaste",   "shortcut.joinMeeting", "shortcut.snapLeft",
+                         "shortcut.snapFull", "shortcut.snapRight",    "shortcut.prevSpace",   "shortcut.nextSpace",
+                         "shortcut.dictate",  "shortcut.launcherWheel"};
     for (const QString& key : keys)
         if (key.startsWith("shortcut.tab.")) expected << key;
-    const QStringList missing{"shortcut.palette", "shortcut.dictate", "shortcut.typingSounds"};
+    const QStringList missing{"shortcut.palette", "shortcut.typingSounds"};
     ASSERT_EQ(expected.size() + missing.size(), keys.size());
 
     QHash<QString, QString> chosen;

@@ -68,15 +68,10 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
         };
     };
     const Row rows[] = {
-        {"camera button", click("camera"), "Camera Guard is not available yet", "web.camera"},
-        {"identify song button", click("identifySong"), "Identify Song is not available yet", "shazam.logo"},
         {"privacy button", click("privacy"), "Privacy Mode is not available yet", "lock.shield"},
         {"scrolling screenshot button", click("scrollShot"), "Scrolling Screenshot is not available yet",
          "arrow.up.and.down.square"},
-        {"dictation button", click("dictation"), "Dictation is not available yet", "waveform"},
         {"command palette button", click("palette"), "Command Palette is not available yet", "command"},
-        {"camera in More Actions", menuAction({P::Camera}, "Arm Camera Guard"), "Camera Guard is not available yet",
-         "web.camera"},
         {"Pick a Color in More Actions", menuAction({}, "Pick a Color"), "Color Picker is not available yet",
          "eyedropper"},
     };
@@ -107,19 +102,19 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
 }
 
 TEST_F(StandInsTest, MissingButtonsPromiseNothingBeforeTheClick) {
-    // Even a guard switched on in the file arms nothing: no light, no "armed" anywhere.
     set("cameraGuard", true);
     Header& h = header();
-    for (const char* id : {"camera", "identifySong", "privacy", "scrollShot", "dictation", "palette"}) {
+    for (const char* id : {"privacy", "scrollShot", "palette"}) {
         SCOPED_TRACE(id);
         HeaderButton* b = h.button(id);
         ASSERT_NE(b, nullptr);
         EXPECT_FALSE(b->face().on);
         EXPECT_TRUE(b->help().endsWith(" is not available yet")) << b->help().toStdString();
     }
-    EXPECT_EQ(h.button("camera")->help(), "Camera Guard is not available yet");
-    EXPECT_EQ(PillButtons::title(P::Camera), "Arm Camera Guard");
-    // Built buttons keep their own words.
+    // Built buttons keep their own words: an armed guard says so.
+    EXPECT_TRUE(h.button("camera")->face().on);
+    EXPECT_EQ(h.button("camera")->help(), "Camera Guard armed");
+    EXPECT_EQ(PillButtons::title(P::Camera), "Disarm Camera Guard");
     EXPECT_EQ(h.button("ports")->help(), "Ports");
     EXPECT_FALSE(PillButtons::missing(P::Timer));
 }

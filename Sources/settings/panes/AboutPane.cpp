@@ -31,13 +31,12 @@ QList<Section> SettingsPanes::aboutSections() {
                         makeRow("arrow.counterclockwise.circle", C::Red, "Reset All Settings",
                                 "Puts every preference back to its default", "", K::button("Reset…")),
                     }),
-        makeSection(
-            "Credits",
-            {
-                makeRow(
-                    "hammer", C::Orange, "Built with", "", "",
-                    K::valueText("Qt Widgets · Qt Gui · Qt Core · Qt Concurrent · Qt Network · Qt D-Bus · Qt Charts")),
-                makeRow("music.note", C::Red, "Inspired by", "", "", K::valueText("Quondel")),
-            }),
+        makeSection("Credits",
+                    {
+                        makeRow("hammer", C::Orange, "Built with", "", "",
+                                K::valueText("Qt Widgets · Qt Gui · Qt Core · Qt Concurrent · Qt Network · Qt D-Bus · "
+                                             "Qt Charts · Qt Multimedia")),
+                        makeRow("music.note", C::Red, "Inspired by", "", "", K::valueText("Quondel")),
+                    }),
     };
 }

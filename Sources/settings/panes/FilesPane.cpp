@@ -32,11 +32,11 @@ QList<Section> SettingsPanes::filesSections() {
                 makeRow("command", C::Purple, "Dictate Text Shortcut",
                         "Click the shortcut, then press the keys you want.", "shortcut.dictate", K::shortcut("")),
                 makeRow("globe", C::Purple, "Press Fn to Dictate",
-                        "A quick press starts or finishes; Fn combinations keep working", "dictation.fn",
-                        K::toggle(false)),
+                        "Not available on Linux: the Fn key does not reach the desktop on most keyboards",
+                        "dictation.fn", K::toggle(false)),
                 makeRow("info.circle", C::Blue,
-                        "Microphone and Speech Recognition are requested when you first dictate. If you switch "
-                        "apps while speaking, your words are copied for you to paste.",
+                        "Dictation runs offline with the English speech model and your default microphone. If "
+                        "you switch apps while speaking, your words are copied for you to paste.",
                         "", "", K::info()),
             }),
         makeSection("Command Timer",

@@ -160,6 +160,8 @@ QList<Section> SettingsPanes::tabsSections() {
                           "One click starts focus; another opens the session already running", "pomodoro", true),
                 buttonRow("shazam.logo", Blue, "Identify Song", "A one-tap song finder next to the battery",
                           "identifySong", true),
+                makeRow("", Clear, "", "", "songID.host",
+                        RowKind::field("Site a found song is searched on — empty for https://music.apple.com")),
                 buttonRow("camera.viewfinder", Blue, "Screenshot Button",
                           "Choose an area to capture from the header or Home quick actions", "screenshot", true),
                 buttonRow("arrow.up.and.down.square", Blue, "Scrolling Screenshot Button",

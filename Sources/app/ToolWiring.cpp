@@ -1,0 +1,23 @@
+#include "app/ToolWiring.h"
+
+#include "desktop/TextActions.h"
+#include "productivity/Engines.h"
+#include "productivity/ShortcutsRunner.h"
+#include "tools/SongID.h"
+
+namespace ToolWiring {
+
+void install() {
+    SongID::Shortcuts shortcuts;
+    shortcuts.list = [](std::function<void(const QStringList&)> done) {
+        ShortcutsRunner::shared().load([done] { done(ShortcutsRunner::shared().names()); });
+    };
+    shortcuts.run = [](const QString& name, int timeoutMs, std::function<void(const ShortcutScripts::Output&)> done) {
+        ShortcutsRunner::shared().runForOutput(name, timeoutMs, std::move(done));
+    };
+    SongID::install(std::move(shortcuts));
+
+    TextActions::install({[](const QString& text) { Engines::shared().search(text); }});
+}
+
+} // namespace ToolWiring

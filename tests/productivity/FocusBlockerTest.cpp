@@ -282,8 +282,10 @@ TEST(PeerFocusBlockerX11, DISABLED_InsideX) {
     // During focus it is minimised at once, and the island says so.
     ASSERT_TRUE(bringOwnForward());
     t.startPomodoro();
-    ASSERT_TRUE(bringClientForward());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(window) == 3; }, 10000)) << "the window was not minimised";
+    // The blocker may minimise the window before this test's own watcher reads it as active.
+    const bool seen = bringClientForward();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(window) == 3; }, 10000))
+        << "the window was not minimised (its activation " << (seen ? "was" : "was not") << " seen)";
     ASSERT_TRUE(NotchModel::shared().hud());
     EXPECT_EQ(NotchModel::shared().hud()->text.value_or(""), "Distraction hidden during focus");
     t.stop();

@@ -88,8 +88,7 @@ QList<Binding> bindings() {
              else
                  LauncherWheel::show();
          }},
-        // The switch flips, but no key watcher plays the sounds yet.
-        {"shortcut.typingSounds", No,
+        {"shortcut.typingSounds", Yes,
          [] {
              Defaults& d = Defaults::shared();
              d.set("typingSounds.enabled", !d.boolValue("typingSounds.enabled"));

@@ -90,13 +90,13 @@ TEST_F(HotKeysTest, DefaultShortcutsRegisterInBindingOrderWithRunningIds) {
 // the others keep what the user set for when their action comes.
 TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
     const QStringList& keys = HotKeys::keys();
-    QStringList expected{"shortcut.open",     "shortcut.hide",         "shortcut.clipboard",   "shortcut.calendar",
-                         "shortcut.pomodoro", "shortcut.plainPaste",   "shortcut.joinMeeting", "shortcut.snapLeft",
-                         "shortcut.snapFull", "shortcut.snapRight",    "shortcut.prevSpace",   "shortcut.nextSpace",
-                         "shortcut.dictate",  "shortcut.launcherWheel"};
+    QStringList expected{"shortcut.open",     "shortcut.hide",          "shortcut.clipboard",   "shortcut.calendar",
+                         "shortcut.pomodoro", "shortcut.plainPaste",    "shortcut.joinMeeting", "shortcut.snapLeft",
+                         "shortcut.snapFull", "shortcut.snapRight",     "shortcut.prevSpace",   "shortcut.nextSpace",
+                         "shortcut.dictate",  "shortcut.launcherWheel", "shortcut.typingSounds"};
     for (const QString& key : keys)
         if (key.startsWith("shortcut.tab.")) expected << key;
-    const QStringList missing{"shortcut.palette", "shortcut.typingSounds"};
+    const QStringList missing{"shortcut.palette"};
     ASSERT_EQ(expected.size() + missing.size(), keys.size());
 
     QHash<QString, QString> chosen;
@@ -119,8 +119,10 @@ TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
         EXPECT_EQ(Defaults::shared().string(key), chosen.value(key)) << key.toStdString() << " is kept";
     }
 
-    // Pressing what the user set for a missing action reaches nothing of ours.
+    // The typing-sounds key flips its switch, both ways.
     Defaults::shared().set("typingSounds.enabled", false);
+    press(chosen.value("shortcut.typingSounds").toUtf8().constData());
+    EXPECT_TRUE(Defaults::shared().boolValue("typingSounds.enabled"));
     press(chosen.value("shortcut.typingSounds").toUtf8().constData());
     EXPECT_FALSE(Defaults::shared().boolValue("typingSounds.enabled"));
 }

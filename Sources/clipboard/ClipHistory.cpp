@@ -1,5 +1,6 @@
 #include "clipboard/ClipHistory.h"
 
+#include "platform/SaveFile.h"
 #include "platform/Support.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <cmath>
@@ -28,19 +28,6 @@ bool optionalText(const QJsonObject& o, const char* key, std::optional<QString>*
     if (!v.isString()) return false;
     *out = v.toString();
     return true;
-}
-
-constexpr QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-bool writePrivately(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.setPermissions(kPrivate);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
 }
 
 QString upperUuid(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
@@ -122,7 +109,7 @@ QByteArray encode(const QList<Clip>& clips) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-bool write(const QList<Clip>& clips) { return writePrivately(file(), encode(clips)); }
+bool write(const QList<Clip>& clips) { return SaveFile::writePrivate(file(), encode(clips)); }
 
 bool remove() { return QFile::remove(file()); }
 
@@ -152,7 +139,7 @@ QString imagePath(const QString& name) { return isImageFileName(name) ? dir() + 
 
 bool writeImage(const QString& name, const QByteArray& png) {
     const QString path = imagePath(name);
-    return !path.isEmpty() && writePrivately(path, png);
+    return !path.isEmpty() && SaveFile::writePrivate(path, png);
 }
 
 bool removeImage(const QString& name) {

@@ -6,6 +6,7 @@
 #include "island/CaptureOverlay.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/SaveFile.h"
 #include "platform/ScreenRecorder.h"
 #include "platform/Support.h"
 #include "platform/TranslucentWindow.h"
@@ -22,7 +23,6 @@
 #include <QImageWriter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
@@ -152,13 +152,7 @@ bool applyWatermark(const QString& path, const WatermarkFn& watermark) {
     if (!marked || marked->isNull()) return false;
     const QByteArray bytes = png(*marked);
     if (bytes.isEmpty()) return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return SaveFile::write(path, bytes);
 }
 
 QString recordingFolder() {

@@ -14,20 +14,12 @@ constexpr uint32_t kIconicState = 3;
 } // namespace
 
 ActiveWindowWatch::ActiveWindowWatch(QObject* parent) : QObject(parent) {
-    xcb_connection_t* c = X11::connection();
-    if (!c) return;
+    if (!X11::connection()) return;
     m_x11 = true;
     m_property = X11::atom("_NET_ACTIVE_WINDOW");
     // The window manager writes the property on the root; add property changes to our mask there
     // without replacing what Qt selected.
-    const xcb_window_t root = X11::rootWindow();
-    xcb_generic_error_t* error = nullptr;
-    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), &error);
-    std::free(error);
-    const uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attrs);
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    X11::selectRootEvents(XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_last = active();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }

@@ -19,19 +19,12 @@ Compositing& Compositing::shared() {
 }
 
 Compositing::Compositing() {
-    xcb_connection_t* c = X11::connection();
-    if (!c) return;
+    if (!X11::connection()) return;
     m_x11 = true;
     m_selection = X11::atom(QString("_NET_WM_CM_S%1").arg(X11::screenNumber()).toLatin1().constData());
     // Managers announce a new owner with a MANAGER client message to the root window's structure
     // listeners. Add to our mask on the root; never replace what Qt selected there.
-    const xcb_window_t root = X11::rootWindow();
-    xcb_generic_error_t* error = nullptr;
-    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), &error);
-    std::free(error);
-    const uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    std::free(attrs);
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    X11::selectRootEvents(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     QCoreApplication::instance()->installNativeEventFilter(this);
     connect(&m_poll, &QTimer::timeout, this, &Compositing::refresh);
     m_poll.start(kPollMs);

@@ -6,22 +6,12 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-
 RootPropertyWatch::RootPropertyWatch(const char* property, QObject* parent) : QObject(parent) {
-    xcb_connection_t* c = X11::connection();
-    if (!c) return;
+    if (!X11::connection()) return;
     m_x11 = true;
     m_property = X11::atom(property);
     // Add property changes to the root's mask without replacing what Qt or another watcher chose.
-    const xcb_window_t root = X11::rootWindow();
-    xcb_generic_error_t* error = nullptr;
-    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), &error);
-    std::free(error);
-    const uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attrs);
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    X11::selectRootEvents(XCB_EVENT_MASK_PROPERTY_CHANGE);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

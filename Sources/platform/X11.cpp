@@ -138,6 +138,19 @@ QList<uint32_t> values32(const xcb_get_property_reply_t* reply, uint32_t type) {
     return out;
 }
 
+void selectRootEvents(uint32_t events) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    const xcb_window_t root = rootWindow();
+    xcb_generic_error_t* error = nullptr;
+    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), &error);
+    std::free(error);
+    const uint32_t mask = (attrs ? attrs->your_event_mask : 0) | events;
+    std::free(attrs);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
 void sendToRoot(xcb_connection_t* c, uint32_t root, uint32_t window, uint32_t type,
                 std::initializer_list<uint32_t> data) {
     xcb_client_message_event_t event;

@@ -33,6 +33,9 @@ uint32_t atom(const char* name);
 QList<uint32_t> values32(const xcb_get_property_reply_t* reply, uint32_t type);
 // The same read of a window's property on the shared connection, at most `max` items.
 QList<uint32_t> cardinals(uint32_t window, const char* property, uint32_t type, uint32_t max = 4096);
+// Adds the event bits to what the shared connection selects on the root window, keeping what Qt
+// and other watchers chose there (flushed).
+void selectRootEvents(uint32_t events);
 // An EWMH client message about `window` to the window manager through the root window `root` of
 // connection `c` (not flushed).
 void sendToRoot(xcb_connection_t* c, uint32_t root, uint32_t window, uint32_t type,

@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 #include "platform/FileManager.h"
 #include "platform/Pasteboard.h"
+#include "platform/SaveFile.h"
 #include "platform/Support.h"
 #include "tools/MarkupModel.h"
 #include "tools/MarkupView.h"
@@ -17,7 +18,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -84,16 +84,6 @@ QByteArray encode(const QImage& image, const QByteArray& format) {
     }
     if (!writer.write(source)) return {};
     return bytes;
-}
-
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
 }
 
 // "<name>" in the folder, or "<stem> 2.<suffix>" and on when that name is taken by another file.
@@ -209,7 +199,7 @@ bool save(const MarkupModel& model) {
         target = freePath(source.absolutePath(), source.completeBaseName() + ".png", {});
     }
     const QByteArray bytes = encode(*image, format);
-    if (bytes.isEmpty() || target.isEmpty() || !writeAtomically(target, bytes)) {
+    if (bytes.isEmpty() || target.isEmpty() || !SaveFile::write(target, bytes)) {
         fail(failed);
         return false;
     }
@@ -229,7 +219,7 @@ bool save(const MarkupModel& model) {
     // Never over an unrelated file of the same name; the source itself is already written.
     const QString copyPath =
         QDir().mkpath(*folder) ? freePath(*folder, QFileInfo(target).fileName(), target) : QString();
-    if (copyPath.isEmpty() || (QFileInfo(copyPath) != QFileInfo(target) && !writeAtomically(copyPath, bytes))) {
+    if (copyPath.isEmpty() || (QFileInfo(copyPath) != QFileInfo(target) && !SaveFile::write(copyPath, bytes))) {
         fail(failed);
         return false;
     }

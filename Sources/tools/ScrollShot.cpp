@@ -5,6 +5,7 @@
 #include "core/PermissionKind.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/SaveFile.h"
 #include "platform/Support.h"
 #include "platform/SyntheticKeys.h"
 
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QScreen>
 #include <QtConcurrent>
 
@@ -150,7 +150,7 @@ void deliverStrips(const QList<QImage>& strips) {
         buffer.open(QIODevice::WriteOnly);
         if (!written.save(&buffer, "PNG") || bytes.isEmpty()) return {};
         const QString path = resultPath(folder, seconds);
-        if (folder.isEmpty() || !writePrivately(path, bytes)) return {};
+        if (folder.isEmpty() || !SaveFile::writePrivate(path, bytes)) return {};
         return {path, *tall};
     }).then(QCoreApplication::instance(), [](const Result& result) {
         if (result.path.isEmpty()) {
@@ -266,17 +266,6 @@ QString resultPath(const QString& folder, qint64 seconds) {
         const QString path = folder + "/" + stem + (n > 1 ? " " + QString::number(n) : QString()) + ".png";
         if (!QFileInfo::exists(path)) return path;
     }
-}
-
-bool writePrivately(const QString& path, const QByteArray& bytes) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
 }
 
 } // namespace ScrollShot

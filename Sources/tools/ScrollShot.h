@@ -87,7 +87,4 @@ void deliver(const QList<QImage>& strips);
 
 // "Scrolling Screenshot <seconds>.png" in the folder, " 2", " 3"... before ".png" when taken.
 QString resultPath(const QString& folder, qint64 seconds);
-// Writes the PNG bytes to a new file readable by the user alone; false when nothing was written.
-bool writePrivately(const QString& path, const QByteArray& bytes);
-
 } // namespace ScrollShot

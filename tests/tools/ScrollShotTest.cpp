@@ -1,4 +1,5 @@
 #include "tools/ScrollShot.h"
+#include "platform/SaveFile.h"
 #include "platform/Support.h"
 #include "support/IslandFixture.h"
 #include "support/OffMain.h"
@@ -189,12 +190,12 @@ TEST(ScrollShotSession, ClicksPerStepStayInReach) {
 TEST(ScrollShotFiles, ResultNamesAndModes) {
     QTemporaryDir dir;
     EXPECT_EQ(ScrollShot::resultPath(dir.path(), 1700000000), dir.filePath("Scrolling Screenshot 1700000000.png"));
-    ASSERT_TRUE(ScrollShot::writePrivately(ScrollShot::resultPath(dir.path(), 1700000000), "png"));
+    ASSERT_TRUE(SaveFile::writePrivate(ScrollShot::resultPath(dir.path(), 1700000000), "png"));
     EXPECT_EQ(ScrollShot::resultPath(dir.path(), 1700000000), dir.filePath("Scrolling Screenshot 1700000000 2.png"));
     // Owner, group and other bits; the "user" ones say what this process may do.
     const auto mode = QFileInfo(dir.filePath("Scrolling Screenshot 1700000000.png")).permissions() & 0x7077;
     EXPECT_EQ(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_FALSE(ScrollShot::writePrivately(dir.filePath("missing/x.png"), "png"));
+    EXPECT_FALSE(SaveFile::writePrivate(dir.filePath("missing/x.png"), "png"));
 }
 
 namespace {

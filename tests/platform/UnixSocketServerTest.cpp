@@ -288,11 +288,14 @@ TEST(UnixSocketServer, AnswersARequestAndDropsSilentAndTricklingClients) {
 TEST(UnixSocketServer, ClosesConnectionsBeyondTheCapAtOnce) {
     UnixSocketServer::Limits limits;
     limits.connections = 2;
+    // Silence is allowed far longer than the third waits, so a close within the wait is the cap's.
+    limits.readSeconds = 30;
+    limits.requestSeconds = 60;
     Served served(limits);
     const QString& path = served.path;
     Client first(path), second(path), third(path);
     // The two being read hold their places; the third is closed without waiting for them.
-    EXPECT_EQ(third.untilClosed(3000).value_or("(still open)"), "");
+    EXPECT_EQ(third.untilClosed(10000).value_or("(still open)"), "");
     EXPECT_FALSE(first.closedNow());
     first.send(kRequest);
     EXPECT_EQ(first.untilClosed().value_or("(still open)"), kAnswer);

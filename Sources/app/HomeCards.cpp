@@ -58,6 +58,8 @@
 #include "tools/ColorPicker.h"
 #include "trackers/ActivityCards.h"
 #include "trackers/ActivityTracker.h"
+#include "trackers/FocusCard.h"
+#include "trackers/FocusModes.h"
 #include "trackers/Stocks.h"
 #include "trackers/StocksCard.h"
 
@@ -99,6 +101,9 @@ void registerHomeCards() {
     HomeCard::provide("worldClock", [](QWidget* parent) { return new WorldClockCard(parent); });
     HomeCard::provide("stocks", [](QWidget* parent) {
         return new StocksCard(Stocks::shared(), HomeCard::open(Tab::Stocks), parent);
+    });
+    HomeCard::provide("focus", [](QWidget* parent) {
+        return new FocusCard(FocusModes::shared(), HomeCard::open(Tab::Focus), parent);
     });
 
     // quick actions, colours, timer, focus sounds, usage, sound, spaces, updates, devices

@@ -65,6 +65,7 @@
 #include "trackers/ActivityOrb.h"
 #include "trackers/ActivityRings.h"
 #include "trackers/ActivityTracker.h"
+#include "trackers/FocusModes.h"
 #include "trackers/Stocks.h"
 #include "widgets/DesktopWidgets.h"
 
@@ -287,7 +288,11 @@ void Services::start() {
     FocusSessions::shared().setCount([] { return Countdown::shared().sessionsToday(); });
     connect(&Countdown::shared(), &Countdown::logChanged, &FocusSessions::shared(), &FocusSessions::poke);
     // The popups' quiet rule and what the space and brightness popups read.
-    Popups::setFocusActive([] { return false; }); // no focus mode can be read yet, so none is on
+    Popups::setFocusActive([] { return FocusModes::shared().active().has_value(); });
+    // What drops a due break reminder; the camera guard leaves Lumbra's own camera out.
+    Breaks::setInputs({.focus = [] { return FocusModes::shared().active().has_value(); },
+                       .camera = [] { return CameraGuard::shared().live(); },
+                       .call = [] { return Calls::shared().active().has_value(); }});
     AudioDevices::shared().quiet = [] { return Popups::quiet(); };
     BrightnessHUD::setFollow([](float level) { Displays::shared().follow(level); });
     SpaceIsland::setSource({[] { return int(Spaces::spaces().size()); }, [] { return Spaces::currentIsFullScreen(); },

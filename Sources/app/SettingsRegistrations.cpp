@@ -9,6 +9,7 @@
 #include "app/SettingsControlsRegistrations.h"
 #include "app/TimerRowRegistrations.h"
 #include "clipboard/Clipboard.h"
+#include "island/TabContent.h"
 #include "monitors/Caffeine.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopEntries.h"
@@ -19,9 +20,11 @@
 #include "settings/ClipboardRows.h"
 #include "settings/DynamicRows.h"
 #include "settings/EngineRows.h"
+#include "settings/FocusShortcutRows.h"
 #include "settings/RolleoScriptRow.h"
 #include "settings/SettingsWindow.h"
 #include "settings/StocksRows.h"
+#include "trackers/FocusModes.h"
 
 #include <algorithm>
 
@@ -86,6 +89,22 @@ void registerSettingsWindow() {
     });
     registerSettingsActions();
     // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
+    DynamicRows::add(QStringLiteral("focusShortcuts"), [](QWidget* parent) {
+        const FocusShortcuts shortcuts = TabContent::focusShortcuts();
+        return new FocusShortcutRows({[] {
+                                          QList<FocusShortcutSource::Mode> modes;
+                                          for (const auto& m : FocusModes::shared().modes())
+                                              modes.append({FocusModes::key(m), m.name, m.symbol});
+                                          return modes;
+                                      },
+                                      shortcuts.names, shortcuts.load,
+                                      [follow = shortcuts.follow](QObject* context, std::function<void()> changed) {
+                                          follow(context, changed);
+                                          QObject::connect(&FocusModes::shared(), &FocusModes::modesChanged, context,
+                                                           changed);
+                                      }},
+                                     parent);
+    });
     DynamicRows::add(QStringLiteral("calendars"), [](QWidget* parent) {
         return new CalendarList(
             [](QObject* context, std::function<void(const CalendarList::Calendars&)> done) {

@@ -5,15 +5,55 @@
 #include "tools/QRScan.h"
 #include "tools/ScrollShot.h"
 #include "trackers/ActivityTracker.h"
+#include "trackers/FocusModes.h"
 #include "trackers/Stocks.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <cmath>
 
 namespace Checks {
 
+namespace {
+
+// Sleep under "b" and Do Not Disturb under "a": the default mode must still come first.
+QList<FocusModes::Mode> sampleModes() {
+    const auto mode = [](const char* name, const char* symbol, const char* id) {
+        return QJsonObject{{"mode", QJsonObject{{"name", name}, {"symbolImageName", symbol}, {"modeIdentifier", id}}}};
+    };
+    const QJsonObject configurations{{"b", mode("Sleep", "bed.double.fill", FocusModes::kSleep)},
+                                     {"a", mode("Do Not Disturb", "moon.fill", FocusModes::kDoNotDisturb)}};
+    return FocusModes::parseModes({{"data", QJsonArray{QJsonObject{{"modeConfigurations", configurations}}}}});
+}
+
+} // namespace
+
 QList<Check> trackerChecks() {
-    // The Focus checks come first in this block once Focus modes are read.
     return {
+        Check::that("Focus modes parse, Do Not Disturb first",
+                    [] {
+                        QStringList names;
+                        for (const auto& m : sampleModes()) names << m.name;
+                        return names == QStringList{"Do Not Disturb", "Sleep"};
+                    }),
+        Check::that("active Focus parse",
+                    [] {
+                        const QJsonObject details{{"assertionDetailsModeIdentifier", FocusModes::kSleep}};
+                        const QJsonObject assertions{
+                            {"data",
+                             QJsonArray{QJsonObject{
+                                 {"storeAssertionRecords", QJsonArray{QJsonObject{{"assertionDetails", details}}}}}}}};
+                        const QJsonObject invalidations{
+                            {"data", QJsonArray{QJsonObject{{"storeInvalidationRecords", QJsonArray{}}}}}};
+                        return FocusModes::parseActive(assertions) == QString(FocusModes::kSleep) &&
+                               !FocusModes::parseActive(invalidations);
+                    }),
+        Check::that("Focus shortcut keys match Settings",
+                    [] {
+                        const auto modes = sampleModes();
+                        return modes.size() >= 2 && FocusModes::key(modes[0]) == "focus.shortcut.dnd" &&
+                               FocusModes::key(modes[1]) == "focus.shortcut.sleep";
+                    }),
         Check::that("stock quote parse",
                     [] {
                         const auto q =

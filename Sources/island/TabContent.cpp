@@ -12,6 +12,8 @@
 #include "media/MixerTab.h"
 #include "media/NowPlayingTab.h"
 #include "notifications/NotificationsTab.h"
+#include "platform/FileManager.h"
+#include "platform/ShortcutScripts.h"
 #include "productivity/CalculatorTab.h"
 #include "productivity/CalendarTab.h"
 #include "productivity/EmojiTab.h"
@@ -20,6 +22,7 @@
 #include "productivity/RemindersTab.h"
 #include "productivity/RolleoTab.h"
 #include "productivity/SearchTab.h"
+#include "productivity/ShortcutsRunner.h"
 #include "productivity/ShortcutsTab.h"
 #include "productivity/TimerTab.h"
 #include "productivity/TodoTab.h"
@@ -37,6 +40,14 @@ TabContent::TabContent(Tab tab, QWidget* parent) : QWidget(parent), m_tab(tab), 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_view);
+}
+
+FocusShortcuts TabContent::focusShortcuts() {
+    return {[] { return ShortcutsRunner::shared().names(); }, [] { ShortcutsRunner::shared().load(); },
+            [](const QString& name) { ShortcutsRunner::shared().run(name); },
+            [](QObject* context, std::function<void()> changed) {
+                QObject::connect(&ShortcutsRunner::shared(), &ShortcutsRunner::namesChanged, context, changed);
+            }};
 }
 
 // Each tab view reads its own shared models and settings. Whether the tab is enabled is not looked
@@ -63,7 +74,11 @@ QWidget* TabContent::build(Tab tab, QWidget* parent) {
     case Tab::Shortcuts: return new ShortcutsTab(parent);
     case Tab::Rolleo: return new RolleoTab(parent);
     case Tab::Terminal: return new TerminalTab(parent);
-    case Tab::Focus: return new FocusTab(parent);
+    case Tab::Focus:
+        // "New Shortcut" opens the Shortcuts folder (made 0700 when missing).
+        return new FocusTab(FocusModes::shared(), focusShortcuts(),
+                            {[] { FileManager::openFolder(ShortcutScripts::folder()); }, SettingsActions::open},
+                            parent);
     case Tab::Mirror: return new MirrorTab(SettingsActions::open, parent);
     case Tab::Stocks: return new StocksTab(parent);
     case Tab::Activity: return new ActivityTab(parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Tab.h"
+#include "trackers/FocusRow.h"
 
 #include <QWidget>
 
@@ -16,6 +17,9 @@ public:
 
     // The view of a tab; every tab has its own.
     static QWidget* build(Tab tab, QWidget* parent = nullptr);
+
+    // The shared shortcuts runner as the focus views use it.
+    static FocusShortcuts focusShortcuts();
 
 private:
     const Tab m_tab;

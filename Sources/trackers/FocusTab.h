@@ -1,10 +1,40 @@
 #pragma once
 
-#include "ui/PlaceholderTab.h"
+#include "trackers/FocusRow.h"
 
-// The panel tab of the Focus modes. Shows its placeholder until built.
-class FocusTab : public PlaceholderTab {
+#include <QWidget>
+#include <functional>
+
+class IslandButton;
+class QVBoxLayout;
+
+// The panel tab of the focus modes: one row per mode, the hint that switching runs a Shortcut,
+// "New Shortcut" (the Shortcuts folder) and "Focus Settings" (the desktop's notification
+// settings). Each showing reads the desktop's state and the Shortcut names again.
+class FocusTab : public QWidget {
     Q_OBJECT
 public:
-    explicit FocusTab(QWidget* parent = nullptr);
+    struct Actions {
+        std::function<void()> newShortcut;
+        std::function<void(const QString& link)> openLink;
+    };
+    FocusTab(FocusModes& modes, FocusShortcuts shortcuts, Actions actions, QWidget* parent = nullptr);
+
+    static constexpr const char* kSettingsLink = "x-apple.systempreferences:com.apple.Focus-Settings.extension";
+
+    QList<FocusRow*> rows() const;
+    IslandButton* newShortcutButton() const { return m_newShortcut; }
+    IslandButton* settingsButton() const { return m_settings; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    FocusModes& m_modes;
+    FocusShortcuts m_shortcuts;
+    Actions m_actions;
+    QVBoxLayout* m_list = nullptr;
+    IslandButton* m_newShortcut = nullptr;
+    IslandButton* m_settings = nullptr;
 };

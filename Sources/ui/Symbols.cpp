@@ -154,6 +154,7 @@ const QList<Symbols::Entry> kTable = {
     {"dot.radiowaves.left.and.right", "sensors", 0xe51e},
     {"drop.fill", "water_drop", 0xe798},
     {"ellipsis", "more_horiz", 0xe5d3},
+    {"ellipsis.circle", "pending", 0xef64},
     {"envelope.badge", "mark_email_unread", 0xf18a},
     {"eraser.fill", "cleaning_services", 0xf0ff},
     {"exclamationmark.circle", "error_outline", 0xe001},

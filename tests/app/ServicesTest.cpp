@@ -395,7 +395,7 @@ TEST(ServicesStart, TheVolumePopupKeepsTheQuietRule) {
     r.hub.start();
     ASSERT_TRUE(AudioDevices::shared().quiet);
     Defaults::shared().set("hud.quietDuringFocus", true);
-    EXPECT_FALSE(AudioDevices::shared().quiet()) << "no focus mode can be read yet: none is on";
+    EXPECT_FALSE(AudioDevices::shared().quiet()) << "no focus mode is on";
     Popups::setFocusActive([] { return true; });
     EXPECT_TRUE(AudioDevices::shared().quiet());
     Defaults::shared().set("hud.quietDuringFocus", false);

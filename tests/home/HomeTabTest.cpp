@@ -95,6 +95,8 @@ TEST_F(HomeTabTest, EveryCatalogueIdHasItsViewOrTheFallback) {
         {"emoji", "EmojiCard"},
         {"links", "LinksCard"},
         {"apps", "AppsCard"},
+        // focus
+        {"focus", "FocusCard"},
     };
     ASSERT_EQ(homeCardCatalog().size(), 40);
     for (const HomeCardEntry& e : homeCardCatalog()) {

@@ -16,8 +16,8 @@ namespace {
 
 QColor orange() { return Look::named(NamedColor::Orange); }
 
-// A capsule of the given width and length running from `from` outwards along `angle`, about the
-// dial's centre.
+// A capsule of the given width and length, from `from` away from the dial's centre outwards, turned
+// by `angle` about the centre.
 void capsule(QPainter& p, const QPointF& centre, double width, double length, double from, double angle,
              const QColor& color) {
     p.save();
@@ -25,7 +25,7 @@ void capsule(QPainter& p, const QPointF& centre, double width, double length, do
     p.rotate(angle);
     p.setPen(Qt::NoPen);
     p.setBrush(color);
-    const QRectF r(-width / 2, -from - length / 2, width, length);
+    const QRectF r(-width / 2, -from - length, width, length);
     p.drawRoundedRect(r, width / 2, width / 2);
     p.restore();
 }

@@ -5,6 +5,10 @@
 #include "widgets/WorldClockWidget.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QtMath>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -159,4 +163,43 @@ TEST(DigitalClockWidget, TextsOfTheMoment) {
     // No seconds in the time.
     EXPECT_LE(w.time().count(':'), 1);
     EXPECT_TRUE(w.date().contains(QString::number(local.date().day())));
+}
+
+// White on black, so lit pixels are the dial's marks.
+TEST(AnalogClock, NumeralsAndTicks) {
+    const int s = 200;
+    const auto draw = [s](bool numbers) {
+        QImage image(s, s, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        // 00:00:00 in UTC: every hand points up, so the marks below the centre are clear of them.
+        AnalogClock::paint(p, QRectF(0, 0, s, s), utc(0, 0, 0), QTimeZone::utc(), numbers, Qt::black, Qt::white);
+        return image;
+    };
+    const auto lit = [](const QImage& image, QPointF at) { return qGray(image.pixel(at.toPoint())) > 100; };
+    const double r = s / 2.0;
+    const auto along = [r](double degrees, double distance) {
+        const double a = qDegreesToRadians(degrees);
+        return QPointF(r + distance * std::sin(a), r - distance * std::cos(a));
+    };
+    const QImage ticks = draw(false);
+    // Six o'clock: a long mark (0.1 S), reaching 0.045 S from its centre at 0.82 R.
+    EXPECT_TRUE(lit(ticks, along(180, 0.82 * r + 0.04 * s)));
+    EXPECT_TRUE(lit(ticks, along(180, 0.82 * r - 0.04 * s)));
+    // Five o'clock: a short one (0.06 S), lit at its centre only.
+    EXPECT_TRUE(lit(ticks, along(150, 0.82 * r)));
+    EXPECT_FALSE(lit(ticks, along(150, 0.82 * r + 0.045 * s)));
+    // Between the marks, nothing.
+    EXPECT_FALSE(lit(ticks, along(165, 0.82 * r)));
+
+    // The six sits 0.76 R below the centre; where a tick would be there is no mark.
+    const QImage numerals = draw(true);
+    int litNearSix = 0;
+    for (int dx = -8; dx <= 8; ++dx)
+        for (int dy = -10; dy <= 10; ++dy) litNearSix += lit(numerals, along(180, 0.76 * r) + QPointF(dx, dy));
+    EXPECT_GT(litNearSix, 10);
+    EXPECT_FALSE(lit(numerals, along(165, 0.82 * r)));
+    // The hands run from the centre outwards only: below the centre there is none.
+    EXPECT_FALSE(lit(ticks, along(180, 0.3 * r)));
+    EXPECT_TRUE(lit(ticks, along(0, 0.3 * r)));
 }

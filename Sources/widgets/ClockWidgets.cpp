@@ -154,12 +154,13 @@ void DigitalClockWidget::render(const QDateTime& now) {
     // Shrinks down to 60 % of its size before the text is cut.
     const int width = std::max(1, this->width() - 32);
     QFont f = Look::font(42, QFont::DemiBold, DesktopWidget::kRounded);
-    for (int px = 42; px >= 26; --px) {
+    bool fits = false;
+    for (int px = 42; px >= 26 && !fits; --px) {
         f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(time) <= width) break;
+        fits = QFontMetrics(f).horizontalAdvance(time) <= width;
     }
     m_time->setFont(f);
-    m_time->setText(QFontMetrics(f).elidedText(time, Qt::ElideRight, width));
+    m_time->setText(fits ? time : QFontMetrics(f).elidedText(time, Qt::ElideRight, width));
     m_date->setText(DayFormat::format(local.date(), QStringLiteral("MMMMd")));
     m_zone->setText(zoneName(QTimeZone::systemTimeZone(), now));
 }

@@ -203,3 +203,21 @@ TEST(AnalogClock, NumeralsAndTicks) {
     EXPECT_FALSE(lit(ticks, along(180, 0.3 * r)));
     EXPECT_TRUE(lit(ticks, along(0, 0.3 * r)));
 }
+
+TEST(DigitalClockWidget, TwelveAndTwentyFourHourLocales) {
+    const QLocale before;
+    const QDateTime at(QDate(2025, 12, 19), QTime(21, 5, 0)); // local time
+    DigitalClockWidget w;
+    w.resize(170, 170);
+    QLocale::setDefault(QLocale("de_DE"));
+    w.render(at);
+    EXPECT_EQ(w.time(), QString("21:05"));
+    EXPECT_EQ(w.heading(), QString("FREITAG"));
+    QLocale::setDefault(QLocale("en_US"));
+    w.render(at);
+    EXPECT_TRUE(w.time().startsWith("9:05")) << w.time().toStdString();
+    EXPECT_TRUE(w.time().endsWith("PM")) << w.time().toStdString();
+    EXPECT_EQ(w.heading(), QString("FRIDAY"));
+    EXPECT_EQ(w.date(), QString("December 19"));
+    QLocale::setDefault(before);
+}

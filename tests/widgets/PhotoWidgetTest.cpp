@@ -108,3 +108,18 @@ TEST(PhotoWidgetView, PromptUntilAPictureIsChosen) {
     EXPECT_TRUE(w.prompt()->isHidden());
     EXPECT_EQ(w.image().pixelColor(0, 0), QColor(Qt::green));
 }
+
+TEST(PhotoWidgetPick, AFileOverTheCapIsNotOpened) {
+    QTemporaryDir dir;
+    QFile big(dir.filePath("big.png"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(PhotoWidget::kMaxBytes + 1));
+    big.close();
+    EXPECT_TRUE(PhotoWidget::load(big.fileName()).isNull());
+    // A picture larger than the widget is decoded at the widget's size, covering it.
+    writeImage(dir.filePath("wide.png"), Qt::red);
+    QImage wide(1000, 400, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(dir.filePath("wide.png")));
+    EXPECT_EQ(PhotoWidget::load(dir.filePath("wide.png"), QSize(170, 170)).size(), QSize(425, 170));
+}

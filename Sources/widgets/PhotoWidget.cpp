@@ -34,8 +34,8 @@ public:
         setFileMode(QFileDialog::ExistingFile);
         setNameFilter(QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.gif *.tiff *.webp *.JPG *.JPEG *.PNG "
                                      "*.HEIC *.GIF *.TIFF *.WEBP)"));
-        setLabelText(QFileDialog::LookIn, QLatin1String(PhotoWidget::kPanelMessage));
-        setWindowTitle(QLatin1String(PhotoWidget::kPanelMessage));
+        // The panel has no message line of its own: the title carries it.
+        setWindowTitle(QString::fromUtf8(PhotoWidget::kPanelMessage));
     }
     void accept() override {
         const QStringList files = selectedFiles();
@@ -140,7 +140,7 @@ PhotoWidget::PhotoWidget(QWidget* parent) : QWidget(parent), m_prompt(new QWidge
         new SymbolView(QStringLiteral("photo.on.rectangle.angled"), 28, Look::secondaryText(), QSize(40, 34), m_prompt),
         0, Qt::AlignHCenter);
     column->setContentsMargins(8, 8, 8, 8);
-    auto* button = new IslandButton(QLatin1String(kChooseTitle), Look::white(0.13), m_prompt);
+    auto* button = new IslandButton(QString::fromUtf8(kChooseTitle), Look::white(0.13), m_prompt);
     // The title is cut short rather than the button running past the widget's edges.
     button->setMaximumWidth(170 - 16);
     connect(button, &QAbstractButton::clicked, this, [] { PhotoWidget::choose(); });

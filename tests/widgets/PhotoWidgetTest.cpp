@@ -2,9 +2,11 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -122,4 +124,29 @@ TEST(PhotoWidgetPick, AFileOverTheCapIsNotOpened) {
     wide.fill(Qt::red);
     ASSERT_TRUE(wide.save(dir.filePath("wide.png")));
     EXPECT_EQ(PhotoWidget::load(dir.filePath("wide.png"), QSize(170, 170)).size(), QSize(425, 170));
+}
+
+TEST(PhotoWidgetPick, WebpAndTiffDecode) {
+    QTemporaryDir dir;
+    for (const char* format : {"webp", "tiff"}) {
+        ASSERT_TRUE(QImageReader::supportedImageFormats().contains(format)) << format;
+        const QString path = dir.filePath(QStringLiteral("p.") + format);
+        writeImage(path, Qt::blue, format);
+        EXPECT_FALSE(PhotoWidget::pick(path).isNull()) << format;
+    }
+}
+
+TEST(PhotoWidgetView, ThePromptButtonOpensTheChooser) {
+    int asked = 0;
+    PhotoWidget::setChooser([&asked] {
+        ++asked;
+        return std::optional<QString>();
+    });
+    PhotoWidget w;
+    auto* button = w.prompt()->findChild<QAbstractButton*>();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QString("Choose Photo or Folder…"));
+    button->click();
+    PhotoWidget::setChooser({});
+    EXPECT_EQ(asked, 1);
 }

@@ -25,6 +25,9 @@ void prepare(WId window) {
     const uint32_t wanted[] = {X11::atom("_NET_WM_STATE_BELOW"), X11::atom("_NET_WM_STATE_STICKY"),
                                X11::atom("_NET_WM_STATE_SKIP_TASKBAR"), X11::atom("_NET_WM_STATE_SKIP_PAGER")};
     const uint32_t allDesktops = 0xFFFFFFFF;
+    // Read when the window manager takes the window; written again for a window made anew.
+    const uint32_t utility = X11::atom("_NET_WM_WINDOW_TYPE_UTILITY");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, X11::atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &utility);
     if (mapped(c, w)) {
         const uint32_t add = 1, sourceApplication = 1;
         X11::sendToRoot(c, X11::rootWindow(), w, X11::atom("_NET_WM_STATE"),
@@ -33,9 +36,6 @@ void prepare(WId window) {
                         {add, wanted[2], wanted[3], sourceApplication});
         X11::sendToRoot(c, X11::rootWindow(), w, X11::atom("_NET_WM_DESKTOP"), {allDesktops, sourceApplication});
     } else {
-        const uint32_t utility = X11::atom("_NET_WM_WINDOW_TYPE_UTILITY");
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, X11::atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
-                            &utility);
         QList<uint32_t> state = X11::cardinals(w, "_NET_WM_STATE", XCB_ATOM_ATOM);
         state.removeAll(X11::atom("_NET_WM_STATE_ABOVE"));
         for (uint32_t a : wanted)

@@ -8,6 +8,7 @@
 #include "monitors/BatteryDevices.h"
 #include "notifications/BannerMirror.h"
 #include "tools/MarkupModel.h"
+#include "widgets/WorldClockWidget.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -107,6 +108,9 @@ QList<Check> accessoryChecks() {
     };
     return {
         Check::that("Bluetooth battery levels (lower bud, no case)", bluetoothLevels),
+        Check::that(
+            "world clock offset for here",
+            [] { return WorldClockWidget::offset(QTimeZone::systemTimeZone()).startsWith(QLatin1String("Today")); }),
         Check::that("banner text parse", plainBanner),
         Check::that("iMessage banner parse", messageBanner),
         Check::that("banner from its description alone", descriptionBanner),

@@ -30,6 +30,8 @@ QList<Check> islandTextChecks();
 QList<Check> sunriseSpacesChecks();
 // Those two, then the displays, photos, knocks and watermark.
 QList<Check> environmentBlockChecks();
+// The photo widget's pick of a folder and of a file.
+QList<Check> photoWidgetChecks();
 // The extrapolated playback position of the media helper's state.
 QList<Check> mediaPositionChecks();
 

@@ -4,6 +4,7 @@
 #include "agents/ClaudeLimits.h"
 #include "app/Activities.h"
 #include "app/AppDelegate.h"
+#include "app/DesktopWidgetViews.h"
 #include "app/DiagnosticRuns.h"
 #include "app/HomeCards.h"
 #include "app/SettingsRegistrations.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     const Mode mode = dispatch(args);
     registerIslandActivities(IslandActivities::shared());
     registerHomeCards();
+    registerDesktopWidgets();
     registerSettingsWindow();
 
     switch (mode.kind) {

@@ -27,6 +27,6 @@ QList<Check> sunriseSpacesChecks() {
     };
 }
 
-QList<Check> environmentBlockChecks() { return sunriseSpacesChecks() + environmentChecks(); }
+QList<Check> environmentBlockChecks() { return sunriseSpacesChecks() + environmentChecks() + photoWidgetChecks(); }
 
 } // namespace Checks

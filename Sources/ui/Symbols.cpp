@@ -262,6 +262,7 @@ const QList<Symbols::Entry> kTable = {
     {"phone.fill", "phone", 0xe0cd},
     {"photo", "photo", 0xe410},
     {"photo.fill", "image", 0xe3f4},
+    {"photo.on.rectangle.angled", "photo_library", 0xe413},
     {"pin", "push_pin", 0xf10d},
     {"pin.fill", "push_pin", 0xf10d},
     {"play.circle", "play_circle_outline", 0xe039},

@@ -112,6 +112,11 @@ TEST(CheckBlocks, DisplaysAreFoundByTheirOwnNames) {
     EXPECT_TRUE(holds("Show On: a named display is used while connected, the main display otherwise"));
 }
 
+TEST(CheckBlocks, PhotoPickAndWorldClockOffset) {
+    EXPECT_TRUE(holds("photo widget picks from a folder or file"));
+    EXPECT_TRUE(holds("world clock offset for here"));
+}
+
 // Off an X server there are no desktops: the name still begins with "Desktop".
 TEST(CheckBlocks, SunriseAndTheLiveSpace) {
     EXPECT_TRUE(holds("sunrise in the forecast's own offset"));
@@ -191,7 +196,9 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "sunrise in the forecast's own offset",
                          "live Spaces",
                          "Show On: a named display is used while connected, the main display otherwise",
+                         "photo widget picks from a folder or file",
                          "Bluetooth battery levels (lower bud, no case)",
+                         "world clock offset for here",
                          "banner text parse",
                          "iMessage banner parse",
                          "banner from its description alone",

@@ -1,0 +1,73 @@
+#include "app/DesktopWidgetViews.h"
+
+#include "monitors/Battery.h"
+#include "monitors/BatteryDevices.h"
+#include "monitors/SystemStats.h"
+#include "productivity/Countdown.h"
+#include "widgets/DesktopWidget.h"
+#include "widgets/StatusWidgets.h"
+
+namespace {
+
+BatteriesFeed batteriesFeed() {
+    BatteriesFeed f;
+    f.read = [] {
+        const Battery& b = Battery::shared();
+        BatteriesFeed::Reading r;
+        if (b.available()) r.percent = b.percent();
+        r.plugged = b.plugged();
+        for (const BatteryDevices::Device& d : BatteryDevices::shared().devices())
+            r.accessories.append({BatteryDevices::symbol(d.kind, d.name), d.percent});
+        return r;
+    };
+    f.refreshIfStale = [] { BatteryDevices::shared().refreshIfStale(); };
+    f.subscribe = [](QObject* context, std::function<void()> changed) {
+        QObject::connect(&Battery::shared(), &Battery::changed, context, changed);
+        QObject::connect(&BatteryDevices::shared(), &BatteryDevices::changed, context, changed);
+    };
+    return f;
+}
+
+SystemFeed systemFeed() {
+    SystemFeed f;
+    f.read = [] {
+        const SystemStats& s = SystemStats::shared();
+        return SystemFeed::Reading{
+            s.cpu(), s.memory(), s.disk(), SystemStats::temp(s.cpuTemp()), SystemStats::temp(s.gpuTemp()), s.fans()};
+    };
+    f.poll = [] { SystemStats::shared().poll(); };
+    f.subscribe = [](QObject* context, std::function<void()> changed) {
+        QObject::connect(&SystemStats::shared(), &SystemStats::changed, context, changed);
+    };
+    return f;
+}
+
+TimerFeed timerFeed(Countdown& c) {
+    TimerFeed f;
+    f.read = [&c] {
+        const TimerFeed::Mode mode = c.mode() == Countdown::Mode::Focus  ? TimerFeed::Mode::Focus
+                                     : c.mode() == Countdown::Mode::Rest ? TimerFeed::Mode::Rest
+                                                                         : TimerFeed::Mode::Timer;
+        return TimerFeed::Reading{c.running(), c.paused(), c.progress(), c.remaining(), mode};
+    };
+    f.toggle = [&c] { c.headerToggle(); };
+    f.stop = [&c] { c.stop(); };
+    f.subscribe = [&c](QObject* context, std::function<void()> changed) {
+        QObject::connect(&c, &Countdown::runningChanged, context, changed);
+        QObject::connect(&c, &Countdown::remainingChanged, context, changed);
+        QObject::connect(&c, &Countdown::totalChanged, context, changed);
+        QObject::connect(&c, &Countdown::modeChanged, context, changed);
+    };
+    return f;
+}
+
+} // namespace
+
+TimerFeed countdownFeed(Countdown& countdown) { return timerFeed(countdown); }
+
+void registerDesktopWidgets() {
+    DesktopWidget::provide("batteries", [](QWidget* parent) { return new BatteriesWidget(batteriesFeed(), parent); });
+    DesktopWidget::provide("system", [](QWidget* parent) { return new SystemWidget(systemFeed(), parent); });
+    DesktopWidget::provide("timer",
+                           [](QWidget* parent) { return new TimerWidget(timerFeed(Countdown::shared()), parent); });
+}

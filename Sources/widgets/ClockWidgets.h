@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QTimeZone>
+#include <QWidget>
+
+class QLabel;
+class WidgetHeading;
+
+// A round dial with hands for an instant in a zone, drawn in the largest square centred in the
+// space it is given: numerals or twelve ticks, orange second hand and centre dot.
+class AnalogClock : public QWidget {
+    Q_OBJECT
+public:
+    struct Angles {
+        double hour = 0;
+        double minute = 0;
+        double second = 0;
+        bool operator==(const Angles&) const = default;
+    };
+    // Degrees clockwise from twelve; the second hand jumps.
+    static Angles angles(const QDateTime& date, const QTimeZone& zone);
+    // The square the dial fills inside `space`.
+    static QRectF dial(const QRectF& space);
+    static void paint(QPainter& painter, const QRectF& space, const QDateTime& date, const QTimeZone& zone,
+                      bool numbers, const QColor& face, const QColor& ink);
+
+    AnalogClock(bool numbers, QColor face, QColor ink, QWidget* parent = nullptr);
+    void show(const QDateTime& date, const QTimeZone& zone, QColor face, QColor ink);
+    QDateTime date() const { return m_date; }
+    QColor face() const { return m_face; }
+    QColor ink() const { return m_ink; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_numbers;
+    QColor m_face;
+    QColor m_ink;
+    QDateTime m_date;
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
+};
+
+// The analog clock: one numbered dial on black, 12 in from the edges.
+class ClockWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClockWidget(QWidget* parent = nullptr);
+    AnalogClock* dial() const { return m_dial; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    AnalogClock* m_dial;
+};
+
+// The digital clock: weekday, time, then date and the zone's short name at the bottom.
+class DigitalClockWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit DigitalClockWidget(QWidget* parent = nullptr);
+    void render(const QDateTime& now);
+
+    // The zone's short generic name, empty when the system has none.
+    static QString zoneName(const QTimeZone& zone, const QDateTime& at);
+
+    QString heading() const;
+    QString time() const;
+    QString date() const;
+    QString zone() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QDateTime m_now;
+    WidgetHeading* m_heading;
+    QLabel* m_time;
+    QLabel* m_date;
+    QLabel* m_zone;
+};

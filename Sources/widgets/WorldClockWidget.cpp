@@ -1,0 +1,115 @@
+#include "widgets/WorldClockWidget.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "ui/Look.h"
+#include "widgets/ClockTimeline.h"
+#include "widgets/ClockWidgets.h"
+#include "widgets/DesktopWidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+QList<QTimeZone> WorldClockWidget::zones(const QString& text) {
+    QList<QTimeZone> out;
+    for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        // Only the names of the zone database: the zone reader would take other text for a rule.
+        if (piece.trimmed() != piece || !QTimeZone::isTimeZoneIdAvailable(piece.toUtf8())) continue;
+        const QTimeZone z(piece.toUtf8());
+        if (!z.isValid()) continue;
+        out.append(z);
+        if (out.size() == 4) break;
+    }
+    return out;
+}
+
+QString WorldClockWidget::cityName(const QString& identifier) {
+    const QStringList parts = identifier.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString last = parts.isEmpty() ? identifier : parts.last();
+    return QString(last).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+bool WorldClockWidget::isDay(const QDateTime& at, const QTimeZone& zone) {
+    const int h = at.toTimeZone(zone).time().hour();
+    return h >= 6 && h <= 17;
+}
+
+QString WorldClockWidget::offset(const QTimeZone& zone, const QDateTime& at, const QTimeZone& here) {
+    const int d = zone.offsetFromUtc(at) - here.offsetFromUtc(at);
+    const int a = std::abs(d), hours = a / 3600, rest = a % 3600;
+    const bool sameDay = at.toTimeZone(zone).date().day() == at.toTimeZone(here).date().day();
+    const QString word = sameDay ? QStringLiteral("Today")
+                         : d > 0 ? QStringLiteral("Tomorrow")
+                                 : QStringLiteral("Yesterday");
+    if (d == 0) return word;
+    QString text =
+        word + QStringLiteral(", ") + (d > 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + QString::number(hours);
+    if (rest >= 60) text += QStringLiteral(":%1").arg(rest / 60, 2, 10, QLatin1Char('0'));
+    return text + QLatin1Char('H');
+}
+
+QString WorldClockWidget::offset(const QTimeZone& zone) { return offset(zone, ::now(), QTimeZone::systemTimeZone()); }
+
+WorldClockWidget::WorldClockWidget(QWidget* parent) : QWidget(parent), m_row(new QWidget(this)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 14, 14, 14);
+    outer->addWidget(m_row, 0, Qt::AlignVCenter);
+    auto* row = new QHBoxLayout(m_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    rebuild();
+    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(kKey)) {
+            rebuild();
+            render(::now());
+        }
+    });
+    ClockTimeline::shared().follow(this, [this](const QDateTime& now) { render(now); });
+}
+
+void WorldClockWidget::rebuild() {
+    auto* row = static_cast<QHBoxLayout*>(m_row->layout());
+    for (const Column& c : m_columns) delete c.dial->parentWidget();
+    m_columns.clear();
+    const QString text = Defaults::shared().stringOr(QLatin1String(kKey), QLatin1String(kDefault));
+    for (const QTimeZone& zone : zones(text)) {
+        auto* column = new QWidget(m_row);
+        auto* v = new QVBoxLayout(column);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(6);
+        auto* dial = new AnalogClock(false, Qt::white, Qt::black, column);
+        dial->setFixedSize(66, 66);
+        auto* city = new QLabel(cityName(QString::fromUtf8(zone.id())), column);
+        city->setFont(Look::font(12, QFont::DemiBold));
+        auto* label = new QLabel(column);
+        label->setFont(Look::font(10));
+        QPalette secondary = label->palette();
+        secondary.setColor(QPalette::WindowText, Look::secondaryText());
+        label->setPalette(secondary);
+        for (QLabel* l : {city, label}) {
+            l->setAlignment(Qt::AlignHCenter);
+            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
+        v->addWidget(dial, 0, Qt::AlignHCenter);
+        v->addWidget(city);
+        v->addWidget(label);
+        row->addWidget(column, 1);
+        m_columns.append({dial, city, label, zone});
+    }
+}
+
+void WorldClockWidget::render(const QDateTime& now) {
+    const QTimeZone here = QTimeZone::systemTimeZone();
+    for (const Column& c : m_columns) {
+        const bool day = isDay(now, c.zone);
+        c.dial->show(now, c.zone, day ? Qt::white : QColor::fromRgbF(0.12f, 0.12f, 0.12f), day ? Qt::black : Qt::white);
+        c.offset->setText(offset(c.zone, now, here));
+    }
+}
+
+void WorldClockWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    DesktopWidget::fillBackground(p, rect(), Qt::black);
+}

@@ -1,0 +1,74 @@
+// Every widget drawn on its window's size: something shows, inside the rounded corners only.
+#include "app/DesktopWidgetViews.h"
+#include "diagnostics/Snapshot.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "widgets/DesktopWidget.h"
+#include "widgets/DesktopWidgets.h"
+
+#include "widgets/StatusWidgets.h"
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Draws the view as its window would, on clear pixels; kept as PNGs in $LUMBRA_WIDGET_PNGS.
+QImage render(const QString& id, const QString& name) {
+    auto frame = std::make_unique<DesktopWidget>(id);
+    QWidget* content = frame.get();
+    const QSize size = DesktopWidgets::size(id);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->resize(size);
+    content->show();
+    QCoreApplication::processEvents();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    content->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QString folder = qEnvironmentVariable("LUMBRA_WIDGET_PNGS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        image.save(QDir(folder).filePath(name + ".png"));
+    }
+    return image;
+}
+
+} // namespace
+
+TEST(WidgetRender, EveryWidgetDrawsInsideItsCorners) {
+    registerDesktopWidgets();
+    ScopedManualClock clock(QDateTime(QDate(2025, 7, 10), QTime(13, 42, 17), Qt::UTC));
+    QTemporaryDir pictures;
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(40, 140, 90));
+    picture.save(pictures.filePath("a.png"));
+
+    BatteriesFeed b;
+    b.read = [] { return BatteriesFeed::Reading{76, true, {{"airpodspro", 18}, {"keyboard", 64}}}; };
+    SystemFeed s;
+    s.read = [] { return SystemFeed::Reading{0.4567, 0.62, 0.81, "52°C", "—", {1234.9}}; };
+    TimerFeed t;
+    t.read = [] { return TimerFeed::Reading{true, false, 0.4, 600, TimerFeed::Mode::Focus}; };
+
+    DesktopWidget::provide("batteries", [&b](QWidget* parent) { return new BatteriesWidget(b, parent); });
+    DesktopWidget::provide("system", [&s](QWidget* parent) { return new SystemWidget(s, parent); });
+    DesktopWidget::provide("timer", [&t](QWidget* parent) { return new TimerWidget(t, parent); });
+    for (const char* id :
+         {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar"}) {
+        const QImage image = render(id, id);
+        EXPECT_FALSE(Snapshot::isFlat(image)) << id;
+        // The corner pixel lies outside the 24-point rounding.
+        EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0) << id;
+        EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255) << id;
+    }
+    registerDesktopWidgets();
+    Defaults::shared().set("widget.photoPath", pictures.path());
+    const QImage shown = render("photo", "photo-picture");
+    EXPECT_EQ(QColor(shown.pixel(85, 85)), QColor(40, 140, 90));
+    EXPECT_EQ(qAlpha(shown.pixel(1, 1)), 0);
+}

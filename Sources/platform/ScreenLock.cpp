@@ -34,6 +34,20 @@ ScreenLock& ScreenLock::shared() {
 
 ScreenLock::ScreenLock(QObject* parent) : QObject(parent) {}
 
+bool ScreenLock::readLockedHint() {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(kLogind, "/org/freedesktop/login1",
+                                                      "org.freedesktop.login1.Manager", "GetSession");
+    get << qEnvironmentVariable("XDG_SESSION_ID", QStringLiteral("auto"));
+    const QDBusReply<QDBusObjectPath> path = bus.call(get, QDBus::Block, kCallTimeoutMs);
+    if (!path.isValid()) return false;
+    QDBusMessage read = QDBusMessage::createMethodCall(kLogind, path.value().path(), kProperties, "Get");
+    read << kSessionInterface << QStringLiteral("LockedHint");
+    const QDBusReply<QDBusVariant> hint = bus.call(read, QDBus::Block, kCallTimeoutMs);
+    return hint.isValid() && hint.value().variant().toBool();
+}
+
 ScreenLock::ScreenLock(const Buses& buses, QObject* parent) : QObject(parent) {
     m_setup = QtConcurrent::run([this, buses] { subscribe(buses); });
 }

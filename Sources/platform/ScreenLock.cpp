@@ -35,11 +35,15 @@ ScreenLock& ScreenLock::shared() {
 ScreenLock::ScreenLock(QObject* parent) : QObject(parent) {}
 
 bool ScreenLock::readLockedHint() {
-    QDBusConnection bus = QDBusConnection::systemBus();
+    return readLockedHint(QDBusConnection::systemBus(), qEnvironmentVariable("XDG_SESSION_ID", QStringLiteral("auto")));
+}
+
+bool ScreenLock::readLockedHint(const QDBusConnection& logind, const QString& session) {
+    QDBusConnection bus = logind;
     if (!bus.isConnected()) return false;
     QDBusMessage get = QDBusMessage::createMethodCall(kLogind, "/org/freedesktop/login1",
                                                       "org.freedesktop.login1.Manager", "GetSession");
-    get << qEnvironmentVariable("XDG_SESSION_ID", QStringLiteral("auto"));
+    get << session;
     const QDBusReply<QDBusObjectPath> path = bus.call(get, QDBus::Block, kCallTimeoutMs);
     if (!path.isValid()) return false;
     QDBusMessage read = QDBusMessage::createMethodCall(kLogind, path.value().path(), kProperties, "Get");

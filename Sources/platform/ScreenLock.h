@@ -31,6 +31,7 @@ public:
     // That word read now from logind on the system bus, blocking for at most a few seconds; false
     // without logind or the session.
     static bool readLockedHint();
+    static bool readLockedHint(const QDBusConnection& logind, const QString& session);
 
 signals:
     void locked();

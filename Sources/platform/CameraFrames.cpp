@@ -11,7 +11,6 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -36,23 +35,9 @@ public:
         case QVideoFrameFormat::Format_IMC2:
         case QVideoFrameFormat::Format_IMC3:
         case QVideoFrameFormat::Format_IMC4:
-        case QVideoFrameFormat::Format_Y8:
-            // The luma plane is the grey picture already.
-            out = QImage(w, h, QImage::Format_Grayscale8);
-            for (int y = 0; y < h; ++y) std::memcpy(out.scanLine(y), f.bits(0) + qsizetype(y) * f.bytesPerLine(0), w);
-            break;
-        case QVideoFrameFormat::Format_YUYV:
-        case QVideoFrameFormat::Format_UYVY: {
-            // Packed: every other byte is luma, the first or the second of each pair.
-            const int first = f.pixelFormat() == QVideoFrameFormat::Format_YUYV ? 0 : 1;
-            out = QImage(w, h, QImage::Format_Grayscale8);
-            for (int y = 0; y < h; ++y) {
-                const uchar* in = f.bits(0) + qsizetype(y) * f.bytesPerLine(0);
-                uchar* line = out.scanLine(y);
-                for (int x = 0; x < w; ++x) line[x] = in[2 * x + first];
-            }
-            break;
-        }
+        case QVideoFrameFormat::Format_Y8: out = lumaPlane(f.bits(0), f.bytesPerLine(0), w, h, 1, 0); break;
+        case QVideoFrameFormat::Format_YUYV: out = lumaPlane(f.bits(0), f.bytesPerLine(0), w, h, 2, 0); break;
+        case QVideoFrameFormat::Format_UYVY: out = lumaPlane(f.bits(0), f.bytesPerLine(0), w, h, 2, 1); break;
         default: f.unmap(); return m_frame.toImage().convertToFormat(QImage::Format_Grayscale8);
         }
         f.unmap();

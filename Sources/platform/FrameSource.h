@@ -31,6 +31,10 @@ public:
     static std::unique_ptr<FrameSource> camera();
 };
 
+// The grey picture in a frame's first plane: every `step`-th byte from `offset` in each row (1 and
+// 0 for a planar luma plane; 2 and 0 for YUYV, 2 and 1 for UYVY). Null for an empty or short frame.
+QImage lumaPlane(const uchar* bits, qsizetype bytesPerLine, int width, int height, int step, int offset);
+
 // The least time between two analysed frames: a frame that comes sooner is dropped as it arrives.
 class FrameGate {
 public:

@@ -256,3 +256,23 @@ TEST_F(FaceUnlockEngine, LearningAtUnlockKeepsOnlyCloseNearMisses) {
     EXPECT_EQ(FacePrints::load().size(), 13);
     EXPECT_TRUE(logText().contains(" learned 1 looks (1 learned in all)\n"));
 }
+
+TEST_F(FaceUnlockEngine, RemoveTakesPrintsSettingsAndPasswordButKeepsTheLog) {
+    enrolUser();
+    Defaults& d = Defaults::shared();
+    d.set("faceUnlock.enabled", true);
+    d.set("faceUnlock.hasPassword", true);
+    d.set("faceUnlock.threshold", 0.5);
+    EXPECT_TRUE(face.ready());
+    face.run(Mode::Test, 20);
+    face.remove();
+    settleWorkers();
+    EXPECT_EQ(face.mode(), Mode::Idle);
+    EXPECT_TRUE(face.references().isEmpty());
+    EXPECT_FALSE(QFile::exists(FacePrints::defaultPath()));
+    for (const char* key : {"faceUnlock.enabled", "faceUnlock.hasPassword", "faceUnlock.threshold"})
+        EXPECT_FALSE(d.hasStored(key)) << key;
+    EXPECT_FALSE(face.ready());
+    EXPECT_FALSE(face.privacy());
+    EXPECT_TRUE(logText().contains(" loaded 12 face prints\n"));
+}

@@ -6,7 +6,7 @@ CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 .PHONY: bootstrap configure build run test bench bench-idle snapshot format check-format layers clean
 
 bootstrap:
-	@bash tools/bootstrap
+	@bash tools/bootstrap $(BUILD)
 
 configure: bootstrap
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo

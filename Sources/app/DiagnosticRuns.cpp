@@ -58,7 +58,7 @@ const QList<Checks::Block>& checkBlocks() {
         {"agent hook bridge", hookBridgeChecks},
         {"island text, lyrics and battery", islandTextChecks},
         {"agent hook exchange", hookExchangeChecks},
-        {"face unlock and privacy watch", nullptr},
+        {"face unlock and privacy watch", faceUnlockChecks},
         {"media position", mediaPositionChecks},
         {"media helper, cleaning, keep-awake, sensors and timers", helperSensorChecks},
         {"focus, stocks, durations, QR, capture and palette", trackerChecks},

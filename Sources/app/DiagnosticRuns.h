@@ -34,6 +34,8 @@ QList<Check> environmentBlockChecks();
 QList<Check> photoWidgetChecks();
 // The extrapolated playback position of the media helper's state.
 QList<Check> mediaPositionChecks();
+// The screen-locked note and face scanning of a blank frame.
+QList<Check> faceUnlockChecks();
 
 // What the media helper, cleaning, keep-awake, sensor and timer block runs on; tests replace parts.
 struct HelperSensorParts {

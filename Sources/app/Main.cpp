@@ -185,7 +185,9 @@ int main(int argc, char** argv) {
         return reportTo(mode.file, HardwareCheck::report());
     }
     case Mode::Kind::FaceProbe: {
-        QCoreApplication app(argc, argv);
+        // The camera framework wants a GUI application; the probe shows nothing.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
         nameApplication();
         return reportTo(mode.file, FaceProbe::run(mode.seconds));
     }

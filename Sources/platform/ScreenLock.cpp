@@ -34,6 +34,24 @@ ScreenLock& ScreenLock::shared() {
 
 ScreenLock::ScreenLock(QObject* parent) : QObject(parent) {}
 
+bool ScreenLock::readLockedHint() {
+    return readLockedHint(QDBusConnection::systemBus(), qEnvironmentVariable("XDG_SESSION_ID", QStringLiteral("auto")));
+}
+
+bool ScreenLock::readLockedHint(const QDBusConnection& logind, const QString& session) {
+    QDBusConnection bus = logind;
+    if (!bus.isConnected()) return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(kLogind, "/org/freedesktop/login1",
+                                                      "org.freedesktop.login1.Manager", "GetSession");
+    get << session;
+    const QDBusReply<QDBusObjectPath> path = bus.call(get, QDBus::Block, kCallTimeoutMs);
+    if (!path.isValid()) return false;
+    QDBusMessage read = QDBusMessage::createMethodCall(kLogind, path.value().path(), kProperties, "Get");
+    read << kSessionInterface << QStringLiteral("LockedHint");
+    const QDBusReply<QDBusVariant> hint = bus.call(read, QDBus::Block, kCallTimeoutMs);
+    return hint.isValid() && hint.value().variant().toBool();
+}
+
 ScreenLock::ScreenLock(const Buses& buses, QObject* parent) : QObject(parent) {
     m_setup = QtConcurrent::run([this, buses] { subscribe(buses); });
 }

@@ -26,6 +26,12 @@ public:
     ~ScreenLock() override;
 
     bool isLocked() const { return m_hint || m_saver || m_gnome; }
+    // The login session's own word alone: a running screen saver is no lock.
+    bool lockedHint() const { return m_hint; }
+    // That word read now from logind on the system bus, blocking for at most a few seconds; false
+    // without logind or the session.
+    static bool readLockedHint();
+    static bool readLockedHint(const QDBusConnection& logind, const QString& session);
 
 signals:
     void locked();

@@ -13,14 +13,10 @@
 
 #include <functional>
 
-TEST(Seams, ReportModesSayNotAvailable) {
-    const std::vector<std::pair<const char*, std::function<QString()>>> reports{
-        {"face probe", [] { return FaceProbe::run(4); }},
-    };
-    for (const auto& [name, report] : reports) {
-        const QString text = report();
-        EXPECT_TRUE(text.contains("not available", Qt::CaseInsensitive)) << name << ": " << text.toStdString();
-    }
+// The probe is built: it reports the camera's absence, or its table when there is one.
+TEST(Seams, FaceProbeReportsItsCameraOrItsAbsence) {
+    const QString text = FaceProbe::run(0);
+    EXPECT_TRUE(text == "no camera" || text.startsWith("t faces enroll prev first yaw,pitch\n")) << text.toStdString();
 }
 
 TEST(Seams, FacePasswordIsNotStoredUnchecked) {

@@ -167,6 +167,7 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "hook: (Recommended) becomes a tag",
                          "hook round trip",
                          "hook with Lumbra closed prints nothing and exits 0",
+                         "face unlock: no face in a blank frame",
                          "system media: position carries forward while playing",
                          "system media: paused position stays put",
                          "system media helper reports Now Playing",

@@ -212,7 +212,8 @@ TEST_F(DiagnosticModes, ModesNotBuiltYetSaySoWithTheirOwnStatus) {
          0,
          Out,
          "No Claude Code sign-in readable in ~/.claude/.credentials.json\n"},
-        {"face probe", {"--face-probe", report, "0"}, 0, Report, "not available yet"},
+        // A machine with a camera writes the table's header instead.
+        {"face probe", {"--face-probe", report, "0"}, 0, Report, "no camera"},
         {"face probe into a missing folder", {"--face-probe", unwritable, "0"}, 1, Err, "Could not write"},
     };
     for (const Case& c : cases) {
@@ -226,6 +227,7 @@ TEST_F(DiagnosticModes, ModesNotBuiltYetSaySoWithTheirOwnStatus) {
             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
             words = QString::fromUtf8(in.readAll());
         }
+        if (c.where == Report && words.startsWith("t faces enroll prev first yaw,pitch\n")) continue;
         EXPECT_TRUE(words.contains(c.says)) << words.toStdString();
     }
     EXPECT_FALSE(QFile::exists(unwritable));

@@ -220,3 +220,16 @@ TEST_F(PeerScreenLock, GnomesScreenSaverLocksAsWell) {
                      {gnome, "ActiveChanged", "b", QVariant::fromValue(QVariantList{false})}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.unlocks == 1; }, 5000));
 }
+
+// Face unlock and the self-test's note ask logind alone: a running screen saver is no lock.
+TEST_F(PeerScreenLock, TheLockedHintIsReadOnItsOwn) {
+    EXPECT_FALSE(ScreenLock::readLockedHint(conn, "c1"));
+    saverActive(true);
+    settleSaver();
+    EXPECT_FALSE(ScreenLock::readLockedHint(conn, "c1")) << "the screen saver counted as a lock";
+    lockedHint(true);
+    EXPECT_TRUE(ScreenLock::readLockedHint(conn, "c1"));
+    EXPECT_FALSE(ScreenLock::readLockedHint(conn, "c9")) << "another session's lock";
+    lockedHint(false);
+    EXPECT_FALSE(ScreenLock::readLockedHint(conn, "c1"));
+}

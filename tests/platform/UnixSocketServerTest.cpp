@@ -299,10 +299,15 @@ TEST(UnixSocketServer, ClosesConnectionsBeyondTheCapAtOnce) {
     EXPECT_FALSE(first.closedNow());
     first.send(kRequest);
     EXPECT_EQ(first.untilClosed().value_or("(still open)"), kAnswer);
-    // A place is free again.
-    Client fourth(path);
-    fourth.send(kRequest);
-    EXPECT_EQ(fourth.untilClosed().value_or("(still open)"), kAnswer);
+    // A place is free again: the first's close reaches its client a moment before the server counts
+    // its place free, so a newcomer in that moment is turned away and tries again.
+    std::optional<QByteArray> answer;
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && answer != kAnswer;) {
+        Client fourth(path);
+        fourth.trySend(kRequest);
+        answer = fourth.untilClosed();
+    }
+    EXPECT_EQ(answer.value_or("(still open)"), kAnswer);
     EXPECT_FALSE(second.closedNow());
 }
 

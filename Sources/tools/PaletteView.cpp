@@ -153,6 +153,8 @@ PaletteView::PaletteView(PaletteModel* model, QWidget* parent) : QWidget(parent)
     stack->addStretch(1);
     m_scroll = islandScrollArea(content, this);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Keeps the indicator clear of the rounded bottom corners.
+    m_scroll->setContentsMargins(0, 0, 4, 10);
     outer->addWidget(m_scroll, 1);
 
     connect(m_field, &QLineEdit::textEdited, m_model, &PaletteModel::setQuery);

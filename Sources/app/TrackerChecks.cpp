@@ -2,6 +2,7 @@
 
 #include "diagnostics/CheckFixtures.h"
 #include "platform/Barcodes.h"
+#include "tools/Palette.h"
 #include "tools/QRScan.h"
 #include "tools/ScrollShot.h"
 #include "trackers/ActivityTracker.h"
@@ -24,6 +25,15 @@ QList<FocusModes::Mode> sampleModes() {
     const QJsonObject configurations{{"b", mode("Sleep", "bed.double.fill", FocusModes::kSleep)},
                                      {"a", mode("Do Not Disturb", "moon.fill", FocusModes::kDoNotDisturb)}};
     return FocusModes::parseModes({{"data", QJsonArray{QJsonObject{{"modeConfigurations", configurations}}}}});
+}
+
+QStringList paletteTitles(const QString& query) {
+    QList<PaletteItem> items;
+    for (const char* title : {"Turn On Caffeine", "Clean Keyboard", "Open Calculator", "Calendar"})
+        items.append(PaletteItem(title, "app", [] {}));
+    QStringList out;
+    for (const auto& item : Palette::filter(items, query)) out << item.title;
+    return out;
 }
 
 } // namespace
@@ -82,6 +92,15 @@ QList<Check> trackerChecks() {
                     [] {
                         const auto tall = ScrollShot::stack({CheckFixtures::page(0, 300), CheckFixtures::page(0, 37)});
                         return tall && tall->height() == 337;
+                    }),
+        Check::that("palette ranks prefixes first",
+                    [] {
+                        return paletteTitles("cal") == QStringList{"Calendar", "Open Calculator"};
+                    }),
+        Check::that("palette words",
+                    [] {
+                        return paletteTitles("turn caff") == QStringList{"Turn On Caffeine"} &&
+                               paletteTitles("").size() == 4;
                     }),
     };
 }

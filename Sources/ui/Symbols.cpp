@@ -309,6 +309,7 @@ const QList<Symbols::Entry> kTable = {
     {"rectangle.topthird.inset.filled", "vertical_align_top", 0xe25a},
     {"repeat", "repeat", 0xe040},
     {"repeat.1", "repeat_one", 0xe041},
+    {"return", "keyboard_return", 0xe31b},
     {"rotate.right", "rotate_right", 0xe41a},
     {"safari", "explore", 0xe87a},
     {"scroll", "receipt_long", 0xef6e},

@@ -194,6 +194,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "scroll offset found",
                          "no scroll means the end",
                          "strips stack",
+                         "palette ranks prefixes first",
+                         "palette words",
                          "sunrise in the forecast's own offset",
                          "live Spaces",
                          "Show On: a named display is used while connected, the main display otherwise",

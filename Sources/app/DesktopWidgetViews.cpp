@@ -3,9 +3,12 @@
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
 #include "monitors/SystemStats.h"
+#include "monitors/Weather.h"
+#include "monitors/WeatherCard.h"
 #include "productivity/Countdown.h"
 #include "widgets/DesktopWidget.h"
 #include "widgets/StatusWidgets.h"
+#include "widgets/WeatherWidget.h"
 
 namespace {
 
@@ -61,6 +64,30 @@ TimerFeed timerFeed(Countdown& c) {
     return f;
 }
 
+WeatherFeed weatherFeed(Weather& w) {
+    WeatherFeed f;
+    f.read = [&w] {
+        WeatherFeed::Reading r;
+        r.temp = w.temp();
+        r.hi = w.hi();
+        r.lo = w.lo();
+        r.city = w.city();
+        r.status = w.status();
+        r.condition = Weather::condition(w.code());
+        r.symbol = Weather::symbol(w.code(), w.isDay());
+        r.sky = Weather::sky(w.code(), w.isDay());
+        for (const Weather::Hour& h : w.hours()) r.hours.append({h.time, Weather::symbol(h.code, true), h.temp});
+        r.updated = w.updated();
+        return r;
+    };
+    f.tint = [](const QString& symbol) { return WeatherCard::tint(symbol); };
+    f.refresh = [&w] { w.refresh(); };
+    f.subscribe = [&w](QObject* context, std::function<void()> changed) {
+        QObject::connect(&w, &Weather::changed, context, changed);
+    };
+    return f;
+}
+
 } // namespace
 
 TimerFeed countdownFeed(Countdown& countdown) { return timerFeed(countdown); }
@@ -70,4 +97,6 @@ void registerDesktopWidgets() {
     DesktopWidget::provide("system", [](QWidget* parent) { return new SystemWidget(systemFeed(), parent); });
     DesktopWidget::provide("timer",
                            [](QWidget* parent) { return new TimerWidget(timerFeed(Countdown::shared()), parent); });
+    DesktopWidget::provide("weather",
+                           [](QWidget* parent) { return new WeatherWidget(weatherFeed(Weather::shared()), parent); });
 }

@@ -8,6 +8,7 @@
 #include "productivity/Countdown.h"
 #include "widgets/DesktopWidget.h"
 #include "widgets/StatusWidgets.h"
+#include "widgets/SunWidget.h"
 #include "widgets/WeatherWidget.h"
 
 namespace {
@@ -88,6 +89,16 @@ WeatherFeed weatherFeed(Weather& w) {
     return f;
 }
 
+SunFeed sunFeed(Weather& w) {
+    SunFeed f;
+    f.read = [&w] { return SunFeed::Reading{w.sunrise(), w.sunset(), w.updated()}; };
+    f.refresh = [&w] { w.refresh(); };
+    f.subscribe = [&w](QObject* context, std::function<void()> changed) {
+        QObject::connect(&w, &Weather::changed, context, changed);
+    };
+    return f;
+}
+
 } // namespace
 
 TimerFeed countdownFeed(Countdown& countdown) { return timerFeed(countdown); }
@@ -99,4 +110,5 @@ void registerDesktopWidgets() {
                            [](QWidget* parent) { return new TimerWidget(timerFeed(Countdown::shared()), parent); });
     DesktopWidget::provide("weather",
                            [](QWidget* parent) { return new WeatherWidget(weatherFeed(Weather::shared()), parent); });
+    DesktopWidget::provide("sun", [](QWidget* parent) { return new SunWidget(sunFeed(Weather::shared()), parent); });
 }

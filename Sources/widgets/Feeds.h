@@ -81,3 +81,14 @@ struct WeatherFeed {
     std::function<void()> refresh;
     Subscribe subscribe;
 };
+
+struct SunFeed {
+    struct Reading {
+        QList<QDateTime> sunrise; // one a forecast day, in day order
+        QList<QDateTime> sunset;
+        std::optional<QDateTime> updated;
+    };
+    std::function<Reading()> read;
+    std::function<void()> refresh;
+    Subscribe subscribe;
+};

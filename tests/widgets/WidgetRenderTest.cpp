@@ -7,6 +7,7 @@
 #include "widgets/DesktopWidgets.h"
 
 #include "widgets/StatusWidgets.h"
+#include "widgets/SunWidget.h"
 #include "widgets/WeatherWidget.h"
 #include <memory>
 
@@ -77,9 +78,18 @@ TEST(WidgetRender, EveryWidgetDrawsInsideItsCorners) {
             r.hours.append({QDateTime(QDate(2025, 7, 10), QTime(13 + i, 0)), symbols[i], 14 + i % 3});
         return r;
     };
+    SunFeed sun;
+    sun.read = [] {
+        const QDate day(2025, 7, 10);
+        return SunFeed::Reading{
+            {QDateTime(day, QTime(5, 50), Qt::UTC), QDateTime(day.addDays(1), QTime(5, 51), Qt::UTC)},
+            {QDateTime(day, QTime(20, 10), Qt::UTC)},
+            QDateTime(day, QTime(13, 40), Qt::UTC)};
+    };
+    DesktopWidget::provide("sun", [&sun](QWidget* parent) { return new SunWidget(sun, parent); });
     DesktopWidget::provide("weather", [&w](QWidget* parent) { return new WeatherWidget(w, parent); });
-    for (const char* id :
-         {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar", "weather"}) {
+    for (const char* id : {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar",
+                           "weather", "sun"}) {
         const QImage image = render(id, id);
         EXPECT_FALSE(Snapshot::isFlat(image)) << id;
         // The corner pixel lies outside the 24-point rounding.

@@ -3,9 +3,13 @@
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
 #include "monitors/SystemStats.h"
+#include "monitors/Weather.h"
+#include "monitors/WeatherCard.h"
 #include "productivity/Countdown.h"
 #include "widgets/DesktopWidget.h"
 #include "widgets/StatusWidgets.h"
+#include "widgets/SunWidget.h"
+#include "widgets/WeatherWidget.h"
 
 namespace {
 
@@ -61,6 +65,40 @@ TimerFeed timerFeed(Countdown& c) {
     return f;
 }
 
+WeatherFeed weatherFeed(Weather& w) {
+    WeatherFeed f;
+    f.read = [&w] {
+        WeatherFeed::Reading r;
+        r.temp = w.temp();
+        r.hi = w.hi();
+        r.lo = w.lo();
+        r.city = w.city();
+        r.status = w.status();
+        r.condition = Weather::condition(w.code());
+        r.symbol = Weather::symbol(w.code(), w.isDay());
+        r.sky = Weather::sky(w.code(), w.isDay());
+        for (const Weather::Hour& h : w.hours()) r.hours.append({h.time, Weather::symbol(h.code, true), h.temp});
+        r.updated = w.updated();
+        return r;
+    };
+    f.tint = [](const QString& symbol) { return WeatherCard::tint(symbol); };
+    f.refresh = [&w] { w.refresh(); };
+    f.subscribe = [&w](QObject* context, std::function<void()> changed) {
+        QObject::connect(&w, &Weather::changed, context, changed);
+    };
+    return f;
+}
+
+SunFeed sunFeed(Weather& w) {
+    SunFeed f;
+    f.read = [&w] { return SunFeed::Reading{w.sunrise(), w.sunset(), w.updated()}; };
+    f.refresh = [&w] { w.refresh(); };
+    f.subscribe = [&w](QObject* context, std::function<void()> changed) {
+        QObject::connect(&w, &Weather::changed, context, changed);
+    };
+    return f;
+}
+
 } // namespace
 
 TimerFeed countdownFeed(Countdown& countdown) { return timerFeed(countdown); }
@@ -70,4 +108,7 @@ void registerDesktopWidgets() {
     DesktopWidget::provide("system", [](QWidget* parent) { return new SystemWidget(systemFeed(), parent); });
     DesktopWidget::provide("timer",
                            [](QWidget* parent) { return new TimerWidget(timerFeed(Countdown::shared()), parent); });
+    DesktopWidget::provide("weather",
+                           [](QWidget* parent) { return new WeatherWidget(weatherFeed(Weather::shared()), parent); });
+    DesktopWidget::provide("sun", [](QWidget* parent) { return new SunWidget(sunFeed(Weather::shared()), parent); });
 }

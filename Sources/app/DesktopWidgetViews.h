@@ -4,7 +4,7 @@
 
 class Countdown;
 
-// The batteries, system and timer views over the shared models.
+// The batteries, system, timer and weather views over the shared models.
 void registerDesktopWidgets();
 // The timer widget's feed over a countdown.
 TimerFeed countdownFeed(Countdown& countdown);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -94,6 +95,9 @@ public:
     // The words and the symbol name of a WMO weather code.
     static QString label(int code);
     static QString symbol(int code, bool day);
+    // The desktop widget's shorter words for a code, and its sky: top colour, then bottom colour.
+    static QString condition(int code);
+    static QList<QColor> sky(int code, bool day);
 
     // Whole degrees: halves away from zero; a number that is not finite or is beyond any weather
     // is clamped first.

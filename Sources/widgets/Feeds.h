@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -53,5 +55,40 @@ struct TimerFeed {
     std::function<Reading()> read;
     std::function<void()> toggle;
     std::function<void()> stop;
+    Subscribe subscribe;
+};
+
+struct WeatherFeed {
+    struct Hour {
+        QDateTime time;
+        QString symbol; // always the day picture
+        int temp = 0;
+    };
+    struct Reading {
+        std::optional<int> temp; // none until a forecast has arrived
+        int hi = 0;
+        int lo = 0;
+        QString city;      // empty when no place name is known
+        QString status;    // the model's own words, shown while there is no temperature
+        QString condition; // words for the current code
+        QString symbol;    // picture for the current code, by day or by night
+        QList<QColor> sky; // top colour, then bottom
+        QList<Hour> hours;
+        std::optional<QDateTime> updated; // when the last forecast request started
+    };
+    std::function<Reading()> read;
+    std::function<QColor(const QString& symbol)> tint; // a picture's own colour
+    std::function<void()> refresh;
+    Subscribe subscribe;
+};
+
+struct SunFeed {
+    struct Reading {
+        QList<QDateTime> sunrise; // one a forecast day, in day order
+        QList<QDateTime> sunset;
+        std::optional<QDateTime> updated;
+    };
+    std::function<Reading()> read;
+    std::function<void()> refresh;
     Subscribe subscribe;
 };

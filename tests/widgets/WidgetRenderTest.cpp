@@ -7,6 +7,8 @@
 #include "widgets/DesktopWidgets.h"
 
 #include "widgets/StatusWidgets.h"
+#include "widgets/SunWidget.h"
+#include "widgets/WeatherWidget.h"
 #include <memory>
 
 #include <QCoreApplication>
@@ -58,8 +60,36 @@ TEST(WidgetRender, EveryWidgetDrawsInsideItsCorners) {
     DesktopWidget::provide("batteries", [&b](QWidget* parent) { return new BatteriesWidget(b, parent); });
     DesktopWidget::provide("system", [&s](QWidget* parent) { return new SystemWidget(s, parent); });
     DesktopWidget::provide("timer", [&t](QWidget* parent) { return new TimerWidget(t, parent); });
-    for (const char* id :
-         {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar"}) {
+    WeatherFeed w;
+    w.read = [] {
+        WeatherFeed::Reading r{14,
+                               21,
+                               12,
+                               "Lyon",
+                               "",
+                               "Partly Cloudy",
+                               "cloud.sun.fill",
+                               {QColor::fromRgbF(0.40f, 0.50f, 0.62f), QColor::fromRgbF(0.60f, 0.68f, 0.77f)},
+                               {},
+                               QDateTime(QDate(2025, 7, 10), QTime(13, 40), Qt::UTC)};
+        const char* symbols[] = {"cloud.sun.fill", "cloud.fill",     "cloud.rain.fill", "sun.max.fill",
+                                 "cloud.fill",     "cloud.sun.fill", "cloud.fill"};
+        for (int i = 0; i < 7; ++i)
+            r.hours.append({QDateTime(QDate(2025, 7, 10), QTime(13 + i, 0)), symbols[i], 14 + i % 3});
+        return r;
+    };
+    SunFeed sun;
+    sun.read = [] {
+        const QDate day(2025, 7, 10);
+        return SunFeed::Reading{
+            {QDateTime(day, QTime(5, 50), Qt::UTC), QDateTime(day.addDays(1), QTime(5, 51), Qt::UTC)},
+            {QDateTime(day, QTime(20, 10), Qt::UTC)},
+            QDateTime(day, QTime(13, 40), Qt::UTC)};
+    };
+    DesktopWidget::provide("sun", [&sun](QWidget* parent) { return new SunWidget(sun, parent); });
+    DesktopWidget::provide("weather", [&w](QWidget* parent) { return new WeatherWidget(w, parent); });
+    for (const char* id : {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar",
+                           "weather", "sun"}) {
         const QImage image = render(id, id);
         EXPECT_FALSE(Snapshot::isFlat(image)) << id;
         // The corner pixel lies outside the 24-point rounding.

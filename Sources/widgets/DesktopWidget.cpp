@@ -109,6 +109,15 @@ void DesktopWidget::contextMenuEvent(QContextMenuEvent* e) {
     m->popup(e->globalPos());
 }
 
+QLabel* widgetLabel(const QFont& font, const QColor& color, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
 WidgetHeading::WidgetHeading(const QString& text, const QColor& color, QWidget* parent) : QLabel(parent) {
     setFont(Look::font(11, QFont::Bold));
     QPalette p = palette();

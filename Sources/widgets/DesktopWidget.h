@@ -53,6 +53,9 @@ private:
 };
 
 // The small upper-case heading of the widget views: bold, 11 pixels.
+// A plain text label of a widget view in a font and colour.
+QLabel* widgetLabel(const QFont& font, const QColor& color, QWidget* parent);
+
 class WidgetHeading : public QLabel {
     Q_OBJECT
 public:

@@ -19,15 +19,6 @@ namespace {
 
 QColor named(NamedColor c) { return Look::named(c); }
 
-QLabel* label(const QFont& font, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
-
 // A ring with a symbol drawn in the middle.
 class SymbolRing : public Ring {
 public:
@@ -76,7 +67,7 @@ BatteryRing::BatteryRing(const QString& symbol, std::optional<int> percent, bool
     : QWidget(parent), m_symbol(symbol), m_charging(charging), m_size(size),
       m_ring(
           new SymbolRing(progress(percent), color(percent), size * 0.09, symbol, int(std::lround(size * 0.32)), this)),
-      m_caption(label(Look::font(13, QFont::DemiBold, DesktopWidget::kRounded), Qt::white, this)) {
+      m_caption(widgetLabel(Look::font(13, QFont::DemiBold, DesktopWidget::kRounded), Qt::white, this)) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
@@ -174,7 +165,7 @@ void BatteriesWidget::paintEvent(QPaintEvent*) {
 
 GaugeRing::GaugeRing(const QString& text, const QColor& color, QWidget* parent)
     : QWidget(parent), m_ring(new Ring(0, color, 6, this)),
-      m_number(label(Look::font(14, QFont::DemiBold, DesktopWidget::kRounded), Qt::white, m_ring)) {
+      m_number(widgetLabel(Look::font(14, QFont::DemiBold, DesktopWidget::kRounded), Qt::white, m_ring)) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(5);
@@ -184,7 +175,7 @@ GaugeRing::GaugeRing(const QString& text, const QColor& color, QWidget* parent)
     m_number->setAlignment(Qt::AlignCenter);
     inRing->addWidget(m_number);
     v->addWidget(m_ring, 0, Qt::AlignHCenter);
-    QLabel* name = label(Look::font(10, QFont::Bold), Look::secondaryText(), this);
+    QLabel* name = widgetLabel(Look::font(10, QFont::Bold), Look::secondaryText(), this);
     name->setText(text);
     v->addWidget(name, 0, Qt::AlignHCenter);
 }
@@ -206,9 +197,9 @@ QString GaugeRing::numberText() const { return m_number->text(); }
 
 SystemWidget::SystemWidget(SystemFeed feed, QWidget* parent)
     : QWidget(parent), m_feed(std::move(feed)),
-      m_temp(label(Look::font(11, QFont::DemiBold), Look::secondaryText(), this)),
+      m_temp(widgetLabel(Look::font(11, QFont::DemiBold), Look::secondaryText(), this)),
       m_fanSymbol(new SymbolView(QStringLiteral("fan"), 11, Look::secondaryText(), QSize(14, 14), this)),
-      m_end(label(Look::font(11, QFont::DemiBold), Look::secondaryText(), this)) {
+      m_end(widgetLabel(Look::font(11, QFont::DemiBold), Look::secondaryText(), this)) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 16, 16, 16);
     v->setSpacing(10);
@@ -270,8 +261,8 @@ void SystemWidget::paintEvent(QPaintEvent*) {
 
 TimerWidget::TimerWidget(TimerFeed feed, QWidget* parent)
     : QWidget(parent), m_feed(std::move(feed)), m_ring(new Ring(1, named(NamedColor::Orange), 7, this)),
-      m_time(label(Look::font(22, QFont::DemiBold, DesktopWidget::kRounded), Qt::white, m_ring)),
-      m_phase(label(Look::font(10, QFont::DemiBold), Look::secondaryText(), m_ring)),
+      m_time(widgetLabel(Look::font(22, QFont::DemiBold, DesktopWidget::kRounded), Qt::white, m_ring)),
+      m_phase(widgetLabel(Look::font(10, QFont::DemiBold), Look::secondaryText(), m_ring)),
       m_toggle(new PeekButton(
           QStringLiteral("play.fill"), QStringLiteral("Start"), 13,
           [this] {

@@ -16,15 +16,6 @@
 
 namespace {
 
-QLabel* label(const QFont& font, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
-
 QString shortTime(const std::optional<QDateTime>& t) {
     return t ? QLocale().toString(t->toLocalTime().time(), QLocale::ShortFormat) : QStringLiteral("--");
 }
@@ -116,8 +107,8 @@ SunWidget::State SunWidget::evaluate(const SunFeed::Reading& r, const QDateTime&
 SunWidget::SunWidget(SunFeed feed, QWidget* parent)
     : QWidget(parent), m_feed(std::move(feed)),
       m_heading(new WidgetHeading(QStringLiteral("Sunrise"), Look::white(0.75), this)),
-      m_time(label(Look::font(28, QFont::DemiBold, DesktopWidget::kRounded), Qt::white, this)), m_arc(new SunArc(this)),
-      m_other(label(Look::font(11, QFont::DemiBold), Look::white(0.8), this)) {
+      m_time(widgetLabel(Look::font(28, QFont::DemiBold, DesktopWidget::kRounded), Qt::white, this)),
+      m_arc(new SunArc(this)), m_other(widgetLabel(Look::font(11, QFont::DemiBold), Look::white(0.8), this)) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 16, 16, 16);
     v->setSpacing(4);

@@ -14,24 +14,15 @@
 
 namespace {
 
-QLabel* label(const QFont& font, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
-
 QString degrees(int value) { return QString::number(value) + QChar(0x00B0); }
 
 } // namespace
 
 WeatherWidget::WeatherWidget(WeatherFeed feed, QWidget* parent)
-    : QWidget(parent), m_feed(std::move(feed)), m_place(label(Look::font(14, QFont::DemiBold), Qt::white, this)),
-      m_temp(label(Look::font(42, QFont::Light, DesktopWidget::kRounded), Qt::white, this)),
-      m_symbolRow(new QHBoxLayout), m_condition(label(Look::font(12, QFont::DemiBold), Qt::white, this)),
-      m_range(label(Look::font(12, QFont::DemiBold), Qt::white, this)), m_hoursRow(new QHBoxLayout) {
+    : QWidget(parent), m_feed(std::move(feed)), m_place(widgetLabel(Look::font(14, QFont::DemiBold), Qt::white, this)),
+      m_temp(widgetLabel(Look::font(42, QFont::Light, DesktopWidget::kRounded), Qt::white, this)),
+      m_symbolRow(new QHBoxLayout), m_condition(widgetLabel(Look::font(12, QFont::DemiBold), Qt::white, this)),
+      m_range(widgetLabel(Look::font(12, QFont::DemiBold), Qt::white, this)), m_hoursRow(new QHBoxLayout) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 16, 16, 16);
     v->setSpacing(0);
@@ -92,11 +83,11 @@ void WeatherWidget::render() {
         auto* c = new QVBoxLayout(column);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(5);
-        QLabel* name = label(Look::font(11, QFont::DemiBold), Look::white(0.8), column);
+        QLabel* name = widgetLabel(Look::font(11, QFont::DemiBold), Look::white(0.8), column);
         name->setText(hourLabel(i, h.time, locale));
         c->addWidget(name, 0, Qt::AlignHCenter);
         c->addWidget(new SymbolView(h.symbol, 15, tint(h.symbol), QSize(20, 18), column), 0, Qt::AlignHCenter);
-        QLabel* temp = label(Look::font(13, QFont::DemiBold), Qt::white, column);
+        QLabel* temp = widgetLabel(Look::font(13, QFont::DemiBold), Qt::white, column);
         temp->setText(degrees(h.temp));
         c->addWidget(temp, 0, Qt::AlignHCenter);
         m_hoursRow->addWidget(column, 1);

@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/RecordingSounds.h"
+#include "support/ScopedZone.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -356,30 +357,6 @@ TEST_F(PhaseTest, TheStopwatchIsIndependentOfTheCountdown) {
 }
 
 // --- the focus log and its counts, on a fixed calendar ---
-
-namespace {
-
-// The time zone of the test, put back afterwards.
-class ScopedZone {
-public:
-    explicit ScopedZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedZone() {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
-
-} // namespace
 
 TEST_F(PhaseTest, SessionsStreakAndWeekByTheCalendarDay) {
     ScopedZone zone("America/New_York");

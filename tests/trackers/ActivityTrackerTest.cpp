@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/ScopedZone.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -18,26 +19,6 @@
 #include <limits>
 
 namespace {
-
-// Sets TZ for the life of the guard.
-class ScopedZone {
-public:
-    explicit ScopedZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedZone() {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 struct FakeInputs {
     QPointF pointer;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "widgets/AgendaFeed.h"
 #include "widgets/Feeds.h"
 
+class Agenda;
 class Countdown;
 
 // The batteries, system, timer and weather views over the shared models.
 void registerDesktopWidgets();
 // The timer widget's feed over a countdown.
 TimerFeed countdownFeed(Countdown& countdown);
+// The calendar, month and reminders widgets' feed over a calendar model.
+AgendaFeed agendaFeed(Agenda& agenda);

@@ -127,6 +127,8 @@ AgendaFeed agendaFeed(Agenda& a) {
     return f;
 }
 
+QWidget* monthView(QWidget* parent) { return new MonthWidget(agendaFeed(Agenda::shared()), parent); }
+
 void registerDesktopWidgets() {
     DesktopWidget::provide("batteries", [](QWidget* parent) { return new BatteriesWidget(batteriesFeed(), parent); });
     DesktopWidget::provide("system", [](QWidget* parent) { return new SystemWidget(systemFeed(), parent); });
@@ -137,8 +139,7 @@ void registerDesktopWidgets() {
     DesktopWidget::provide("sun", [](QWidget* parent) { return new SunWidget(sunFeed(Weather::shared()), parent); });
     DesktopWidget::provide("calendar",
                            [](QWidget* parent) { return new CalendarWidget(agendaFeed(Agenda::shared()), parent); });
-    DesktopWidget::provide("month",
-                           [](QWidget* parent) { return new MonthWidget(agendaFeed(Agenda::shared()), parent); });
+    DesktopWidget::provide("month", monthView);
     DesktopWidget::provide("reminders",
                            [](QWidget* parent) { return new RemindersWidget(agendaFeed(Agenda::shared()), parent); });
 }

@@ -4,6 +4,7 @@
 #include "widgets/Feeds.h"
 
 class Agenda;
+class QWidget;
 class Countdown;
 
 // The batteries, system, timer and weather views over the shared models.
@@ -12,3 +13,5 @@ void registerDesktopWidgets();
 TimerFeed countdownFeed(Countdown& countdown);
 // The calendar, month and reminders widgets' feed over a calendar model.
 AgendaFeed agendaFeed(Agenda& agenda);
+// The month view over the shared calendar model, as the calendar status item's popup shows it.
+QWidget* monthView(QWidget* parent);

@@ -7,7 +7,7 @@ class Agenda;
 class QWidget;
 class Countdown;
 
-// The batteries, system, timer and weather views over the shared models.
+// The batteries, system, timer, weather, sun, calendar, month and reminders views over the shared models.
 void registerDesktopWidgets();
 // The timer widget's feed over a countdown.
 TimerFeed countdownFeed(Countdown& countdown);

@@ -4,9 +4,11 @@
 #include "widgets/CalendarWidget.h"
 #include "widgets/EventRow.h"
 #include "widgets/MonthWidget.h"
+#include "widgets/RemindersWidget.h"
 
 #include <QImage>
 #include <QLocale>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,4 +269,21 @@ TEST(MonthWidget, UpcomingList) {
         EXPECT_EQ(empty.messageText(), c.message) << c.name;
         EXPECT_TRUE(empty.rows().isEmpty()) << c.name;
     }
+}
+
+// They redraw when the model changes and at no other time.
+TEST(CalendarViews, NoTimersOfTheirOwn) {
+    AgendaFeed f;
+    f.read = [] {
+        AgendaFeed::Reading r;
+        r.events = {event("a", QDateTime::currentDateTime().addSecs(60), QDateTime::currentDateTime().addSecs(120))};
+        r.reminders = {{"r", "Reminder", "l"}};
+        r.calendarAccess = r.remindersAccess = true;
+        return r;
+    };
+    CalendarWidget calendar(f);
+    MonthWidget month(f);
+    RemindersWidget reminders(f);
+    for (const QWidget* w : std::initializer_list<const QWidget*>{&calendar, &month, &reminders})
+        EXPECT_TRUE(w->findChildren<QTimer*>().isEmpty()) << w->metaObject()->className();
 }

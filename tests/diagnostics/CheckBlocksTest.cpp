@@ -205,6 +205,8 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "banner text parse",
                          "iMessage banner parse",
                          "banner from its description alone",
+                         "menu bar meeting label",
+                         "menu bar countdown",
                          "markup renders at full size with the redaction in place",
                          "DDC brightness packet",
                          "lyric translations pair by time",

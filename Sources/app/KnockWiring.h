@@ -6,4 +6,6 @@ class PointerMonitor;
 // global pointer monitor, which keep knocks that are really clicks from counting.
 namespace KnockWiring {
 void install(PointerMonitor& pointer);
+// The Knock pane's live meter row over the shared detector.
+void registerMeterRow();
 } // namespace KnockWiring

@@ -3,6 +3,7 @@
 // source each setting runs.
 #include "desktop/Knock.h"
 
+#include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -368,6 +369,27 @@ TEST_F(KnockSync, ASensorStartsAgainWithoutItsOldGravity) {
     d.set("knock.enabled", true);
     k.sync();
     EXPECT_FALSE(k.detect(0, 5, -1, 20, 0.1)) << "the first sample after a start only seeds";
+}
+
+} // namespace
+
+namespace {
+
+TEST(KnockNoSensor, TheIslandSaysToUseTheModifierKeyInOrange) {
+    ScopedManualClock time;
+    NotchModel::shared().setHUD(std::nullopt);
+    Knock::systemParts().noSensor();
+    const std::optional<HUD> hud = NotchModel::shared().hud();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->text, "No motion sensor here — use Modifier Key in Settings › Knock");
+    EXPECT_EQ(hud->icon, "hand.tap.fill");
+    EXPECT_EQ(hud->tint, NamedColors::color(NamedColor::Orange));
+    EXPECT_FALSE(hud->level);
+    EXPECT_FALSE(hud->action);
+    time.clock.advance(3.9);
+    EXPECT_TRUE(NotchModel::shared().hud());
+    time.clock.advance(0.2);
+    EXPECT_FALSE(NotchModel::shared().hud()) << "for four seconds";
 }
 
 } // namespace

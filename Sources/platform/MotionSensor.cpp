@@ -250,9 +250,10 @@ bool MotionSensor::startEvdev(QString* why) {
         const unsigned codes[3] = {ABS_X, ABS_Y, ABS_Z};
         for (int i = 0; i < 3 && accel; ++i) {
             accel = libevdev_has_event_code(dev, EV_ABS, codes[i]);
-            // The kernel gives an accelerometer's resolution in units per g.
+            // The kernel gives an accelerometer's resolution in units per g; drivers that leave it
+            // out (the laptop free-fall sensors) report thousandths of a g.
             const int resolution = accel ? libevdev_get_abs_resolution(dev, codes[i]) : 0;
-            units[i] = resolution > 0 ? resolution : 1;
+            units[i] = resolution > 0 ? resolution : 1000;
         }
         libevdev_free(dev);
         if (!accel) {

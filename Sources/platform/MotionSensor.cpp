@@ -118,6 +118,13 @@ struct MotionSensor::Worker {
         for (int w : wake)
             if (w >= 0) ::close(w);
         if (!bufferEnable.isEmpty()) writeText(bufferEnable, "0");
+        putBack();
+    }
+
+    // The channels switched on for the buffer go back to how they were found.
+    void putBack() {
+        for (const auto& [path, before] : switched) writeText(path, before);
+        switched.clear();
     }
 
     // Polled sysfs values: one open file per axis.
@@ -130,6 +137,7 @@ struct MotionSensor::Worker {
     std::array<IioFormat::Channel, 3> channel{};
     int recordBytes = 0;
     QString bufferEnable;
+    QList<std::pair<QString, QByteArray>> switched;
     // Evdev units per g.
     std::array<double, 3> unitsPerG{1, 1, 1};
 
@@ -175,8 +183,12 @@ bool MotionSensor::startIio(QString* why) {
         if (fd >= 0) {
             const QDir scan(device.filePath(QStringLiteral("scan_elements")));
             bool ok = true;
-            for (const char* a : kAxes)
-                ok = ok && writeText(scan.filePath(QStringLiteral("in_accel_%1_en").arg(QLatin1String(a))), "1");
+            for (const char* a : kAxes) {
+                const QString en = scan.filePath(QStringLiteral("in_accel_%1_en").arg(QLatin1String(a)));
+                const QByteArray before = readText(en).value_or(QString()).toLatin1();
+                ok = ok && writeText(en, "1");
+                if (ok && before != "1") w->switched.append({en, before.isEmpty() ? QByteArray("0") : before});
+            }
             // Every enabled channel takes its place in the record, in the order of its index.
             struct Slot {
                 int index;
@@ -222,6 +234,7 @@ bool MotionSensor::startIio(QString* why) {
                 return true;
             }
             ::close(fd);
+            w->putBack();
         }
         for (int i = 0; i < 3; ++i) {
             const QString raw = device.filePath(QStringLiteral("in_accel_%1_raw").arg(QLatin1String(kAxes[i])));

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,31 @@ TEST(MotionSensorIio, TheBufferDeviceIsReadWhenItCanBeSwitchedOn) {
     EXPECT_NEAR(got.all[1].y, -0.5, 1e-9);
     sensor.stop();
     EXPECT_EQ(read(dev + "buffer/enable"), "0") << "the buffer is switched off again";
+    EXPECT_EQ(read(scan + "in_accel_y_en"), "0") << "its channels as they were";
+    EXPECT_EQ(read(scan + "in_timestamp_en"), "1");
+}
+
+TEST(MotionSensorIio, ABufferThatWillNotStartLeavesItsChannelsAsTheyWere) {
+    QTemporaryDir root;
+    const QString dev = root.filePath("sys/bus/iio/devices/iio:device0/");
+    for (const char* a : {"x", "y", "z"}) write(dev + "in_accel_" + a + "_raw", "0");
+    write(dev + "in_accel_scale", "1");
+    const QString scan = dev + "scan_elements/";
+    int index = 0;
+    for (const char* a : {"x", "y", "z"}) {
+        write(scan + "in_accel_" + a + "_en", a == std::string("x") ? "1" : "0");
+        write(scan + "in_accel_" + a + "_index", QByteArray::number(index++));
+        write(scan + "in_accel_" + a + "_type", "le:s16/16>>0");
+    }
+    // No buffer/enable: the buffer cannot be switched on (as without a trigger).
+    QDir().mkpath(root.filePath("dev"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath("dev/iio:device0")).constData(), 0600), 0);
+    MotionSensor sensor(root.path());
+    ASSERT_TRUE(sensor.start());
+    EXPECT_EQ(sensor.kind(), MotionSensor::Kind::IioPolled);
+    EXPECT_EQ(read(scan + "in_accel_x_en"), "1");
+    EXPECT_EQ(read(scan + "in_accel_y_en"), "0");
+    EXPECT_EQ(read(scan + "in_accel_z_en"), "0");
 }
 
 TEST(MotionSensorIio, ABufferThatCannotBeSwitchedOnFallsBackToPolling) {

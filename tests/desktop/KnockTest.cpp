@@ -393,3 +393,21 @@ TEST(KnockNoSensor, TheIslandSaysToUseTheModifierKeyInOrange) {
 }
 
 } // namespace
+
+namespace {
+
+// Samples come stamped on the sensor's steady clock; each is placed that long before now.
+TEST(KnockSensorGroups, EachSampleKeepsItsOwnTime) {
+    ScopedManualClock time;
+    const Defaults none(QString{});
+    Knock k(none);
+    const auto ago = [](double seconds) { return MotionSensor::steadyNowNs() - qint64(seconds * 1e9); };
+    k.keyDown();
+    time.clock.advance(1);
+    k.samples({{0, 0, -1, ago(0.9)}, {0, 1, -1, ago(0.8)}, {0, 0, -1, ago(0.79)}});
+    EXPECT_EQ(k.detected(), 0) << "the jolt came 0.2 s after the key, though it arrives later";
+    k.samples({{0, 0, -1, ago(0.5)}, {0, 1, -1, ago(0.4)}});
+    EXPECT_EQ(k.detected(), 1) << "0.6 s after the key";
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "platform/CursorVisibility.h"
 #include "platform/Defaults.h"
 #include "platform/KeyCodes.h"
+#include "platform/KeyMonitor.h"
 #include "platform/PointerMonitor.h"
 #include "platform/PrimarySelection.h"
 #include "ui/Look.h"
@@ -134,6 +135,8 @@ void PointerFX::sync() {
         m_spot = false;
     }
     if (!listen && m_monitor) tearDown();
+    // The spotlight follows the modifier keys through the session's one key listener.
+    listenToKeys(needed && w.enabled && w.spotlight);
 
     // The halo keeps the colour it was made with until it is made again.
     if (w.enabled && w.halo) {
@@ -171,6 +174,21 @@ void PointerFX::startMonitor() {
     m_last = m->pointerLocation();
 }
 
+void PointerFX::listenToKeys(bool on) {
+    if (on == bool(m_keys)) return;
+    if (!on) {
+        delete m_keyContext;
+        m_keyContext = nullptr;
+        m_keys.reset();
+        spot(false);
+        return;
+    }
+    m_keys = KeyMonitor::shared();
+    if (!m_keys) return;
+    m_keyContext = new QObject(this);
+    connect(m_keys.get(), &KeyMonitor::modifiersChanged, m_keyContext, [this](quint32 f) { modifiersChanged(f); });
+}
+
 void PointerFX::buildOverlays() {
     QList<QRect> frames;
     if (m_frames) {
@@ -205,6 +223,7 @@ void PointerFX::dropOverlays() {
 }
 
 void PointerFX::tearDown() {
+    listenToKeys(false);
     m_monitor.reset();
     dropOverlays();
     m_spot = false;

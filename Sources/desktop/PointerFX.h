@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class KeyMonitor;
 class PointerMonitor;
 class PointerOverlay;
 class QWindow;
@@ -81,6 +82,7 @@ public:
 private:
     PointerFX();
     void startMonitor();
+    void listenToKeys(bool on);
     void buildOverlays();
     void dropOverlays();
     // The overlay under a global point, or the first; with the point in its coordinates.
@@ -94,6 +96,8 @@ private:
 
     Hooks m_hooks;
     std::unique_ptr<PointerMonitor> m_monitor;
+    std::shared_ptr<KeyMonitor> m_keys; // the session's key listener, while the spotlight is on
+    QObject* m_keyContext = nullptr;
     QList<PointerOverlay*> m_overlays;
     QList<QRect> m_overlayFrames;      // global, one per overlay
     QPointer<PointerOverlay> m_haloOn; // the overlay holding the halo, if any

@@ -419,6 +419,26 @@ TEST(PeerPointerFXX11, DISABLED_InsideX) {
     EXPECT_EQ(probe.presses(3000), 1) << "the click went through";
     xcb_disconnect(hand);
 
+    // ⌃⌥ held on the keyboard turns the spotlight on through the session's key listener.
+    Defaults::shared().set("pointer.spotlight", true);
+    PointerFX::shared().sync();
+    xcb_connection_t* keys = xcb_connect(nullptr, nullptr);
+    const auto key = [keys](quint8 type, quint8 code) {
+        xcb_test_fake_input(keys, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(keys);
+    };
+    const quint8 control = 37, alt = 64; // the X server's usual keycodes of the left Control and Alt
+    key(XCB_KEY_PRESS, control);
+    key(XCB_KEY_PRESS, alt);
+    EXPECT_TRUE(QTest::qWaitFor([] { return PointerFX::shared().overlayItems().value(0)->dimmed(); }, 3000))
+        << "no spotlight under ⌃⌥";
+    key(XCB_KEY_RELEASE, alt);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PointerFX::shared().overlayItems().value(0)->dimmed(); }, 3000));
+    key(XCB_KEY_RELEASE, control);
+    xcb_disconnect(keys);
+    Defaults::shared().set("pointer.spotlight", false);
+    PointerFX::shared().sync();
+
     if (real) {
         // The halo is on the screen around the pointer, over the white window.
         PointerFX::shared().move(QPointF(300, 250));

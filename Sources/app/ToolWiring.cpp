@@ -1,6 +1,8 @@
 #include "app/ToolWiring.h"
 
+#include "app/PaletteItems.h"
 #include "desktop/TextActions.h"
+#include "platform/WindowActivation.h"
 #include "productivity/Engines.h"
 #include "productivity/ShortcutsRunner.h"
 #include "tools/SongID.h"
@@ -18,6 +20,10 @@ void install() {
     SongID::install(std::move(shortcuts));
 
     TextActions::install({[](const QString& text) { Engines::shared().search(text); }});
+
+    PaletteItems::install();
+    // Panels that take the keyboard carry the time of the press that opened them.
+    WindowActivation::watch();
 }
 
 } // namespace ToolWiring

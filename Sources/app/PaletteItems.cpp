@@ -11,6 +11,7 @@
 #include "lockscreen/FaceUnlock.h"
 #include "media/AudioControls.h"
 #include "monitors/Caffeine.h"
+#include "platform/AppIndex.h"
 #include "platform/Defaults.h"
 #include "platform/DisplayPower.h"
 #include "productivity/Countdown.h"
@@ -21,6 +22,7 @@
 #include "tools/ColorPicker.h"
 #include "tools/Dictation.h"
 #include "tools/Markup.h"
+#include "tools/PinnedApps.h"
 #include "tools/QRScan.h"
 #include "tools/SongID.h"
 #include "trackers/FocusModes.h"
@@ -76,8 +78,16 @@ Hooks Hooks::live() {
     h.openTab = [](Tab tab) { NotchModel::shared().open(tab, true); };
     h.runShortcut = [](const QString& name) { ShortcutsRunner::shared().run(name); };
     h.openPane = [](const QString& pane) { SettingsWindow::show(pane); };
-    h.openApp = [](const App&) {};
+    // Brought forward when it runs, else started from its entry: the pinned applications' way.
+    h.openApp = [](const App& app) { PinnedApps::shared().open(app.id); };
     return h;
+}
+
+QList<App> apps(const AppIndex& index) {
+    QList<App> out;
+    for (const DesktopEntries::Entry& e : index.applications())
+        out.append({e.id, e.name.isEmpty() ? e.id : e.name, e.icon});
+    return out;
 }
 
 State current() {
@@ -94,6 +104,7 @@ State current() {
     s.hidden = NotchModel::shared().hidden();
     s.tabs = Tabs::ordered();
     s.shortcuts = ShortcutsRunner::shared().names();
+    s.apps = apps(AppIndex::shared());
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class AppIndex;
 class FocusModes;
 
 // The command palette's entries: the quick actions, the tabs, the Focus modes bound to a Shortcut,
@@ -51,6 +52,8 @@ struct Hooks {
 // The display goes dark this long after the choice, so releasing Return does not light it again.
 constexpr int kDisplayOffDelayMs = 500;
 
+// The applications of the index to list: by name regardless of case, NoDisplay ones left out.
+QList<App> apps(const AppIndex& index);
 // The current state of the shared models.
 State current();
 // The entries in their order. A Focus mode is listed only while a Shortcut is bound to it; which

@@ -2,9 +2,11 @@
 // applications are listed.
 #include "app/PaletteItems.h"
 #include "core/NotchModel.h"
+#include "platform/AppIndex.h"
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 #include "settings/SettingsData.h"
+#include "support/TestFiles.h"
 #include "tools/PaletteModel.h"
 #include "trackers/FocusModes.h"
 
@@ -255,4 +257,37 @@ TEST_F(PaletteItemsTest, AnOpenPaletteKeepsTheTitlesItOpenedWith) {
     Palette::close();
     countdown.toggleStopwatch();
     Palette::setProvider({});
+}
+
+TEST_F(PaletteItemsTest, ApplicationsComeFromTheIndexByNameWithoutTheHiddenOnes) {
+    const QString home = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+    const QString system = qEnvironmentVariable("HOME") + "/palette-system";
+    qputenv("XDG_DATA_DIRS", system.toUtf8());
+    const auto entry = [](const char* name, const char* extra = "") {
+        return QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=true\n" + extra;
+    };
+    writeFile(home + "/xterm.desktop", entry("XTerm", "Icon=mini.xterm\n"));
+    writeFile(system + "/applications/org.example.Calc.desktop", entry("calculator", "Icon=/opt/calc.png\n"));
+    writeFile(system + "/applications/org.example.Helper.desktop", entry("Helper", "NoDisplay=true\n"));
+    writeFile(system + "/applications/org.example.Gone.desktop", entry("Gone", "Hidden=true\n"));
+    writeFile(system + "/applications/vendor/beta.desktop", entry("Beta"));
+
+    AppIndex index;
+    index.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index.ready(); }, 10000));
+    const QList<PaletteItems::App> apps = PaletteItems::apps(index);
+    QStringList shown;
+    for (const auto& a : apps) shown << a.name + " " + a.id + " " + a.icon;
+    EXPECT_EQ(shown,
+              (QStringList{"Beta vendor-beta ", "calculator org.example.Calc /opt/calc.png", "XTerm xterm mini.xterm"}))
+        << "by name whatever the case; NoDisplay and Hidden left out";
+
+    State s;
+    s.apps = apps;
+    const QList<PaletteItem> items = build(s);
+    const PaletteItem& last = items.last();
+    EXPECT_EQ(last.title, "XTerm");
+    EXPECT_EQ(last.app, "xterm");
+    EXPECT_EQ(last.appIcon, "mini.xterm");
+    EXPECT_EQ(titles(Palette::filter(items, "xterm")), QStringList{"XTerm"});
 }

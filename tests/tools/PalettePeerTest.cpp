@@ -2,6 +2,8 @@
 // opens it with the field focused, typing and Return run an entry, Escape or a click elsewhere
 // closes it. The parent test starts Xvfb and openbox and runs the X11 half in a child process.
 #include "app/HotKeys.h"
+#include "app/PaletteItems.h"
+#include "platform/AppIndex.h"
 #include "platform/Defaults.h"
 #include "platform/KeyPanel.h"
 #include "platform/Screens.h"
@@ -114,6 +116,32 @@ TEST(PeerPaletteX11, DISABLED_InsideX) {
     ASSERT_TRUE(xdotool({"mousemove", "120", "800", "click", "1"}));
     EXPECT_TRUE(QTest::qWaitFor([] { return !Palette::isOpen(); }, 10000)) << "a click on the other program closes";
     EXPECT_TRUE(QTest::qWaitFor(xtermFront, 10000));
+
+    // The applications' rows: with the palette's real entries, "xterm" finds XTerm, and Return brings
+    // the running one forward (or starts another).
+    AppIndex::shared().start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppIndex::shared().ready(); }, 10000));
+    if (!AppIndex::shared().contains("debian-xterm")) GTEST_SKIP() << "no desktop entry for xterm";
+    Palette::setProvider(&PaletteItems::items);
+    QLineEdit ours;
+    ours.setGeometry(900, 700, 300, 40);
+    ours.show();
+    ours.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == uint32_t(ours.winId()); }, 10000));
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+k"}));
+    ASSERT_TRUE(openWithTheKeyboard());
+    ASSERT_TRUE(xdotool({"type", "--delay", "20", "xterm"}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return field() && field()->text() == "xterm"; }, 10000));
+    ASSERT_FALSE(Palette::model()->shown().isEmpty());
+    EXPECT_EQ(Palette::model()->shown().first().title, "XTerm");
+    EXPECT_EQ(Palette::model()->shown().first().app, "debian-xterm");
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    const auto runningXterm = [&xterm] {
+        const QList<uint32_t> pid = X11::cardinals(activeWindow(), "_NET_WM_PID", XCB_ATOM_CARDINAL, 1);
+        return !pid.isEmpty() && qint64(pid.first()) == xterm.processId();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(runningXterm, 10000)) << "the running XTerm comes to the front";
+    EXPECT_FALSE(Palette::isOpen());
 
     xterm.kill();
     xterm.waitForFinished();

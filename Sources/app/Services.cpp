@@ -45,6 +45,7 @@
 #include "monitors/Weather.h"
 #include "notifications/BannerMirror.h"
 #include "platform/ActiveWindowWatch.h"
+#include "platform/AppIndex.h"
 #include "platform/CapsLock.h"
 #include "platform/CaptureExclusion.h"
 #include "platform/Clock.h"
@@ -253,6 +254,9 @@ void Services::checkCapsLock() {
 
 void Services::start() {
     if (std::exchange(m_started, true)) return;
+    // The installed applications, read off the main thread and kept fresh, for everything that
+    // lists or names them.
+    AppIndex::shared().start();
     loadClipboardHistory();
     // Linux has no location manager to configure: the weather model finds its place itself.
     Weather::shared().refresh();

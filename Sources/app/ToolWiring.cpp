@@ -1,8 +1,10 @@
 #include "app/ToolWiring.h"
 
+#include "app/PaletteItems.h"
 #include "desktop/PointerFX.h"
 #include "desktop/TextActions.h"
 #include "platform/Defaults.h"
+#include "platform/WindowActivation.h"
 #include "productivity/Engines.h"
 #include "productivity/ShortcutsRunner.h"
 #include "tools/SongID.h"
@@ -23,6 +25,10 @@ void install() {
 
     // The battery monitor mirrors Low Power Mode into this setting both ways.
     PointerFX::shared().install({[] { return Defaults::shared().boolValue("battery.lowPowerMode"); }});
+
+    PaletteItems::install();
+    // Panels that take the keyboard carry the time of the press that opened them.
+    WindowActivation::watch();
 }
 
 } // namespace ToolWiring

@@ -449,11 +449,19 @@ void FaceUnlock::typePassword() {
             KeyTyper::setTyping(false);
             return;
         }
-        keys->neutralise();
-        const bool whole = m_password->forEachCodePoint([&](char32_t c) {
-            if (!keys->tap(KeyTyper::keysymFor(c))) log(QStringLiteral("typing: a character has no key"));
-        });
-        if (whole) keys->tap(KeyTyper::Return);
+        // Every character gets its key first: half a password and Return would only be a failed
+        // login.
+        bool placed = true;
+        const bool valid =
+            m_password->forEachCodePoint([&](char32_t c) { placed = placed && keys->place(KeyTyper::keysymFor(c)); });
+        const bool whole = valid && placed;
+        if (!whole) {
+            log(QStringLiteral("typing: a character of the password has no key; nothing typed"));
+        } else {
+            keys->neutralise();
+            m_password->forEachCodePoint([&](char32_t c) { keys->tap(KeyTyper::keysymFor(c)); });
+            keys->tap(KeyTyper::Return);
+        }
         keys->sync();
         QTimer::singleShot(kRestoreAfterMs, this, [keys] {
             keys->restore();

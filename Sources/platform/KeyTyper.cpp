@@ -78,10 +78,20 @@ std::optional<quint8> KeyTyper::spare(quint32 keysym) {
     syms[0] = keysym;
     if (m_perKeycode > 1) syms[1] = keysym;
     xcb_change_keyboard_mapping(m_c, 1, code, quint8(m_perKeycode), syms.constData());
+    // Some servers keep their keymap whatever they are sent: only a mapping read back counts.
+    auto* back = xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, code, 1), nullptr);
+    const bool taken = back && xcb_get_keyboard_mapping_keysyms_length(back) > 0 &&
+                       xcb_get_keyboard_mapping_keysyms(back)[0] == keysym;
+    std::free(back);
     m_remapped << qMakePair(code, keysym);
-    // The receiving client reads the new mapping when told; make sure it is in place first.
-    sync();
+    if (!taken) return std::nullopt;
     return code;
+}
+
+bool KeyTyper::place(quint32 keysym) {
+    if (!m_xtest) return false;
+    if (const auto p = find(keysym)) return !p->shift || m_shift;
+    return spare(keysym).has_value();
 }
 
 bool KeyTyper::keyboardHeldElsewhere() {
@@ -91,8 +101,9 @@ bool KeyTyper::keyboardHeldElsewhere() {
     const int status = grab ? grab->status : -1;
     std::free(grab);
     if (status == XCB_GRAB_STATUS_SUCCESS) {
+        // Let go before anyone else asks: a locker starting now must not find it taken.
         xcb_ungrab_keyboard(m_c, XCB_CURRENT_TIME);
-        xcb_flush(m_c);
+        sync();
     }
     return status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
@@ -116,9 +127,13 @@ bool KeyTyper::tap(quint32 keysym) {
     if (!m_xtest) return false;
     std::optional<Place> place = find(keysym);
     if (!place) {
-        const auto code = spare(keysym);
-        if (!code) return false;
-        place = Place{*code, false};
+        for (const auto& [code, sym] : m_remapped)
+            if (sym == keysym) place = Place{code, false};
+        if (!place) {
+            const auto code = spare(keysym);
+            if (!code) return false;
+            place = Place{*code, false};
+        }
     }
     const bool shift = place->shift && m_shift;
     if (place->shift && !m_shift) return false;

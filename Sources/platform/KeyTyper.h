@@ -29,6 +29,9 @@ public:
 
     // Caps Lock off and the first layout group for the typing; restore() puts both back.
     void neutralise();
+    // Makes sure the keysym has a key, putting it on a spare keycode when the layout lacks it; false
+    // when no keycode could take it (no spare left, or the server keeps its keymap).
+    bool place(quint32 keysym);
     // Presses and releases the key of the keysym; false, having sent nothing, when no keycode has
     // it and no spare one is left.
     bool tap(quint32 keysym);

@@ -11,9 +11,11 @@
 #include "platform/Keychain.h"
 #include "platform/ScreenLock.h"
 #include "platform/SystemSleep.h"
+#include "support/KeyboardHolder.h"
 #include "support/KeyringDaemon.h"
 #include "support/OffMain.h"
 #include "support/PrivateBus.h"
+#include "support/XvfbSession.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -362,4 +364,64 @@ TEST_F(FaceLifecycle, ThePasswordIsInNoFileUnderHome) {
         if (!f.open(QIODevice::ReadOnly)) continue;
         EXPECT_FALSE(f.readAll().contains("hunter2")) << path.toStdString();
     }
+}
+
+namespace {
+// The same with a private X server: the keys go through XTest to a stand-in locker.
+struct FaceTyping : FaceLifecycle {
+    XvfbSession x;
+    std::unique_ptr<KeyboardHolder> locker;
+    void SetUp() override {
+        FaceLifecycle::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        LUMBRA_REQUIRE_XVFB(x);
+        locker = std::make_unique<KeyboardHolder>(x.display().toUtf8());
+        ASSERT_TRUE(locker->connected());
+        face.setTyper(nullptr);
+    }
+    QList<quint32> received() {
+        locker->drain();
+        QList<quint32> syms;
+        for (const auto& k : locker->keys()) syms << k.keysym;
+        return syms;
+    }
+};
+const QList<quint32> kTyped{KeyTyper::Left, 'h', 'u', 'n', 't', 'e', 'r', '2', KeyTyper::Return};
+} // namespace
+
+TEST_F(FaceTyping, KeysGoOnlyToALockerHoldingTheKeyboard) {
+    makeReady();
+    lockAndRead();
+    // No locker: an ordinary window has the focus and must get nothing.
+    ASSERT_TRUE(locker->focusWindow());
+    face.arm();
+    matches(3);
+    ASSERT_TRUE(logText().contains(" typing; screen locked true, accessibility true\n"));
+    EXPECT_TRUE(logText().contains(" typing: no locker holds the keyboard; nothing typed\n"));
+    EXPECT_FALSE(KeyTyper::typing());
+    EXPECT_TRUE(received().isEmpty());
+
+    // The locker takes the keyboard: after the guard the password and Return reach it.
+    ASSERT_TRUE(locker->grab());
+    time.clock.advance(16);
+    face.woke();
+    matches(3);
+    EXPECT_TRUE(KeyTyper::typing()) << "the key watcher is told while the keys go out";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received().size() >= kTyped.size(); }, 5000));
+    EXPECT_EQ(received(), kTyped);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !KeyTyper::typing(); }, 5000));
+    setLocked(false);
+}
+
+TEST_F(FaceTyping, AnUnlockDuringThePauseLeavesOnlyTheLeftArrow) {
+    makeReady();
+    lockAndRead();
+    ASSERT_TRUE(locker->grab());
+    face.arm();
+    matches(3);
+    ASSERT_TRUE(KeyTyper::typing());
+    setLocked(false);
+    // The second step gives up and lowers the flag.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !KeyTyper::typing(); }, 5000));
+    EXPECT_EQ(received(), QList<quint32>{KeyTyper::Left});
 }

@@ -12,14 +12,13 @@ Secret::Secret(const char* bytes, std::size_t length) : m_size(length) {
 
 Secret Secret::fromText(const QString& text) {
     // Sized once, encoded into place: no intermediate byte array to leave behind.
-    const qsizetype room = text.size() * 3;
-    auto bytes = std::make_unique<char[]>(std::size_t(room) + 1);
     QStringEncoder utf8(QStringEncoder::Utf8);
+    const qsizetype room = utf8.requiredSpace(text.size());
+    auto bytes = std::make_unique<char[]>(std::size_t(room) + 1);
     char* end = utf8.appendToBuffer(bytes.get(), text);
     Secret s;
     s.m_size = std::size_t(end - bytes.get());
     s.m_bytes = std::move(bytes);
-    // The room past the text never held anything; the buffer is wiped whole anyway.
     return s;
 }
 

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QSemaphore>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -424,4 +425,64 @@ TEST_F(FaceTyping, AnUnlockDuringThePauseLeavesOnlyTheLeftArrow) {
     // The second step gives up and lowers the flag.
     ASSERT_TRUE(QTest::qWaitFor([] { return !KeyTyper::typing(); }, 5000));
     EXPECT_EQ(received(), QList<quint32>{KeyTyper::Left});
+}
+
+TEST_F(FaceTyping, I3lockEndsWithTheRightPasswordAndAWrongOneIsTypedOnce) {
+    const QString i3lock = QStandardPaths::findExecutable("i3lock");
+    const QString wrapper = "/usr/lib/x86_64-linux-gnu/libpam_wrapper.so";
+    const QString matrix = "/usr/lib/x86_64-linux-gnu/pam_wrapper/pam_matrix.so";
+    if (i3lock.isEmpty() || !QFile::exists(wrapper) || !QFile::exists(matrix))
+        GTEST_SKIP() << "i3lock or libpam-wrapper is not installed";
+    makeReady();
+    struct Case {
+        const char* what;
+        QByteArray lockerPassword;
+        bool unlocks;
+    };
+    const Case cases[] = {
+        {"the saved password is the locker's", "hunter2", true},
+        {"the saved password is out of date", "changed-since", false},
+    };
+    for (const Case& c : cases) {
+        // i3lock checks through PAM; pam_wrapper gives it a service of our own.
+        QTemporaryDir pam;
+        QFile passdb(pam.filePath("passdb")), service(pam.filePath("i3lock"));
+        ASSERT_TRUE(passdb.open(QIODevice::WriteOnly) && service.open(QIODevice::WriteOnly));
+        passdb.write(qgetenv("USER").isEmpty() ? QByteArray("root") : qgetenv("USER"));
+        passdb.write(":" + c.lockerPassword + ":i3lock\n");
+        passdb.close();
+        service.write("auth required " + matrix.toUtf8() + " passdb=" + passdb.fileName().toUtf8() + "\n");
+        service.close();
+        QProcess locker;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", wrapper);
+        env.insert("PAM_WRAPPER", "1");
+        env.insert("PAM_WRAPPER_SERVICE_DIR", pam.path());
+        locker.setProcessEnvironment(env);
+        locker.setProcessChannelMode(QProcess::MergedChannels);
+        locker.start(i3lock, {"-n"});
+        ASSERT_TRUE(locker.waitForStarted(5000)) << c.what;
+        KeyTyper probe(x.display().toUtf8());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probe.keyboardHeldElsewhere(); }, 10000)) << c.what;
+
+        // i3lock sets no LockedHint; logind's stand-in says locked meanwhile.
+        lockAndRead();
+        face.arm();
+        matches(3);
+        if (c.unlocks) {
+            // The typing runs on this thread's event loop: wait in it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return locker.state() == QProcess::NotRunning; }, 10000))
+                << c.what << ": " << locker.readAll().toStdString();
+            EXPECT_EQ(locker.exitCode(), 0) << c.what;
+            setLocked(false);
+            EXPECT_FALSE(logText().contains("password rejected")) << c.what;
+        } else {
+            EXPECT_TRUE(waitForLog(" password rejected\n", 10000)) << c.what;
+            EXPECT_EQ(locker.state(), QProcess::Running) << c.what;
+            EXPECT_FALSE(Defaults::shared().boolValue("faceUnlock.hasPassword")) << c.what;
+            locker.terminate();
+            locker.waitForFinished(5000);
+            setLocked(false);
+        }
+    }
 }

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <unistd.h>
@@ -252,6 +253,26 @@ TEST_F(FaceLifecycle, LockWithoutWhatItNeedsStartsNothing) {
         Defaults::shared().set("faceUnlock.enabled", true);
         QFile::remove(FaceLog::defaultPath());
     }
+}
+
+TEST_F(FaceLifecycle, StartAsksTheKeyringOnceWithDialogsAllowedAndKeepsNothing) {
+    std::atomic<int> interactive{0}, quiet{0};
+    face.setPasswordReader([&](bool mayAsk, int* status) {
+        ++(mayAsk ? interactive : quiet);
+        *status = 0;
+        return std::optional<Secret>(Secret::fromText("hunter2"));
+    });
+    // Not ready: nothing is read.
+    face.start();
+    settleWorkers();
+    EXPECT_EQ(interactive, 0);
+    makeReady();
+    EXPECT_EQ(interactive, 1);
+    EXPECT_EQ(quiet, 0);
+    EXPECT_FALSE(face.holdsPassword()) << "the value read at start is dropped";
+    lockAndRead();
+    EXPECT_EQ(quiet, 1) << "at the lock screen nobody could answer a dialog";
+    EXPECT_EQ(interactive, 1);
 }
 
 TEST_F(FaceLifecycle, AnUnlockBeforeTheReadEndsLeavesNoRun) {

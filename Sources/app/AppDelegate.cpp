@@ -40,6 +40,7 @@
 #include "platform/Support.h"
 #include "productivity/CalendarMenu.h"
 #include "productivity/EmojiTab.h"
+#include "settings/SettingsActions.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsWindow.h"
 #include "settings/Tour.h"
@@ -167,7 +168,13 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
          }},
         {"Services.start", [] { Services::shared().start(); }},
         {"AgentHook.start", [] { AgentHook::shared().start(); }},
-        {"FaceUnlock.start", [] { FaceUnlock::shared().start(); }},
+        {"FaceUnlock.start",
+         [] {
+             // The note after a saved password failed at the lock screen opens the setup.
+             FaceUnlock::shared().setSetupOpener(
+                 [] { SettingsActions::run(QStringLiteral("Set Up Face Unlock"), QStringLiteral("faceUnlock")); });
+             FaceUnlock::shared().start();
+         }},
         {"SystemMedia.start",
          [this] {
              Workspace::install(); // the running applications, which SystemMedia asks about first

@@ -7,6 +7,7 @@
 #include "platform/Defaults.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyMonitor.h"
+#include "platform/KeyTyper.h"
 #include "platform/ScreenLock.h"
 
 #include <memory>
@@ -46,7 +47,7 @@ void setCounter(std::function<void()> c) { counter() = std::move(c); }
 
 Sinks systemSinks() {
     Sinks s;
-    s.secure = [] { return ScreenLock::shared().isLocked(); };
+    s.secure = [] { return ScreenLock::shared().isLocked() || KeyTyper::typing(); };
     s.count = [] {
         if (counter()) counter()();
     };

@@ -32,6 +32,8 @@ QList<Check> sunriseSpacesChecks();
 QList<Check> environmentBlockChecks();
 // The photo widget's pick of a folder and of a file.
 QList<Check> photoWidgetChecks();
+// The capture watermark drawn at the bottom right of a black picture.
+QList<Check> watermarkChecks();
 // The extrapolated playback position of the media helper's state.
 QList<Check> mediaPositionChecks();
 // The screen-locked note and face scanning of a blank frame.

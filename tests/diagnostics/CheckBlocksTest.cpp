@@ -200,6 +200,7 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "live Spaces",
                          "Show On: a named display is used while connected, the main display otherwise",
                          "photo widget picks from a folder or file",
+                         "watermark lands bottom right",
                          "Bluetooth battery levels (lower bud, no case)",
                          "world clock offset for here",
                          "banner text parse",

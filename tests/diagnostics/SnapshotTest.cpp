@@ -221,6 +221,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "52-0-scan",
                                "52-ai-usage-full",
                                "48-stock-rows",
+                               "51-desktop-widgets",
                                "52-banner-message",
                                "52-banner-app",
                                "53-markup",

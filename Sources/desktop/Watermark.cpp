@@ -20,6 +20,11 @@ namespace Watermark {
 
 namespace {
 
+std::function<std::optional<QString>()>& chooser() {
+    static std::function<std::optional<QString>()> c;
+    return c;
+}
+
 // A stored number, or none for a missing value or one that is no finite number.
 std::optional<double> number(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -158,7 +163,10 @@ void storeLogo(const std::optional<QString>& path, Defaults& d) {
     d.set(QStringLiteral("watermark.type"), QStringLiteral("Image"));
 }
 
+void setChooser(std::function<std::optional<QString>()> c) { chooser() = std::move(c); }
+
 void chooseLogo(QWidget* parent) {
+    if (chooser()) return storeLogo(chooser()(), Defaults::shared());
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);

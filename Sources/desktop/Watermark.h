@@ -62,6 +62,8 @@ std::function<std::optional<QImage>(const QImage&)> marker();
 
 // The file chooser behind "Logo Image". Main thread, modal.
 void chooseLogo(QWidget* parent = nullptr);
+// What chooseLogo asks in place of the file dialog (tests); the dialog again when empty.
+void setChooser(std::function<std::optional<QString>()> chooser);
 // What a choice stores: a chosen path becomes the logo and the type "Image"; a cancel changes nothing.
 void storeLogo(const std::optional<QString>& path, Defaults& defaults);
 

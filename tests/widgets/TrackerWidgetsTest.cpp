@@ -1,6 +1,8 @@
 // The stocks, screen-time and activity widgets over fake feeds: their texts under two locales, the
 // rows they keep, the bar's segments and the numbers under the rings.
 #include "app/DesktopWidgetViews.h"
+#include "platform/Clock.h"
+#include "productivity/Countdown.h"
 #include "trackers/ActivityTracker.h"
 #include "ui/Look.h"
 #include "ui/Placeholder.h"
@@ -194,4 +196,22 @@ TEST(ActivityWidget, NumbersUnderTheRings) {
         EXPECT_EQ(ringSize, 92);
         EXPECT_EQ(w.rings()->size(), QSize(92, 92));
     }
+}
+
+// Over the shared tracker as the composition root wires them: both widgets follow its published day.
+TEST(TrackerWidgets, FollowTheTrackersDay) {
+    ScopedManualClock clock;
+    ActivityTracker& tracker = ActivityTracker::shared();
+    ActivityWidget activity(activityFeed(tracker, Countdown::shared()));
+    ScreenTimeWidget screen(screenTimeFeed(tracker));
+    ActivityDay day;
+    day.mm = 1500.5;
+    day.keys = 12345;
+    day.apps = {{"XTerm", 125 * 60}};
+    tracker.showSample(day);
+    clock.clock.advance(1);
+    EXPECT_EQ(activity.numbers(), QStringList({"2m", "12345", QString::number(Countdown::shared().sessionsToday())}));
+    EXPECT_EQ(screen.totalText(), "2h 5m");
+    ASSERT_EQ(screen.lines().size(), 1);
+    EXPECT_EQ(screen.lines().first(), std::pair(QString("XTerm"), QString("2h 5m")));
 }

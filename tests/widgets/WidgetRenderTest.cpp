@@ -101,7 +101,14 @@ TEST(WidgetRender, EveryWidgetDrawsInsideItsCorners) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 100; ++x) art.setPixel(x, y, qRgb(40, 90, 200));
     NowPlayingFeed np;
-    np.read = [art] { return NowPlayingFeed::Reading{true, "Midnight City", "M83", 244, 61, art}; };
+    np.read = [art] {
+        return NowPlayingFeed::Reading{true,
+                                       "Midnight City (Extended Night Drive Version, Remastered)",
+                                       "M83 with the Hurry Up Orchestra and Friends",
+                                       244,
+                                       61,
+                                       art};
+    };
     DesktopWidget::provide("nowPlaying", [&np](QWidget* parent) { return new NowPlayingWidget(np, parent); });
     NoteFeed note;
     note.text = [] { return QString("Buy milk\nCall Sam about the trip\nFinish the report"); };

@@ -166,6 +166,10 @@ ScreenTimeFeed screenTimeFeed(ActivityTracker& tracker) {
     f.duration = [](double seconds) { return duration(seconds); };
     f.subscribe = [&tracker](QObject* context, std::function<void()> changed) {
         QObject::connect(&tracker, &ActivityTracker::changed, context, changed);
+        // The empty state's words follow the switch.
+        QObject::connect(&Defaults::shared(), &Defaults::changed, context, [changed](const QString& key) {
+            if (key == QLatin1String("screenTime.enabled")) changed();
+        });
     };
     return f;
 }

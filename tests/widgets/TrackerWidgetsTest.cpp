@@ -2,6 +2,7 @@
 // rows they keep, the bar's segments and the numbers under the rings.
 #include "app/DesktopWidgetViews.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 #include "trackers/ActivityTracker.h"
 #include "ui/Look.h"
@@ -214,4 +215,16 @@ TEST(TrackerWidgets, FollowTheTrackersDay) {
     EXPECT_EQ(screen.totalText(), "2h 5m");
     ASSERT_EQ(screen.lines().size(), 1);
     EXPECT_EQ(screen.lines().first(), std::pair(QString("XTerm"), QString("2h 5m")));
+}
+
+TEST(TrackerWidgets, TheEmptyStateFollowsTheScreenTimeSwitch) {
+    ScopedManualClock clock;
+    ActivityTracker::shared().showSample({});
+    clock.clock.advance(1);
+    ScreenTimeWidget w(screenTimeFeed(ActivityTracker::shared()));
+    Defaults::shared().set("screenTime.enabled", true);
+    EXPECT_EQ(w.emptyText(), "Nothing yet today");
+    Defaults::shared().set("screenTime.enabled", false);
+    EXPECT_EQ(w.emptyText(), "Screen Time is off");
+    Defaults::shared().remove("screenTime.enabled");
 }

@@ -1,17 +1,28 @@
 #include "app/DesktopWidgetViews.h"
 
+#include "media/NowPlaying.h"
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "monitors/WeatherCard.h"
+#include "platform/Defaults.h"
 #include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
+#include "productivity/Notes.h"
+#include "trackers/ActivityRings.h"
+#include "trackers/ActivityTracker.h"
+#include "trackers/StockRow.h"
+#include "trackers/Stocks.h"
+#include "widgets/ActivityWidgets.h"
 #include "widgets/CalendarWidget.h"
 #include "widgets/DesktopWidget.h"
 #include "widgets/MonthWidget.h"
+#include "widgets/NotesWidget.h"
+#include "widgets/NowPlayingWidget.h"
 #include "widgets/RemindersWidget.h"
 #include "widgets/StatusWidgets.h"
+#include "widgets/StocksWidget.h"
 #include "widgets/SunWidget.h"
 #include "widgets/WeatherWidget.h"
 
@@ -105,6 +116,82 @@ SunFeed sunFeed(Weather& w) {
 
 } // namespace
 
+NowPlayingFeed nowPlayingFeed(NowPlaying& np) {
+    NowPlayingFeed f;
+    f.read = [&np] {
+        return NowPlayingFeed::Reading{np.playing(),  np.title(),    np.artist(),
+                                       np.duration(), np.position(), np.artwork()};
+    };
+    f.previous = [&np] { np.send(QStringLiteral("previous track")); };
+    f.playPause = [&np] { np.playPause(); };
+    f.next = [&np] { np.send(QStringLiteral("next track")); };
+    f.subscribe = [&np](QObject* context, std::function<void()> changed) {
+        QObject::connect(&np, &NowPlaying::playingChanged, context, changed);
+        for (auto signal : {&NowPlaying::titleChanged, &NowPlaying::artistChanged, &NowPlaying::durationChanged,
+                            &NowPlaying::positionChanged, &NowPlaying::artworkChanged})
+            QObject::connect(&np, signal, context, changed);
+    };
+    return f;
+}
+
+NoteFeed noteFeed(Notes& notes) {
+    NoteFeed f;
+    f.text = [&notes] { return notes.text(); };
+    f.subscribe = [&notes](QObject* context, std::function<void()> changed) {
+        QObject::connect(&notes, &Notes::textChanged, context, changed);
+    };
+    return f;
+}
+
+StocksFeed stocksFeed(Stocks& stocks) {
+    StocksFeed f;
+    f.read = [&stocks] {
+        StocksFeed::Reading r;
+        r.symbols = stocks.symbols();
+        for (auto it = stocks.quotes().cbegin(); it != stocks.quotes().cend(); ++it)
+            r.quotes.insert(it.key(), {it->name, it->price, it->previous, it->points});
+        return r;
+    };
+    f.refreshIfStale = [&stocks](double maxAge) { stocks.refreshIfStale(maxAge); };
+    f.sparkline = [](const QList<double>& points, double baseline, const QColor& color, int height, QWidget* parent) {
+        return new Sparkline(points, baseline, color, height, parent);
+    };
+    f.subscribe = [&stocks](QObject* context, std::function<void()> changed) {
+        QObject::connect(&stocks, &Stocks::changed, context, changed);
+    };
+    return f;
+}
+
+ScreenTimeFeed screenTimeFeed(ActivityTracker& tracker) {
+    ScreenTimeFeed f;
+    f.read = [&tracker] {
+        return ScreenTimeFeed::Reading{tracker.today().apps, Defaults::shared().boolValue("screenTime.enabled")};
+    };
+    f.duration = [](double seconds) { return duration(seconds); };
+    f.subscribe = [&tracker](QObject* context, std::function<void()> changed) {
+        QObject::connect(&tracker, &ActivityTracker::changed, context, changed);
+        // The empty state's words follow the switch.
+        QObject::connect(&Defaults::shared(), &Defaults::changed, context, [changed](const QString& key) {
+            if (key == QLatin1String("screenTime.enabled")) changed();
+        });
+    };
+    return f;
+}
+
+ActivityFeed activityFeed(ActivityTracker& tracker, Countdown& countdown) {
+    ActivityFeed f;
+    f.read = [&tracker, &countdown] {
+        const ActivityDay day = tracker.today();
+        return ActivityFeed::Reading{day.mm, day.keys, countdown.sessionsToday()};
+    };
+    f.rings = [&tracker](double size, QWidget* parent) { return new ActivityRings(tracker, size, parent); };
+    f.subscribe = [&tracker, &countdown](QObject* context, std::function<void()> changed) {
+        QObject::connect(&tracker, &ActivityTracker::changed, context, changed);
+        QObject::connect(&countdown, &Countdown::logChanged, context, changed);
+    };
+    return f;
+}
+
 TimerFeed countdownFeed(Countdown& countdown) { return timerFeed(countdown); }
 
 AgendaFeed agendaFeed(Agenda& a) {
@@ -142,4 +229,16 @@ void registerDesktopWidgets() {
     DesktopWidget::provide("month", monthView);
     DesktopWidget::provide("reminders",
                            [](QWidget* parent) { return new RemindersWidget(agendaFeed(Agenda::shared()), parent); });
+    DesktopWidget::provide("nowPlaying", [](QWidget* parent) {
+        return new NowPlayingWidget(nowPlayingFeed(NowPlaying::shared()), parent);
+    });
+    DesktopWidget::provide("notes", [](QWidget* parent) { return new NotesWidget(noteFeed(Notes::shared()), parent); });
+    DesktopWidget::provide("stocks",
+                           [](QWidget* parent) { return new StocksWidget(stocksFeed(Stocks::shared()), parent); });
+    DesktopWidget::provide("screenTime", [](QWidget* parent) {
+        return new ScreenTimeWidget(screenTimeFeed(ActivityTracker::shared()), parent);
+    });
+    DesktopWidget::provide("activity", [](QWidget* parent) {
+        return new ActivityWidget(activityFeed(ActivityTracker::shared(), Countdown::shared()), parent);
+    });
 }

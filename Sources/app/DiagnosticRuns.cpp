@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/PaletteItems.h"
+#include "app/DesktopWidgetViews.h"
 #include "diagnostics/CheckBlocks.h"
 #include "island/NotchView.h"
 #include "monitors/Battery.h"
@@ -78,6 +79,7 @@ SnapshotStage snapshotStage() {
                 registerSettingDefaults();
                 AppDelegate::registerHoverCards();
                 PaletteItems::install();
+                registerDesktopWidgets();
                 showSampleBattery();
                 SystemStats::shared().poll();
                 Net::shared().poll();

@@ -34,6 +34,8 @@ QList<Check> environmentBlockChecks();
 QList<Check> photoWidgetChecks();
 // The knock threshold rule and the detector on synthetic motion data.
 QList<Check> knockChecks();
+// The capture watermark drawn at the bottom right of a black picture.
+QList<Check> watermarkChecks();
 // The extrapolated playback position of the media helper's state.
 QList<Check> mediaPositionChecks();
 // The screen-locked note and face scanning of a blank frame.

@@ -285,8 +285,8 @@ void Services::start() {
     // Every "Pick a Color" goes through the colour picker, which shows the island's frozen-screen sampler.
     ColorPicker::setSampler(&ColorSampler::show);
     // What the markup editor copies and saves carries the watermark when it is on.
-    Markup::setWatermark(&Watermark::apply);
-    ScrollShot::setHooks({&CaptureOverlay::pickRegion, &Watermark::apply, [](const QString& path) {
+    Markup::setWatermark([](const QImage& image) { return Watermark::apply(image, Watermark::Settings::read()); });
+    ScrollShot::setHooks({&CaptureOverlay::pickRegion, &Watermark::marker, [](const QString& path) {
                               Shelf& shelf = Shelf::shared();
                               if (shelf.available()) shelf.add({QUrl::fromLocalFile(path)});
                           }});

@@ -16,6 +16,7 @@
 #include "core/Usage.h"
 #include "desktop/LauncherWheel.h"
 #include "desktop/TypingSounds.h"
+#include "desktop/Watermark.h"
 #include "desktop/WindowDragSnap.h"
 #include "media/AudioDevices.h"
 #include "media/DesktopLyrics.h"
@@ -267,6 +268,7 @@ void registerActions() {
 
     // Screen tools.
     add("Pick a Color", plain([] { ColorPicker::pick(); }));
+    add("Logo Image", plain([] { Watermark::chooseLogo(QApplication::activeWindow()); }));
 
     // The clipboard history.
     add("Clear History", plain([] { Clipboard::shared().clear(false); }));

@@ -28,7 +28,7 @@ QList<Check> sunriseSpacesChecks() {
 }
 
 QList<Check> environmentBlockChecks() {
-    return sunriseSpacesChecks() + environmentChecks() + photoWidgetChecks() + knockChecks();
+    return sunriseSpacesChecks() + environmentChecks() + photoWidgetChecks() + knockChecks() + watermarkChecks();
 }
 
 } // namespace Checks

@@ -183,13 +183,15 @@ void screenshot() {
                      [stem](const QRect&, const QImage& image) {
                          const Defaults& d = Defaults::shared();
                          const bool annotate = d.boolValue("screenshots.annotate");
-                         const bool watermark = !annotate && d.boolValue("watermark.enabled");
+                         // The watermark's settings are read here; the worker only draws. With
+                         // markup the editor's copy and save carry it instead.
+                         WatermarkFn watermark;
+                         if (!annotate && d.boolValue("watermark.enabled")) watermark = Watermark::marker();
                          const QString folder = Support::dir("Shelf");
                          QtConcurrent::run([image, folder, stem, watermark] {
                              const QString path = writeNew(image, folder, stem);
                              if (path.isEmpty()) return std::pair<QString, QImage>();
-                             if (watermark && applyWatermark(path, &Watermark::apply))
-                                 return std::pair(path, QImage(path));
+                             if (watermark && applyWatermark(path, watermark)) return std::pair(path, QImage(path));
                              return std::pair(path, image);
                          }).then(QCoreApplication::instance(), [annotate](const std::pair<QString, QImage>& result) {
                              if (!result.first.isEmpty()) delivered(result.first, result.second, annotate);

@@ -12,6 +12,7 @@
 #include "diagnostics/SnapshotWindow.h"
 #include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
+#include "island/WidgetBoard.h"
 #include "media/AudioControls.h"
 #include "media/AudioStandIn.h"
 #include "media/NowPlaying.h"
@@ -21,6 +22,7 @@
 #include "monitors/SystemStats.h"
 #include "notifications/BannerMirror.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 #include "productivity/Launcher.h"
 #include "trackers/StockRow.h"
@@ -188,6 +190,15 @@ QList<Scene> viewScenes() {
          }},
         {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
         paletteScene(),
+        {"51-desktop-widgets",
+         [](SnapshotWindow& w) {
+             Defaults& d = Defaults::shared();
+             for (const char* key : {"lockScreen.layout", "lockScreen.card.activity", "lockScreen.card.sun",
+                                     "lockScreen.card.stocks", "lockScreen.card.worldClock"})
+                 d.remove(QString::fromLatin1(key));
+             w.setRoot(WidgetBoard::make());
+             Countdown::shared().stop();
+         }},
         {"52-banner-message",
          [](SnapshotWindow& w) {
              w.showIsland();

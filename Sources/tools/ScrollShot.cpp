@@ -131,19 +131,20 @@ void deliverStrips(const QList<QImage>& strips) {
     }
     const QString folder = Support::dir(QStringLiteral("Shelf"));
     const qint64 seconds = now().toSecsSinceEpoch();
-    const bool watermark = Defaults::shared().boolValue("watermark.enabled");
-    const auto marker = hooks().watermark;
+    // The watermark's settings are read here, on the main thread; the worker only draws.
+    std::function<std::optional<QImage>(const QImage&)> marker;
+    if (Defaults::shared().boolValue("watermark.enabled") && hooks().watermark) marker = hooks().watermark();
     struct Result {
         QString path;
         QImage image;
     };
     // Stacking and encoding a tall picture take a while: off the main thread.
-    QtConcurrent::run([strips, folder, seconds, watermark, marker]() -> Result {
+    QtConcurrent::run([strips, folder, seconds, marker]() -> Result {
         const std::optional<QImage> tall = stack(strips);
         if (!tall) return {};
         QImage written = *tall;
         // A watermark that cannot be drawn leaves the picture without it.
-        if (watermark && marker)
+        if (marker)
             if (const std::optional<QImage> marked = marker(*tall); marked && !marked->isNull()) written = *marked;
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -17,8 +17,9 @@ namespace ScrollShot {
 struct Hooks {
     // Lets the user drag a region (global logical coordinates); none when cancelled or too small.
     std::function<void(std::function<void(std::optional<QRect>)>)> pick;
-    // The watermarked picture, none when it cannot be drawn.
-    std::function<std::optional<QImage>(const QImage&)> watermark;
+    // Asked on the main thread while "watermark.enabled" is on: what draws the watermark with the
+    // settings of that moment, on the worker (none from it when it cannot be drawn).
+    std::function<std::function<std::optional<QImage>(const QImage&)>()> watermark;
     // Puts a written file on the shelf.
     std::function<void(const QString& path)> addToShelf;
 };

@@ -9,6 +9,7 @@
 #include "core/Shortcut.h"
 #include "core/Usage.h"
 #include "desktop/TypingSounds.h"
+#include "desktop/Watermark.h"
 #include "media/NowPlaying.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -280,6 +281,17 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
              ColorPicker::setSampler({});
              EXPECT_EQ(Pasteboard::text(), "#FF7F00");
              EXPECT_EQ(hudText(), "#FF7F00 copied");
+         }},
+        {"Logo Image", "screenshots",
+         [] {
+             Defaults::shared().set("watermark.type", "Text");
+             Watermark::setChooser([] { return std::optional<QString>("/pictures/logo.png"); });
+         },
+         [] {
+             Watermark::setChooser({});
+             EXPECT_EQ(Defaults::shared().string("watermark.image"), QString("/pictures/logo.png"));
+             EXPECT_EQ(Defaults::shared().string("watermark.type"), QString("Image"));
+             EXPECT_EQ(hudText(), "");
          }},
         // The chosen click, made on first use; nothing is said.
         {"Preview",

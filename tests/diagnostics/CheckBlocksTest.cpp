@@ -202,6 +202,7 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "photo widget picks from a folder or file",
                          "knock sensitivity",
                          "two knocks found in the motion data",
+                         "watermark lands bottom right",
                          "Bluetooth battery levels (lower bud, no case)",
                          "world clock offset for here",
                          "banner text parse",

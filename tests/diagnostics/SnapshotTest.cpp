@@ -218,6 +218,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "52-ai-usage-full",
                                "48-stock-rows",
                                "49-palette",
+                               "51-desktop-widgets",
                                "52-banner-message",
                                "52-banner-app",
                                "53-markup",

@@ -4,6 +4,8 @@
 
 #include "clipboard/Shelf.h"
 #include "core/NotchModel.h"
+#include "desktop/Watermark.h"
+#include "platform/Defaults.h"
 #include "platform/Support.h"
 
 #include <QDir>
@@ -94,4 +96,33 @@ TEST(CaptureFiles, WithoutAShelfTheMessageSaysWhereTheScreenshotWent) {
     const auto open = NotchModel::shared().hud()->action;
     open();
     EXPECT_EQ(NotchModel::shared().tab(), Tab::Shelf);
+}
+
+// The program's own watermark, its settings read before the worker runs: "My Name" at the bottom
+// right at half opacity, later changes of the settings not seen by the capture already under way.
+TEST(CaptureFiles, TheScreenshotCarriesTheNameAtTheBottomRight) {
+    QTemporaryDir dir;
+    QImage black(600, 400, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QString path = Capture::writeNew(black, dir.path(), "Screenshot 7");
+    Defaults& d = Defaults::shared();
+    d.set("watermark.text", "My Name");
+    const Capture::WatermarkFn marker = Watermark::marker();
+    d.set("watermark.position", "Top Left");
+    ASSERT_TRUE(Capture::applyWatermark(path, marker));
+    d.remove("watermark.text");
+    d.remove("watermark.position");
+    const QImage marked(path);
+    int brightest = 0;
+    QRect lit;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x)
+            if (const int v = qRed(marked.pixel(x, y)); v > 8) {
+                brightest = std::max(brightest, v);
+                lit |= QRect(x, y, 1, 1);
+            }
+    ASSERT_FALSE(lit.isEmpty());
+    EXPECT_GT(lit.left(), 300);
+    EXPECT_GT(lit.top(), 300);
+    EXPECT_NEAR(brightest, 128, 3);
 }

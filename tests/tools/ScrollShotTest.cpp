@@ -1,13 +1,16 @@
 #include "tools/ScrollShot.h"
+#include "platform/Defaults.h"
 #include "platform/SaveFile.h"
 #include "platform/Support.h"
 #include "support/IslandFixture.h"
 #include "support/OffMain.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -246,4 +249,39 @@ TEST_F(ScrollShotDeliverTest, FailuresSayWhichFailure) {
     ASSERT_TRUE(NotchModel::shared().hud());
     EXPECT_EQ(NotchModel::shared().hud()->text, "Couldn't save the scrolling screenshot");
     EXPECT_TRUE(shelved.isEmpty());
+}
+
+// The watermark is asked for on the main thread only while it is on; what it draws is what is
+// saved, and one that draws nothing leaves the picture as it was.
+TEST_F(ScrollShotDeliverTest, TheWatermarkIsDrawnOnlyWhileItIsOn) {
+    const Document doc(7);
+    const QImage marked = doc.frame(100, 150);
+    struct Case {
+        bool enabled;
+        bool draws;
+        bool asked;
+        bool markedSaved;
+    };
+    const Case cases[] = {{false, true, false, false}, {true, true, true, true}, {true, false, true, false}};
+    for (const Case& c : cases) {
+        shelved.clear();
+        Defaults::shared().set("watermark.enabled", c.enabled);
+        int asked = 0;
+        ScrollShot::setHooks({{},
+                              [&, draws = c.draws] {
+                                  ++asked;
+                                  EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+                                  return [draws, marked](const QImage&) {
+                                      return draws ? std::optional<QImage>(marked) : std::nullopt;
+                                  };
+                              },
+                              [this](const QString& path) { shelved << path; }});
+        ScrollShot::deliver({doc.frame(0, 150)});
+        settleWorkers();
+        ASSERT_EQ(shelved.size(), 1) << c.enabled << c.draws;
+        EXPECT_EQ(asked, c.asked ? 1 : 0) << c.enabled << c.draws;
+        EXPECT_EQ(rgb(QImage(shelved.first())), c.markedSaved ? marked : doc.frame(0, 150)) << c.enabled << c.draws;
+        QFile::remove(shelved.first());
+    }
+    Defaults::shared().remove("watermark.enabled");
 }

@@ -162,14 +162,16 @@ TEST_F(DesktopWidgetsSync, ContentById) {
         {"system", "SystemWidget"},         {"timer", "TimerWidget"},
         {"photo", "PhotoWidget"},           {"somethingElse", "PhotoWidget"},
         {"calendar", "CalendarWidget"},     {"month", "MonthWidget"},
-        {"reminders", "RemindersWidget"},
+        {"reminders", "RemindersWidget"},   {"nowPlaying", "NowPlayingWidget"},
+        {"notes", "NotesWidget"},           {"stocks", "StocksWidget"},
+        {"screenTime", "ScreenTimeWidget"}, {"activity", "ActivityWidget"},
     };
     for (const Case& c : cases) {
         DesktopWidget w(c.id);
         EXPECT_STREQ(w.content()->metaObject()->className(), c.className) << c.id;
     }
-    DesktopWidget pending("stocks");
-    EXPECT_EQ(static_cast<QLabel*>(pending.content())->text(), QString("Stocks is not available yet"));
+    DesktopWidget pending("reminders");
+    EXPECT_EQ(static_cast<QLabel*>(pending.content())->text(), QString("Reminders is not available yet"));
 }
 
 // The tick samples the statistics every other second exactly while a system window is open.

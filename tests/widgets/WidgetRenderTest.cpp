@@ -6,10 +6,17 @@
 #include "widgets/DesktopWidget.h"
 #include "widgets/DesktopWidgets.h"
 
+#include "trackers/ActivityRings.h"
+#include "trackers/ActivityTracker.h"
+#include "trackers/StockRow.h"
+#include "widgets/ActivityWidgets.h"
 #include "widgets/CalendarWidget.h"
 #include "widgets/MonthWidget.h"
+#include "widgets/NotesWidget.h"
+#include "widgets/NowPlayingWidget.h"
 #include "widgets/RemindersWidget.h"
 #include "widgets/StatusWidgets.h"
+#include "widgets/StocksWidget.h"
 #include "widgets/SunWidget.h"
 #include "widgets/WeatherWidget.h"
 #include <memory>
@@ -108,8 +115,51 @@ TEST(WidgetRender, EveryWidgetDrawsInsideItsCorners) {
     DesktopWidget::provide("calendar", [&agenda](QWidget* parent) { return new CalendarWidget(agenda, parent); });
     DesktopWidget::provide("month", [&agenda](QWidget* parent) { return new MonthWidget(agenda, parent); });
     DesktopWidget::provide("reminders", [&agenda](QWidget* parent) { return new RemindersWidget(agenda, parent); });
+    // An artwork of two colours, so the blurred background shows both.
+    QImage art(200, 200, QImage::Format_RGB32);
+    art.fill(QColor(230, 120, 40));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 100; ++x) art.setPixel(x, y, qRgb(40, 90, 200));
+    NowPlayingFeed np;
+    np.read = [art] {
+        return NowPlayingFeed::Reading{true,
+                                       "Midnight City (Extended Night Drive Version, Remastered)",
+                                       "M83 with the Hurry Up Orchestra and Friends",
+                                       244,
+                                       61,
+                                       art};
+    };
+    DesktopWidget::provide("nowPlaying", [&np](QWidget* parent) { return new NowPlayingWidget(np, parent); });
+    NoteFeed note;
+    note.text = [] { return QString("Buy milk\nCall Sam about the trip\nFinish the report"); };
+    DesktopWidget::provide("notes", [&note](QWidget* parent) { return new NotesWidget(note, parent); });
+    StocksFeed st;
+    st.read = [] {
+        StocksFeed::Reading r;
+        r.symbols = {"AAPL", "MSFT", "TSLA", "NVDA"};
+        r.quotes.insert("AAPL", {"Apple Inc.", 231.4, 228.0, {228, 229.5, 230.2, 229.9, 231.4}});
+        r.quotes.insert("MSFT", {"Microsoft Corporation", 1412.25, 1420, {1420, 1415, 1413, 1411, 1412.25}});
+        return r;
+    };
+    st.sparkline = [](const QList<double>& points, double baseline, const QColor& color, int height, QWidget* parent) {
+        return new Sparkline(points, baseline, color, height, parent);
+    };
+    DesktopWidget::provide("stocks", [&st](QWidget* parent) { return new StocksWidget(st, parent); });
+    ScreenTimeFeed sc;
+    sc.read = [] {
+        return ScreenTimeFeed::Reading{
+            {{"Firefox", 5400}, {"Terminal", 2700}, {"Code", 1800}, {"Slack", 900}, {"Files", 300}, {"Music", 120}},
+            true};
+    };
+    sc.duration = [](double seconds) { return duration(seconds); };
+    DesktopWidget::provide("screenTime", [&sc](QWidget* parent) { return new ScreenTimeWidget(sc, parent); });
+    ActivityFeed ac;
+    ac.read = [] { return ActivityFeed::Reading{42'400, 3120, 2}; };
+    ac.rings = [](double size, QWidget* parent) { return new ActivityRings(size, parent); };
+    DesktopWidget::provide("activity", [&ac](QWidget* parent) { return new ActivityWidget(ac, parent); });
     for (const char* id : {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar",
-                           "weather", "sun", "month", "reminders"}) {
+                           "weather", "sun", "month", "reminders", "nowPlaying", "notes", "stocks", "screenTime",
+                           "activity"}) {
         const QImage image = render(id, id);
         EXPECT_FALSE(Snapshot::isFlat(image)) << id;
         // The corner pixel lies outside the 24-point rounding.

@@ -44,26 +44,8 @@ QWidget* DesktopWidget::make(const QString& id, QWidget* parent) {
     if (id == QLatin1String("worldClock")) return new WorldClockWidget(parent);
     const DesktopWidgets::Entry* e = DesktopWidgets::entry(id);
     if (!e || id == QLatin1String("photo")) return new PhotoWidget(parent);
-    return new PendingWidget(QLatin1String(e->title), parent);
-}
-
-PendingWidget::PendingWidget(const QString& title, QWidget* parent)
-    : QLabel(title + QStringLiteral(" is not available yet"), parent) {
-    setWordWrap(true);
-    setAlignment(Qt::AlignCenter);
-    setMargin(16);
-    setFont(Look::font(12, QFont::DemiBold));
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, Look::secondaryText());
-    setPalette(p);
-}
-
-void PendingWidget::paintEvent(QPaintEvent* e) {
-    {
-        QPainter p(this);
-        DesktopWidget::fillBackground(p, rect(), DesktopWidget::background());
-    }
-    QLabel::paintEvent(e);
+    // The application registers every widget's view at launch; without it the window stays empty.
+    return new QWidget(parent);
 }
 
 QMenu* DesktopWidget::menu(QWidget* parent) {

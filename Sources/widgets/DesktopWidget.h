@@ -63,12 +63,3 @@ public:
     void setHeading(const QString& text);
 };
 
-// The window of a widget whose view is not built yet says so.
-class PendingWidget : public QLabel {
-    Q_OBJECT
-public:
-    PendingWidget(const QString& title, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};

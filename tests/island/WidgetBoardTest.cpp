@@ -92,7 +92,7 @@ TEST(WidgetBoard, EveryWidgetOfTheTableHasItsViewAndNoPhoto) {
         const DesktopWidget* w = view(page.get(), e.id);
         ASSERT_TRUE(w) << e.id;
         EXPECT_EQ(w->size(), e.size) << e.id;
-        EXPECT_STRNE(w->content()->metaObject()->className(), "PendingWidget") << e.id;
+        EXPECT_STRNE(w->content()->metaObject()->className(), "QWidget") << e.id;
         EXPECT_STRNE(w->content()->metaObject()->className(), "PhotoWidget") << e.id;
     }
     EXPECT_FALSE(view(page.get(), "photo"));

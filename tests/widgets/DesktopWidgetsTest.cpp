@@ -170,8 +170,6 @@ TEST_F(DesktopWidgetsSync, ContentById) {
         DesktopWidget w(c.id);
         EXPECT_STREQ(w.content()->metaObject()->className(), c.className) << c.id;
     }
-    DesktopWidget pending("reminders");
-    EXPECT_EQ(static_cast<QLabel*>(pending.content())->text(), QString("Reminders is not available yet"));
 }
 
 // The tick samples the statistics every other second exactly while a system window is open.

@@ -21,6 +21,7 @@
 #include "island/NotchPlacement.h"
 #include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
+#include "lockscreen/CameraFeed.h"
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/LockScreen.h"
 #include "media/AppVolumes.h"
@@ -165,7 +166,12 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
          }},
         {"Services.start", [] { Services::shared().start(); }},
         {"AgentHook.start", [] { AgentHook::shared().start(); }},
-        {"FaceUnlock.start", [] { FaceUnlock::shared().start(); }},
+        {"FaceUnlock.start",
+         [] {
+             // One camera for the engine, its setup window's preview and the privacy watch.
+             FaceUnlock::shared().setFrameSource([] { return CameraFeed::shared().wrap(FrameSource::camera()); });
+             FaceUnlock::shared().start();
+         }},
         {"SystemMedia.start",
          [this] {
              Workspace::install(); // the running applications, which SystemMedia asks about first

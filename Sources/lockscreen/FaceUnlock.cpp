@@ -2,6 +2,7 @@
 
 #include "lockscreen/FaceLog.h"
 #include "lockscreen/FaceScan.h"
+#include "lockscreen/PrivacyWatcher.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/FrameSource.h"
@@ -65,7 +66,9 @@ void FaceUnlock::start() {
 // An unchecked password is never stored: it would be typed at the lock screen.
 bool FaceUnlock::savePassword(const QString&) { return false; }
 
-void FaceUnlock::togglePrivacy() {}
+bool FaceUnlock::privacy() const { return PrivacyWatcher::shared().on(); }
+
+void FaceUnlock::togglePrivacy() { PrivacyWatcher::shared().toggle(); }
 
 bool FaceUnlock::ready() const {
     const Defaults& d = Defaults::shared();

@@ -38,8 +38,8 @@ public:
     bool savePassword(const QString& password);
 
     // Privacy mode: lock the screen when the user leaves or a stranger looks.
-    bool privacy() const { return m_privacy; }
-    // Switches privacy mode. Without the privacy watch it stays off: nothing would lock.
+    bool privacy() const;
+    // Switches privacy mode; without an enrolled face it stays off and the setup window opens.
     void togglePrivacy();
 
     // "faceUnlock.enabled" and "faceUnlock.hasPassword" on, and prints to compare with.

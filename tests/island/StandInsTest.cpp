@@ -68,7 +68,6 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
         };
     };
     const Row rows[] = {
-        {"privacy button", click("privacy"), "Privacy Mode is not available yet", "lock.shield"},
         {"scrolling screenshot button", click("scrollShot"), "Scrolling Screenshot is not available yet",
          "arrow.up.and.down.square"},
         {"command palette button", click("palette"), "Command Palette is not available yet", "command"},
@@ -104,7 +103,7 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
 TEST_F(StandInsTest, MissingButtonsPromiseNothingBeforeTheClick) {
     set("cameraGuard", true);
     Header& h = header();
-    for (const char* id : {"privacy", "scrollShot", "palette"}) {
+    for (const char* id : {"scrollShot", "palette"}) {
         SCOPED_TRACE(id);
         HeaderButton* b = h.button(id);
         ASSERT_NE(b, nullptr);

@@ -1,0 +1,352 @@
+// Privacy mode over the engine's own camera: switching, the watch's frames, the lock verdict and
+// what the user is told when the watch cannot do its job.
+#include "lockscreen/PrivacyWatcher.h"
+
+#include "core/NamedColor.h"
+#include "core/NotchModel.h"
+#include "lockscreen/CameraFeed.h"
+#include "lockscreen/FaceLog.h"
+#include "lockscreen/FaceUnlock.h"
+#include "platform/Clock.h"
+#include "platform/FrameSource.h"
+#include "platform/SessionLocker.h"
+#include "support/OffMain.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+
+using FacePrints::Print;
+using Mode = FaceUnlock::Mode;
+
+namespace {
+
+Print makePrint(unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    Print p(FacePrints::kLength);
+    for (int c = 0; c < FacePrints::kCells * FacePrints::kCells; ++c) {
+        float sum = 0;
+        for (int b = 0; b < FacePrints::kBins; ++b) sum += p[c * FacePrints::kBins + b] = u(gen);
+        for (int b = 0; b < FacePrints::kBins; ++b) p[c * FacePrints::kBins + b] /= sum;
+    }
+    return p;
+}
+
+// Another face altogether: each cell's patterns all in one bin.
+Print peaked() {
+    Print p(FacePrints::kLength, 0.0f);
+    for (int c = 0; c < FacePrints::kCells * FacePrints::kCells; ++c)
+        p[c * FacePrints::kBins + c % FacePrints::kBins] = 1;
+    return p;
+}
+
+const Print kUser = makePrint(1);
+const Print kStranger = peaked();
+const QRectF kSeat(0.4, 0.3, 0.3, 0.4);
+
+// A camera picture with nothing in it.
+struct BlankFrame : CameraFrame {
+    QImage grey() const override {
+        QImage i(640, 480, QImage::Format_Grayscale8);
+        i.fill(0);
+        return i;
+    }
+};
+
+struct FakeSource : FrameSource {
+    std::function<void(CameraFrameRef)> deliver;
+    bool camera = true;
+    bool start(std::function<void(CameraFrameRef)> onFrame) override {
+        if (!camera) return false;
+        deliver = std::move(onFrame);
+        return true;
+    }
+    void stop() override { deliver = nullptr; }
+};
+
+struct PrivacyWatcherTest : ::testing::Test {
+    ScopedManualClock time;
+    FaceUnlock& face = FaceUnlock::shared();
+    CameraFeed feed;
+    FakeSource* source = nullptr;
+    bool hasCamera = true;
+    std::atomic<bool> lockAccepted{true};
+    std::atomic<int> lockRequests{0};
+    bool locked = false;
+    SessionLocker locker{[this] {
+                             ++lockRequests;
+                             return lockAccepted.load();
+                         },
+                         [this] { return locked; }};
+    int setupShown = 0;
+    std::unique_ptr<PrivacyWatcher> watcher;
+
+    void SetUp() override {
+        face.setFrameSource([this] {
+            auto s = std::make_unique<FakeSource>();
+            s->camera = hasCamera;
+            source = s.get();
+            return feed.wrap(std::move(s));
+        });
+        watcher = std::make_unique<PrivacyWatcher>(
+            face, locker, feed, PrivacyWatcher::Hooks{[this] { return locked; }, [this] { ++setupShown; }});
+        NotchModel::shared().setHUD(std::nullopt);
+    }
+    void TearDown() override {
+        face.stopCamera();
+        watcher.reset();
+    }
+    void enrol() {
+        ASSERT_TRUE(FacePrints::store(QList<Print>(12, kUser)));
+        face.start();
+    }
+    QString logText() const {
+        QFile f(FaceLog::defaultPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // One blank camera frame through the engine's source, and its analysis back on this thread.
+    void frame() {
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(source->deliver);
+        const qsizetype before = logText().size();
+        source->deliver(std::make_shared<BlankFrame>());
+        // Every faceless frame of a watch is logged: unsure or locking.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logText().size() > before; }, 5000));
+    }
+    std::optional<QString> hudText() const {
+        const auto& h = NotchModel::shared().hud();
+        return h && h->text ? h->text : std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST_F(PrivacyWatcherTest, WithoutAFaceItStaysOffAndOffersTheSetup) {
+    QSignalSpy changed(watcher.get(), &PrivacyWatcher::changed);
+    watcher->toggle();
+    EXPECT_FALSE(watcher->on());
+    EXPECT_EQ(face.mode(), Mode::Idle);
+    EXPECT_EQ(setupShown, 1);
+    const auto& h = NotchModel::shared().hud();
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->text, "Needs Face Unlock");
+    EXPECT_EQ(h->icon, "faceid");
+    EXPECT_EQ(h->tint, NamedColors::color(NamedColor::Orange));
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PrivacyWatcherTest, SwitchingOnWatchesAndOffStops) {
+    enrol();
+    QSignalSpy announced(&face, &FaceUnlock::privacyChanged);
+    struct Step {
+        bool on;
+        const char* text;
+        const char* icon;
+        QColor tint;
+        Mode mode;
+        const char* logged;
+    };
+    const Step steps[] = {
+        {true, "Privacy Mode on", "lock.shield.fill", NamedColors::color(NamedColor::Green), Mode::Watch,
+         "Privacy mode on"},
+        {false, "Privacy Mode off", "lock.shield", Qt::white, Mode::Idle, "Privacy mode off"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        watcher->toggle();
+        EXPECT_EQ(watcher->on(), s.on);
+        EXPECT_EQ(watcher->watching(), s.on);
+        EXPECT_EQ(face.mode(), s.mode);
+        const auto& h = NotchModel::shared().hud();
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->text, s.text);
+        EXPECT_EQ(h->icon, s.icon);
+        EXPECT_EQ(h->tint, s.tint);
+        EXPECT_FALSE(h->level);
+        EXPECT_FALSE(h->action);
+        EXPECT_TRUE(logText().contains(s.logged));
+        ASSERT_FALSE(announced.isEmpty());
+        EXPECT_EQ(announced.takeLast().at(0).toBool(), s.on);
+    }
+    EXPECT_TRUE(logText().contains("privacy: watching"));
+    EXPECT_EQ(setupShown, 0);
+}
+
+// Privacy mode must not read as on while it could never lock: no picture, no verdict.
+TEST_F(PrivacyWatcherTest, NoPictureWithinThreeSecondsIsToldInOrange) {
+    struct Case {
+        const char* name;
+        bool camera;
+        bool frames;
+        bool told;
+    };
+    const Case cases[] = {
+        {"frames come", true, true, false},
+        {"the camera opens but gives nothing", true, false, true},
+        {"no camera at all", false, false, true},
+    };
+    enrol();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hasCamera = c.camera;
+        if (watcher->on()) watcher->toggle();
+        // Each case its own camera, as at a fresh start.
+        face.setFrameSource([this] {
+            auto s = std::make_unique<FakeSource>();
+            s->camera = hasCamera;
+            source = s.get();
+            return feed.wrap(std::move(s));
+        });
+        watcher.reset();
+        watcher = std::make_unique<PrivacyWatcher>(face, locker, feed, PrivacyWatcher::Hooks{[] { return false; }, {}});
+        watcher->toggle();
+        ASSERT_TRUE(watcher->watching());
+        if (c.frames) ASSERT_NO_FATAL_FAILURE(frame());
+        time.clock.advance(2.9);
+        EXPECT_NE(hudText(), "The camera gives no picture");
+        time.clock.advance(0.2);
+        EXPECT_EQ(hudText() == "The camera gives no picture", c.told);
+        if (c.told) EXPECT_EQ(NotchModel::shared().hud()->tint, NamedColors::color(NamedColor::Orange));
+        EXPECT_TRUE(watcher->on()) << "privacy mode stays on: the camera may still come";
+        NotchModel::shared().setHUD(std::nullopt);
+    }
+}
+
+TEST_F(PrivacyWatcherTest, FramesOfTheWatchDoNotReachTheEngine) {
+    enrol();
+    watcher->toggle();
+    QSignalSpy engine(&face, &FaceUnlock::changed);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(frame());
+        time.clock.advance(0.3);
+    }
+    ASSERT_TRUE(settleQueued());
+    EXPECT_EQ(engine.count(), 0);
+    EXPECT_TRUE(logText().contains("privacy: unsure, faces [], face none"));
+}
+
+// Gone from the camera for more than 1.5 s: the camera stops and the session is asked to lock;
+// a lock that nothing carries out is told, since the screen stayed open.
+TEST_F(PrivacyWatcherTest, AnEmptySeatLocksAndAFailedLockIsTold) {
+    struct Case {
+        const char* name;
+        bool accepted;
+        bool lockerLocks;
+        bool told;
+    };
+    const Case cases[] = {
+        {"the locker locks", true, true, false},
+        {"logind says yes but nothing locks", true, false, true},
+        {"the request fails", false, false, true},
+    };
+    enrol();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lockAccepted = c.accepted;
+        locked = false;
+        lockRequests = 0;
+        NotchModel::shared().setHUD(std::nullopt);
+        watcher->toggle();
+        ASSERT_TRUE(watcher->watching());
+        ASSERT_NO_FATAL_FAILURE(frame());
+        time.clock.advance(1.6);
+        ASSERT_NO_FATAL_FAILURE(frame());
+        EXPECT_FALSE(watcher->watching());
+        EXPECT_EQ(face.mode(), Mode::Idle);
+        EXPECT_TRUE(logText().contains("privacy: no face for 1.6 s, faces [], face none; locking"));
+        settleWorkers();
+        ASSERT_TRUE(settleQueued());
+        EXPECT_EQ(lockRequests.load(), 1);
+        if (c.lockerLocks) {
+            locked = true;
+            locker.sessionLocked();
+        }
+        time.clock.advance(SessionLocker::kConfirmSeconds + 0.1);
+        EXPECT_EQ(hudText() == "No screen locker responded", c.told);
+        EXPECT_TRUE(watcher->on());
+        EXPECT_FALSE(watcher->watching()) << "watching stays stopped until it is started again";
+        // Ready for the next case: privacy mode off.
+        watcher->toggle();
+        ASSERT_FALSE(watcher->on());
+    }
+}
+
+TEST_F(PrivacyWatcherTest, AStrangerInTheSeatLocksWithTheMedianInTheLog) {
+    enrol();
+    watcher->toggle();
+    watcher->watched(kUser, {kSeat});
+    EXPECT_TRUE(watcher->watching());
+    for (int i = 0; i < 6 && watcher->watching(); ++i) {
+        time.clock.advance(0.25);
+        watcher->watched(kStranger, {kSeat});
+    }
+    EXPECT_FALSE(watcher->watching());
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QRegularExpression(R"(privacy: unsure, faces \[0\.30\], face \d\.\d{3}\n)")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(
+        QRegularExpression(R"(privacy: not you, median \d\.\d\d, faces \[0\.30\], face \d\.\d{3}; locking)")))
+        << log.toStdString();
+    settleWorkers();
+    ASSERT_TRUE(settleQueued());
+    EXPECT_EQ(lockRequests.load(), 1);
+}
+
+TEST_F(PrivacyWatcherTest, ScreenLockStopsTheWatchAndUnlockResumesASecondLater) {
+    enrol();
+    watcher->toggle();
+    locked = true;
+    watcher->screenLocked();
+    EXPECT_EQ(face.mode(), Mode::Idle);
+    EXPECT_FALSE(watcher->watching());
+
+    // Still locked a second after the unlock signal: nothing starts, and the log says why.
+    watcher->screenUnlocked();
+    time.clock.advance(1.01);
+    EXPECT_EQ(face.mode(), Mode::Idle);
+    EXPECT_TRUE(logText().contains("privacy: not watching after unlock (mode idle, locked true)"));
+
+    locked = false;
+    watcher->screenUnlocked();
+    time.clock.advance(0.9);
+    EXPECT_EQ(face.mode(), Mode::Idle);
+    time.clock.advance(0.2);
+    EXPECT_EQ(face.mode(), Mode::Watch);
+    EXPECT_TRUE(watcher->watching());
+}
+
+TEST_F(PrivacyWatcherTest, ATestRunReplacesTheWatchWhichResumesWhenItEnds) {
+    enrol();
+    watcher->toggle();
+    face.run(Mode::Test, 20);
+    EXPECT_FALSE(watcher->watching());
+    // The test run's frames are the engine's again.
+    QSignalSpy engine(&face, &FaceUnlock::changed);
+    source->deliver(std::make_shared<BlankFrame>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.count() > 0; }, 5000));
+    time.clock.advance(20.5);
+    source->deliver(std::make_shared<BlankFrame>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face.mode() == Mode::Watch; }, 5000));
+    EXPECT_TRUE(watcher->watching());
+}
+
+TEST_F(PrivacyWatcherTest, RemovingFaceUnlockEndsPrivacyMode) {
+    enrol();
+    watcher->toggle();
+    ASSERT_TRUE(watcher->on());
+    QSignalSpy changed(watcher.get(), &PrivacyWatcher::changed);
+    face.remove();
+    ASSERT_TRUE(settleQueued());
+    EXPECT_FALSE(watcher->on());
+    EXPECT_FALSE(watcher->watching());
+    EXPECT_EQ(face.mode(), Mode::Idle);
+    ASSERT_EQ(changed.count(), 1);
+    // And it cannot come back on without a face.
+    watcher->toggle();
+    EXPECT_FALSE(watcher->on());
+}

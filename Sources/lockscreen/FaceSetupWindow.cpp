@@ -43,7 +43,10 @@ const char* kNote =
 
 QFont sized(const QFont& base, double scale, bool bold = false) {
     QFont f = base;
-    f.setPointSizeF(base.pointSizeF() * scale);
+    if (base.pointSizeF() > 0)
+        f.setPointSizeF(base.pointSizeF() * scale);
+    else
+        f.setPixelSize(qMax(1, qRound(base.pixelSize() * scale)));
     f.setBold(bold);
     return f;
 }
@@ -132,11 +135,13 @@ void FaceCameraPreview::paintEvent(QPaintEvent*) {
 FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent) : QWidget(parent), m_engine(engine) {
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    // Less above and below than at the sides: this type sets taller than the window was drawn for,
+    // and the preview keeps its full height.
+    column->setContentsMargins(20, 14, 20, 14);
     column->setSpacing(14);
 
     auto* warning = wrapped(QString::fromUtf8(kWarning), this);
-    warning->setFont(sized(font(), 0.95));
+    warning->setFont(sized(font(), 0.85));
     tint(warning, NamedColors::color(NamedColor::Orange));
     column->addWidget(warning);
 
@@ -150,12 +155,13 @@ FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent) : QWidget(pare
     auto* passwordRow = new QHBoxLayout;
     m_password = new QLineEdit(passwordBox);
     m_password->setEchoMode(QLineEdit::Password);
-    m_save = new QPushButton(QStringLiteral("Check & Save"), passwordBox);
+    // "&&": a single one would mark a shortcut letter.
+    m_save = new QPushButton(QStringLiteral("Check && Save"), passwordBox);
     passwordRow->addWidget(m_password, 1);
     passwordRow->addWidget(m_save);
     passwordColumn->addLayout(passwordRow);
     m_note = new QLabel(passwordBox);
-    m_note->setFont(sized(font(), 0.85));
+    m_note->setFont(sized(font(), 0.78));
     secondary(m_note);
     passwordColumn->addWidget(m_note);
     column->addWidget(passwordBox);
@@ -167,7 +173,7 @@ FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent) : QWidget(pare
     m_preview = new FaceCameraPreview(engine, faceBox);
     m_status = new QLabel(m_preview);
     m_status->setTextFormat(Qt::RichText);
-    m_status->setFont(sized(font(), 0.85));
+    m_status->setFont(sized(font(), 0.78));
     m_status->setStyleSheet(
         QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 153); padding: 6px; border-radius: 12px; }"));
     m_status->move(8, 8);
@@ -184,7 +190,7 @@ FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent) : QWidget(pare
     faceColumn->addLayout(scanRow);
     auto* hint = wrapped(
         QStringLiteral("Look at the screen and turn your head a little, in the light you usually work in."), faceBox);
-    hint->setFont(sized(font(), 0.85));
+    hint->setFont(sized(font(), 0.78));
     secondary(hint);
     faceColumn->addWidget(hint);
     column->addWidget(faceBox);
@@ -204,7 +210,7 @@ FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent) : QWidget(pare
     column->addLayout(actions);
 
     auto* note = wrapped(QString::fromUtf8(kNote), this);
-    note->setFont(sized(font(), 0.85));
+    note->setFont(sized(font(), 0.78));
     secondary(note);
     column->addWidget(note);
     column->addStretch(1);

@@ -97,7 +97,6 @@ void FaceCameraPreview::showEvent(QShowEvent*) {
     if (m_viewer) return;
     auto gate = std::make_shared<FrameGate>(kPreviewGap);
     const QSize target = size() * devicePixelRatioF();
-    QPointer<FaceCameraPreview> self(this);
     m_viewer = CameraFeed::shared().addViewer([this, gate, target](const CameraFrameRef& frame) {
         if (!gate->admit(Clock::current().monotonicNsecs())) return;
         QImage picture = frame->picture();
@@ -247,7 +246,6 @@ void FaceSetupView::save() {
     m_checking = true;
     m_note->clear();
     refresh();
-    QPointer<FaceSetupView> self(this);
     // A turn later, so the disabled button is on screen while the check runs.
     QTimer::singleShot(0, this, [this, password]() mutable {
         const bool ok = m_engine.savePassword(password);

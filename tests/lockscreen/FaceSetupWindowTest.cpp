@@ -121,7 +121,7 @@ TEST_F(FaceSetupTest, WhatIsEnabledFollowsTheUserTheSettingsAndTheEngine) {
                         EXPECT_EQ(view.passwordField()->placeholderText(),
                                   hasPassword ? "Saved \u2014 enter again to change" : "Password");
                         EXPECT_EQ(view.faceStatus()->isVisibleTo(&view), mode != Mode::Idle);
-                        if (mode != Mode::Idle) EXPECT_TRUE(view.faceStatus()->text().endsWith(" No face"));
+                        if (mode != Mode::Idle) { EXPECT_TRUE(view.faceStatus()->text().endsWith(" No face")); }
                         EXPECT_FALSE(view.match()->isVisibleTo(&view)) << "no distance yet";
                     }
                 }

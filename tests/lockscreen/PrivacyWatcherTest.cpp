@@ -11,9 +11,14 @@
 #include "platform/FrameSource.h"
 #include "platform/SessionLocker.h"
 #include "support/OffMain.h"
+#include "support/PrivateBus.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -206,12 +211,12 @@ TEST_F(PrivacyWatcherTest, NoPictureWithinThreeSecondsIsToldInOrange) {
         watcher = std::make_unique<PrivacyWatcher>(face, locker, feed, PrivacyWatcher::Hooks{[] { return false; }, {}});
         watcher->toggle();
         ASSERT_TRUE(watcher->watching());
-        if (c.frames) ASSERT_NO_FATAL_FAILURE(frame());
+        if (c.frames) { ASSERT_NO_FATAL_FAILURE(frame()); }
         time.clock.advance(2.9);
         EXPECT_NE(hudText(), "The camera gives no picture");
         time.clock.advance(0.2);
         EXPECT_EQ(hudText() == "The camera gives no picture", c.told);
-        if (c.told) EXPECT_EQ(NotchModel::shared().hud()->tint, NamedColors::color(NamedColor::Orange));
+        if (c.told) { EXPECT_EQ(NotchModel::shared().hud()->tint, NamedColors::color(NamedColor::Orange)); }
         EXPECT_TRUE(watcher->on()) << "privacy mode stays on: the camera may still come";
         NotchModel::shared().setHUD(std::nullopt);
     }
@@ -349,4 +354,67 @@ TEST_F(PrivacyWatcherTest, RemovingFaceUnlockEndsPrivacyMode) {
     // And it cannot come back on without a face.
     watcher->toggle();
     EXPECT_FALSE(watcher->on());
+}
+
+namespace {
+
+// logind on a private bus that stands in for the system bus of this process: the lock verdict goes
+// through the program's own session locker.
+struct PrivacyWatcherLogind : ::testing::Test {
+    PrivateBus bus;
+    QTemporaryDir logs;
+    QProcess mock;
+    QDBusConnection conn{QString()};
+
+    void SetUp() override {
+        QString why;
+        if (!bus.start(&why, LUMBRA_SOURCE_DIR "/tests/peers/session-bus-no-activation.conf"))
+            GTEST_SKIP() << "no private bus: " << why.toStdString();
+        if (QProcess::execute("/usr/bin/python3", {"-c", "import dbusmock"}) != 0)
+            GTEST_SKIP() << "python3-dbusmock is not installed";
+        // Before anything here reaches for the system bus; each test is a process of its own.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+        conn = QDBusConnection::connectToBus(bus.address(), "privacy-watch-test");
+        ASSERT_TRUE(conn.isConnected());
+        mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mock.start("/usr/bin/python3",
+                   {"-m", "dbusmock", "--session", "-l", logs.filePath("logind"), "--template", "logind"});
+        ASSERT_TRUE(mock.waitForStarted(5000));
+        if (!QTest::qWaitFor([&] { return conn.interface()->isServiceRegistered("org.freedesktop.login1").value(); },
+                             10000))
+            GTEST_SKIP() << "the logind stand-in did not start";
+    }
+    void TearDown() override {
+        mock.terminate();
+        if (!mock.waitForFinished(3000)) mock.kill();
+        QDBusConnection::disconnectFromBus("privacy-watch-test");
+    }
+    int lockCalls() const {
+        QFile f(logs.filePath("logind"));
+        if (!f.open(QIODevice::ReadOnly)) return 0;
+        int n = 0;
+        for (const QByteArray& line : f.readAll().split('\n')) n += line.split(' ').contains("LockSession");
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(PrivacyWatcherLogind, AnEmptySeatAsksLogindToLockTheSession) {
+    ScopedManualClock time;
+    FaceUnlock& face = FaceUnlock::shared();
+    face.setFrameSource([] { return std::make_unique<FakeSource>(); });
+    ASSERT_TRUE(FacePrints::store(QList<Print>(12, kUser)));
+    face.start();
+    CameraFeed feed;
+    PrivacyWatcher watcher(face, SessionLocker::shared(), feed, {[] { return false; }, {}});
+    watcher.toggle();
+    ASSERT_TRUE(watcher.watching());
+    watcher.watched(std::nullopt, {});
+    EXPECT_EQ(lockCalls(), 0);
+    time.clock.advance(1.6);
+    watcher.watched(std::nullopt, {});
+    EXPECT_FALSE(watcher.watching());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lockCalls() == 1; }, 10000)) << "logind was not asked to lock";
+    face.stopCamera();
 }

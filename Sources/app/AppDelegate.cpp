@@ -5,6 +5,7 @@
 #include "agents/ClaudeLimits.h"
 #include "app/HotKeys.h"
 #include "app/InputMonitors.h"
+#include "app/KnockWiring.h"
 #include "app/Services.h"
 #include "app/ToolWiring.h"
 #include "app/Workspace.h"
@@ -161,6 +162,7 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
              });
              auto* monitors = new InputMonitors(static_cast<NotchPanel*>(m_panel), m, this);
              monitors->mouseMoved = [this](QPointF p) { m.mouseMoved(p); };
+             KnockWiring::install(monitors->pointer());
              QString why;
              if (!monitors->start(&why)) qInfo("Pointer outside Lumbra's windows is not followed: %s", qPrintable(why));
          }},
@@ -257,6 +259,8 @@ void AppDelegate::applicationWillTerminate() {
     // A recording in progress is finished properly, so its file is playable.
     ScreenRecorder::shared().stop();
     ActivityTracker::shared().save();
+    // A sensor's buffer is switched off again.
+    Knock::shared().tearDown();
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

@@ -1,6 +1,8 @@
 #include "app/ToolWiring.h"
 
+#include "desktop/PointerFX.h"
 #include "desktop/TextActions.h"
+#include "platform/Defaults.h"
 #include "productivity/Engines.h"
 #include "productivity/ShortcutsRunner.h"
 #include "tools/SongID.h"
@@ -18,6 +20,9 @@ void install() {
     SongID::install(std::move(shortcuts));
 
     TextActions::install({[](const QString& text) { Engines::shared().search(text); }});
+
+    // The battery monitor mirrors Low Power Mode into this setting both ways.
+    PointerFX::shared().install({[] { return Defaults::shared().boolValue("battery.lowPowerMode"); }});
 }
 
 } // namespace ToolWiring

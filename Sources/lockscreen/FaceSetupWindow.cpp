@@ -232,6 +232,7 @@ FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent) : QWidget(pare
         refresh();
     });
     connect(&m_engine, &FaceUnlock::changed, this, &FaceSetupView::refresh);
+    connect(&PrivacyWatcher::shared(), &PrivacyWatcher::frameJudged, this, &FaceSetupView::refresh);
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString& key) {
         if (key == kEnabled || key == kHasPassword) refresh();
     });
@@ -273,7 +274,7 @@ void FaceSetupView::refresh() {
 
     m_status->setVisible(mode != Mode::Idle);
     if (mode != Mode::Idle) {
-        const bool seen = m_engine.faceSeen();
+        const bool seen = mode == Mode::Watch ? PrivacyWatcher::shared().faceSeen() : m_engine.faceSeen();
         const QString symbol = Symbols::glyph(seen ? QStringLiteral("face.smiling") : QStringLiteral("eye.slash"));
         m_status->setText(QStringLiteral("<span style=\"font-family:'%1'\">%2</span> %3")
                               .arg(Symbols::font(12).family(), symbol,

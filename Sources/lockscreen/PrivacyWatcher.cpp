@@ -131,6 +131,8 @@ void PrivacyWatcher::watch() {
 }
 
 void PrivacyWatcher::watched(const std::optional<FacePrints::Print>& print, const QList<QRectF>& faces) {
+    m_faceSeen = print.has_value();
+    emit frameJudged();
     const std::optional<float> score = print ? std::optional(m_engine.distance(*print)) : std::nullopt;
     const bool turned = !faces.isEmpty() && PrivacyWatch::turned(faces.first());
     const PrivacyWatch::Verdict verdict =
@@ -184,6 +186,7 @@ void PrivacyWatcher::engineChanged() {
 void PrivacyWatcher::stopWatching() {
     if (!m_watching) return;
     m_watching = false;
+    m_faceSeen = false;
     ++m_generation;
     m_feed.setTaker(nullptr);
 }

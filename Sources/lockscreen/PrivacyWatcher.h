@@ -39,6 +39,8 @@ public:
 
     bool on() const { return m_on; }
     bool watching() const { return m_watching; }
+    // Whether the watch's last frame gave a print: the engine does not see the watch's frames.
+    bool faceSeen() const { return m_faceSeen; }
     // Switches privacy mode; without an enrolled face it stays off and the setup window opens.
     void toggle();
     // Starts a fresh watch when privacy mode is on, the camera idle and the screen unlocked.
@@ -53,6 +55,8 @@ public slots:
 
 signals:
     void changed(bool on);
+    // A frame of the watch was judged.
+    void frameJudged();
 
 private:
     void engineChanged();
@@ -66,6 +70,7 @@ private:
     PrivacyWatch m_watch;
     bool m_on = false;
     bool m_watching = false;
+    bool m_faceSeen = false;
     bool m_lockAsked = false;
     FaceUnlock::Mode m_lastMode = FaceUnlock::Mode::Idle;
     // Counts the watches, so work of an earlier one is known when it comes back late.

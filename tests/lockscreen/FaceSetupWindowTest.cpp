@@ -5,6 +5,7 @@
 #include "core/NotchModel.h"
 #include "lockscreen/CameraFeed.h"
 #include "lockscreen/FaceUnlock.h"
+#include "lockscreen/PrivacyWatcher.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/FrameSource.h"
@@ -310,4 +311,25 @@ TEST_F(FaceSetupTest, EverythingFitsTheWindowWithNothingOverlapping) {
     EXPECT_LE(bottomOf(view->remove()), window->height());
     EXPECT_EQ(view->checkAndSave()->text(), "Check && Save") << "shown as \"Check & Save\"";
     window->close();
+}
+
+// The watch's frames go to the watch, not the engine: the label follows the watch's own.
+TEST_F(FaceSetupTest, WhilePrivacyModeWatchesTheLabelFollowsTheWatch) {
+    ASSERT_NO_FATAL_FAILURE(setPrints(true));
+    PrivacyWatcher& watcher = PrivacyWatcher::shared();
+    FaceSetupView view(face);
+    watcher.toggle();
+    ASSERT_EQ(face.mode(), Mode::Watch);
+    const QRectF seat(0.4, 0.3, 0.3, 0.4);
+    struct Step {
+        std::optional<Print> print;
+        const char* says;
+    };
+    const Step steps[] = {{kUser, " Face found"}, {std::nullopt, " No face"}, {kUser, " Face found"}};
+    for (const Step& s : steps) {
+        watcher.watched(s.print, {seat});
+        EXPECT_TRUE(view.faceStatus()->text().endsWith(s.says)) << s.says;
+    }
+    watcher.toggle();
+    EXPECT_FALSE(view.faceStatus()->isVisibleTo(&view));
 }

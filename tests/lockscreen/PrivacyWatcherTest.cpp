@@ -6,6 +6,7 @@
 #include "core/NotchModel.h"
 #include "lockscreen/CameraFeed.h"
 #include "lockscreen/FaceLog.h"
+#include "lockscreen/FaceScan.h"
 #include "lockscreen/FaceUnlock.h"
 #include "platform/Clock.h"
 #include "platform/FrameSource.h"
@@ -61,6 +62,13 @@ struct BlankFrame : CameraFrame {
         i.fill(0);
         return i;
     }
+};
+
+// A camera picture of a real face.
+struct PhotoFrame : CameraFrame {
+    explicit PhotoFrame(QImage image) : image(std::move(image)) {}
+    QImage grey() const override { return image; }
+    QImage image;
 };
 
 struct FakeSource : FrameSource {
@@ -279,6 +287,41 @@ TEST_F(PrivacyWatcherTest, AnEmptySeatLocksAndAFailedLockIsTold) {
         watcher->toggle();
         ASSERT_FALSE(watcher->on());
     }
+}
+
+// The whole way with a real face: the camera's frames are scanned on the watch's worker, the
+// enrolled face keeps the screen open, and an empty seat locks it.
+TEST_F(PrivacyWatcherTest, TheEnrolledFaceKeepsItOpenAndAnEmptySeatLocks) {
+    const QString path = QStringLiteral(LUMBRA_FIXTURE_CACHE "/astronaut.png");
+    if (!QFile::exists(path)) GTEST_SKIP() << "astronaut.png is not unpacked (tools/bootstrap)";
+    if (!FaceScan::available()) GTEST_SKIP() << "no face cascade installed (opencv-data)";
+    // Her head and shoulders, the face about a quarter of the frame's width.
+    const QImage photo = QImage(path).convertToFormat(QImage::Format_Grayscale8).copy(100, 0, 300, 300);
+    const FaceScan::Result seen = FaceScan::scan(photo);
+    ASSERT_TRUE(seen.print);
+    ASSERT_TRUE(FacePrints::store(QList<Print>(12, *seen.print)));
+    face.start();
+    watcher->toggle();
+    ASSERT_TRUE(watcher->watching());
+
+    QSignalSpy judged(watcher.get(), &PrivacyWatcher::frameJudged);
+    for (int i = 0; i < 8; ++i) {
+        source->deliver(std::make_shared<PhotoFrame>(photo));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return judged.count() == i + 1; }, 5000)) << "frame " << i;
+        EXPECT_TRUE(watcher->faceSeen());
+        time.clock.advance(0.3);
+    }
+    EXPECT_TRUE(watcher->watching());
+    EXPECT_FALSE(logText().contains("privacy: unsure")) << logText().toStdString();
+
+    time.clock.advance(1.6);
+    source->deliver(std::make_shared<BlankFrame>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher->watching(); }, 5000));
+    EXPECT_TRUE(
+        logText().contains(QRegularExpression(R"(privacy: no face for \d\.\d s, faces \[\], face none; locking)")));
+    settleWorkers();
+    ASSERT_TRUE(settleQueued());
+    EXPECT_EQ(lockRequests.load(), 1);
 }
 
 TEST_F(PrivacyWatcherTest, AStrangerInTheSeatLocksWithTheMedianInTheLog) {

@@ -29,7 +29,7 @@ namespace {
 const QString kEnabled = QStringLiteral("faceUnlock.enabled");
 const QString kHasPassword = QStringLiteral("faceUnlock.hasPassword");
 constexpr int kEnrolFrames = 12;
-// The preview needs no more than this: every frame it takes is scaled on the camera's thread.
+// Smooth enough for a preview; every frame it takes is converted on the camera's thread.
 constexpr double kPreviewGap = 1.0 / 15;
 
 const char* kWarning =
@@ -96,13 +96,12 @@ void FaceCameraPreview::showPicture(const QImage& picture) {
 void FaceCameraPreview::showEvent(QShowEvent*) {
     if (m_viewer) return;
     auto gate = std::make_shared<FrameGate>(kPreviewGap);
-    const QSize target = size() * devicePixelRatioF();
-    m_viewer = CameraFeed::shared().addViewer([this, gate, target](const CameraFrameRef& frame) {
+    m_viewer = CameraFeed::shared().addViewer([this, gate](const CameraFrameRef& frame) {
         if (!gate->admit(Clock::current().monotonicNsecs())) return;
         QImage picture = frame->picture();
         if (picture.isNull()) return;
-        picture = picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::FastTransformation);
-        // Posted to this object: it is dropped unread if the preview is gone by then.
+        // A frame near 640 × 480 is about the size the preview shows: painting scales it. Posted
+        // to this object: it is dropped unread if the preview is gone by then.
         QMetaObject::invokeMethod(
             this, [this, picture] { showPicture(picture); }, Qt::QueuedConnection);
     });

@@ -333,3 +333,19 @@ TEST_F(FaceSetupTest, WhilePrivacyModeWatchesTheLabelFollowsTheWatch) {
     watcher.toggle();
     EXPECT_FALSE(view.faceStatus()->isVisibleTo(&view));
 }
+
+TEST_F(FaceSetupTest, TheWindowsPreviewShowsTheScan) {
+    FaceSetup::show();
+    auto* view = FaceSetup::window()->findChild<FaceSetupView*>();
+    ASSERT_NE(view, nullptr);
+    view->understood()->setChecked(true);
+    view->scan()->click();
+    ASSERT_NE(source, nullptr);
+    source->deliver(std::make_shared<RedFrame>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->preview()->picture().isNull(); }, 5000));
+    const QImage drawn = view->preview()->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.rect().center()), QColor(Qt::red));
+    FaceSetup::window()->close();
+    EXPECT_EQ(face.mode(), Mode::Idle) << "closing ends the scan";
+    EXPECT_FALSE(view->preview()->viewing());
+}

@@ -22,6 +22,7 @@
 #include "island/NotchPlacement.h"
 #include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
+#include "lockscreen/CameraFeed.h"
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/LockScreen.h"
 #include "media/AppVolumes.h"
@@ -173,6 +174,8 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
              // The note after a saved password failed at the lock screen opens the setup.
              FaceUnlock::shared().setSetupOpener(
                  [] { SettingsActions::run(QStringLiteral("Set Up Face Unlock"), QStringLiteral("faceUnlock")); });
+             // One camera for the engine, its setup window's preview and the privacy watch.
+             FaceUnlock::shared().setFrameSource([] { return CameraFeed::shared().wrap(FrameSource::camera()); });
              FaceUnlock::shared().start();
          }},
         {"SystemMedia.start",

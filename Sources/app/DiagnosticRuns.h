@@ -38,7 +38,7 @@ QList<Check> knockChecks();
 QList<Check> watermarkChecks();
 // The extrapolated playback position of the media helper's state.
 QList<Check> mediaPositionChecks();
-// The screen-locked note and face scanning of a blank frame.
+// The screen-locked note, face scanning of a blank frame and the privacy watch's scenarios.
 QList<Check> faceUnlockChecks();
 
 // What the media helper, cleaning, keep-awake, sensor and timer block runs on; tests replace parts.

@@ -18,6 +18,7 @@
 #include "desktop/TypingSounds.h"
 #include "desktop/Watermark.h"
 #include "desktop/WindowDragSnap.h"
+#include "lockscreen/FaceSetupWindow.h"
 #include "media/AudioDevices.h"
 #include "media/DesktopLyrics.h"
 #include "media/NowPlaying.h"
@@ -231,6 +232,7 @@ void registerActions() {
             Shelf::shared().clearFolder([] { hud(QStringLiteral("trash"), QStringLiteral("Cache cleared"), 1.5); });
         }));
     add("Permission Guide", plain([] { SettingsState::shared().setPane(QStringLiteral("permissions")); }));
+    add("Set Up Face Unlock", plain([] { FaceSetup::show(); }));
 
     // Previews. On the Typing Sounds pane it is the chosen click, heard even while the sounds are off.
     add("Preview", [](const QString& pane) {

@@ -107,13 +107,13 @@ QString title(PillButton button) {
 
 std::optional<QString> missing(PillButton button) {
     switch (button) {
-    case PillButton::Privacy: return QStringLiteral("Privacy Mode");
     case PillButton::ScrollShot:
         if (ScrollShot::built()) return std::nullopt;
         return QStringLiteral("Scrolling Screenshot");
     case PillButton::Palette:
     case PillButton::IdentifySong:
     case PillButton::Camera:
+    case PillButton::Privacy:
     case PillButton::Dictation:
     case PillButton::Stats:
     case PillButton::Ports:

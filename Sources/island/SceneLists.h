@@ -22,6 +22,8 @@ QList<Scene> clipboardScenes();
 Scene agentApprovalScene();
 // Its question requests: one question, then two.
 QList<Scene> agentQuestionScenes();
+// The face-unlock setup view, centred on the window background.
+Scene faceSetupScene();
 // The screenshot markup editor over a sample picture with one mark of most kinds.
 Scene markupScene();
 // The command palette over every entry, searching for "ca".

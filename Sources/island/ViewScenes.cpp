@@ -216,6 +216,7 @@ QList<Scene> viewScenes() {
         agentApprovalScene(),
     };
     scenes += agentQuestionScenes();
+    scenes << faceSetupScene();
     scenes += QList<Scene>{
         {"44-launcher-wheel",
          [](SnapshotWindow& w) {

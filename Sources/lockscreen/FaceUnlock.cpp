@@ -5,6 +5,7 @@
 #include "core/NotchModel.h"
 #include "lockscreen/FaceLog.h"
 #include "lockscreen/FaceScan.h"
+#include "lockscreen/PrivacyWatcher.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DisplayPower.h"
@@ -168,7 +169,9 @@ bool FaceUnlock::savePassword(const QString& password) {
     return *saved;
 }
 
-void FaceUnlock::togglePrivacy() {}
+bool FaceUnlock::privacy() const { return PrivacyWatcher::shared().on(); }
+
+void FaceUnlock::togglePrivacy() { PrivacyWatcher::shared().toggle(); }
 
 bool FaceUnlock::ready() const {
     const Defaults& d = Defaults::shared();
@@ -421,13 +424,13 @@ void FaceUnlock::unlocked() {
     }
     QTimer::singleShot(1000, this, [this] {
         watch();
-        if (m_privacy && m_mode != Mode::Watch)
+        if (privacy() && m_mode != Mode::Watch)
             log(QStringLiteral("privacy: not watching after unlock (mode %1, locked %2)")
                     .arg(modeName(m_mode), yesNo(screenLocked())));
     });
 }
 
-void FaceUnlock::watch() {}
+void FaceUnlock::watch() { PrivacyWatcher::shared().watch(); }
 
 void FaceUnlock::typePassword() {
     auto keys = std::make_shared<KeyTyper>();
@@ -517,7 +520,6 @@ void FaceUnlock::remove() {
     (void)QtConcurrent::run([] { Keychain::set(kPasswordItem, QString()); });
     QFile::remove(FacePrints::defaultPath());
     m_references.clear();
-    m_privacy = false;
     Defaults& d = Defaults::shared();
     d.remove(kEnabled);
     d.remove(kHasPassword);

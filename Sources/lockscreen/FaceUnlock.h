@@ -65,8 +65,8 @@ public:
     static QString saveNote(SaveResult result);
 
     // Privacy mode: lock the screen when the user leaves or a stranger looks.
-    bool privacy() const { return m_privacy; }
-    // Switches privacy mode. Without the privacy watch it stays off: nothing would lock.
+    bool privacy() const;
+    // Switches privacy mode; without an enrolled face it stays off and the setup window opens.
     void togglePrivacy();
 
     // "faceUnlock.enabled" and "faceUnlock.hasPassword" on, and prints to compare with.
@@ -131,7 +131,6 @@ private:
     void readForLock(quint64 lock);
     double idleNow() const;
 
-    bool m_privacy = false;
     Mode m_mode = Mode::Idle;
     int m_enrolled = 0;
     std::optional<float> m_lastDistance;

@@ -44,6 +44,8 @@ public:
         return out;
     }
 
+    QImage picture() const override { return m_frame.toImage(); }
+
 private:
     QVideoFrame m_frame;
 };

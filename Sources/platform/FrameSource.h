@@ -12,6 +12,8 @@ public:
     virtual ~CameraFrame() = default;
     // 8-bit grey, straight from the luma plane where the format has one; null when unreadable.
     virtual QImage grey() const = 0;
+    // The picture as shown to a person, in colour where the camera gives it; null when unreadable.
+    virtual QImage picture() const { return grey(); }
 };
 using CameraFrameRef = std::shared_ptr<const CameraFrame>;
 

@@ -168,6 +168,16 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "hook round trip",
                          "hook with Lumbra closed prints nothing and exits 0",
                          "face unlock: no face in a blank frame",
+                         "privacy: the away clock waits for the first frame",
+                         "privacy: locks 1.5 s after you're gone",
+                         "privacy: your odd bad frame doesn't lock",
+                         "privacy: someone else in your seat locks on their 3rd frame, with no gap and no second face",
+                         "privacy: one lucky frame doesn't make a stranger you",
+                         "privacy: you looking away stays you",
+                         "privacy: a turned face elsewhere locks in 1.5 s",
+                         "privacy: one stray second face doesn't lock",
+                         "privacy: a second face in 2 of 4 frames locks",
+                         "privacy: someone already there when watching starts is allowed",
                          "system media: position carries forward while playing",
                          "system media: paused position stays put",
                          "system media helper reports Now Playing",
@@ -427,4 +437,13 @@ TEST(CheckBlocks, TheTimerChecksLeaveAStoppedFiveMinuteTimer) {
         EXPECT_DOUBLE_EQ(t.total(), 300);
         EXPECT_DOUBLE_EQ(t.remaining(), 300);
     }
+}
+
+// The crowd check goes on with the watch of the one before it, and still holds when run alone.
+TEST(CheckBlocks, PrivacyCrowdCheckHoldsAloneAndAfterItsPredecessor) {
+    const QString stray = "privacy: one stray second face doesn't lock";
+    const QString crowd = "privacy: a second face in 2 of 4 frames locks";
+    EXPECT_TRUE(holds(crowd));
+    EXPECT_TRUE(outcomesOf({stray, crowd}).lines.isEmpty());
+    EXPECT_TRUE(holds(crowd)) << "a second run starts over";
 }

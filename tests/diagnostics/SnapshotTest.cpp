@@ -225,6 +225,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "45-agent-approval",
                                "45b-agent-question",
                                "45c-agent-question-multi",
+                               "46-face-setup",
                                "44-launcher-wheel",
                                "05-virtual-notch",
                                "05b-virtual-notch-open",

@@ -68,7 +68,6 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
         };
     };
     const Row rows[] = {
-        {"privacy button", click("privacy"), "Privacy Mode is not available yet", "lock.shield"},
         {"scrolling screenshot button", click("scrollShot"), "Scrolling Screenshot is not available yet",
          "arrow.up.and.down.square"},
         {"Pick a Color in More Actions", menuAction({}, "Pick a Color"), "Color Picker is not available yet",
@@ -103,7 +102,7 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
 TEST_F(StandInsTest, MissingButtonsPromiseNothingBeforeTheClick) {
     set("cameraGuard", true);
     Header& h = header();
-    for (const char* id : {"privacy", "scrollShot"}) {
+    for (const char* id : {"scrollShot"}) {
         SCOPED_TRACE(id);
         HeaderButton* b = h.button(id);
         ASSERT_NE(b, nullptr);

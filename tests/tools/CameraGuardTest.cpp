@@ -294,6 +294,34 @@ TEST(CameraGuard, AChildHoldingTheConfiguredDeviceLightsIt) {
     EXPECT_TRUE(settle(false));
 }
 
+// The privacy watch keeps our own camera open for hours: the guard's own look must not count it,
+// or break reminders, which wait while a camera is in use, would never come.
+TEST(CameraGuard, OurOwnCameraIsNotLiveButAnotherProgramsIs) {
+    QTemporaryDir dir;
+    const QString device = dir.path() + "/video0";
+    writeFile(device, "");
+    CameraUsage::Options options;
+    options.devicePattern = device;
+    CameraGuard guard{CameraGuard::standard(options)};
+    const auto liveAfterALook = [&guard] {
+        QSignalSpy looked(&guard, &CameraGuard::looked);
+        guard.poll();
+        EXPECT_TRUE(looked.wait(5000));
+        return guard.live();
+    };
+    QFile own(device);
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(liveAfterALook()) << "held by this process only";
+
+    QProcess child;
+    child.start("/bin/sh", {"-c", "exec 3<\"$0\"; echo ready; exec sleep 30", device});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    ASSERT_TRUE(child.waitForReadyRead(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return liveAfterALook(); }, 8000));
+    child.kill();
+    child.waitForFinished(5000);
+}
+
 TEST(PeerCameraGuardX11, BlockNamesTheProgramHoldingTheCameraAndAClickClosesIt) {
     LUMBRA_RUN_IN_X11_CHILD("PeerCameraGuardX11.DISABLED_InsideX");
 }

@@ -224,8 +224,7 @@ AddPage::AddPage(Feeds feeds, QWidget* parent) : QWidget(parent), m_feeds(std::m
     // The running applications are asked for once per showing, off the main thread.
     if (m_feeds.running) {
         QtConcurrent::run(m_feeds.running).then(this, [this](const QList<RunningApps::App>& apps) {
-            m_running.clear();
-            for (const RunningApps::App& app : apps) m_running << describe(app);
+            m_running = apps;
             m_runningLoaded = true;
             rebuildApps();
         });
@@ -303,8 +302,11 @@ void AddPage::rebuildTabs() {
 
 void AddPage::rebuildApps() {
     m_appsPending = false;
+    // Named again each time: the index may have been read since the list came.
+    QList<Running> running;
+    for (const RunningApps::App& app : m_running) running << describe(app);
     QList<AddTile*> tiles;
-    for (const QString& id : apps(PinnedApps::ids(), m_running, QCoreApplication::applicationPid())) {
+    for (const QString& id : apps(PinnedApps::ids(), running, QCoreApplication::applicationPid())) {
         auto face = [id] {
             const bool on = storedPin(id);
             const QString name = PinnedApps::name(id);

@@ -127,7 +127,7 @@ private:
     Section m_sections[4];
     QWidget* m_lockBox = nullptr;
     IslandButton* m_turnOn = nullptr;
-    QList<Running> m_running;
+    QList<RunningApps::App> m_running;
     bool m_runningLoaded = false;
     bool m_tabsPending = false, m_appsPending = false, m_lockPending = false;
 };

@@ -4,6 +4,7 @@
 #include "agents/AIUsageTab.h"
 #include "agents/AgentTurns.h"
 #include "app/Arrivals.h"
+#include "app/DesktopWidgetViews.h"
 #include "app/HotKeys.h"
 #include "app/LockSounds.h"
 #include "app/MenuBar.h"
@@ -271,6 +272,8 @@ void Services::start() {
         [] { BatteryMenu::shared().update(); });
     BatteryMenu::shared().setMakeItem(MenuBar::makeBatteryItem);
     BatteryMenu::shared().setOpenSettings([] { SettingsWindow::show(QStringLiteral("battery")); });
+    CalendarMenu::shared().setMakeItem(MenuBar::makeCalendarItem);
+    CalendarMenu::shared().setMakeContent(monthView);
     AIUsageTab::setOpenSettings([] { SettingsWindow::show(QStringLiteral("aiUsage")); });
     Battery::shared().onChange = [](Battery::Reading previous, Battery::Reading current) {
         Battery::shared().announce(previous, current);

@@ -200,6 +200,7 @@ QList<Scene> viewScenes() {
              w.setRoot(page);
          }},
         {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
+        paletteScene(),
         {"52-banner-message",
          [](SnapshotWindow& w) {
              w.showIsland();

@@ -1,5 +1,6 @@
 #include "island/ExpandedView.h"
 
+#include "island/AddPageFeeds.h"
 #include "island/BatteryPage.h"
 #include "island/Header.h"
 #include "island/PortsPage.h"
@@ -22,7 +23,7 @@ QWidget* pageView(HeaderPage page, QWidget* parent) {
     case HeaderPage::Battery: return new BatteryPage(parent);
     case HeaderPage::Stats: return new StatsPage(parent);
     case HeaderPage::Ports: return new PortsPage(parent);
-    case HeaderPage::Add: return new AddPage(parent);
+    case HeaderPage::Add: return new AddPage(AddPageFeeds::make(), parent);
     }
     return nullptr;
 }

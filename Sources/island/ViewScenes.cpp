@@ -25,6 +25,7 @@
 #include "platform/Defaults.h"
 #include "productivity/Countdown.h"
 #include "productivity/Launcher.h"
+#include "tools/AddPage.h"
 #include "trackers/StockRow.h"
 #include "trackers/Stocks.h"
 #include "ui/HoverLabel.h"
@@ -141,6 +142,18 @@ QList<Scene> viewScenes() {
     };
     scenes += clipboardScenes();
     scenes += QList<Scene>{
+        {"56-add-page",
+         [](SnapshotWindow& w) {
+             w.showIsland();
+             NotchModel::shared().setTab(Tab::Home);
+             NotchModel::shared().setPage(HeaderPage::Add);
+             NotchModel::shared().setOpen(true);
+             // The running applications are listed off the main thread.
+             settleUntil([&w] {
+                 const auto* page = w.findChild<AddPage*>();
+                 return page && page->runningLoaded();
+             });
+         }},
         {"53-turn-summary",
          [](SnapshotWindow& w) {
              w.showIsland();

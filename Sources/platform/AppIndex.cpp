@@ -57,11 +57,20 @@ void AppIndex::start() {
         for (const QString& f : m_folders)
             if (path == f || path.startsWith(f + '/')) inside = true;
         if (!inside) {
-            bool appeared = false;
-            for (const QString& f : m_folders)
-                if (QFileInfo(f).isDir() && !m_watcher->directories().contains(f)) appeared = true;
+            bool appeared = false, deeper = false;
+            const QStringList watched = m_watcher->directories();
+            for (const QString& f : m_folders) {
+                if (watched.contains(f)) continue;
+                if (QFileInfo(f).isDir())
+                    appeared = true;
+                else if (!watched.contains(existingAncestor(f)))
+                    deeper = true;
+            }
             // Made one level of several: watch the new level.
-            if (!appeared) return watch();
+            if (!appeared) {
+                if (deeper) watch();
+                return;
+            }
         }
         m_settle->start();
     });

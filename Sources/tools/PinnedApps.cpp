@@ -45,6 +45,8 @@ QString pickWithDialog(const QString& folder, const QString& filter) {
     QFileDialog dialog(nullptr, QStringLiteral("Pin an Application"), folder, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Above the island, which stays open behind it.
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }

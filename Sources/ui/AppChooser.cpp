@@ -1,5 +1,6 @@
 #include "ui/AppChooser.h"
 
+#include "platform/AppIndex.h"
 #include "platform/HandBack.h"
 
 #include <QCollator>
@@ -55,7 +56,13 @@ AppChooser::AppChooser(const QString& title, bool several, QWidget* parent, Load
             [this] { m_add->setEnabled(!m_list->selectedItems().isEmpty()); });
     connect(m_list, &QListWidget::itemActivated, this, [this] { accept(); });
 
-    if (!load) load = [] { return DesktopEntries::all(); };
+    if (!load) {
+        // The application index has the list once it has been read; before that, the folders.
+        if (AppIndex::shared().ready())
+            load = [apps = AppIndex::shared().applications()] { return apps; };
+        else
+            load = [] { return DesktopEntries::all(); };
+    }
     handBack(QtConcurrent::run(std::move(load)), this,
              [this](QList<DesktopEntries::Entry> entries) { fill(std::move(entries)); });
 }

@@ -211,6 +211,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "47-hover-cards",
                                "55-clipboard",
                                "55-clipboard-popup",
+                               "56-add-page",
                                "53-turn-summary",
                                "53b-battery-drain",
                                "53-limit-warning",

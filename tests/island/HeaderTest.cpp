@@ -6,8 +6,10 @@
 #include "island/HeaderButton.h"
 #include "island/MoreActions.h"
 #include "island/TabStrip.h"
+#include "platform/AppIndex.h"
 #include "platform/Defaults.h"
 #include "support/IslandFixture.h"
+#include "support/TestFiles.h"
 #include "tools/PinnedApps.h"
 #include "ui/HoverCard.h"
 
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +144,24 @@ TEST_F(HeaderTest, PinnedAppsGetASeparatorAndButtons) {
     EXPECT_EQ(buttons.at(plain - 1)->toolTip(), "org.example.Missing");
     EXPECT_EQ(buttons.last()->toolTip(), "Pin apps and add widgets");
     snapshot("header-pins");
+}
+
+TEST_F(HeaderTest, PinnedAppsFollowTheApplicationIndex) {
+    const QString folder = qEnvironmentVariable("HOME") + "/system/applications/";
+    qputenv("XDG_DATA_DIRS", (qEnvironmentVariable("HOME") + "/system").toUtf8());
+    writeFile(folder + "org.example.Editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
+    AppIndex::shared().start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppIndex::shared().ready(); }, 10000));
+    set("header.pinnedApps", "org.example.Editor,org.example.Later");
+    Header& h = header(1200);
+    const qsizetype plain = h.strip()->buttons().size() - 1;
+    EXPECT_EQ(h.strip()->pins(), QStringList{"org.example.Editor"});
+    EXPECT_EQ(h.strip()->buttons().at(plain - 1)->toolTip(), "Editor");
+    // Installed later: the header follows without being asked.
+    writeFile(folder + "org.example.Later.desktop", "[Desktop Entry]\nType=Application\nName=Later\nExec=true\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.strip()->pins().size() == 2; }, 10000));
+    EXPECT_EQ(h.strip()->buttons().at(plain)->toolTip(), "Later");
+    EXPECT_EQ(h.budget(1200).stripItems, int(Tabs::header(model.tab()).size()) + 3);
 }
 
 TEST_F(HeaderTest, LitStatesFollowPagesAndPin) {

@@ -117,7 +117,7 @@ TEST_F(StandInsTest, MissingButtonsPromiseNothingBeforeTheClick) {
     EXPECT_FALSE(PillButtons::missing(P::Timer));
 }
 
-TEST_F(StandInsTest, ThePlusPageSaysWhatIsMissing) {
+TEST_F(StandInsTest, ThePlusPageOpensTheAddPage) {
     ExpandedView panel{model, Calls::shared()};
     panel.resize(684, 420);
     panel.show();
@@ -128,10 +128,11 @@ TEST_F(StandInsTest, ThePlusPageSaysWhatIsMissing) {
     EXPECT_EQ(model.page(), HeaderPage::Add);
     auto* page = qobject_cast<AddPage*>(panel.body());
     ASSERT_NE(page, nullptr);
-    const auto* placeholder = page->findChild<Placeholder*>();
-    ASSERT_NE(placeholder, nullptr) << "never an empty page";
-    EXPECT_EQ(placeholder->text(), "Pinning apps and adding widgets is not available yet");
-    EXPECT_TRUE(placeholder->isVisible());
-    EXPECT_GT(placeholder->height(), int(Placeholder::kCircle));
+    EXPECT_EQ(page->findChild<Placeholder*>(), nullptr) << "no stand-in any more";
+    EXPECT_FALSE(page->tiles(0).isEmpty());
+    EXPECT_EQ(page->tiles(1).last()->face().title, "Other…");
+    EXPECT_EQ(page->tiles(2).size(), 12);
+    EXPECT_EQ(page->tiles(3).size(), 17);
+    EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(Defaults::shared().stringOr("header.pinnedApps", {}), pinned);
 }

@@ -1,11 +1,14 @@
 // The application chooser: what it lists, how the filter narrows it and what comes back.
 #include "ui/AppChooser.h"
+#include "platform/AppIndex.h"
 #include "support/OffMain.h"
+#include "support/TestFiles.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,4 +81,18 @@ TEST(AppChooser, SaysSoWhenNothingIsInstalled) {
     waitLoaded(chooser);
     EXPECT_EQ(chooser.status(), "No applications found");
     EXPECT_TRUE(chooser.shownIds().isEmpty());
+}
+
+TEST(AppChooser, ListsWhatTheApplicationIndexHoldsOnceItIsRead) {
+    const QString folder = qEnvironmentVariable("HOME") + "/system/applications/";
+    qputenv("XDG_DATA_DIRS", (qEnvironmentVariable("HOME") + "/system").toUtf8());
+    writeFile(folder + "org.example.Known.desktop", "[Desktop Entry]\nType=Application\nName=Known\nExec=true\n");
+    AppIndex::shared().start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppIndex::shared().ready(); }, 10000));
+    // Written after the reading, and not read again before the chooser opens: a chooser that read
+    // the folders itself would list it.
+    writeFile(folder + "org.example.Fresh.desktop", "[Desktop Entry]\nType=Application\nName=Fresh\nExec=true\n");
+    AppChooser chooser("Add an App", false);
+    waitLoaded(chooser);
+    EXPECT_EQ(chooser.shownIds(), QStringList{"org.example.Known"});
 }

@@ -187,13 +187,16 @@ QList<Scene> viewScenes() {
              w.setRoot(page);
          }},
         {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
-        {"52-banner-message",
-         [](SnapshotWindow& w) {
-             w.showIsland();
-             NotchModel::shared().setOpen(false);
-             BannerMirror::shared().setCurrent(
-                 BannerMirror::Banner::make("Messages", "Lani", "are we still on for dinner at 8? 🍜"));
-         }},
+    };
+    scenes += lockCardScenes();
+    scenes += QList<Scene>{
+        afterLockCards({"52-banner-message",
+                        [](SnapshotWindow& w) {
+                            w.showIsland();
+                            NotchModel::shared().setOpen(false);
+                            BannerMirror::shared().setCurrent(
+                                BannerMirror::Banner::make("Messages", "Lani", "are we still on for dinner at 8? 🍜"));
+                        }}),
         {"52-banner-app",
          [](SnapshotWindow&) {
              BannerMirror::shared().setCurrent(BannerMirror::Banner::make(

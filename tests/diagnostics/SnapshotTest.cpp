@@ -221,6 +221,8 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "52-0-scan",
                                "52-ai-usage-full",
                                "48-stock-rows",
+                               "50-lock-cards",
+                               "50-lock-strip",
                                "52-banner-message",
                                "52-banner-app",
                                "53-markup",

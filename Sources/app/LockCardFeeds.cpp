@@ -31,7 +31,7 @@ LockFeed::Reading readModels() {
     const Weather& w = Weather::shared();
     r.weather = {w.temp(), Weather::symbol(w.code(), w.isDay()), w.sunrise(), w.sunset()};
     const Battery& b = Battery::shared();
-    r.battery = {b.percent(), b.plugged(), b.symbol()};
+    r.battery = {b.available(), b.percent(), b.plugged(), b.symbol()};
     for (const BatteryDevices::Device& d : BatteryDevices::shared().devices())
         r.accessories.append({d.name, d.percent, BatteryDevices::symbol(d.kind, d.name)});
     const Stocks& stocks = Stocks::shared();

@@ -290,7 +290,8 @@ QList<LockCards::Card> LockCards::present(const LockFeed::Reading& r, const Swit
     const bool running = timer(r, on);
     const bool focus = on(QStringLiteral("focus")) && r.focus.has_value();
     const bool weather = on(QStringLiteral("weather")) && r.weather.temp.has_value();
-    const bool battery = on(QStringLiteral("battery"));
+    // A computer without a system battery has no level to show.
+    const bool battery = on(QStringLiteral("battery")) && r.battery.available;
     const bool activity = on(QStringLiteral("activity"));
     if (strip) {
         add("nowPlaying", music);

@@ -53,6 +53,7 @@ struct LockFeed {
         QList<QDateTime> sunset;
     };
     struct Battery {
+        bool available = true; // false on a computer without a system battery
         int percent = 0;
         bool plugged = false;
         QString symbol; // for the level and the power state

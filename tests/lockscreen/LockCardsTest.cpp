@@ -249,6 +249,9 @@ TEST_F(LockCardsTest, WhichCardsInWhichOrder) {
     bare.music = {QStringLiteral("Music"), "", "", true, {}};
     bare.timer = {false, true, 120, 0.4}; // paused
     EXPECT_EQ(ids(LockCards::present(bare, allOn(), kNow, false, "")), QStringList({"timer", "battery", "activity"}));
+    bare.battery.available = false;
+    EXPECT_EQ(ids(LockCards::present(bare, allOn(), kNow, false, "")), QStringList({"timer", "activity"}))
+        << "no system battery, no battery card";
 }
 
 TEST_F(LockCardsTest, LayoutAndPlacementWords) {
@@ -268,7 +271,7 @@ TEST_F(LockCardsTest, DefaultsWithMusicTimerWeatherAndBatteryLayOutCentred) {
     feed.reading = music();
     feed.reading.timer = {true, false, 90, 0.5};
     feed.reading.weather.temp = 18;
-    feed.reading.battery = {64, false, "battery.75percent"};
+    feed.reading.battery = {true, 64, false, "battery.75percent"};
     const struct {
         const char* layout;
         const char* hPos;
@@ -329,7 +332,7 @@ TEST_F(LockCardsTest, BatteryAndAccessoryRingsTurnRedAtTwentyPercent) {
                  {21, false, NamedColor::Green, "laptopcomputer"},
                  {100, true, NamedColor::Green, "bolt.fill"}};
     for (const auto& c : cases) {
-        feed.reading.battery = {c.percent, c.plugged, "battery.25percent"};
+        feed.reading.battery = {true, c.percent, c.plugged, "battery.25percent"};
         feed.reading.accessories = {{"Buds", c.percent, "airpods"}};
         auto v = view();
         const QWidget* battery = card(*v, "battery");

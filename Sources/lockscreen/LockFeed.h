@@ -53,7 +53,7 @@ struct LockFeed {
         QList<QDateTime> sunset;
     };
     struct Battery {
-        bool available = true; // false on a computer without a system battery
+        bool available = false; // only a computer with a system battery has a level
         int percent = 0;
         bool plugged = false;
         QString symbol; // for the level and the power state

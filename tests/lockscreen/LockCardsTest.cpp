@@ -228,6 +228,7 @@ TEST_F(LockCardsTest, WhichCardsInWhichOrder) {
     r.focus = LockFeed::Focus{"Work", "moon.fill"};
     r.weather = {21, "sun.max.fill", {kNow.addSecs(3600)}, {}};
     r.accessories = {{"Buds", 80, "airpods"}, {"Mouse", 40, "computermouse"}, {"Keys", 10, "keyboard"}};
+    r.battery.available = true;
     r.stocks = {"AAPL"};
     r.quotes = {{"AAPL", {1, 1}}};
     const QString zones = ",Europe/Paris";
@@ -245,6 +246,7 @@ TEST_F(LockCardsTest, WhichCardsInWhichOrder) {
     Reading bare;
     bare.music = {std::nullopt, "Tin Lantern", "", true, {}};
     bare.timer = {false, false, 300, 1};
+    bare.battery.available = true;
     EXPECT_EQ(ids(LockCards::present(bare, allOn(), kNow, false, "Mars/Base")), QStringList({"battery", "activity"}));
     bare.music = {QStringLiteral("Music"), "", "", true, {}};
     bare.timer = {false, true, 120, 0.4}; // paused

@@ -12,6 +12,7 @@
 #include "ui/SymbolView.h"
 #include "ui/TextLine.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
@@ -509,8 +510,22 @@ void LockCards::render() {
         m_row = capsule;
     }
     host->addWidget(m_row, 1, align);
+    // Wherever the layout puts the row, the outline follows.
+    m_row->installEventFilter(this);
     for (QWidget* w : m_cards) w->show();
     m_row->show();
+    host->activate();
+    emit rendered();
+}
+
+bool LockCards::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_row && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) emit rendered();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LockCards::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (layout()) layout()->activate();
     emit rendered();
 }
 

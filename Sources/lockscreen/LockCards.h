@@ -138,10 +138,13 @@ public:
     int renders() const { return m_renders; }
 
 signals:
+    // The cards were laid out anew: what the view draws may have changed.
     void rendered();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void later();

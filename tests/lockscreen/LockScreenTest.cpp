@@ -282,6 +282,13 @@ TEST(LockOverlayX11, DISABLED_InsideX) {
 
     registerSettingDefaults();
     installCountingFeed();
+    LockFeed feed = LockFeed::installed();
+    feed.read = [] {
+        LockFeed::Reading r;
+        r.battery = {true, 80, false, "battery.75percent"};
+        return r;
+    };
+    LockFeed::install(feed);
     reloads() = 0;
     NotchModel::shared().setNotch(QSizeF(200, 32));
     settings(true, true, true);
@@ -308,6 +315,14 @@ TEST(LockOverlayX11, DISABLED_InsideX) {
         EXPECT_EQ(probe.rootGeometry(uint32_t(windows[0]->winId())), pill);
         EXPECT_EQ(probe.rootGeometry(uint32_t(windows[1]->winId())), band);
         EXPECT_EQ(reloads(), 1);
+        // No compositor here: the band is cut to its one battery circle, centred.
+        const QList<QRect> shape = X11::boundingShape(windows[1]->winId());
+        QRect cut;
+        for (const QRect& r : shape) cut |= r;
+        EXPECT_NEAR(cut.width(), 72, 1);
+        EXPECT_NEAR(cut.height(), 72, 1);
+        EXPECT_NEAR(cut.center().x(), band.width() / 2, 1);
+        EXPECT_NEAR(cut.center().y(), 75, 1);
 
         // Unlocked, then locked again: a new overlay in the same places.
         hint(false);

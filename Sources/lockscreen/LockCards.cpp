@@ -406,7 +406,7 @@ QWidget* LockCards::circle(const Card& card, const LockFeed::Reading& r, const Q
         auto* symbol = line(s.symbol, 12, QFont::Bold);
         // Shrinks to 60 % of its size rather than cutting a long symbol.
         const int room = LockCircle::kSide - 2 * kRingInset;
-        for (int px = 12; px >= 8 && symbol->sizeHint().width() > room; --px) {
+        for (int px = 12; px >= 7 && symbol->sizeHint().width() > room; --px) {
             symbol->deleteLater();
             symbol = line(s.symbol, px, QFont::Bold);
         }

@@ -7,6 +7,7 @@
 #include "lockscreen/LockCards.h"
 #include "lockscreen/LockFeed.h"
 #include "lockscreen/LockPreview.h"
+#include "platform/Compositing.h"
 #include "platform/Defaults.h"
 #include "platform/OverlayWindow.h"
 #include "platform/ScreenLock.h"
@@ -334,10 +335,25 @@ TEST(LockOverlayX11, DISABLED_InsideX) {
         hint(false);
         ASSERT_TRUE(QTest::qWaitFor([] { return LockScreen::windows().isEmpty(); }, 10000));
 
+        // Under a compositor the windows are made with an alpha channel and are not cut.
+        probe.becomeCompositor();
+        ASSERT_TRUE(QTest::qWaitFor([] { return Compositing::shared().active(); }, 5000));
+        hint(true);
+        ASSERT_TRUE(QTest::qWaitFor([] { return LockScreen::windows().size() == 2; }, 10000));
+        for (QWidget* w : LockScreen::windows()) {
+            EXPECT_EQ(probe.depth(uint32_t(w->winId())), 32) << w->objectName().toStdString();
+            EXPECT_TRUE(X11::boundingShape(w->winId()).isEmpty() ||
+                        X11::boundingShape(w->winId()) == QList<QRect>{QRect(QPoint(0, 0), w->size())})
+                << w->objectName().toStdString();
+        }
+        hint(false);
+        ASSERT_TRUE(QTest::qWaitFor([] { return LockScreen::windows().isEmpty(); }, 10000));
+        probe.stopCompositor();
+
         // Both switches off: no window, but the agenda still reloads.
         settings(false, true, false);
         hint(true);
-        ASSERT_TRUE(QTest::qWaitFor([] { return reloads() == 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return reloads() == 4; }, 10000));
         EXPECT_TRUE(LockScreen::windows().isEmpty());
         hint(false);
     }

@@ -99,12 +99,17 @@ void locked() {
         cards->setObjectName(QStringLiteral("LockBandWindow"));
         cards->setWindowTitle(QStringLiteral("Lumbra Lock Cards"));
         OverlayWindow::prepare(cards, [cards]() -> std::optional<QRegion> { return cards->drawnRegion(); });
-        // A new arrangement of cards is a new outline to cut the window to.
-        QObject::connect(cards, &LockCards::rendered, cards, [cards] {
+        // A new arrangement of cards is a new outline to cut the window to; only the cards take
+        // clicks, the rest of the band lets them through.
+        const auto outline = [cards] {
             if (auto* t = TranslucentWindow::of(cards)) t->updateShape();
-        });
+            OverlayWindow::setInputRegion(cards, cards->drawnRegion());
+        };
+        QObject::connect(cards, &LockCards::rendered, cards, outline);
+        if (auto* t = TranslucentWindow::of(cards)) QObject::connect(t, &TranslucentWindow::recreated, cards, outline);
         cards->setScreen(screen);
         present(cards, LockScreen::band(frame, vPos()).toAlignedRect());
+        outline();
     }
     // Without window-server spaces (LockSpace::space() is 0) the windows stay where they are.
     if (feed.reloadAgenda) feed.reloadAgenda();

@@ -14,6 +14,12 @@ void prepare(QWidget* window, TranslucentWindow::Drawn drawn) {
     new TranslucentWindow(window, std::move(drawn));
 }
 
+void setInputRegion(QWidget* window, const QRegion& region) {
+    const WId id = window->internalWinId();
+    if (!X11::available() || !id) return;
+    X11::setInputShape(id, X11::devicePixels(region & QRegion(window->rect()), window->devicePixelRatioF()));
+}
+
 bool overrideRedirect(WId window) {
     if (!X11::available() || !window) return false;
     xcb_connection_t* c = X11::connection();

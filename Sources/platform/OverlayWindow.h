@@ -16,6 +16,9 @@ inline constexpr Qt::WindowFlags kFlags = Qt::Tool | Qt::FramelessWindowHint | Q
 // Gives a top-level window that form, before its native window exists. `drawn` is what it draws,
 // in its own coordinates (all of it without one).
 void prepare(QWidget* window, TranslucentWindow::Drawn drawn = {});
+// Lets clicks outside `region` (the window's own logical coordinates) reach the windows below;
+// nothing off X11 or before the native window exists.
+void setInputRegion(QWidget* window, const QRegion& region);
 // Whether the server holds the window as override-redirect (false off X11).
 bool overrideRedirect(WId window);
 

@@ -324,6 +324,10 @@ TEST(LockOverlayX11, DISABLED_InsideX) {
         EXPECT_NEAR(cut.height(), 72, 1);
         EXPECT_NEAR(cut.center().x(), band.width() / 2, 1);
         EXPECT_NEAR(cut.center().y(), 75, 1);
+        // Only the card takes clicks.
+        QRect input;
+        for (const QRect& r : X11::inputShape(windows[1]->winId())) input |= r;
+        EXPECT_EQ(input, cut);
 
         // Unlocked, then locked again: a new overlay in the same places.
         hint(false);
@@ -342,6 +346,11 @@ TEST(LockOverlayX11, DISABLED_InsideX) {
         ASSERT_TRUE(QTest::qWaitFor([] { return LockScreen::windows().size() == 2; }, 10000));
         for (QWidget* w : LockScreen::windows()) {
             EXPECT_EQ(probe.depth(uint32_t(w->winId())), 32) << w->objectName().toStdString();
+            if (w->objectName() == "LockBandWindow") {
+                QRect input;
+                for (const QRect& r : X11::inputShape(w->winId())) input |= r;
+                EXPECT_NEAR(input.width(), 72, 1) << "the clear band lets clicks through";
+            }
             EXPECT_TRUE(X11::boundingShape(w->winId()).isEmpty() ||
                         X11::boundingShape(w->winId()) == QList<QRect>{QRect(QPoint(0, 0), w->size())})
                 << w->objectName().toStdString();

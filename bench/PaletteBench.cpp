@@ -1,6 +1,7 @@
 // The palette's filter, which runs on every change of the search text, over a list about the
 // size of one with many installed applications.
 #include "tools/Palette.h"
+#include "tools/PaletteModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,5 +30,20 @@ void BM_PaletteFilter(benchmark::State& state) {
     state.counters["kept"] = double(kept);
 }
 BENCHMARK(BM_PaletteFilter)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// One opening typed into letter by letter: each keystroke filters again and caps the rows at sixty.
+void BM_PaletteTyping(benchmark::State& state) {
+    const auto items = thousandItems();
+    const QString typed = QStringLiteral("turn cam");
+    for (auto _ : state) {
+        PaletteModel model(items);
+        for (qsizetype n = 1; n <= typed.size(); ++n) {
+            model.setQuery(typed.left(n));
+            benchmark::DoNotOptimize(model.shown().size());
+        }
+    }
+    state.counters["keystrokes"] = double(typed.size());
+}
+BENCHMARK(BM_PaletteTyping)->Unit(benchmark::kMicrosecond);
 
 } // namespace

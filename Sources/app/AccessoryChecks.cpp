@@ -7,6 +7,8 @@
 #include "media/Lyrics.h"
 #include "monitors/BatteryDevices.h"
 #include "notifications/BannerMirror.h"
+#include "platform/Clock.h"
+#include "productivity/CalendarMenu.h"
 #include "tools/MarkupModel.h"
 #include "widgets/WorldClockWidget.h"
 
@@ -99,6 +101,8 @@ static void markupRenders(Recorder& r) {
 }
 
 QList<Check> accessoryChecks() {
+    // The menu-bar labels count from one moment.
+    const QDateTime t = now();
     // The two bar checks share the shown levels, as the visualizer does from one block to the next.
     auto levels = std::make_shared<std::array<float, AudioLevels::kBands>>();
     const auto hum = [levels](float magnitude) {
@@ -114,6 +118,20 @@ QList<Check> accessoryChecks() {
         Check::that("banner text parse", plainBanner),
         Check::that("iMessage banner parse", messageBanner),
         Check::that("banner from its description alone", descriptionBanner),
+        // 1499 s is 24.98 minutes, which the label rounds up.
+        Check::that("menu bar meeting label",
+                    [t] {
+                        return CalendarMenu::label(CalendarMenu::Next{"Standup", t.addSecs(1499)}, t, true) ==
+                               QString::fromUtf8(" Standup · in 25m");
+                    }),
+        // Thirteen hours ahead lies beyond the label's twelve.
+        Check::that("menu bar countdown",
+                    [t] {
+                        return CalendarMenu::label(CalendarMenu::Next{"Standup", t.addSecs(7500)}, t, false) ==
+                                   " in 2h 5m" &&
+                               CalendarMenu::label(std::nullopt, t, true).isEmpty() &&
+                               CalendarMenu::label(CalendarMenu::Next{"Late", t.addSecs(46800)}, t, true).isEmpty();
+                    }),
         {"markup renders at full size with the redaction in place", markupRenders},
         Check::that("DDC brightness packet",
                     [] {

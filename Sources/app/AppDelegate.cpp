@@ -5,6 +5,7 @@
 #include "agents/ClaudeLimits.h"
 #include "app/HotKeys.h"
 #include "app/InputMonitors.h"
+#include "app/KnockWiring.h"
 #include "app/Services.h"
 #include "app/ToolWiring.h"
 #include "app/Workspace.h"
@@ -39,6 +40,7 @@
 #include "platform/Support.h"
 #include "productivity/CalendarMenu.h"
 #include "productivity/EmojiTab.h"
+#include "settings/SettingsActions.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsWindow.h"
 #include "settings/Tour.h"
@@ -160,12 +162,19 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
              });
              auto* monitors = new InputMonitors(static_cast<NotchPanel*>(m_panel), m, this);
              monitors->mouseMoved = [this](QPointF p) { m.mouseMoved(p); };
+             KnockWiring::install(monitors->pointer());
              QString why;
              if (!monitors->start(&why)) qInfo("Pointer outside Lumbra's windows is not followed: %s", qPrintable(why));
          }},
         {"Services.start", [] { Services::shared().start(); }},
         {"AgentHook.start", [] { AgentHook::shared().start(); }},
-        {"FaceUnlock.start", [] { FaceUnlock::shared().start(); }},
+        {"FaceUnlock.start",
+         [] {
+             // The note after a saved password failed at the lock screen opens the setup.
+             FaceUnlock::shared().setSetupOpener(
+                 [] { SettingsActions::run(QStringLiteral("Set Up Face Unlock"), QStringLiteral("faceUnlock")); });
+             FaceUnlock::shared().start();
+         }},
         {"SystemMedia.start",
          [this] {
              Workspace::install(); // the running applications, which SystemMedia asks about first
@@ -251,6 +260,8 @@ void AppDelegate::applicationWillTerminate() {
     // A recording in progress is finished properly, so its file is playable.
     ScreenRecorder::shared().stop();
     ActivityTracker::shared().save();
+    // A sensor's buffer is switched off again.
+    Knock::shared().tearDown();
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

@@ -5,8 +5,12 @@
 #include "monitors/SystemStats.h"
 #include "monitors/Weather.h"
 #include "monitors/WeatherCard.h"
+#include "productivity/Agenda.h"
 #include "productivity/Countdown.h"
+#include "widgets/CalendarWidget.h"
 #include "widgets/DesktopWidget.h"
+#include "widgets/MonthWidget.h"
+#include "widgets/RemindersWidget.h"
 #include "widgets/StatusWidgets.h"
 #include "widgets/SunWidget.h"
 #include "widgets/WeatherWidget.h"
@@ -103,6 +107,28 @@ SunFeed sunFeed(Weather& w) {
 
 TimerFeed countdownFeed(Countdown& countdown) { return timerFeed(countdown); }
 
+AgendaFeed agendaFeed(Agenda& a) {
+    AgendaFeed f;
+    f.read = [&a] {
+        AgendaFeed::Reading r;
+        for (const Agenda::Event& e : a.events()) r.events.append({e.id, e.title, e.start, e.end, e.allDay, e.color});
+        r.calendarAccess = a.calendarAccess();
+        for (const Agenda::Reminder& x : a.reminders()) r.reminders.append({x.id, x.title, x.listId});
+        r.remindersAccess = a.remindersAccess();
+        return r;
+    };
+    f.complete = [&a](const AgendaFeed::Reminder& which) {
+        for (const Agenda::Reminder& x : a.reminders())
+            if (x.id == which.id && x.listId == which.listId) return a.complete(x);
+    };
+    f.subscribe = [&a](QObject* context, std::function<void()> changed) {
+        QObject::connect(&a, &Agenda::changed, context, changed);
+    };
+    return f;
+}
+
+QWidget* monthView(QWidget* parent) { return new MonthWidget(agendaFeed(Agenda::shared()), parent); }
+
 void registerDesktopWidgets() {
     DesktopWidget::provide("batteries", [](QWidget* parent) { return new BatteriesWidget(batteriesFeed(), parent); });
     DesktopWidget::provide("system", [](QWidget* parent) { return new SystemWidget(systemFeed(), parent); });
@@ -111,4 +137,9 @@ void registerDesktopWidgets() {
     DesktopWidget::provide("weather",
                            [](QWidget* parent) { return new WeatherWidget(weatherFeed(Weather::shared()), parent); });
     DesktopWidget::provide("sun", [](QWidget* parent) { return new SunWidget(sunFeed(Weather::shared()), parent); });
+    DesktopWidget::provide("calendar",
+                           [](QWidget* parent) { return new CalendarWidget(agendaFeed(Agenda::shared()), parent); });
+    DesktopWidget::provide("month", monthView);
+    DesktopWidget::provide("reminders",
+                           [](QWidget* parent) { return new RemindersWidget(agendaFeed(Agenda::shared()), parent); });
 }

@@ -1,6 +1,7 @@
 #include "app/DiagnosticRuns.h"
 
 #include "app/AppDelegate.h"
+#include "app/PaletteItems.h"
 #include "diagnostics/CheckBlocks.h"
 #include "island/NotchView.h"
 #include "monitors/Battery.h"
@@ -76,6 +77,7 @@ SnapshotStage snapshotStage() {
     return {[] {
                 registerSettingDefaults();
                 AppDelegate::registerHoverCards();
+                PaletteItems::install();
                 showSampleBattery();
                 SystemStats::shared().poll();
                 Net::shared().poll();

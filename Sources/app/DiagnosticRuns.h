@@ -32,6 +32,8 @@ QList<Check> sunriseSpacesChecks();
 QList<Check> environmentBlockChecks();
 // The photo widget's pick of a folder and of a file.
 QList<Check> photoWidgetChecks();
+// The knock threshold rule and the detector on synthetic motion data.
+QList<Check> knockChecks();
 // The extrapolated playback position of the media helper's state.
 QList<Check> mediaPositionChecks();
 // The screen-locked note and face scanning of a blank frame.

@@ -79,7 +79,7 @@ QList<Binding> bindings() {
         {"shortcut.snapRight", Yes, [] { WindowSnap::snap(WindowSnap::Zone::Right); }},
         {"shortcut.prevSpace", Yes, [] { stepSpace(-1); }},
         {"shortcut.nextSpace", Yes, [] { stepSpace(1); }},
-        {"shortcut.palette", No, [] { Palette::show(); }},
+        {"shortcut.palette", Yes, [] { Palette::show(); }},
         {"shortcut.dictate", Yes, [] { Dictation::shared().toggle(); }},
         {"shortcut.launcherWheel", Yes,
          [] {

@@ -53,4 +53,9 @@ std::unique_ptr<BatteryMenu::Item> makeBatteryItem() {
     return std::make_unique<TrayMenuItem>();
 }
 
+std::unique_ptr<CalendarMenu::Item> makeCalendarItem() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+    return std::make_unique<TrayLabelItem>();
+}
+
 } // namespace MenuBar

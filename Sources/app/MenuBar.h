@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitors/BatteryMenu.h"
+#include "productivity/CalendarMenu.h"
 
 #include <QHash>
 #include <QList>
@@ -26,4 +27,6 @@ const QHash<QString, MenuBarItem*>& items();
 // A tray icon for the battery status item, with a menu that also opens on a left click; none
 // while the desktop has no tray.
 std::unique_ptr<BatteryMenu::Item> makeBatteryItem();
+// A tray icon for the calendar status item; none while the desktop has no tray.
+std::unique_ptr<CalendarMenu::Item> makeCalendarItem();
 } // namespace MenuBar

@@ -126,3 +126,27 @@ void TrayMenuItem::setImage(const QImage& image) {
 }
 
 void TrayMenuItem::setToolTip(const QString& text) { m_status->setToolTip(text); }
+
+TrayLabelItem::TrayLabelItem(QObject* parent) : QObject(parent) {
+    m_status = new QSystemTrayIcon(this);
+    connect(m_status, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && m_click) m_click();
+    });
+}
+
+TrayLabelItem::~TrayLabelItem() { m_status->hide(); }
+
+void TrayLabelItem::setImage(const QImage& image) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(2);
+    m_status->setIcon(QIcon(pixmap));
+    m_status->show();
+}
+
+void TrayLabelItem::setTitle(const QString& text) {
+    // The label's leading space only parts it from an icon.
+    const QString shown = text.trimmed();
+    m_status->setToolTip(shown.isEmpty() ? QStringLiteral("Calendar") : shown);
+}
+
+QRect TrayLabelItem::geometry() const { return m_status->geometry(); }

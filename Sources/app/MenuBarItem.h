@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitors/BatteryMenu.h"
+#include "productivity/CalendarMenu.h"
 
 #include <QObject>
 #include <QString>
@@ -51,4 +52,23 @@ public:
 private:
     QSystemTrayIcon* m_status = nullptr;
     QMenu* m_menu = nullptr;
+};
+
+// A tray icon drawn by its owner whose click is its owner's: the calendar status item. The tray
+// shows no text beside icons, so the title is the tooltip.
+class TrayLabelItem : public QObject, public CalendarMenu::Item {
+    Q_OBJECT
+public:
+    explicit TrayLabelItem(QObject* parent = nullptr);
+    ~TrayLabelItem() override;
+
+    void setImage(const QImage& image) override;
+    void setTitle(const QString& text) override;
+    QRect geometry() const override;
+    void setClick(std::function<void()> click) override { m_click = std::move(click); }
+    QSystemTrayIcon* status() const { return m_status; }
+
+private:
+    QSystemTrayIcon* m_status = nullptr;
+    std::function<void()> m_click;
 };

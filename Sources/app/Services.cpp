@@ -4,6 +4,7 @@
 #include "agents/AIUsageTab.h"
 #include "agents/AgentTurns.h"
 #include "app/Arrivals.h"
+#include "app/DesktopWidgetViews.h"
 #include "app/HotKeys.h"
 #include "app/LockSounds.h"
 #include "app/MenuBar.h"
@@ -44,6 +45,7 @@
 #include "monitors/Weather.h"
 #include "notifications/BannerMirror.h"
 #include "platform/ActiveWindowWatch.h"
+#include "platform/AppIndex.h"
 #include "platform/CapsLock.h"
 #include "platform/CaptureExclusion.h"
 #include "platform/Clock.h"
@@ -252,6 +254,9 @@ void Services::checkCapsLock() {
 
 void Services::start() {
     if (std::exchange(m_started, true)) return;
+    // The installed applications, read off the main thread and kept fresh, for everything that
+    // lists or names them.
+    AppIndex::shared().start();
     loadClipboardHistory();
     // Linux has no location manager to configure: the weather model finds its place itself.
     Weather::shared().refresh();
@@ -267,6 +272,8 @@ void Services::start() {
         [] { BatteryMenu::shared().update(); });
     BatteryMenu::shared().setMakeItem(MenuBar::makeBatteryItem);
     BatteryMenu::shared().setOpenSettings([] { SettingsWindow::show(QStringLiteral("battery")); });
+    CalendarMenu::shared().setMakeItem(MenuBar::makeCalendarItem);
+    CalendarMenu::shared().setMakeContent(monthView);
     AIUsageTab::setOpenSettings([] { SettingsWindow::show(QStringLiteral("aiUsage")); });
     Battery::shared().onChange = [](Battery::Reading previous, Battery::Reading current) {
         Battery::shared().announce(previous, current);

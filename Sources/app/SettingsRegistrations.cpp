@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/BatteryRowsFeed.h"
 #include "app/KeepAwakeRows.h"
+#include "app/KnockWiring.h"
 #include "app/NetworkRowRegistrations.h"
 #include "app/SettingsActionRegistrations.h"
 #include "app/SettingsControlsRegistrations.h"
@@ -134,6 +135,7 @@ void registerSettingsWindow() {
     });
     registerSettingsControls();
     registerTimerRows();
+    KnockWiring::registerMeterRow();
     DynamicRows::add(QStringLiteral("addEngine"),
                      [](QWidget* parent) { return new AddEngineRow(sharedEngines(), parent); });
     for (const char* id : {"engines", "exampleEngines", "builtInEngines"})

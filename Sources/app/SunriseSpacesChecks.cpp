@@ -33,6 +33,8 @@ QList<Check> sunriseSpacesChecks() {
     };
 }
 
-QList<Check> environmentBlockChecks() { return sunriseSpacesChecks() + environmentChecks() + photoWidgetChecks(); }
+QList<Check> environmentBlockChecks() {
+    return sunriseSpacesChecks() + environmentChecks() + photoWidgetChecks() + knockChecks();
+}
 
 } // namespace Checks

@@ -1,6 +1,10 @@
 #include "app/ToolWiring.h"
 
+#include "app/PaletteItems.h"
+#include "desktop/PointerFX.h"
 #include "desktop/TextActions.h"
+#include "platform/Defaults.h"
+#include "platform/WindowActivation.h"
 #include "productivity/Engines.h"
 #include "productivity/ShortcutsRunner.h"
 #include "tools/SongID.h"
@@ -18,6 +22,13 @@ void install() {
     SongID::install(std::move(shortcuts));
 
     TextActions::install({[](const QString& text) { Engines::shared().search(text); }});
+
+    // The battery monitor mirrors Low Power Mode into this setting both ways.
+    PointerFX::shared().install({[] { return Defaults::shared().boolValue("battery.lowPowerMode"); }});
+
+    PaletteItems::install();
+    // Panels that take the keyboard carry the time of the press that opened them.
+    WindowActivation::watch();
 }
 
 } // namespace ToolWiring

@@ -7,6 +7,7 @@
 #include "platform/Defaults.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyMonitor.h"
+#include "platform/KeyTyper.h"
 #include "platform/ScreenLock.h"
 
 #include <memory>
@@ -17,9 +18,15 @@ namespace {
 
 constexpr double kHUDSeconds = 1.2;
 
-std::unique_ptr<KeyMonitor>& monitor() {
-    static std::unique_ptr<KeyMonitor> m;
-    return m;
+// The session's key listener while the watcher holds it, and what it is connected through.
+struct Held {
+    std::shared_ptr<KeyMonitor> monitor;
+    std::unique_ptr<QObject> context;
+};
+
+Held& held() {
+    static Held h;
+    return h;
 }
 
 std::function<void()>& counter() {
@@ -40,7 +47,7 @@ void setCounter(std::function<void()> c) { counter() = std::move(c); }
 
 Sinks systemSinks() {
     Sinks s;
-    s.secure = [] { return ScreenLock::shared().isLocked(); };
+    s.secure = [] { return ScreenLock::shared().isLocked() || KeyTyper::typing(); };
     s.count = [] {
         if (counter()) counter()();
     };
@@ -64,29 +71,31 @@ void handle(quint16 code, quint32 flags, bool repeat, const Defaults& defaults, 
 }
 
 void sync() {
-    std::unique_ptr<KeyMonitor>& m = monitor();
+    Held& h = held();
     if (!wanted(Defaults::shared())) {
-        m.reset();
+        h.context.reset();
+        h.monitor.reset();
         return;
     }
-    if (m) return;
-    auto fresh = std::make_unique<KeyMonitor>();
+    if (h.monitor) return;
     QString why;
-    if (!fresh->start(&why)) {
+    std::shared_ptr<KeyMonitor> fresh = KeyMonitor::shared(&why);
+    if (!fresh) {
         qInfo("key watcher unavailable: %s", qPrintable(why));
         HUD hud = HUD::message(QStringLiteral("hand.raised.fill"), unavailableText());
         hud.action = [] { PermissionKinds::openSettings(PermissionKind::inputMonitoring); };
         NotchModel::shared().flash(hud);
         return;
     }
-    QObject::connect(fresh.get(), &KeyMonitor::pressed, fresh.get(), [](quint16 code, quint32 flags, bool repeat) {
+    h.context = std::make_unique<QObject>();
+    QObject::connect(fresh.get(), &KeyMonitor::pressed, h.context.get(), [](quint16 code, quint32 flags, bool repeat) {
         static const Sinks sinks = systemSinks();
         handle(code, flags, repeat, Defaults::shared(), sinks);
     });
-    m = std::move(fresh);
+    h.monitor = std::move(fresh);
     if (Defaults::shared().boolValue(QStringLiteral("typingSounds.enabled"))) TypingSounds::shared().prepare();
 }
 
-bool running() { return monitor() != nullptr; }
+bool running() { return held().monitor != nullptr; }
 
 } // namespace KeyWatcher

@@ -100,7 +100,7 @@ Header::Header(NotchModel& model, QWidget* parent)
     connect(&Countdown::shared(), &Countdown::runningChanged, this, later);
     connect(&Countdown::shared(), &Countdown::totalChanged, this, later);
     connect(&Caffeine::shared(), &Caffeine::activeChanged, this, later);
-    connect(&PinnedApps::shared(), &PinnedApps::resolved, this, later);
+    connect(&PinnedApps::shared(), &PinnedApps::changed, this, later);
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String("tabs.order")) rebuildStrip();
         if (affectsHeader(key)) scheduleRefresh();

@@ -291,7 +291,7 @@ void hoverVolume(SnapshotWindow& window, bool over) {
 
 QList<Scene> mixerScenes() {
     return {
-        {"44-mixer",
+        {"70-mixer",
          [](SnapshotWindow&) {
              WindowDragSnap::shared().setActive(false);
              AudioControls::install(&sampleAudio());
@@ -305,8 +305,8 @@ QList<Scene> mixerScenes() {
              island().setPage(std::nullopt);
              openOn(Tab::Mixer);
          }},
-        {"44b-mixer-nothing-playing", [](SnapshotWindow&) { AppVolumes::shared().publish({}); }},
-        {"45-hover-volume",
+        {"70b-mixer-nothing-playing", [](SnapshotWindow&) { AppVolumes::shared().publish({}); }},
+        {"71-hover-volume",
          [](SnapshotWindow& window) {
              AudioControls::install(&sampleAudio());
              idleBoostTaps();
@@ -316,13 +316,15 @@ QList<Scene> mixerScenes() {
              openOn(Tab::Mixer);
              hoverVolume(window, true);
          }},
-        {"45b-hover-volume-boost", [](SnapshotWindow&) { VolumeBoost::shared().set(2.0); }},
+        {"71b-hover-volume-boost", [](SnapshotWindow&) { VolumeBoost::shared().set(2.0); }},
     };
 }
 
 } // namespace
 
-QList<Scene> scenes() { return islandScenes() + viewScenes() + tourScenes(); }
+// The mixer and volume-card scenes are this program's own: they come after the tour, under a
+// prefix of their own, so the prefixes of the others select what they always did.
+QList<Scene> scenes() { return islandScenes() + viewScenes() + tourScenes() + mixerScenes(); }
 
 QList<Scene> islandScenes() {
     QList<Scene> list{
@@ -377,7 +379,6 @@ QList<Scene> islandScenes() {
              WindowDragSnap::shared().setHovered(SnapZone::TopLeft);
          }},
     };
-    list += mixerScenes();
     list += QList<Scene>{
         {"46-now-playing",
          [](SnapshotWindow& window) {

@@ -111,7 +111,7 @@ std::optional<QString> missing(PillButton button) {
     case PillButton::ScrollShot:
         if (ScrollShot::built()) return std::nullopt;
         return QStringLiteral("Scrolling Screenshot");
-    case PillButton::Palette: return QStringLiteral("Command Palette");
+    case PillButton::Palette:
     case PillButton::IdentifySong:
     case PillButton::Camera:
     case PillButton::Dictation:

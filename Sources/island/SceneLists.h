@@ -28,6 +28,8 @@ Scene agentApprovalScene();
 QList<Scene> agentQuestionScenes();
 // The screenshot markup editor over a sample picture with one mark of most kinds.
 Scene markupScene();
+// The command palette over every entry, searching for "ca".
+Scene paletteScene();
 // Each stop of the feature tour: the island as the stop leaves it, its card beneath; then the
 // island once the tour is over.
 QList<Scene> tourScenes();

@@ -187,6 +187,7 @@ QList<Scene> viewScenes() {
              w.setRoot(page);
          }},
         {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
+        paletteScene(),
     };
     scenes += lockCardScenes();
     scenes += QList<Scene>{

@@ -1,16 +1,27 @@
 #include "lockscreen/FaceUnlock.h"
 
+#include "core/Haptic.h"
+#include "core/NamedColor.h"
+#include "core/NotchModel.h"
 #include "lockscreen/FaceLog.h"
 #include "lockscreen/FaceScan.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DisplayPower.h"
 #include "platform/FrameSource.h"
 #include "platform/IdleTime.h"
+#include "platform/KeyTyper.h"
 #include "platform/Keychain.h"
+#include "platform/LoginPassword.h"
 #include "platform/ScreenLock.h"
+#include "platform/SystemSleep.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QtConcurrent>
+
+#include <cstring>
 
 #include <cmath>
 #include <limits>
@@ -24,6 +35,19 @@ constexpr int kEnrolFrames = 12;
 // Learning takes only looks this close to the threshold: the unlock step records near misses up
 // to 0.85, which would let a stranger's try followed by a password unlock become a reference.
 constexpr float kLearnBand = 0.05f;
+// After Return, the locker has this long to end the lock before the password counts as wrong.
+constexpr int kRejectedAfterMs = 3000;
+// Spare keycodes stay mapped this long after Return, so the locker reads the keys with them.
+constexpr int kRestoreAfterMs = 1000;
+constexpr int kSecondPassMs = 400;
+
+std::optional<Secret> keychainRead(bool interactive, int* status) {
+    std::optional<Secret> value = Keychain::getSecret(kPasswordItem, interactive);
+    *status = Keychain::lastStatus();
+    return value;
+}
+
+const char* yesNo(bool b) { return b ? "true" : "false"; }
 } // namespace
 
 QString FaceUnlock::modeName(Mode m) {
@@ -42,7 +66,7 @@ FaceUnlock& FaceUnlock::shared() {
     return *instance;
 }
 
-FaceUnlock::FaceUnlock() : m_makeSource([] { return FrameSource::camera(); }) {
+FaceUnlock::FaceUnlock() : m_makeSource([] { return FrameSource::camera(); }), m_readPassword(keychainRead) {
     m_worker.setObjectName(QStringLiteral("zorbel.faceunlock"));
 }
 
@@ -56,14 +80,93 @@ void FaceUnlock::setFrameSource(std::function<std::unique_ptr<FrameSource>()> ma
 
 void FaceUnlock::setTyper(std::function<void(const QString&)> type) { m_type = std::move(type); }
 
+void FaceUnlock::setPasswordReader(PasswordReader read) { m_readPassword = read ? std::move(read) : keychainRead; }
+
+void FaceUnlock::setInputProbes(std::function<double()> idle, std::function<std::optional<bool>()> displaysOff) {
+    m_idle = std::move(idle);
+    m_displaysOffProbe = std::move(displaysOff);
+}
+
+void FaceUnlock::setSetupOpener(std::function<void()> open) { m_openSetup = std::move(open); }
+
+void FaceUnlock::observe(ScreenLock& lock, SystemSleep& sleep) {
+    for (const auto& c : m_observers) disconnect(c);
+    m_observers.clear();
+    m_lock = &lock;
+    m_observers << connect(&lock, &ScreenLock::locked, this, &FaceUnlock::locked)
+                << connect(&lock, &ScreenLock::unlocked, this, &FaceUnlock::unlocked)
+                << connect(&sleep, &SystemSleep::sleeping, this, &FaceUnlock::displaysSlept)
+                << connect(&sleep, &SystemSleep::resumed, this, &FaceUnlock::woke);
+}
+
 void FaceUnlock::start() {
     m_references = FacePrints::load();
     log(QStringLiteral("loaded %1 face prints").arg(m_references.size()));
+    if (!m_lock) observe(ScreenLock::shared(), SystemSleep::shared());
     emit changed();
+    if (!ready()) return;
+    // Once with the keyring allowed to ask, so a locked one is unlocked now rather than found
+    // locked at the lock screen. The value is dropped (wiped) at once.
+    (void)QtConcurrent::run([read = m_readPassword] {
+        int status = 0;
+        read(true, &status);
+    });
 }
 
-// An unchecked password is never stored: it would be typed at the lock screen.
-bool FaceUnlock::savePassword(const QString&) { return false; }
+QString FaceUnlock::saveNote(SaveResult result) {
+    switch (result) {
+    case SaveResult::Saved: return QStringLiteral("Saved in your Keychain.");
+    case SaveResult::Rejected: return QStringLiteral("That isn't your login password.");
+    case SaveResult::NotStored: return QStringLiteral("Your Keychain could not save it.");
+    case SaveResult::Unchecked: return QStringLiteral("Your login password could not be checked.");
+    }
+    return {};
+}
+
+void FaceUnlock::savePassword(const QString& password, std::function<void(SaveResult)> done) {
+    auto secret = std::make_shared<Secret>(Secret::fromText(password));
+    (void)QtConcurrent::run([this, secret, done = std::move(done)] {
+        SaveResult result = SaveResult::Unchecked;
+        switch (LoginPassword::check(*secret)) {
+        case LoginPassword::Verdict::Rejected: result = SaveResult::Rejected; break;
+        case LoginPassword::Verdict::Unavailable: result = SaveResult::Unchecked; break;
+        case LoginPassword::Verdict::Accepted: {
+            // Stored only counts once it reads back the same: that is what the lock screen will read.
+            bool kept = Keychain::setSecret(kPasswordItem, *secret);
+            if (kept) {
+                const std::optional<Secret> back = Keychain::getSecret(kPasswordItem, false);
+                kept = back && back->size() == secret->size() &&
+                       std::memcmp(back->data(), secret->data(), secret->size()) == 0;
+            }
+            result = kept ? SaveResult::Saved : SaveResult::NotStored;
+            break;
+        }
+        }
+        secret->wipe();
+        QMetaObject::invokeMethod(
+            this,
+            [this, result, done] {
+                if (result == SaveResult::Saved) {
+                    Defaults::shared().set(kHasPassword, true);
+                    m_tellRejected = false;
+                    emit changed();
+                }
+                if (done) done(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool FaceUnlock::savePassword(const QString& password) {
+    QEventLoop loop;
+    auto saved = std::make_shared<bool>(false);
+    savePassword(password, [saved, &loop](SaveResult r) {
+        *saved = r == SaveResult::Saved;
+        loop.quit();
+    });
+    loop.exec();
+    return *saved;
+}
 
 void FaceUnlock::togglePrivacy() {}
 
@@ -78,7 +181,10 @@ float FaceUnlock::threshold() {
                                                               : std::nullopt);
 }
 
-bool FaceUnlock::screenLocked() { return ScreenLock::shared().lockedHint(); }
+bool FaceUnlock::screenLocked() {
+    const FaceUnlock& face = shared();
+    return (face.m_lock ? *face.m_lock : ScreenLock::shared()).lockedHint();
+}
 
 double FaceUnlock::idleSeconds() { return IdleTime::seconds().value_or(std::numeric_limits<double>::infinity()); }
 
@@ -169,7 +275,7 @@ void FaceUnlock::unlockStep(const std::optional<FacePrints::Print>& print, const
         QString line = print ? QString::asprintf("face %.3f (needs \u2264 %.3f)", double(distance(*print)), double(thr))
                              : QStringLiteral("no face");
         line += QStringLiteral(", armed ") + (m_armed ? "true" : "false") + QStringLiteral(", ") +
-                QString::asprintf("idle %.1f s", idleSeconds());
+                QString::asprintf("idle %.1f s", idleNow());
         log(line);
     }
     if (!print) {
@@ -195,17 +301,28 @@ void FaceUnlock::unlockStep(const std::optional<FacePrints::Print>& print, const
     const bool guardPassed = !m_typedAt.isValid() || m_typedAt.msecsTo(now) > 15000;
     if (m_hits >= 3 && m_password && guardPassed) {
         m_typedAt = now;
-        const QString password = *m_password;
         stopCamera();
-        // The typing itself is the lock screen's; without it nothing is typed.
-        if (m_type) m_type(password);
+        if (Defaults::shared().boolValue(QStringLiteral("haptics.faceUnlock")))
+            QMetaObject::invokeMethod(
+                this, [] { Haptic::tap(); }, Qt::QueuedConnection);
+        if (m_type) {
+            m_type(QString::fromUtf8(m_password->data(), qsizetype(m_password->size())));
+            typed(m_lockCount);
+        } else {
+            typePassword();
+        }
     }
 }
 
 void FaceUnlock::beginUnlock(const QString& password, double seconds) {
-    m_password = password;
+    beginUnlock(Secret::fromText(password), seconds);
+}
+
+void FaceUnlock::beginUnlock(Secret password, double seconds) {
+    m_password = std::move(password);
     m_armed = false;
     m_noFaceSince.reset();
+    m_lockedAt = Clock::current().now();
     m_typedAt = QDateTime();
     m_nearMisses.clear();
     run(Mode::Unlock, seconds);
@@ -215,6 +332,159 @@ void FaceUnlock::endUnlock() {
     learn();
     m_password.reset();
     if (m_mode == Mode::Unlock) stopCamera();
+}
+
+double FaceUnlock::idleNow() const { return m_idle ? m_idle() : idleSeconds(); }
+
+void FaceUnlock::locked() {
+    ++m_lockCount;
+    log(QStringLiteral("locked; ready ") + yesNo(ready()));
+    if (m_mode == Mode::Watch) stopCamera();
+    if (!ready()) return;
+    readForLock(m_lockCount);
+}
+
+void FaceUnlock::readForLock(quint64 lock) {
+    // Without asking: nobody could answer a keyring dialog behind the lock screen.
+    (void)QtConcurrent::run([this, lock, read = m_readPassword] {
+        int status = 0;
+        auto value = std::make_shared<std::optional<Secret>>(read(false, &status));
+        QMetaObject::invokeMethod(
+            this,
+            [this, lock, value, status] {
+                // Unlocked (or locked again) meanwhile: this read belongs to no lock any more.
+                if (lock != m_lockCount) return;
+                if (!*value) {
+                    log(QStringLiteral("password unreadable (Keychain %1)").arg(status));
+                    return;
+                }
+                m_displaysOff = m_displaysOffProbe ? m_displaysOffProbe() : DisplayPower::displaysOff();
+                if (!m_poll) {
+                    m_poll = new QTimer(this);
+                    m_poll->setInterval(1000);
+                    connect(m_poll, &QTimer::timeout, this, &FaceUnlock::checkInput);
+                }
+                m_poll->start();
+                beginUnlock(std::move(**value), 60);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FaceUnlock::checkInput() {
+    // The displays' power level stands in for their wake and sleep notices.
+    const std::optional<bool> off = m_displaysOffProbe ? m_displaysOffProbe() : DisplayPower::displaysOff();
+    if (off && m_displaysOff && *off != *m_displaysOff) {
+        m_displaysOff = off;
+        if (*off)
+            displaysSlept();
+        else
+            woke();
+    }
+    if (off) m_displaysOff = off;
+    if (!m_password) return;
+    const QDateTime now = Clock::current().now();
+    if (m_lockedAt.msecsTo(now) <= 3000) return;
+    if (m_typedAt.isValid() && m_typedAt.msecsTo(now) <= 15000) return;
+    if (!(idleNow() < 1.2)) return;
+    if (!m_armed) log(QStringLiteral("input at the lock screen; armed"));
+    m_armed = true;
+    if (m_mode != Mode::Unlock) run(Mode::Unlock, 30);
+}
+
+void FaceUnlock::woke() {
+    const bool locked = screenLocked();
+    log(QStringLiteral("woke; password %1, screen locked %2").arg(yesNo(m_password.has_value()), yesNo(locked)));
+    if (!m_password || !locked) return;
+    m_armed = true;
+    run(Mode::Unlock, 30);
+}
+
+void FaceUnlock::displaysSlept() {
+    if (m_mode == Mode::Unlock) stopCamera();
+}
+
+void FaceUnlock::unlocked() {
+    ++m_lockCount;
+    log(QStringLiteral("unlocked"));
+    if (m_poll) m_poll->stop();
+    m_displaysOff.reset();
+    endUnlock();
+    if (m_tellRejected) {
+        m_tellRejected = false;
+        HUD hud = HUD::message(QStringLiteral("faceid"), QStringLiteral("Face Unlock: the saved password didn't work"),
+                               NamedColors::color(NamedColor::Orange));
+        hud.action = [this] {
+            if (m_openSetup) m_openSetup();
+        };
+        NotchModel::shared().flash(hud, 6);
+    }
+    QTimer::singleShot(1000, this, [this] {
+        watch();
+        if (m_privacy && m_mode != Mode::Watch)
+            log(QStringLiteral("privacy: not watching after unlock (mode %1, locked %2)")
+                    .arg(modeName(m_mode), yesNo(screenLocked())));
+    });
+}
+
+void FaceUnlock::watch() {}
+
+void FaceUnlock::typePassword() {
+    auto keys = std::make_shared<KeyTyper>();
+    const bool locked = screenLocked();
+    log(QStringLiteral("typing; screen locked %1, accessibility %2").arg(yesNo(locked), yesNo(keys->canPost())));
+    if (!locked || !keys->canPost()) return;
+    // Only a locker holding the keyboard is sure to get every key; otherwise they could land in
+    // whatever window has the focus.
+    if (!keys->keyboardHeldElsewhere()) {
+        log(QStringLiteral("typing: no locker holds the keyboard; nothing typed"));
+        return;
+    }
+    KeyTyper::setTyping(true);
+    // The first key wakes a locker that shows its password field only after a key.
+    keys->tap(KeyTyper::Left);
+    const quint64 lock = m_lockCount;
+    QTimer::singleShot(kSecondPassMs, this, [this, keys, lock] {
+        if (lock != m_lockCount || !m_password || !screenLocked() || !keys->keyboardHeldElsewhere()) {
+            KeyTyper::setTyping(false);
+            return;
+        }
+        // Every character gets its key first: half a password and Return would only be a failed
+        // login.
+        bool placed = true;
+        const bool valid =
+            m_password->forEachCodePoint([&](char32_t c) { placed = placed && keys->place(KeyTyper::keysymFor(c)); });
+        const bool whole = valid && placed;
+        if (!whole) {
+            log(QStringLiteral("typing: a character of the password has no key; nothing typed"));
+        } else {
+            keys->neutralise();
+            m_password->forEachCodePoint([&](char32_t c) { keys->tap(KeyTyper::keysymFor(c)); });
+            keys->tap(KeyTyper::Return);
+        }
+        keys->sync();
+        QTimer::singleShot(kRestoreAfterMs, this, [keys] {
+            keys->restore();
+            KeyTyper::setTyping(false);
+        });
+        if (whole) typed(lock);
+    });
+}
+
+void FaceUnlock::typed(quint64 lock) {
+    QTimer::singleShot(kRejectedAfterMs, this, [this, lock] {
+        if (lock == m_lockCount && screenLocked()) rejected();
+    });
+}
+
+void FaceUnlock::rejected() {
+    // Typing it again would only add to the failed logins; face unlock waits for a new password.
+    log(QStringLiteral("password rejected"));
+    m_password.reset();
+    if (m_mode == Mode::Unlock) stopCamera();
+    Defaults::shared().set(kHasPassword, false);
+    m_tellRejected = true;
+    emit changed();
 }
 
 void FaceUnlock::finishEnroll() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lockscreen/FacePrints.h"
+#include "platform/Secret.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -12,6 +13,9 @@
 #include <optional>
 
 class FrameSource;
+class QTimer;
+class ScreenLock;
+class SystemSleep;
 
 // Unlocks the screen for an enrolled face, typing the stored login password. Its state lives in
 // "faceUnlock.enabled", "faceUnlock.hasPassword", "faceUnlock.threshold" and the keychain, outside
@@ -28,14 +32,37 @@ public:
 
     // Where frames come from; the default camera unless replaced (before the first run).
     void setFrameSource(std::function<std::unique_ptr<FrameSource>()> make);
-    // What types the password at the lock screen. Unset, nothing is ever typed.
+    // Takes the password in place of the key typing (tests). Unset, the keys go to the screen
+    // locker through XTest.
     void setTyper(std::function<void(const QString& password)> type);
+    // The lock source and logind's sleep word to follow instead of the system's (before start).
+    void observe(ScreenLock& lock, SystemSleep& sleep);
+    // Where the stored password is read from (the keychain by default); called on a worker, it
+    // gives the bytes or none with the keychain's status.
+    using PasswordReader = std::function<std::optional<Secret>(bool interactive, int* status)>;
+    void setPasswordReader(PasswordReader read);
+    // What the poll while locked reads: seconds since the last input, and whether the displays are
+    // off (none: unknown). The X server's by default.
+    void setInputProbes(std::function<double()> idle, std::function<std::optional<bool>()> displaysOff);
+    // What opens the setup window (the note after a saved password failed at the lock screen).
+    void setSetupOpener(std::function<void()> open);
 
     // Loads the face prints and follows screen locking and display sleep.
     void start();
-    // Checks the login password and keeps it in the keychain. Returns false, storing nothing, when
-    // it could not be checked; nothing can check it yet.
+
+    enum class SaveResult {
+        Saved,     // checked, stored and read back
+        Rejected,  // not the login password
+        NotStored, // the right password, but the keychain could not keep it; the earlier item stays
+        Unchecked, // the login password could not be checked at all
+    };
+    // Checks the text as the login password off the main thread (PAM waits after a wrong one), then
+    // stores it in the keychain and reads it back. "faceUnlock.hasPassword" is set only when all
+    // of that worked. `done` runs on the main thread.
+    void savePassword(const QString& password, std::function<void(SaveResult)> done);
+    // The same, waiting for the answer in a local event loop (the windows stay responsive).
     bool savePassword(const QString& password);
+    static QString saveNote(SaveResult result);
 
     // Privacy mode: lock the screen when the user leaves or a stranger looks.
     bool privacy() const { return m_privacy; }
@@ -65,8 +92,19 @@ public:
     // One analysed frame, on the main thread: the widest face's print (if any) and the kept faces.
     void handle(const std::optional<FacePrints::Print>& print, const QList<QRectF>& faces);
 
+    // The lock lifecycle, run by the lock source, logind and the poll while locked.
+    void locked();
+    void checkInput();
+    void woke();
+    void displaysSlept();
+    void unlocked();
+    // Resumes the privacy watch when privacy mode is on.
+    void watch();
+    bool holdsPassword() const { return m_password.has_value(); }
+
     // The lock screen's part: the password held from lock to unlock, and the unlock run.
     void beginUnlock(const QString& password, double seconds);
+    void beginUnlock(Secret password, double seconds);
     // Arms typing (the face was away, input at the lock screen, the displays woke).
     void arm() { m_armed = true; }
     bool armed() const { return m_armed; }
@@ -87,6 +125,11 @@ private:
     void learn();
     void unlockStep(const std::optional<FacePrints::Print>& print, const QDateTime& now);
     void startCapture();
+    void typePassword();
+    void typed(quint64 lock);
+    void rejected();
+    void readForLock(quint64 lock);
+    double idleNow() const;
 
     bool m_privacy = false;
     Mode m_mode = Mode::Idle;
@@ -96,7 +139,14 @@ private:
     QList<FacePrints::Print> m_references;
 
     QList<FacePrints::Print> m_candidates;
-    std::optional<QString> m_password;
+    std::optional<Secret> m_password;
+    QDateTime m_lockedAt;
+    QTimer* m_poll = nullptr;
+    std::optional<bool> m_displaysOff;
+    // Counts locks and unlocks: work that finishes late belongs to the lock it started in.
+    quint64 m_lockCount = 0;
+    // A saved password failed at this lock screen; said once the screen is unlocked.
+    bool m_tellRejected = false;
     bool m_armed = false;
     QDateTime m_typedAt;
     QList<FacePrints::NearMiss> m_nearMisses;
@@ -107,6 +157,12 @@ private:
 
     std::function<std::unique_ptr<FrameSource>()> m_makeSource;
     std::function<void(const QString&)> m_type;
+    ScreenLock* m_lock = nullptr;
+    QList<QMetaObject::Connection> m_observers;
+    PasswordReader m_readPassword;
+    std::function<double()> m_idle;
+    std::function<std::optional<bool>()> m_displaysOffProbe;
+    std::function<void()> m_openSetup;
     std::unique_ptr<FrameSource> m_source;
     bool m_capturing = false;
     bool m_noCamera = false;

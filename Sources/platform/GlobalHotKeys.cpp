@@ -1,6 +1,7 @@
 #include "platform/GlobalHotKeys.h"
 
 #include "platform/KeyCodes.h"
+#include "platform/WindowActivation.h"
 #include "platform/X11.h"
 #include "platform/X11Keyboard.h"
 
@@ -153,6 +154,8 @@ bool GlobalHotKeys::handleEvent(const void* raw) {
     // Nothing else selects key events on the root, so a key event there comes from a grab.
     const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
     if (key->event != m_root) return false;
+    // Qt never sees this press, yet a window opened for it must carry its time.
+    if (type == XCB_KEY_PRESS) WindowActivation::noteUserTime(key->time);
     if (type == XCB_KEY_RELEASE) {
         m_table.release(key->detail);
         if (m_activeKey == key->detail) m_activeKey.reset();

@@ -35,6 +35,15 @@ quint32 modifierFlag(quint32 keysym) {
 
 KeyMonitor::KeyMonitor(QObject* parent) : QObject(parent) {}
 
+std::shared_ptr<KeyMonitor> KeyMonitor::shared(QString* why) {
+    static std::weak_ptr<KeyMonitor> current;
+    if (std::shared_ptr<KeyMonitor> m = current.lock()) return m;
+    auto fresh = std::make_shared<KeyMonitor>();
+    if (!fresh->start(why)) return nullptr;
+    current = fresh;
+    return fresh;
+}
+
 KeyMonitor::~KeyMonitor() {
     delete m_notifier;
     if (m_connection) xcb_disconnect(m_connection);
@@ -120,10 +129,24 @@ void KeyMonitor::press(quint8 xKeycode) {
     m_down.insert(xKeycode);
     const quint32 keysym = m_keysyms[xKeycode];
     // A modifier alone is no key press; it only changes the presses that follow.
-    if (modifierFlag(keysym)) return;
+    if (modifierFlag(keysym)) {
+        modifiersFrom(flags);
+        return;
+    }
     const quint16 code = KeyCodes::fromKeysym(keysym).value_or(kNoCode);
     QMetaObject::invokeMethod(
         this, [this, code, flags, repeat] { emit pressed(code, flags, repeat); }, Qt::QueuedConnection);
 }
 
-void KeyMonitor::release(quint8 xKeycode) { m_down.remove(xKeycode); }
+void KeyMonitor::release(quint8 xKeycode) {
+    const quint32 before = heldFlags();
+    m_down.remove(xKeycode);
+    modifiersFrom(before);
+}
+
+void KeyMonitor::modifiersFrom(quint32 before) {
+    const quint32 after = heldFlags();
+    if (after == before) return;
+    QMetaObject::invokeMethod(
+        this, [this, after] { emit modifiersChanged(after); }, Qt::QueuedConnection);
+}

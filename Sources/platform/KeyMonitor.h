@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 struct xcb_connection_t;
 class QSocketNotifier;
@@ -19,6 +20,10 @@ class KeyMonitor : public QObject {
 public:
     explicit KeyMonitor(QObject* parent = nullptr);
     ~KeyMonitor() override;
+
+    // The session's one started listener, shared by everyone who needs the keys: it lives while
+    // anyone holds it. None with the reason when it cannot start.
+    static std::shared_ptr<KeyMonitor> shared(QString* why = nullptr);
 
     // False with the reason without X11 or XInput 2, or when the server refuses raw key events.
     bool start(QString* why = nullptr);
@@ -35,9 +40,14 @@ signals:
     // Queued to the main thread's next turn; modifier keys alone send nothing. `code` is 0xFFFF for
     // a key without a code of ours; `flags` are KeyCodes::Control, Option, Shift and Command.
     void pressed(quint16 code, quint32 flags, bool repeat);
+    // Queued like `pressed`, in order with it: the flags held after a modifier key went down or
+    // up, whenever they changed.
+    void modifiersChanged(quint32 flags);
 
 private:
     quint32 heldFlags() const;
+    // Sends the held flags when they differ from `before`.
+    void modifiersFrom(quint32 before);
     void drain();
 
     xcb_connection_t* m_connection = nullptr;

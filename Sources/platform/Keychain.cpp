@@ -6,8 +6,6 @@
 
 #include "platform/Keychain.h"
 
-#include <QStringDecoder>
-
 #include <cstring>
 
 namespace {
@@ -87,8 +85,9 @@ namespace Keychain {
 int lastStatus() { return t_lastStatus; }
 
 namespace {
-// The first unlocked item matching the call's attributes (under the schema, when one is given).
-std::optional<QString> search(Call& call, const SecretSchema* itemSchema, bool interactive) {
+// The bytes of the first unlocked item matching the call's attributes (under the schema, when one
+// is given), straight from the service's buffer into a wiped one.
+std::optional<Secret> search(Call& call, const SecretSchema* itemSchema, bool interactive) {
     if (!call.service) {
         call.failed(Unavailable);
         if (!call.error) t_lastStatus = Unavailable;
@@ -111,32 +110,37 @@ std::optional<QString> search(Call& call, const SecretSchema* itemSchema, bool i
             break;
         }
     }
-    std::optional<QString> text;
+    std::optional<Secret> bytes;
     if (!items) {
         t_lastStatus = NotFound;
     } else if (!found) {
         t_lastStatus = InteractionNeeded;
     } else if (SecretValue* value = secret_item_get_secret(found)) {
         gsize length = 0;
-        const gchar* bytes = secret_value_get(value, &length);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString decoded = utf8(QByteArrayView(bytes, qsizetype(length)));
-        if (utf8.hasError()) {
-            t_lastStatus = InvalidData;
-        } else {
-            t_lastStatus = Success;
-            text = std::move(decoded);
-        }
+        const gchar* data = secret_value_get(value, &length);
+        bytes.emplace(data, std::size_t(length));
+        t_lastStatus = bytes->valid() ? Success : InvalidData;
+        if (t_lastStatus != Success) bytes.reset();
         secret_value_unref(value);
     } else {
         t_lastStatus = Failed;
     }
     freeItems(items);
-    return text;
+    return bytes;
+}
+
+std::optional<QString> text(std::optional<Secret> bytes) {
+    if (!bytes) return std::nullopt;
+    return QString::fromUtf8(bytes->data(), qsizetype(bytes->size()));
 }
 } // namespace
 
 std::optional<QString> get(const QString& key, bool interactive) {
+    Call call(key);
+    return text(search(call, schema(), interactive));
+}
+
+std::optional<Secret> getSecret(const QString& key, bool interactive) {
     Call call(key);
     return search(call, schema(), interactive);
 }
@@ -145,17 +149,18 @@ std::optional<QString> foreign(const QString& service) {
     GHashTable* table = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free);
     g_hash_table_insert(table, g_strdup("service"), g_strdup(service.toUtf8().constData()));
     Call call(table);
-    return search(call, nullptr, false);
+    return text(search(call, nullptr, false));
 }
 
-bool set(const QString& key, const QString& value) {
+namespace {
+bool store(const QString& key, const char* bytes, std::size_t length) {
     Call call(key);
     if (!call.service) {
         call.failed(Unavailable);
         if (!call.error) t_lastStatus = Unavailable;
         return false;
     }
-    if (value.isEmpty()) {
+    if (length == 0) {
         // False without an error only means nothing matched, which is fine.
         secret_service_clear_sync(call.service, schema(), call.attributes, nullptr, &call.error);
         if (call.failed(Failed)) return false;
@@ -168,9 +173,7 @@ bool set(const QString& key, const QString& value) {
         t_lastStatus = remains ? InteractionNeeded : Success;
         return !remains;
     }
-    QByteArray bytes = value.toUtf8();
-    SecretValue* secret = secret_value_new(bytes.constData(), bytes.size(), "text/plain");
-    std::memset(bytes.data(), 0, size_t(bytes.size()));
+    SecretValue* secret = secret_value_new(bytes, gssize(length), "text/plain");
     const QByteArray label = ("Zorbel: " + key).toUtf8();
     const gboolean stored =
         secret_service_store_sync(call.service, schema(), call.attributes, SECRET_COLLECTION_DEFAULT, label.constData(),
@@ -180,5 +183,13 @@ bool set(const QString& key, const QString& value) {
     t_lastStatus = stored ? Success : Failed;
     return stored;
 }
+} // namespace
+
+bool set(const QString& key, const QString& value) {
+    const Secret bytes = Secret::fromText(value);
+    return store(key, bytes.data(), bytes.size());
+}
+
+bool setSecret(const QString& key, const Secret& value) { return store(key, value.data(), value.size()); }
 
 } // namespace Keychain

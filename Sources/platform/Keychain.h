@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Secret.h"
+
 #include <QString>
 #include <optional>
 
@@ -24,6 +26,9 @@ enum Status : int {
 // locked item gives InteractionNeeded. With it true the service may ask the user to unlock.
 std::optional<QString> get(const QString& key, bool interactive);
 
+// The same read into a wiped buffer, for a password that must not linger as a QString.
+std::optional<Secret> getSecret(const QString& key, bool interactive);
+
 // Another program's text item, found by its "service" attribute alone, under any schema. Never asks
 // to unlock: a locked item gives InteractionNeeded.
 std::optional<QString> foreign(const QString& service);
@@ -32,6 +37,9 @@ std::optional<QString> foreign(const QString& service);
 // Returns whether it worked. A store into a locked keyring may ask the user to unlock it; callers
 // store only when the user saved a secret.
 bool set(const QString& key, const QString& value);
+
+// The same store from a wiped buffer; the empty one removes the item.
+bool setSecret(const QString& key, const Secret& value);
 
 // The status of the latest get or set on the calling thread.
 int lastStatus();

@@ -114,7 +114,8 @@ bool PointerMonitor::nativeEventFilter(const QByteArray& type, void* message, qi
             QMetaObject::invokeMethod(
                 this, [this, b] { emit pressed(b, pointerLocation()); }, Qt::QueuedConnection);
     } else if (ge->event_type == XCB_INPUT_RAW_BUTTON_RELEASE) {
-        if (reinterpret_cast<xcb_input_raw_button_release_event_t*>(event)->detail == 1 && m_leftDown) {
+        const uint32_t button = reinterpret_cast<xcb_input_raw_button_release_event_t*>(event)->detail;
+        if (button == 1 && m_leftDown) {
             m_leftDown = false;
             // After any drag still queued, so the release comes last.
             QMetaObject::invokeMethod(
@@ -123,8 +124,12 @@ bool PointerMonitor::nativeEventFilter(const QByteArray& type, void* message, qi
                     const QPointF at = pointerLocation();
                     emit leftReleased(at);
                     emit leftUp(at, clicks);
+                    emit released(Qt::LeftButton, at);
                 },
                 Qt::QueuedConnection);
+        } else if (button == 3) {
+            QMetaObject::invokeMethod(
+                this, [this] { emit released(Qt::RightButton, pointerLocation()); }, Qt::QueuedConnection);
         }
     }
     return false;

@@ -52,6 +52,8 @@ signals:
     void leftReleased(QPointF location);
     // The same release with the click count of its press (2 for the second press of a double click).
     void leftUp(QPointF location, int clicks);
+    // The release of a left or right press anywhere (global half only), after `leftUp` for the left.
+    void released(Qt::MouseButton button, QPointF location);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,7 +4,10 @@
 #include "ui/Look.h"
 #include "ui/Symbols.h"
 
+#include <QDir>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,7 +75,11 @@ protected:
                 p.fillPath(path, Look::withOpacity(Look::accent(), 0.35));
             }
             const QRectF image(row.left() + kRowPad, row.top() + (row.height() - kImage) / 2.0, kImage, kImage);
-            Symbols::draw(p, shown[i].icon, image, kSymbolPx, Qt::white);
+            const QIcon own = shown[i].app.isEmpty() ? QIcon() : appIcon(shown[i].appIcon);
+            if (!own.isNull())
+                own.paint(&p, image.toRect());
+            else
+                Symbols::draw(p, shown[i].icon, image, kSymbolPx, Qt::white);
             p.setPen(Qt::white);
             p.setFont(font());
             p.drawText(titleRect(i), Qt::AlignVCenter | Qt::AlignLeft, drawnTitle(i));
@@ -93,6 +100,15 @@ protected:
     }
 
 private:
+    // Looked up once per name for as long as the palette is open.
+    QIcon appIcon(const QString& name) {
+        if (name.isEmpty()) return {};
+        auto it = m_icons.constFind(name);
+        if (it == m_icons.constEnd())
+            it = m_icons.insert(name, QDir::isAbsolutePath(name) ? QIcon(name) : QIcon::fromTheme(name));
+        return *it;
+    }
+
     int rowAt(QPoint point) const {
         for (int i = 0; i < count(); ++i)
             if (rowRect(i).contains(point)) return i;
@@ -101,6 +117,7 @@ private:
 
     PaletteView* m_view;
     int m_pressed = -1;
+    QHash<QString, QIcon> m_icons;
 };
 
 PaletteView::PaletteView(PaletteModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
@@ -153,12 +170,23 @@ PaletteView::PaletteView(PaletteModel* model, QWidget* parent) : QWidget(parent)
     stack->addStretch(1);
     m_scroll = islandScrollArea(content, this);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // With nothing to scroll the indicator goes, while its room stays, so rows keep their width.
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    bar->setStyleSheet(bar->styleSheet() +
+                       QStringLiteral("QScrollBar::handle:vertical:disabled { background: transparent; }"));
+    bar->setEnabled(false);
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int max) { bar->setEnabled(max > 0); });
     // Keeps the indicator clear of the rounded bottom corners.
     m_scroll->setContentsMargins(0, 0, 4, 10);
     outer->addWidget(m_scroll, 1);
 
+    // The field and the query follow each other both ways.
+    m_field->setText(m_model->query());
     connect(m_field, &QLineEdit::textEdited, m_model, &PaletteModel::setQuery);
-    connect(m_model, &PaletteModel::queryChanged, this, &PaletteView::rebuild);
+    connect(m_model, &PaletteModel::queryChanged, this, [this] {
+        if (m_field->text() != m_model->query()) m_field->setText(m_model->query());
+        rebuild();
+    });
     connect(m_model, &PaletteModel::selectionChanged, this, [this] {
         m_rows->update();
         scrollToSelection();
@@ -214,7 +242,7 @@ void PaletteView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCorner, kCorner);
     p.fillPath(path, QColor::fromRgbF(0.11, 0.11, 0.11));
     p.setPen(QPen(Look::white(0.1), 1));
     p.drawPath(path);

@@ -15,7 +15,7 @@ class PaletteRows;
 class PaletteView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 620, kHeight = 420, kRowHeight = 32, kRowGap = 2, kListInset = 6;
+    static constexpr int kWidth = 620, kHeight = 420, kRowHeight = 32, kRowGap = 2, kListInset = 6, kCorner = 16;
 
     explicit PaletteView(PaletteModel* model, QWidget* parent = nullptr);
 

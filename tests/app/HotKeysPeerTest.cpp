@@ -149,8 +149,7 @@ TEST(PeerHotKeysX11, DISABLED_InsideX) {
     EXPECT_EQ(HotKeys::idFor("shortcut.clipboard"), 0u) << "taken elsewhere: unbound, and no error";
     EXPECT_NE(HotKeys::idFor("shortcut.tab.timer"), 0u) << "later bindings go on";
 
-    // Defaults whose action is not built are left to the other programs.
-    EXPECT_TRUE(other.grab('k', XControl | XMod1)) << "⌃⌥K (command palette) was taken";
+    EXPECT_FALSE(other.grab('k', XControl | XMod1)) << "⌃⌥K (command palette) is ours";
     EXPECT_FALSE(other.grab('l', XControl | XMod1)) << "⌃⌥L (launcher wheel) is ours";
     EXPECT_FALSE(other.grab(0xff51, XControl | XMod1 | XMod4)) << "⌃⌥⌘← (snap left) is ours";
     EXPECT_FALSE(other.grab(0xff0d, XControl | XMod1 | XMod4)) << "⌃⌥⌘Return (snap full) is ours";

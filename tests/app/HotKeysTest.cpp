@@ -78,8 +78,7 @@ TEST_F(HotKeysTest, BindsFortyFourKeysNamedActionsFirst) {
 
 TEST_F(HotKeysTest, DefaultShortcutsRegisterInBindingOrderWithRunningIds) {
     HotKeys::reload();
-    // The palette default has no action yet: its key stays free.
-    EXPECT_EQ(grabber.displays(), (QStringList{"⌃⌥N", "⌥Space", "⌃⌥C", "⌃⌥⌘←", "⌃⌥⌘Return", "⌃⌥⌘→", "⌃⌥L"}));
+    EXPECT_EQ(grabber.displays(), (QStringList{"⌃⌥N", "⌥Space", "⌃⌥C", "⌃⌥⌘←", "⌃⌥⌘Return", "⌃⌥⌘→", "⌃⌥K", "⌃⌥L"}));
     EXPECT_EQ(HotKeys::idFor("shortcut.open"), 1u);
     EXPECT_EQ(HotKeys::idFor("shortcut.clipboard"), 3u);
     EXPECT_NE(HotKeys::idFor("shortcut.launcherWheel"), 0u);
@@ -90,13 +89,14 @@ TEST_F(HotKeysTest, DefaultShortcutsRegisterInBindingOrderWithRunningIds) {
 // the others keep what the user set for when their action comes.
 TEST_F(HotKeysTest, TheGrabTableListsExactlyTheShortcutsWithActions) {
     const QStringList& keys = HotKeys::keys();
-    QStringList expected{"shortcut.open",     "shortcut.hide",          "shortcut.clipboard",   "shortcut.calendar",
-                         "shortcut.pomodoro", "shortcut.plainPaste",    "shortcut.joinMeeting", "shortcut.snapLeft",
-                         "shortcut.snapFull", "shortcut.snapRight",     "shortcut.prevSpace",   "shortcut.nextSpace",
-                         "shortcut.dictate",  "shortcut.launcherWheel", "shortcut.typingSounds"};
+    QStringList expected{"shortcut.open",     "shortcut.hide",       "shortcut.clipboard",     "shortcut.calendar",
+                         "shortcut.pomodoro", "shortcut.plainPaste", "shortcut.joinMeeting",   "shortcut.snapLeft",
+                         "shortcut.snapFull", "shortcut.snapRight",  "shortcut.prevSpace",     "shortcut.nextSpace",
+                         "shortcut.palette",  "shortcut.dictate",    "shortcut.launcherWheel", "shortcut.typingSounds"};
     for (const QString& key : keys)
         if (key.startsWith("shortcut.tab.")) expected << key;
-    const QStringList missing{"shortcut.palette"};
+    // Every binding's action exists now; a future one without its action goes here.
+    const QStringList missing{};
     ASSERT_EQ(expected.size() + missing.size(), keys.size());
 
     QHash<QString, QString> chosen;
@@ -152,7 +152,7 @@ TEST_F(HotKeysTest, ReloadReplacesEveryRegistration) {
     EXPECT_EQ(grabber.ungrabs, before + 1);
     EXPECT_FALSE(grabber.displays().contains("⌃⌥C"));
     EXPECT_TRUE(grabber.displays().contains("⌃⌥P"));
-    EXPECT_EQ(grabber.displays().size(), 7);
+    EXPECT_EQ(grabber.displays().size(), 8);
 }
 
 TEST_F(HotKeysTest, OpenShortcutTogglesAndRunsOnlyFromTheEventLoop) {

@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyMonitor.h"
+#include "platform/KeyTyper.h"
 #include "support/OffMain.h"
 
 #include <QSignalSpy>
@@ -143,4 +144,15 @@ TEST(KeyWatcherSync, WithoutTheKeyFeedItSaysWhatItNeeds) {
     EXPECT_TRUE(bool(hud->action));
     d.set("hud.keystroke", false);
     NotchModel::shared().setHUD(std::nullopt);
+}
+
+TEST(KeyWatcherSinks, TheUnlockTypingIsSecureInput) {
+    // The password's keys must reach neither the HUD, the sounds nor the count.
+    const KeyWatcher::Sinks sinks = KeyWatcher::systemSinks();
+    ASSERT_TRUE(sinks.secure);
+    const bool lockedNow = sinks.secure();
+    KeyTyper::setTyping(true);
+    EXPECT_TRUE(sinks.secure());
+    KeyTyper::setTyping(false);
+    EXPECT_EQ(sinks.secure(), lockedNow);
 }

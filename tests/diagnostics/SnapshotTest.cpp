@@ -199,10 +199,6 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "41-minimal",
                                "42-beside-notch",
                                "43-snap-zones",
-                               "44-mixer",
-                               "44b-mixer-nothing-playing",
-                               "45-hover-volume",
-                               "45b-hover-volume-boost",
                                "46-now-playing",
                                "46-now-playing-outputs",
                                "46b-now-playing-lyrics-on",
@@ -224,6 +220,7 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "52-0-scan",
                                "52-ai-usage-full",
                                "48-stock-rows",
+                               "49-palette",
                                "50-lock-cards",
                                "50-lock-strip",
                                "52-banner-message",
@@ -249,7 +246,11 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "60-tour-12",
                                "60-tour-13",
                                "60-tour-14",
-                               "60-tour-zz-end"};
+                               "60-tour-zz-end",
+                               "70-mixer",
+                               "70b-mixer-nothing-playing",
+                               "71-hover-volume",
+                               "71b-hover-volume-boost"};
     EXPECT_EQ(names(Snapshot::scenes()), expected);
 }
 
@@ -459,7 +460,7 @@ bool inside(const QWidget* w, const QWidget* frame, const QWidget* window) {
 // The open panel keeps its size: the mixer's rows and the volume card must fit in it.
 TEST(SnapshotScenes, TheMixerAndTheVolumeCardFitTheOpenPanel) {
     Walk walk;
-    walk.to("44-mixer");
+    walk.to("70-mixer");
     const QWidget* window = &walk.session.window();
     const auto* tab = window->findChild<MixerTab*>();
     ASSERT_NE(tab, nullptr);
@@ -474,14 +475,14 @@ TEST(SnapshotScenes, TheMixerAndTheVolumeCardFitTheOpenPanel) {
         EXPECT_GE(row.slider->width(), 40) << row.entry.name.toStdString();
     }
 
-    walk.to("45-hover-volume");
+    walk.to("71-hover-volume");
     const auto* card = window->findChild<VolumeHoverCard*>();
     ASSERT_NE(card, nullptr) << "the volume button shows its card";
     EXPECT_EQ(card->boostRow()->label()->text(), "Off");
     const auto* panel = window->findChild<ExpandedView*>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(inside(card->parentWidget(), panel, window)) << "the card hangs inside the open panel";
-    walk.to("45b-hover-volume-boost");
+    walk.to("71b-hover-volume-boost");
     EXPECT_EQ(card->boostRow()->label()->text(), "200%");
 }
 

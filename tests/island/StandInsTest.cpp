@@ -71,7 +71,6 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
         {"privacy button", click("privacy"), "Privacy Mode is not available yet", "lock.shield"},
         {"scrolling screenshot button", click("scrollShot"), "Scrolling Screenshot is not available yet",
          "arrow.up.and.down.square"},
-        {"command palette button", click("palette"), "Command Palette is not available yet", "command"},
         {"Pick a Color in More Actions", menuAction({}, "Pick a Color"), "Color Picker is not available yet",
          "eyedropper"},
     };
@@ -104,7 +103,7 @@ TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
 TEST_F(StandInsTest, MissingButtonsPromiseNothingBeforeTheClick) {
     set("cameraGuard", true);
     Header& h = header();
-    for (const char* id : {"privacy", "scrollShot", "palette"}) {
+    for (const char* id : {"privacy", "scrollShot"}) {
         SCOPED_TRACE(id);
         HeaderButton* b = h.button(id);
         ASSERT_NE(b, nullptr);

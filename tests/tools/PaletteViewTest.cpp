@@ -1,10 +1,12 @@
 #include "tools/PaletteView.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,40 @@ TEST(PaletteViewTest, SelectionScrollsJustFarEnough) {
     const int before = s.view.list()->verticalScrollBar()->value();
     QTest::keyClick(s.view.field(), Qt::Key_Up);
     EXPECT_EQ(s.view.list()->verticalScrollBar()->value(), before);
+}
+
+TEST(PaletteViewTest, ApplicationRowsDrawTheirOwnIconOthersTheirSymbol) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString icon = dir.filePath("calc.png");
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(icon));
+    Shown s({PaletteItem(
+                 "Calculator", "app", [] {}, "org.example.Calc", icon),
+             PaletteItem(
+                 "Timer", "timer", [] {}, {}, icon)});
+    const QImage drawn = s.view.grab().toImage();
+    const auto imageCentre = [&s](int i) {
+        const QRect row = s.view.rowRect(i).translated(-s.view.rows()->pos());
+        const QPoint centre(row.left() + 10 + 10, row.center().y());
+        return s.view.rows()->mapTo(&s.view, centre) * s.view.devicePixelRatioF();
+    };
+    EXPECT_EQ(QColor(drawn.pixel(imageCentre(0))), QColor(Qt::red)) << "the application's own picture";
+    EXPECT_NE(QColor(drawn.pixel(imageCentre(1))), QColor(Qt::red)) << "an icon file on another row is not used";
+}
+
+TEST(PaletteViewTest, TheFieldShowsTheModelsQueryAndTheIndicatorOnlyWhatScrolls) {
+    Shown few(numbered(3));
+    few.model.setQuery("Task 1");
+    EXPECT_EQ(few.view.field()->text(), "Task 1");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(few.view.list()->verticalScrollBar()->isEnabled()) << "nothing to scroll: no indicator";
+
+    Shown many(numbered(40));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(many.view.list()->verticalScrollBar()->isEnabled());
+    EXPECT_EQ(many.view.list()->viewport()->width(), few.view.list()->viewport()->width()) << "rows keep their width";
 }
 
 } // namespace

@@ -161,7 +161,8 @@ TEST_F(DesktopWidgetsSync, ContentById) {
         {"worldClock", "WorldClockWidget"}, {"batteries", "BatteriesWidget"},
         {"system", "SystemWidget"},         {"timer", "TimerWidget"},
         {"photo", "PhotoWidget"},           {"somethingElse", "PhotoWidget"},
-        {"calendar", "PendingWidget"},
+        {"calendar", "CalendarWidget"},     {"month", "MonthWidget"},
+        {"reminders", "RemindersWidget"},
     };
     for (const Case& c : cases) {
         DesktopWidget w(c.id);

@@ -6,6 +6,9 @@
 #include "widgets/DesktopWidget.h"
 #include "widgets/DesktopWidgets.h"
 
+#include "widgets/CalendarWidget.h"
+#include "widgets/MonthWidget.h"
+#include "widgets/RemindersWidget.h"
 #include "widgets/StatusWidgets.h"
 #include "widgets/SunWidget.h"
 #include "widgets/WeatherWidget.h"
@@ -88,8 +91,25 @@ TEST(WidgetRender, EveryWidgetDrawsInsideItsCorners) {
     };
     DesktopWidget::provide("sun", [&sun](QWidget* parent) { return new SunWidget(sun, parent); });
     DesktopWidget::provide("weather", [&w](QWidget* parent) { return new WeatherWidget(w, parent); });
+    AgendaFeed agenda;
+    agenda.read = [] {
+        const QDate day(2025, 7, 10);
+        AgendaFeed::Reading r;
+        r.calendarAccess = r.remindersAccess = true;
+        r.events = {{"standup", "Standup", QDateTime(day, QTime(14, 7)), QDateTime(day, QTime(14, 30)), false,
+                     QColor(255, 59, 48)},
+                    {"review", "Design review with a long title", QDateTime(day, QTime(16, 0)),
+                     QDateTime(day, QTime(17, 0)), false, QColor(0, 122, 255)},
+                    {"trip", "Trip", QDateTime(day.addDays(2), QTime(0, 0)), QDateTime(day.addDays(3), QTime(0, 0)),
+                     true, QColor(52, 199, 89)}};
+        for (int i = 1; i <= 7; ++i) r.reminders.append({QString::number(i), "Reminder " + QString::number(i), "l"});
+        return r;
+    };
+    DesktopWidget::provide("calendar", [&agenda](QWidget* parent) { return new CalendarWidget(agenda, parent); });
+    DesktopWidget::provide("month", [&agenda](QWidget* parent) { return new MonthWidget(agenda, parent); });
+    DesktopWidget::provide("reminders", [&agenda](QWidget* parent) { return new RemindersWidget(agenda, parent); });
     for (const char* id : {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar",
-                           "weather", "sun"}) {
+                           "weather", "sun", "month", "reminders"}) {
         const QImage image = render(id, id);
         EXPECT_FALSE(Snapshot::isFlat(image)) << id;
         // The corner pixel lies outside the 24-point rounding.

@@ -7,6 +7,7 @@
 #include "app/DesktopWidgetViews.h"
 #include "app/DiagnosticRuns.h"
 #include "app/HomeCards.h"
+#include "app/LockCardFeeds.h"
 #include "app/SettingsRegistrations.h"
 #include "core/AppQuit.h"
 #include "core/IslandActivities.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     registerIslandActivities(IslandActivities::shared());
     registerHomeCards();
     registerDesktopWidgets();
+    registerLockCardFeed();
     registerSettingsWindow();
 
     switch (mode.kind) {

@@ -19,6 +19,7 @@
 #include "desktop/Watermark.h"
 #include "desktop/WindowDragSnap.h"
 #include "lockscreen/FaceSetupWindow.h"
+#include "lockscreen/LockScreen.h"
 #include "media/AudioDevices.h"
 #include "media/DesktopLyrics.h"
 #include "media/NowPlaying.h"
@@ -243,6 +244,7 @@ void registerActions() {
         copyLockScreenReport();
     });
     add("Copy Lock Screen Report", plain(copyLockScreenReport));
+    add("Preview Layout", plain([] { LockScreen::showPreview(); }));
     add("Top Up to 100%", plain([] {
             hud(QStringLiteral("exclamationmark.shield"), QStringLiteral("Not built — needs admin or password access"));
         }));

@@ -1,6 +1,7 @@
 #include "app/DiagnosticRuns.h"
 
 #include "diagnostics/CheckBlocks.h"
+#include "lockscreen/LockScreen.h"
 #include "monitors/Spaces.h"
 #include "monitors/Weather.h"
 
@@ -24,6 +25,11 @@ QList<Check> sunriseSpacesChecks() {
     return {
         {"sunrise in the forecast's own offset", sunrise},
         Check::that("live Spaces", [] { return Spaces::currentName().startsWith(QLatin1String("Desktop")); }),
+        {"lock-screen space can be made",
+         [](Recorder& r) {
+             if (LockSpace::space() != 0) return r.check(true, "lock-screen space can be made");
+             r.skip(QStringLiteral("(skipped the lock-screen space check: X11 has no window-server spaces)"));
+         }},
     };
 }
 

@@ -18,6 +18,8 @@ QList<Scene> islandScenes();
 QList<Scene> viewScenes();
 // The clipboard tab on the island with its sample clips, then the tray's popup of the same list.
 QList<Scene> clipboardScenes();
+// The lock-screen cards over a dusk gradient, then the same sheet as a single strip.
+QList<Scene> lockCardScenes();
 // An agent's permission request on the island.
 Scene agentApprovalScene();
 // Its question requests: one question, then two.

@@ -203,6 +203,9 @@ QList<Scene> viewScenes() {
          }},
         {"48-stock-rows", [](SnapshotWindow& w) { w.setRoot(stockRowsSheet()); }},
         paletteScene(),
+    };
+    scenes += lockCardScenes();
+    scenes += QList<Scene>{
         {"51-desktop-widgets",
          [](SnapshotWindow& w) {
              Defaults& d = Defaults::shared();

@@ -13,6 +13,7 @@ class Ring : public QWidget {
 public:
     Ring(double progress, const QColor& color, double width, QWidget* parent = nullptr);
     double progress() const { return m_progress; }
+    QColor color() const { return m_color; }
     void setProgress(double progress);
 
     // The drawn share of a turn: 0 for none (or not a number), 1 at most.

@@ -10,6 +10,7 @@
 #include "core/Usage.h"
 #include "desktop/TypingSounds.h"
 #include "desktop/Watermark.h"
+#include "lockscreen/LockScreen.h"
 #include "media/NowPlaying.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -466,6 +467,21 @@ TEST_F(SettingsActionsTest, ResetCardOrderRemovesOnlyTheCardKeys) {
     EXPECT_FALSE(d.hasStored("lockScreen.card.music"));
     EXPECT_EQ(d.stringOr("lockScreen.cards", ""), "kept");
     d.remove("lockScreen.cards");
+}
+
+// The lock screen's layout full-screen, one at a time, instead of the later-round note.
+TEST_F(SettingsActionsTest, PreviewLayoutShowsTheLockScreenPreview) {
+    ASSERT_TRUE(SettingsActions::contains("Preview Layout"));
+    SettingsActions::run("Preview Layout", "lockScreen");
+    QWidget* first = LockScreen::preview();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(hudText().isEmpty()) << hudText().toStdString();
+    SettingsActions::run("Preview Layout", "lockScreen");
+    ASSERT_NE(LockScreen::preview(), nullptr);
+    EXPECT_NE(LockScreen::preview(), first);
+    LockScreen::preview()->close();
+    EXPECT_EQ(LockScreen::preview(), nullptr);
 }
 
 TEST_F(SettingsActionsTest, MonthlyReceiptInJanuarySummarisesDecember) {

@@ -52,6 +52,7 @@ bool holds(const QString& name) { return outcomeOf(name).isEmpty(); }
 
 const QString kHelperNote = "(skipped the Now Playing helper check: run the copy inside Lumbra.app)";
 const QString kSensorNote = "(skipped the live temperature check: no SMC)";
+const QString kSpaceNote = "(skipped the lock-screen space check: X11 has no window-server spaces)";
 
 } // namespace
 
@@ -65,7 +66,8 @@ TEST(CheckBlocks, EveryCheckHoldsOnThisMachine) {
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.takeLast(), "All checks passed");
     // Only the notes that apply: the test program runs beside its helper library.
-    for (const QString& line : lines) EXPECT_EQ(line, kSensorNote);
+    for (const QString& line : lines) EXPECT_TRUE(line == kSensorNote || line == kSpaceNote) << line.toStdString();
+    EXPECT_TRUE(lines.contains(kSpaceNote));
 }
 
 TEST(CheckBlocks, HomeChecksFollowAStoredColumnCount) {
@@ -121,6 +123,10 @@ TEST(CheckBlocks, PhotoPickAndWorldClockOffset) {
 TEST(CheckBlocks, SunriseAndTheLiveSpace) {
     EXPECT_TRUE(holds("sunrise in the forecast's own offset"));
     EXPECT_TRUE(holds("live Spaces"));
+    // No window-server spaces here: the check says so in its place and fails nothing.
+    const Outcome space = outcomesOf({"lock-screen space can be made"});
+    EXPECT_EQ(space.lines, QStringList({kSpaceNote}));
+    EXPECT_EQ(space.status, 0);
 }
 
 TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
@@ -208,6 +214,7 @@ TEST(CheckBlocks, ChecksRunInTheirFixedOrder) {
                          "palette words",
                          "sunrise in the forecast's own offset",
                          "live Spaces",
+                         "lock-screen space can be made",
                          "Show On: a named display is used while connected, the main display otherwise",
                          "photo widget picks from a folder or file",
                          "knock sensitivity",

@@ -79,6 +79,7 @@ protected:
 namespace {
 const QString kHelperNote = "(skipped the Now Playing helper check: run the copy inside Lumbra.app)";
 const QString kSensorNote = "(skipped the live temperature check: no SMC)";
+const QString kSpaceNote = "(skipped the lock-screen space check: X11 has no window-server spaces)";
 
 // Only notes, each once, then the closing line.
 void onlyNotes(const QString& out, const QStringList& allowed) {
@@ -98,7 +99,8 @@ TEST_F(DiagnosticModes, SelfTestPassesHeadless) {
     ASSERT_TRUE(o.started) << program().toStdString();
     EXPECT_EQ(o.status, 0) << o.out.toStdString();
     EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
-    onlyNotes(o.out, {kSensorNote});
+    onlyNotes(o.out, {kSensorNote, kSpaceNote});
+    EXPECT_TRUE(o.out.contains(kSpaceNote));
     // Nothing of the run is left behind.
     EXPECT_TRUE(QDir(home.filePath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_FALSE(QFile::exists(home.filePath(".config/Lumbra/Lumbra.conf")));
@@ -113,7 +115,7 @@ TEST_F(DiagnosticModes, SelfTestOfACopyWithoutItsLibraryNotesTheHelper) {
     const Outcome o = launchCopy(copy, {"--self-test"});
     ASSERT_TRUE(o.started);
     EXPECT_EQ(o.status, 0) << o.out.toStdString();
-    onlyNotes(o.out, {kHelperNote, kSensorNote});
+    onlyNotes(o.out, {kHelperNote, kSensorNote, kSpaceNote});
     EXPECT_TRUE(o.out.contains(kHelperNote));
 }
 

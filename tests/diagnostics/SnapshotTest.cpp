@@ -2,6 +2,7 @@
 #include "agents/AgentHook.h"
 
 #include "app/DiagnosticRuns.h"
+#include "app/LockCardFeeds.h"
 #include "core/NotchModel.h"
 #include "desktop/WindowDragSnap.h"
 #include "diagnostics/SnapshotSession.h"
@@ -10,6 +11,8 @@
 #include "island/SceneLists.h"
 #include "island/StatsHoverCard.h"
 #include "island/VolumeHoverCard.h"
+#include "lockscreen/LockCards.h"
+#include "lockscreen/LockFeed.h"
 #include "media/BoostRow.h"
 #include "media/Calls.h"
 #include "media/MixerTab.h"
@@ -219,6 +222,8 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "52-ai-usage-full",
                                "48-stock-rows",
                                "49-palette",
+                               "50-lock-cards",
+                               "50-lock-strip",
                                "51-desktop-widgets",
                                "52-banner-message",
                                "52-banner-app",
@@ -326,6 +331,40 @@ TEST(SnapshotScenes, TheAgentsRequestTakesTheIslandAndLeavesWithTheNextScene) {
     EXPECT_FALSE(Snapshot::isFlat(image));
     walk.to("05-virtual-notch");
     EXPECT_FALSE(AgentHook::shared().current());
+}
+
+// The lock cards over the shared models, then the same sheet as a strip; the scene after them
+// starts with their settings gone and the timer stopped.
+TEST(SnapshotScenes, TheLockCardsThenTheStripOnTheSameSheet) {
+    LockFeed::install(lockCardFeed());
+    Walk walk;
+    const auto shown = [&walk] {
+        LockCards* cards = walk.session.window().root()->findChild<LockCards*>();
+        QStringList ids;
+        if (cards)
+            for (QWidget* w : cards->cards()) ids << w->objectName();
+        return std::make_pair(cards, ids);
+    };
+    const QImage image = walk.to("50-lock-cards");
+    auto [cards, ids] = shown();
+    ASSERT_TRUE(cards);
+    EXPECT_FALSE(cards->strip());
+    EXPECT_EQ(cards->height(), 150);
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_EQ(ids.first(), "nowPlaying");
+    EXPECT_TRUE(ids.contains("timer") && ids.contains("activity") && ids.contains("worldClock"))
+        << ids.join(' ').toStdString();
+    EXPECT_FALSE(Snapshot::isFlat(image));
+    walk.to("50-lock-strip");
+    std::tie(cards, ids) = shown();
+    ASSERT_TRUE(cards);
+    EXPECT_TRUE(cards->strip());
+    EXPECT_EQ(ids.mid(0, 2), QStringList({"nowPlaying", "timer"}));
+    EXPECT_FALSE(ids.contains("worldClock")) << "the strip has no world clock";
+    walk.to("52-banner-message");
+    EXPECT_FALSE(Countdown::shared().running());
+    EXPECT_FALSE(Defaults::shared().hasStored("lockScreen.layout"));
+    LockFeed::install({});
 }
 
 TEST(SnapshotScenes, TheVirtualNotchIs190Wide) {

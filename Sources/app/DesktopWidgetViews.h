@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/AgendaFeed.h"
 #include "widgets/ActivityWidgets.h"
+#include "widgets/AgendaFeed.h"
 #include "widgets/Feeds.h"
 #include "widgets/NotesWidget.h"
 #include "widgets/NowPlayingWidget.h"

@@ -1,8 +1,8 @@
 #include "app/DiagnosticRuns.h"
 
 #include "app/AppDelegate.h"
-#include "app/PaletteItems.h"
 #include "app/DesktopWidgetViews.h"
+#include "app/PaletteItems.h"
 #include "diagnostics/CheckBlocks.h"
 #include "island/NotchView.h"
 #include "monitors/Battery.h"

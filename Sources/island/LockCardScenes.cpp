@@ -69,5 +69,4 @@ QList<Scene> lockCardScenes() {
     };
 }
 
-
 } // namespace Snapshot

@@ -37,21 +37,11 @@ protected:
 
 const QList<Entry>& entries() {
     static const QList<Entry> list{
-        {"clock", Place::Row, kSmall},
-        {"digitalClock", Place::Row, kSmall},
-        {"calendar", Place::Row, kSmall},
-        {"sun", Place::Row, kSmall},
-        {"system", Place::Row, kSmall},
-        {"activity", Place::Row, kSmall},
-        {"timer", Place::Row, kSmall},
-        {"notes", Place::Row, kSmall},
-        {"worldClock", Place::Grid, kWide},
-        {"weather", Place::Grid, kWide},
-        {"nowPlaying", Place::Grid, kWide},
-        {"reminders", Place::Grid, kWide},
-        {"stocks", Place::Grid, kWide},
-        {"batteries", Place::Grid, kWide},
-        {"screenTime", Place::Grid, kWide},
+        {"clock", Place::Row, kSmall},   {"digitalClock", Place::Row, kSmall}, {"calendar", Place::Row, kSmall},
+        {"sun", Place::Row, kSmall},     {"system", Place::Row, kSmall},       {"activity", Place::Row, kSmall},
+        {"timer", Place::Row, kSmall},   {"notes", Place::Row, kSmall},        {"worldClock", Place::Grid, kWide},
+        {"weather", Place::Grid, kWide}, {"nowPlaying", Place::Grid, kWide},   {"reminders", Place::Grid, kWide},
+        {"stocks", Place::Grid, kWide},  {"batteries", Place::Grid, kWide},    {"screenTime", Place::Grid, kWide},
         {"month", Place::Grid, kTall},
     };
     return list;

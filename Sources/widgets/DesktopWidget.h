@@ -62,4 +62,3 @@ public:
     WidgetHeading(const QString& text, const QColor& color, QWidget* parent = nullptr);
     void setHeading(const QString& text);
 };
-

@@ -157,9 +157,9 @@ TEST(WidgetRender, EveryWidgetDrawsInsideItsCorners) {
     ac.read = [] { return ActivityFeed::Reading{42'400, 3120, 2}; };
     ac.rings = [](double size, QWidget* parent) { return new ActivityRings(size, parent); };
     DesktopWidget::provide("activity", [&ac](QWidget* parent) { return new ActivityWidget(ac, parent); });
-    for (const char* id : {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar",
-                           "weather", "sun", "month", "reminders", "nowPlaying", "notes", "stocks", "screenTime",
-                           "activity"}) {
+    for (const char* id :
+         {"clock", "digitalClock", "worldClock", "batteries", "system", "timer", "photo", "calendar", "weather", "sun",
+          "month", "reminders", "nowPlaying", "notes", "stocks", "screenTime", "activity"}) {
         const QImage image = render(id, id);
         EXPECT_FALSE(Snapshot::isFlat(image)) << id;
         // The corner pixel lies outside the 24-point rounding.

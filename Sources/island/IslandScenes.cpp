@@ -357,7 +357,8 @@ QList<Scene> islandScenes() {
         {"04-call-open", [](SnapshotWindow&) { openOn(Tab::NowPlaying); }},
     };
     list += tabScenes();
-    for (HeaderPage page : HeaderPages::allCases()) list << pageScene(page);
+    // The add page has a scene of its own among the views ("56-add-page").
+    for (HeaderPage page : {HeaderPage::Battery, HeaderPage::Stats, HeaderPage::Ports}) list << pageScene(page);
     list += QList<Scene>{
         {"41-minimal",
          [](SnapshotWindow&) {

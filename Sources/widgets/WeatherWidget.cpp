@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +46,9 @@ WeatherWidget::WeatherWidget(WeatherFeed feed, QWidget* parent)
     m_symbolRow->setContentsMargins(0, 0, 0, 0);
     right->addLayout(m_symbolRow);
     m_condition->setAlignment(Qt::AlignRight);
+    // A long status ("Location off — set a city …") wraps within the right half instead of running
+    // under the place and the temperature.
+    m_condition->setWordWrap(true);
     m_range->setAlignment(Qt::AlignRight);
     right->addWidget(m_condition, 0, Qt::AlignRight);
     right->addWidget(m_range, 0, Qt::AlignRight);
@@ -70,6 +74,7 @@ void WeatherWidget::render() {
     m_symbol = new SymbolView(r.symbol, 20, tint(r.symbol), QSize(26, 22), this);
     m_symbolRow->addWidget(m_symbol, 0, Qt::AlignRight);
     m_condition->setText(r.temp ? r.condition : r.status);
+    m_condition->setFixedWidth(std::min(m_condition->fontMetrics().horizontalAdvance(m_condition->text()) + 2, 180));
     m_range->setText(r.temp ? QStringLiteral("H:") + degrees(r.hi) + QStringLiteral(" L:") + degrees(r.lo) : QString());
     m_range->setVisible(r.temp.has_value());
 

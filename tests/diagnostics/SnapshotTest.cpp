@@ -195,7 +195,6 @@ TEST(SnapshotScenes, IslandScenesComeInTheirOrder) {
                                "40-page-battery",
                                "40-page-stats",
                                "40-page-ports",
-                               "40-page-add",
                                "41-minimal",
                                "42-beside-notch",
                                "43-snap-zones",

@@ -78,7 +78,8 @@ QString homeOr(const QString& home) { return home.isEmpty() ? QDir::homePath() :
 } // namespace
 
 ClaudeLimits& ClaudeLimits::shared() {
-    static ClaudeLimits* instance = new ClaudeLimits(Defaults::shared(), &ClaudeLimits::announce);
+    static ClaudeLimits* instance = new ClaudeLimits(
+        Defaults::shared(), [](const QString& kind, const Window& w, bool reset) { announce(kind, w, reset); });
     return *instance;
 }
 
@@ -286,9 +287,10 @@ SummaryCard ClaudeLimits::card(const QString& kind, const Window& w, bool reset,
     return c;
 }
 
-void ClaudeLimits::announce(const QString& kind, const Window& w, bool reset) {
+void ClaudeLimits::announce(const QString& kind, const Window& w, bool reset, const QDateTime& now) {
     AgentTurns& turns = AgentTurns::shared();
-    turns.show(card(kind, w, reset, Clock::current().now(), [] { NotchModel::shared().open(Tab::AiUsage, false); }));
+    turns.show(card(kind, w, reset, now.isValid() ? now : Clock::current().now(),
+                    [] { NotchModel::shared().open(Tab::AiUsage, false); }));
     turns.armDismiss(AgentTurns::kShowSeconds);
 }
 

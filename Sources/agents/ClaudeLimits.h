@@ -58,7 +58,9 @@ public:
     static SummaryCard card(const QString& kind, const Window& window, bool reset, const QDateTime& now,
                             std::function<void()> action);
     // Shows the warning on the summary island for 5 s; a click opens the AI usage tab.
-    static void announce(const QString& kind, const Window& window, bool reset);
+    // `now` is the moment the window's reset is counted from (now when left out); a preview hands
+    // in the moment its sample was made, so its minutes never come out one short.
+    static void announce(const QString& kind, const Window& window, bool reset, const QDateTime& now = {});
     // The sample warning of the settings window and the snapshots: a session at 82 %.
     static Window sample(const QDateTime& now);
 

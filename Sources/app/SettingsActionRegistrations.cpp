@@ -218,7 +218,8 @@ void registerActions() {
         }));
     add("Preview Usage Warning", plain([] {
             if (QWidget* window = SettingsWindow::window()) window->close();
-            ClaudeLimits::announce(QStringLiteral("Session"), ClaudeLimits::sample(Clock::current().now()), false);
+            const QDateTime now = Clock::current().now();
+            ClaudeLimits::announce(QStringLiteral("Session"), ClaudeLimits::sample(now), false, now);
         }));
     add("Move Desktop Lyrics", plain([] { DesktopLyrics::unlock(); }));
     add("Refresh Audio Devices", plain([] { AudioDevices::shared().reload(); }));
@@ -245,6 +246,23 @@ void registerActions() {
     });
     add("Copy Lock Screen Report", plain(copyLockScreenReport));
     add("Preview Layout", plain([] { LockScreen::showPreview(); }));
+    // Everything but face unlock paused: the island hides and the tick rests until it is turned off
+    // here or in the dialog shown when Lumbra is opened again.
+    add("Face Unlock Only", plain([&d] {
+            if (d.boolValue("faceUnlockOnly")) {
+                d.set("faceUnlockOnly", false);
+                NotchModel::shared().setHidden(false);
+                return;
+            }
+            const int answer = Alerts::info(
+                QStringLiteral("Face Unlock Only?"),
+                QStringLiteral("Hides the notch and pauses every other feature to save battery. Face Unlock keeps "
+                               "working on the lock screen. To turn it off, open Lumbra again from Applications."),
+                {QStringLiteral("Turn On"), QStringLiteral("Cancel")});
+            if (answer != 1000) return;
+            d.set("faceUnlockOnly", true);
+            NotchModel::shared().setHidden(true);
+        }));
     add("Top Up to 100%", plain([] {
             hud(QStringLiteral("exclamationmark.shield"), QStringLiteral("Not built — needs admin or password access"));
         }));

@@ -172,7 +172,8 @@ QList<Scene> viewScenes() {
          [](SnapshotWindow& w) {
              w.showIsland();
              NotchModel::shared().setOpen(false);
-             ClaudeLimits::announce(QStringLiteral("Session"), ClaudeLimits::sample(Clock::current().now()), false);
+             const QDateTime now = Clock::current().now();
+             ClaudeLimits::announce(QStringLiteral("Session"), ClaudeLimits::sample(now), false, now);
          }},
         {"52-0-scan",
          [](SnapshotWindow&) {

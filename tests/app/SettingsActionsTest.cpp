@@ -419,11 +419,33 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
              EXPECT_EQ(hudIcon(), "hammer");
              EXPECT_EQ(d.stringOr("shortcut.open", ""), "⌃⌥X");
          }},
-        {"Face Unlock Only", "faceUnlock", [&] { d.remove("faceUnlockOnly"); },
+        // Off: the dialog asks first, and Cancel changes nothing.
+        {"Face Unlock Only", "faceUnlock",
          [&] {
-             EXPECT_EQ(hudText(), "Face Unlock Only — coming in a later round");
+             d.remove("faceUnlockOnly");
+             alerts.answers = {1001};
+         },
+         [&] {
+             ASSERT_EQ(alerts.asked.size(), 1);
+             EXPECT_EQ(alerts.asked[0].title, "Face Unlock Only?");
+             EXPECT_EQ(alerts.asked[0].buttons, (QStringList{"Turn On", "Cancel"}));
              EXPECT_FALSE(d.hasStored("faceUnlockOnly"));
+             EXPECT_FALSE(NotchModel::shared().hidden());
+         }},
+        {"Face Unlock Only", "faceUnlock", [&] { alerts.answers = {1000}; },
+         [&] {
+             EXPECT_TRUE(d.boolValue("faceUnlockOnly"));
+             EXPECT_TRUE(NotchModel::shared().hidden()) << "the island hides";
+         }},
+        // On: switched off at once, without a dialog, and the island shows again.
+        {"Face Unlock Only",
+         "faceUnlock",
+         {},
+         [&] {
              EXPECT_TRUE(alerts.asked.isEmpty());
+             EXPECT_FALSE(d.boolValue("faceUnlockOnly"));
+             EXPECT_FALSE(NotchModel::shared().hidden());
+             d.remove("faceUnlockOnly");
          }},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,6 @@
 #include "island/TabContent.h"
 
 #include "platform/Defaults.h"
-#include "ui/Placeholder.h"
-#include "ui/PlaceholderTab.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -48,14 +46,6 @@ TEST(TabContent, EveryTabBuildsItsOwnView) {
         ASSERT_NE(content.view(), nullptr);
         EXPECT_STREQ(content.view()->metaObject()->className(), name);
         classes << name;
-        // Until each feature lands its tab says so with the tab's own symbol.
-        if (auto* unbuilt = qobject_cast<PlaceholderTab*>(content.view())) {
-            EXPECT_EQ(unbuilt->tab(), tab);
-            const auto* placeholder = unbuilt->findChild<Placeholder*>();
-            ASSERT_NE(placeholder, nullptr) << name;
-            EXPECT_EQ(placeholder->icon(), Tabs::icon(tab));
-            EXPECT_TRUE(placeholder->text().contains("not available")) << name;
-        }
     }
     EXPECT_EQ(classes.size(), 28);
 }

@@ -1,10 +1,12 @@
 #include "lockscreen/FacePrints.h"
 
+#include "support/FacePrintSamples.h"
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,18 +21,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// A valid print: every cell's histogram sums to 1, its shape drawn from the seed.
-Print makePrint(unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    Print p(FacePrints::kLength);
-    for (int c = 0; c < FacePrints::kCells * FacePrints::kCells; ++c) {
-        float sum = 0;
-        for (int b = 0; b < FacePrints::kBins; ++b) sum += p[c * FacePrints::kBins + b] = u(gen);
-        for (int b = 0; b < FacePrints::kBins; ++b) p[c * FacePrints::kBins + b] /= sum;
-    }
-    return p;
-}
+Print makePrint(unsigned seed) { return FacePrintSamples::make(seed); }
 
 QList<Print> makePrints(int n, unsigned firstSeed) {
     QList<Print> list;

@@ -17,6 +17,7 @@
 #include "support/PrivateBus.h"
 #include "support/XvfbSession.h"
 
+#include "support/FacePrintSamples.h"
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -45,18 +47,7 @@ const QString kLogind = "org.freedesktop.login1";
 const QString kMock = "org.freedesktop.DBus.Mock";
 const QString kSessionPath = "/org/freedesktop/login1/session/c1";
 
-Print userPrint() {
-    std::mt19937 gen(1);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    Print p(FacePrints::kLength);
-    for (int c = 0; c < FacePrints::kCells * FacePrints::kCells; ++c) {
-        float sum = 0;
-        for (int b = 0; b < FacePrints::kBins; ++b) sum += p[c * FacePrints::kBins + b] = u(gen);
-        for (int b = 0; b < FacePrints::kBins; ++b) p[c * FacePrints::kBins + b] /= sum;
-    }
-    return p;
-}
-const Print kUser = userPrint();
+const Print kUser = FacePrintSamples::make(1);
 
 QString mockPython() {
     for (const QString& p : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {

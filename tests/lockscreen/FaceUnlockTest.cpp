@@ -6,8 +6,10 @@
 #include "platform/FrameSource.h"
 #include "support/OffMain.h"
 
+#include "support/FacePrintSamples.h"
 #include <QFile>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,17 +20,7 @@ using Mode = FaceUnlock::Mode;
 
 namespace {
 
-Print makePrint(unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    Print p(FacePrints::kLength);
-    for (int c = 0; c < FacePrints::kCells * FacePrints::kCells; ++c) {
-        float sum = 0;
-        for (int b = 0; b < FacePrints::kBins; ++b) sum += p[c * FacePrints::kBins + b] = u(gen);
-        for (int b = 0; b < FacePrints::kBins; ++b) p[c * FacePrints::kBins + b] /= sum;
-    }
-    return p;
-}
+Print makePrint(unsigned seed) { return FacePrintSamples::make(seed); }
 
 // A print between the user's and a stranger's: `t` of the way from one to the other.
 Print blend(const Print& a, const Print& b, float t) {
@@ -37,13 +29,7 @@ Print blend(const Print& a, const Print& b, float t) {
     return p;
 }
 
-// Another face altogether: each cell's patterns all in one bin.
-Print peaked() {
-    Print p(FacePrints::kLength, 0.0f);
-    for (int c = 0; c < FacePrints::kCells * FacePrints::kCells; ++c)
-        p[c * FacePrints::kBins + c % FacePrints::kBins] = 1;
-    return p;
-}
+Print peaked() { return FacePrintSamples::peaked(); }
 
 const Print kUser = makePrint(1);
 const Print kStranger = peaked();

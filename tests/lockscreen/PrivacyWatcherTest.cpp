@@ -14,6 +14,7 @@
 #include "support/OffMain.h"
 #include "support/PrivateBus.h"
 
+#include "support/FacePrintSamples.h"
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -31,25 +33,9 @@ using Mode = FaceUnlock::Mode;
 
 namespace {
 
-Print makePrint(unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    Print p(FacePrints::kLength);
-    for (int c = 0; c < FacePrints::kCells * FacePrints::kCells; ++c) {
-        float sum = 0;
-        for (int b = 0; b < FacePrints::kBins; ++b) sum += p[c * FacePrints::kBins + b] = u(gen);
-        for (int b = 0; b < FacePrints::kBins; ++b) p[c * FacePrints::kBins + b] /= sum;
-    }
-    return p;
-}
+Print makePrint(unsigned seed) { return FacePrintSamples::make(seed); }
 
-// Another face altogether: each cell's patterns all in one bin.
-Print peaked() {
-    Print p(FacePrints::kLength, 0.0f);
-    for (int c = 0; c < FacePrints::kCells * FacePrints::kCells; ++c)
-        p[c * FacePrints::kBins + c % FacePrints::kBins] = 1;
-    return p;
-}
+Print peaked() { return FacePrintSamples::peaked(); }
 
 const Print kUser = makePrint(1);
 const Print kStranger = peaked();

@@ -34,12 +34,6 @@ HUD HUD::levelHUD(QString icon, double level, QColor tint) {
     return h;
 }
 
-HUD HUD::notAvailable(QString icon, const QString& feature) {
-    return message(std::move(icon), notAvailableText(feature), NamedColors::color(NamedColor::Orange));
-}
-
-QString HUD::notAvailableText(const QString& feature) { return feature + QStringLiteral(" is not available yet"); }
-
 double HUD::width(const QString& text) { return HUDMetrics::current().width(text); }
 
 NotchModel& NotchModel::shared() {
@@ -135,10 +129,6 @@ void NotchModel::flash(const HUD& hud, std::optional<double> seconds) {
         if (!self || !self->m_hud || self->m_hud->id != id) return;
         Motion::animate([&] { self->setHUD(std::nullopt); });
     });
-}
-
-void NotchModel::flashNotAvailable(const QString& icon, const QString& feature) {
-    flash(HUD::notAvailable(icon, feature), 3);
 }
 
 void NotchModel::dismissHUD(const QUuid& id) {

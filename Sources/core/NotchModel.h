@@ -26,10 +26,6 @@ struct HUD {
 
     static HUD message(QString icon, QString text, QColor tint = Qt::white);
     static HUD levelHUD(QString icon, double level, QColor tint = Qt::white);
-    // What a control whose feature is not built yet says instead of acting, in orange.
-    static HUD notAvailable(QString icon, const QString& feature);
-    // "<feature> is not available yet".
-    static QString notAvailableText(const QString& feature);
     // The text's width on the pill (12 px semibold), from HUDMetrics.
     static double width(const QString& text);
 
@@ -116,8 +112,6 @@ public:
 
     // Operations.
     void flash(const HUD& hud, std::optional<double> seconds = std::nullopt);
-    // Flashes HUD::notAvailable for 3 s.
-    void flashNotAvailable(const QString& icon, const QString& feature);
     // Takes this HUD down now (a click on it); a newer HUD stays.
     void dismissHUD(const QUuid& id);
     void open(std::optional<Tab> tab = std::nullopt, bool focus = false);

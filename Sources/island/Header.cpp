@@ -235,11 +235,6 @@ HeaderButton* Header::toolButton(PillButton p) {
         break;
     }
     }
-    if (const std::optional<QString> feature = PillButtons::missing(p)) {
-        // Nothing is on and nothing is promised: the label says what a click says.
-        lit = false;
-        help = HUD::notAvailableText(*feature);
-    }
     b->setFace({icon, lit, tint});
     b->setHelp(help);
     return b;

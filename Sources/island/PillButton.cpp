@@ -85,9 +85,8 @@ QString title(PillButton button) {
         return Caffeine::shared().active() ? QStringLiteral("Turn Off Caffeine") : QStringLiteral("Turn On Caffeine");
     case PillButton::CleanKeyboard: return QStringLiteral("Clean Keyboard");
     case PillButton::Camera:
-        // A stored "cameraGuard" arms nothing while the guard is missing.
-        return Defaults::shared().boolValue("cameraGuard") && !missing(button) ? QStringLiteral("Disarm Camera Guard")
-                                                                               : QStringLiteral("Arm Camera Guard");
+        return Defaults::shared().boolValue("cameraGuard") ? QStringLiteral("Disarm Camera Guard")
+                                                           : QStringLiteral("Arm Camera Guard");
     case PillButton::Privacy:
         return FaceUnlock::shared().privacy() ? QStringLiteral("Turn Off Privacy Mode")
                                               : QStringLiteral("Turn On Privacy Mode");
@@ -105,33 +104,8 @@ QString title(PillButton button) {
     return {};
 }
 
-std::optional<QString> missing(PillButton button) {
-    switch (button) {
-    case PillButton::ScrollShot:
-        if (ScrollShot::built()) return std::nullopt;
-        return QStringLiteral("Scrolling Screenshot");
-    case PillButton::Palette:
-    case PillButton::IdentifySong:
-    case PillButton::Camera:
-    case PillButton::Privacy:
-    case PillButton::Dictation:
-    case PillButton::Stats:
-    case PillButton::Ports:
-    case PillButton::Volume:
-    case PillButton::Caffeine:
-    case PillButton::CleanKeyboard:
-    case PillButton::Qr:
-    case PillButton::Timer: return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 void run(PillButton button) {
     NotchModel& island = NotchModel::shared();
-    if (const std::optional<QString> feature = missing(button)) {
-        island.flashNotAvailable(icon(button), *feature);
-        return;
-    }
     switch (button) {
     case PillButton::IdentifySong: SongID::identify(); break;
     case PillButton::Stats: Motion::animate([&] { island.show(HeaderPage::Stats); }); break;

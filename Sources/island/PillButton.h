@@ -29,10 +29,6 @@ std::optional<PillButton> fromId(const QString& id);
 // Symbol and title for the current state of the feature behind the button.
 QString icon(PillButton button);
 QString title(PillButton button);
-// The name of the feature behind a button that is not built yet, as its stand-in message says it;
-// none once the feature exists. Each feature's own work takes its button off this list.
-std::optional<QString> missing(PillButton button);
-// What a click on the header button does; More Actions runs the same. A missing feature only says
-// "<feature> is not available yet" and changes nothing.
+// What a click on the header button does; More Actions runs the same.
 void run(PillButton button);
 } // namespace PillButtons

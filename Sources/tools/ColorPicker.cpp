@@ -29,8 +29,9 @@ bool built() { return bool(sampler()); }
 QString name() { return QStringLiteral("Color Picker"); }
 
 void pick() {
+    // The application hands the sampler over at launch; before that there is nothing to pick with.
     if (!built()) {
-        NotchModel::shared().flashNotAvailable(QStringLiteral("eyedropper"), name());
+        qWarning("colour picker: no screen sampler installed");
         return;
     }
     NotchModel::shared().close();

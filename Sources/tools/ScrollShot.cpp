@@ -189,9 +189,9 @@ void run(const QRect& area) {
 bool built() { return bool(hooks().pick); }
 
 void start() {
+    // The application hands the capture hooks over at launch; before that nothing can be captured.
     if (!built()) {
-        NotchModel::shared().flashNotAvailable(QStringLiteral("arrow.up.and.down.square"),
-                                               QStringLiteral("Scrolling Screenshot"));
+        qWarning("scrolling screenshot: no capture hooks installed");
         return;
     }
     NotchModel::shared().close();

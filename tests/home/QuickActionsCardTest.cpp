@@ -115,7 +115,7 @@ TEST_F(HomeToolCards, ColorsCardFollowsTheCopyFormatAndPicks) {
     EXPECT_EQ(picks, 1);
 }
 
-TEST_F(HomeToolCards, UntilColourPickingIsBuiltBothPickersSaySoAndLeaveTheIslandOpen) {
+TEST_F(HomeToolCards, WithoutTheSamplerBothPickersPromiseNothingAndLeaveTheIslandOpen) {
     if (ColorPicker::built()) GTEST_SKIP() << "colour picking is built";
     NotchModel& island = NotchModel::shared();
     ShownCard quick("quickActions");
@@ -128,7 +128,7 @@ TEST_F(HomeToolCards, UntilColourPickingIsBuiltBothPickersSaySoAndLeaveTheIsland
         island.dismissHUD(island.hud() ? island.hud()->id : QUuid());
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_TRUE(island.isOpen()) << qPrintable(b->text());
-        EXPECT_TRUE(hudText().contains("not available")) << qPrintable(hudText());
+        EXPECT_TRUE(hudText().isEmpty()) << qPrintable(hudText());
     }
 }
 

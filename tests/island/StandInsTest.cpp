@@ -1,12 +1,8 @@
-// Controls whose feature is not built yet: each says "<feature> is not available yet" in orange and
-// changes nothing, neither a setting nor the island.
-#include "core/NamedColor.h"
+// The header's buttons and its "+" page, now that every feature behind them is built.
 #include "island/ExpandedView.h"
 #include "island/Header.h"
 #include "island/HeaderButton.h"
-#include "island/MoreActions.h"
 #include "island/TabStrip.h"
-#include "lockscreen/FaceUnlock.h"
 #include "media/Calls.h"
 #include "platform/Defaults.h"
 #include "support/IslandFixture.h"
@@ -22,13 +18,6 @@
 namespace {
 
 using P = PillButton;
-
-// The More Actions entry of that title.
-std::function<void()> menuAction(const QList<PillButton>& overflow, const QString& title) {
-    for (const HeaderMenuEntry& e : MoreActions::entries(overflow))
-        if (e.title == title) return e.action;
-    return {};
-}
 
 class StandInsTest : public IslandTest {
 protected:
@@ -52,69 +41,22 @@ protected:
 
 } // namespace
 
-TEST_F(StandInsTest, EachSaysItIsNotAvailableAndChangesNothing) {
-    struct Row {
-        const char* name;
-        std::function<void()> use;
-        QString text;
-        QString icon;
-    };
-    Header& h = header();
-    const auto click = [&h](const char* id) {
-        return [&h, id] {
-            HeaderButton* b = h.button(id);
-            ASSERT_NE(b, nullptr) << id;
-            b->click();
-        };
-    };
-    const Row rows[] = {
-        {"scrolling screenshot button", click("scrollShot"), "Scrolling Screenshot is not available yet",
-         "arrow.up.and.down.square"},
-        {"Pick a Color in More Actions", menuAction({}, "Pick a Color"), "Color Picker is not available yet",
-         "eyedropper"},
-    };
-    NotchModel& shared = NotchModel::shared();
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(row.use);
-        shared.setHUD(std::nullopt);
-        const QVariantMap stored = Defaults::shared().snapshot();
-        const QWidgetList windows = QApplication::topLevelWidgets();
-
-        row.use();
-        QCoreApplication::processEvents();
-
-        ASSERT_TRUE(shared.hud());
-        EXPECT_EQ(shared.hud()->text, row.text);
-        EXPECT_EQ(shared.hud()->icon, row.icon);
-        EXPECT_EQ(shared.hud()->tint, NamedColors::color(NamedColor::Orange));
-        EXPECT_FALSE(shared.hud()->action);
-        EXPECT_EQ(Defaults::shared().snapshot(), stored) << "no setting changed";
-        EXPECT_TRUE(shared.isOpen()) << "the panel stays as it was";
-        EXPECT_EQ(QApplication::topLevelWidgets().size(), windows.size()) << "no picker or overlay opened";
-        EXPECT_FALSE(FaceUnlock::shared().privacy());
-    }
-    // The message runs out like any other.
-    time.clock.advance(3.01);
-    EXPECT_FALSE(shared.hud());
-}
-
-TEST_F(StandInsTest, MissingButtonsPromiseNothingBeforeTheClick) {
+// Every header button is built: each carries its own words, and none says it is missing.
+TEST_F(StandInsTest, EveryHeaderButtonSaysWhatItDoes) {
     set("cameraGuard", true);
     Header& h = header();
-    for (const char* id : {"scrollShot"}) {
+    for (const char* id : {"qr", "scrollShot", "dictation", "palette", "camera", "ports"}) {
         SCOPED_TRACE(id);
         HeaderButton* b = h.button(id);
         ASSERT_NE(b, nullptr);
-        EXPECT_FALSE(b->face().on);
-        EXPECT_TRUE(b->help().endsWith(" is not available yet")) << b->help().toStdString();
+        EXPECT_FALSE(b->help().isEmpty());
+        EXPECT_FALSE(b->help().contains("not available")) << b->help().toStdString();
     }
-    // Built buttons keep their own words: an armed guard says so.
+    // An armed guard says so.
     EXPECT_TRUE(h.button("camera")->face().on);
     EXPECT_EQ(h.button("camera")->help(), "Camera Guard armed");
     EXPECT_EQ(PillButtons::title(P::Camera), "Disarm Camera Guard");
     EXPECT_EQ(h.button("ports")->help(), "Ports");
-    EXPECT_FALSE(PillButtons::missing(P::Timer));
 }
 
 TEST_F(StandInsTest, ThePlusPageOpensTheAddPage) {

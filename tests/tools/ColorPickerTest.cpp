@@ -87,11 +87,10 @@ TEST_F(ColorPickerTest, ACancelTouchesNeitherTheClipboardNorTheIsland) {
     EXPECT_FALSE(NotchModel::shared().hud());
 }
 
-TEST_F(ColorPickerTest, WithoutASamplerItSaysSoAndPicksNothing) {
+TEST_F(ColorPickerTest, WithoutASamplerItPicksNothing) {
     NotchModel::shared().open(Tab::Home);
     ColorPicker::pick();
-    ASSERT_TRUE(NotchModel::shared().hud());
-    EXPECT_EQ(NotchModel::shared().hud()->text, "Color Picker is not available yet");
+    EXPECT_FALSE(NotchModel::shared().hud()) << "nothing is promised";
     EXPECT_TRUE(NotchModel::shared().isOpen());
     EXPECT_EQ(board.count, 0);
 }

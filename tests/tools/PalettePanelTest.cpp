@@ -211,7 +211,6 @@ TEST_F(PalettePanelTest, AClickOnARowClosesThenRunsThatRow) {
 }
 
 TEST_F(PalettePanelTest, TheHeaderButtonOpensAndClosesIt) {
-    EXPECT_FALSE(PillButtons::missing(PillButton::Palette));
     PillButtons::run(PillButton::Palette);
     EXPECT_TRUE(Palette::isOpen());
     PillButtons::run(PillButton::Palette);

@@ -152,7 +152,6 @@ TEST_F(SongScripts, ASecondClickWhileRunningChangesNothingAndTheSleeperEndsAtThe
 
 TEST_F(SongScripts, TheHeaderButtonIdentifies) {
     script("song-id", "echo 'Glass Orchard – VELVETHARBOR' > \"$LUMBRA_OUTPUT_PATH\"");
-    EXPECT_FALSE(PillButtons::missing(PillButton::IdentifySong));
     PillButtons::run(PillButton::IdentifySong);
     EXPECT_EQ(hudText(), "Listening…");
     ASSERT_TRUE(QTest::qWaitFor([] { return !SongID::running(); }, 10000));

@@ -13,7 +13,11 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -23,6 +27,26 @@ bool xdotool(const QStringList& args) {
     p.start(QStandardPaths::findExecutable("xdotool"), args);
     if (!QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 10000)) return false;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Taps of the left Control key straight through XTest, each press and release sent together, so a
+// busy machine cannot stretch a tap past the hold limit between them (as a helper program's own
+// pause between them can).
+bool tapControl(int taps = 1) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const uint8_t control = 37; // the X server's usual keycode of the left Control
+    for (int i = 0; i < taps; ++i) {
+        xcb_test_fake_input(c, XCB_KEY_PRESS, control, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, control, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    // A round trip, so the server has taken the keys before the connection goes.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return true;
 }
 
 } // namespace
@@ -47,17 +71,17 @@ TEST(KnockX11, DISABLED_InsideX) {
     island.close();
 
     // One tap: the island opens once the window after it has passed.
-    ASSERT_TRUE(xdotool({"key", "Control_L"}));
+    ASSERT_TRUE(tapControl());
     QElapsedTimer since;
     since.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return island.isOpen(); }, 5000));
     EXPECT_GE(since.elapsed(), 350) << "the counting window waits for a second knock";
     EXPECT_EQ(knock.detected(), 1);
-    ASSERT_TRUE(xdotool({"key", "Control_L"}));
+    ASSERT_TRUE(tapControl());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !island.isOpen(); }, 5000)) << "the next tap closes it";
 
     // Two quick taps lock.
-    ASSERT_TRUE(xdotool({"key", "--delay", "60", "Control_L", "Control_L"}));
+    ASSERT_TRUE(tapControl(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return locks == 1; }, 5000));
     EXPECT_EQ(knock.detected(), 4);
     EXPECT_FALSE(island.isOpen());
@@ -68,7 +92,7 @@ TEST(KnockX11, DISABLED_InsideX) {
     for (const QStringList& input : nothing) {
         const int before = knock.detected();
         ASSERT_TRUE(xdotool(input));
-        ASSERT_TRUE(xdotool({"key", "Control_L"}));
+        ASSERT_TRUE(tapControl());
         ASSERT_TRUE(QTest::qWaitFor([&] { return island.isOpen(); }, 5000)) << input.join(' ').toStdString();
         EXPECT_EQ(knock.detected(), before + 1) << input.join(' ').toStdString();
         island.close();

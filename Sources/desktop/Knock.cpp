@@ -140,7 +140,8 @@ void Knock::startModifier() {
     delete m_keyContext;
     m_keyContext = new QObject(this);
     connect(m_keys.get(), &KeyMonitor::pressed, m_keyContext, [this] { keyDown(); });
-    connect(m_keys.get(), &KeyMonitor::modifiersChanged, m_keyContext, [this](quint32 f) { modifiersChanged(f); });
+    connect(m_keys.get(), &KeyMonitor::modifiersChanged, m_keyContext,
+            [this](quint32 f, quint32 ms) { modifiersChanged(f, ms); });
     m_modifier = true;
 }
 
@@ -203,16 +204,22 @@ void Knock::keyDown() {
 
 void Knock::leftPressed() { m_lastLeftPress = now(); }
 
-void Knock::modifiersChanged(quint32 flags) {
+void Knock::modifiersChanged(quint32 flags, quint32 serverMs) {
     const quint32 m = flags & KeyCodes::ModifierMask;
     const quint32 before = std::exchange(m_flags, m);
     // Whole nanoseconds, so a tap of exactly the limit is never taken for one just under it.
     const qint64 t = Clock::current().monotonicNsecs();
     constexpr qint64 limit = qint64(kControlTapSeconds * 1e9);
+    const auto held = [&] {
+        // The server's clock wraps after 49 days; an unsigned difference stays right across it.
+        if (serverMs && m_controlDownServer) return qint64(quint32(serverMs - m_controlDownServer)) * 1'000'000;
+        return t - *m_controlDown;
+    };
     if (m == KeyCodes::Control && before == 0) {
         // Control went down alone; reaching Control by letting go of Shift is the end of a chord.
         m_controlDown = t;
-    } else if (m == 0 && m_controlDown && t - *m_controlDown < limit) {
+        m_controlDownServer = serverMs;
+    } else if (m == 0 && m_controlDown && held() < limit) {
         m_controlDown.reset();
         counted();
     } else {

@@ -75,8 +75,10 @@ public:
     // What the one global input listener saw, at the clock's now.
     void keyDown();
     void leftPressed();
-    // The Shift, Control, Option and Command flags held after a modifier key went down or up.
-    void modifiersChanged(quint32 flags);
+    // The Shift, Control, Option and Command flags held after a modifier key went down or up, with
+    // the X server's time of that key event (0 when unknown: the clock's now counts then). The
+    // server's times measure a tap as it was typed, however late the main thread sees it.
+    void modifiersChanged(quint32 flags, quint32 serverMs = 0);
 
     double meter() const { return m_meter; }
     int detected() const { return m_detected; }
@@ -121,6 +123,7 @@ private:
     int m_count = 0;
     DelayedWorkHandle m_fire;
     std::optional<qint64> m_controlDown; // monotonic nanoseconds
+    quint32 m_controlDownServer = 0;     // the server's milliseconds of that press, 0 when unknown
     quint32 m_flags = 0;
     double m_lastKeyDown = -std::numeric_limits<double>::infinity();
     double m_lastLeftPress = -std::numeric_limits<double>::infinity();

@@ -186,7 +186,8 @@ void PointerFX::listenToKeys(bool on) {
     m_keys = KeyMonitor::shared();
     if (!m_keys) return;
     m_keyContext = new QObject(this);
-    connect(m_keys.get(), &KeyMonitor::modifiersChanged, m_keyContext, [this](quint32 f) { modifiersChanged(f); });
+    connect(m_keys.get(), &KeyMonitor::modifiersChanged, m_keyContext,
+            [this](quint32 f, quint32) { modifiersChanged(f); });
 }
 
 void PointerFX::buildOverlays() {

@@ -109,9 +109,9 @@ void KeyMonitor::drain() {
             const auto* raw = reinterpret_cast<xcb_input_raw_key_press_event_t*>(event);
             const bool own = ge->extension == m_xiOpcode && raw->deviceid == raw->sourceid;
             if (own && ge->event_type == XCB_INPUT_RAW_KEY_PRESS)
-                press(quint8(raw->detail));
+                press(quint8(raw->detail), raw->time);
             else if (own && ge->event_type == XCB_INPUT_RAW_KEY_RELEASE)
-                release(quint8(raw->detail));
+                release(quint8(raw->detail), raw->time);
         }
         std::free(event);
     }
@@ -123,14 +123,14 @@ quint32 KeyMonitor::heldFlags() const {
     return flags;
 }
 
-void KeyMonitor::press(quint8 xKeycode) {
+void KeyMonitor::press(quint8 xKeycode, quint32 serverMs) {
     const bool repeat = m_down.contains(xKeycode);
     const quint32 flags = heldFlags();
     m_down.insert(xKeycode);
     const quint32 keysym = m_keysyms[xKeycode];
     // A modifier alone is no key press; it only changes the presses that follow.
     if (modifierFlag(keysym)) {
-        modifiersFrom(flags);
+        modifiersFrom(flags, serverMs);
         return;
     }
     const quint16 code = KeyCodes::fromKeysym(keysym).value_or(kNoCode);
@@ -138,15 +138,15 @@ void KeyMonitor::press(quint8 xKeycode) {
         this, [this, code, flags, repeat] { emit pressed(code, flags, repeat); }, Qt::QueuedConnection);
 }
 
-void KeyMonitor::release(quint8 xKeycode) {
+void KeyMonitor::release(quint8 xKeycode, quint32 serverMs) {
     const quint32 before = heldFlags();
     m_down.remove(xKeycode);
-    modifiersFrom(before);
+    modifiersFrom(before, serverMs);
 }
 
-void KeyMonitor::modifiersFrom(quint32 before) {
+void KeyMonitor::modifiersFrom(quint32 before, quint32 serverMs) {
     const quint32 after = heldFlags();
     if (after == before) return;
     QMetaObject::invokeMethod(
-        this, [this, after] { emit modifiersChanged(after); }, Qt::QueuedConnection);
+        this, [this, after, serverMs] { emit modifiersChanged(after, serverMs); }, Qt::QueuedConnection);
 }

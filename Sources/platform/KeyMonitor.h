@@ -31,8 +31,9 @@ public:
 
     // One X key press (keycode as the server numbers it): what `pressed` then says. Public so the
     // repeat and modifier rules can be driven without a server.
-    void press(quint8 xKeycode);
-    void release(quint8 xKeycode);
+    // `serverMs` is the X server's time of the event (0, X11's CurrentTime, when unknown).
+    void press(quint8 xKeycode, quint32 serverMs = 0);
+    void release(quint8 xKeycode, quint32 serverMs = 0);
     // Replaces the keycode-to-keysym table read from the server at start.
     void setKeysyms(const std::array<quint32, 256>& keysyms) { m_keysyms = keysyms; }
 
@@ -42,12 +43,12 @@ signals:
     void pressed(quint16 code, quint32 flags, bool repeat);
     // Queued like `pressed`, in order with it: the flags held after a modifier key went down or
     // up, whenever they changed.
-    void modifiersChanged(quint32 flags);
+    void modifiersChanged(quint32 flags, quint32 serverMs);
 
 private:
     quint32 heldFlags() const;
     // Sends the held flags when they differ from `before`.
-    void modifiersFrom(quint32 before);
+    void modifiersFrom(quint32 before, quint32 serverMs);
     void drain();
 
     xcb_connection_t* m_connection = nullptr;

@@ -238,7 +238,8 @@ TEST_F(KnockCounting, ControlAloneAndQuickIsOneKnock) {
         keys.setKeysyms(keysyms);
         Knock k(d);
         QObject::connect(&keys, &KeyMonitor::pressed, &k, [&k] { k.keyDown(); });
-        QObject::connect(&keys, &KeyMonitor::modifiersChanged, &k, [&k](quint32 f) { k.modifiersChanged(f); });
+        QObject::connect(&keys, &KeyMonitor::modifiersChanged, &k,
+                         [&k](quint32 f, quint32 ms) { k.modifiersChanged(f, ms); });
         for (const Step& s : cs.steps) {
             if (s.op == Press) keys.press(quint8(s.value));
             if (s.op == Release) keys.release(quint8(s.value));
@@ -246,6 +247,37 @@ TEST_F(KnockCounting, ControlAloneAndQuickIsOneKnock) {
             if (s.op == Wait) time.clock.advance(s.value);
         }
         EXPECT_EQ(k.detected(), cs.knocks) << cs.name;
+    }
+}
+
+// With the server's times of the key events, a tap is measured as it was typed: a release the
+// main thread sees late still makes a tap, and a hold of 0.3 s by the server's clock does not.
+TEST_F(KnockCounting, TheServersTimesMeasureTheTap) {
+    const struct {
+        const char* name;
+        quint32 down, up;
+        double lateSeconds; // how long after the press the release is handled
+        int knocks;
+    } cases[] = {
+        {"a quick tap handled late", 1000, 1100, 0.8, 1},
+        {"held 0.3 s, handled at once", 5000, 5300, 0, 0},
+        {"held 0.299 s", 9000, 9299, 0, 1},
+        {"across the server clock's wrap", 0xFFFFFFF0u, 40, 0, 1},
+    };
+    std::array<quint32, 256> keysyms{};
+    keysyms[37] = 0xffe3;
+    for (const auto& c : cases) {
+        KeyMonitor keys;
+        keys.setKeysyms(keysyms);
+        Knock k(d);
+        QObject::connect(&keys, &KeyMonitor::modifiersChanged, &k,
+                         [&k](quint32 f, quint32 ms) { k.modifiersChanged(f, ms); });
+        keys.press(37, c.down);
+        ASSERT_TRUE(settleQueued());
+        time.clock.advance(c.lateSeconds);
+        keys.release(37, c.up);
+        ASSERT_TRUE(settleQueued());
+        EXPECT_EQ(k.detected(), c.knocks) << c.name;
     }
 }
 
@@ -258,7 +290,7 @@ TEST(KnockModifiers, TheListenerSaysWhenTheHeldModifiersChange) {
     keysyms[38] = 'a';
     keys.setKeysyms(keysyms);
     QList<quint32> seen;
-    QObject::connect(&keys, &KeyMonitor::modifiersChanged, [&seen](quint32 f) { seen << f; });
+    QObject::connect(&keys, &KeyMonitor::modifiersChanged, [&seen](quint32 f, quint32) { seen << f; });
     for (quint8 k : {37, 37, 105, 64, 38}) keys.press(k);
     for (quint8 k : {38, 105, 37, 64}) keys.release(k);
     ASSERT_TRUE(settleQueued());

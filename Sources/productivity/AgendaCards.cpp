@@ -2,6 +2,7 @@
 
 #include "platform/DayFormat.h"
 #include "ui/ClearLayout.h"
+#include "ui/ColorMark.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/SymbolButton.h"
@@ -30,24 +31,6 @@ QHBoxLayout* rowLayout(QWidget* row) {
     layout->setAlignment(Qt::AlignVCenter);
     return layout;
 }
-
-// The calendar's colour as a thin upright capsule.
-class Capsule : public QWidget {
-public:
-    Capsule(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) { setFixedSize(3, 14); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawRoundedRect(QRectF(rect()), 1.5, 1.5);
-    }
-
-private:
-    QColor m_color;
-};
 
 } // namespace
 
@@ -133,7 +116,7 @@ void AgendaCard::rebuild() {
         QHBoxLayout* line = rowLayout(row);
         // A calendar without a colour of its own shows a neutral bar.
         const QColor color = e.color.isValid() ? e.color : Look::secondaryText();
-        line->addWidget(new Capsule(color, row));
+        line->addWidget(new ColorMark(color, QSize(3, 14), QSizeF(3, 14), 1.5, row));
         auto* time = new TextLine(e.allDay ? QStringLiteral("All day") : DayFormat::shortTime(e.start.toLocalTime()),
                                   11, QFont::Normal, Look::secondaryText(), row);
         line->addWidget(time);

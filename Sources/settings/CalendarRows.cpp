@@ -5,6 +5,7 @@
 #include "settings/SettingsLook.h"
 #include "settings/SimpleRow.h"
 #include "settings/ToggleControl.h"
+#include "ui/ColorMark.h"
 #include "ui/Look.h"
 #include "ui/TextBlock.h"
 
@@ -16,24 +17,6 @@
 namespace {
 
 const QString kHidden = QStringLiteral("calendar.hidden");
-
-// The calendar's colour as a 12 × 12 dot, centred in 28.
-class Dot : public QWidget {
-public:
-    Dot(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) { setFixedSize(28, 12); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF((width() - 12) / 2.0, 0, 12, 12));
-    }
-
-private:
-    QColor m_color;
-};
 
 } // namespace
 
@@ -105,7 +88,7 @@ void CalendarList::rebuild() {
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(SettingsLook::rowPadding());
         row->setSpacing(12);
-        row->addWidget(new Dot(cal.color, line), 0, Qt::AlignVCenter);
+        row->addWidget(new ColorMark(cal.color, QSize(28, 12), QSizeF(12, 12), 6, line), 0, Qt::AlignVCenter);
         row->addWidget(SettingsLook::label(cal.title, 13, QFont::Normal, Look::primaryText(), line), 1);
         auto* toggle = new CalendarSwitch(line);
         toggle->setProperty("calendarId", cal.id);

@@ -1,5 +1,6 @@
 #include "widgets/ActivityWidgets.h"
 
+#include "ui/ColorMark.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"
 #include "widgets/DesktopWidget.h"
@@ -15,24 +16,6 @@
 namespace {
 
 QColor named(NamedColor c) { return Look::named(c); }
-
-// A dot of a colour, 8 across.
-class Dot : public QWidget {
-public:
-    Dot(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
 
 } // namespace
 
@@ -153,7 +136,7 @@ void ScreenTimeWidget::render() {
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
-        h->addWidget(new Dot(colors()[i], line), 0, Qt::AlignVCenter);
+        h->addWidget(ColorMark::dot(colors()[i], 8, line), 0, Qt::AlignVCenter);
         auto* name = new TextLine(top[i].name, 12, QFont::Normal, Qt::white, line);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         h->addWidget(name, 1);

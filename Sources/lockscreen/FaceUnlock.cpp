@@ -17,7 +17,6 @@
 #include "platform/ScreenLock.h"
 #include "platform/SystemSleep.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <QtConcurrent>
@@ -156,17 +155,6 @@ void FaceUnlock::savePassword(const QString& password, std::function<void(SaveRe
             },
             Qt::QueuedConnection);
     });
-}
-
-bool FaceUnlock::savePassword(const QString& password) {
-    QEventLoop loop;
-    auto saved = std::make_shared<bool>(false);
-    savePassword(password, [saved, &loop](SaveResult r) {
-        *saved = r == SaveResult::Saved;
-        loop.quit();
-    });
-    loop.exec();
-    return *saved;
 }
 
 bool FaceUnlock::privacy() const { return PrivacyWatcher::shared().on(); }

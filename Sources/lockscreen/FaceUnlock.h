@@ -60,8 +60,6 @@ public:
     // stores it in the keychain and reads it back. "faceUnlock.hasPassword" is set only when all
     // of that worked. `done` runs on the main thread.
     void savePassword(const QString& password, std::function<void(SaveResult)> done);
-    // The same, waiting for the answer in a local event loop (the windows stay responsive).
-    bool savePassword(const QString& password);
     static QString saveNote(SaveResult result);
 
     // Privacy mode: lock the screen when the user leaves or a stranger looks.

@@ -9,9 +9,11 @@
 #include "productivity/Countdown.h"
 
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 // The probe is built: it reports the camera's absence, or its table when there is one.
 TEST(Seams, FaceProbeReportsItsCameraOrItsAbsence) {
@@ -20,7 +22,10 @@ TEST(Seams, FaceProbeReportsItsCameraOrItsAbsence) {
 }
 
 TEST(Seams, FacePasswordIsNotStoredUnchecked) {
-    EXPECT_FALSE(FaceUnlock::shared().savePassword("hunter2"));
+    std::optional<FaceUnlock::SaveResult> result;
+    FaceUnlock::shared().savePassword("hunter2", [&](FaceUnlock::SaveResult r) { result = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 15000));
+    EXPECT_NE(*result, FaceUnlock::SaveResult::Saved);
     EXPECT_FALSE(Defaults::shared().boolValue("faceUnlock.hasPassword"));
 }
 

@@ -94,9 +94,9 @@ TEST_F(SavedPassword, WithoutAKeyringTheRightOneIsNotStored) {
     EXPECT_EQ(FaceUnlock::saveNote(Result::NotStored), "Your Keychain could not save it.");
 }
 
-TEST_F(SavedPassword, TheWaitingFormAnswersTrueOnlyForAStoredPassword) {
+TEST_F(SavedPassword, OnlyAStoredPasswordCountsAsSaved) {
     start(true);
-    EXPECT_FALSE(face.savePassword(QStringLiteral("wrong horse")));
-    EXPECT_TRUE(face.savePassword(QStringLiteral("correct horse")));
+    EXPECT_NE(save(QStringLiteral("wrong horse")), Result::Saved);
+    EXPECT_EQ(save(QStringLiteral("correct horse")), Result::Saved);
     EXPECT_EQ(stored(), QString("correct horse"));
 }

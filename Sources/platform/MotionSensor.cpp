@@ -1,5 +1,7 @@
 #include "platform/MotionSensor.h"
 
+#include "platform/SysFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -22,20 +24,6 @@ namespace {
 
 constexpr double kStandardGravity = 9.80665;
 const char* const kAxes[3] = {"x", "y", "z"};
-
-std::optional<QString> readText(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return QString::fromLatin1(f.read(256)).trimmed();
-}
-
-std::optional<double> readNumber(const QString& path) {
-    const std::optional<QString> text = readText(path);
-    if (!text) return std::nullopt;
-    bool ok = false;
-    const double v = text->toDouble(&ok);
-    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-}
 
 bool writeText(const QString& path, const QByteArray& text) {
     QFile f(path);
@@ -61,16 +49,17 @@ struct Axes {
 
 std::optional<Axes> accelAxes(const QDir& device) {
     Axes a;
-    const std::optional<double> shared = readNumber(device.filePath(QStringLiteral("in_accel_scale")));
-    const double sharedOffset = readNumber(device.filePath(QStringLiteral("in_accel_offset"))).value_or(0);
+    const std::optional<double> shared = SysFiles::number(device.filePath(QStringLiteral("in_accel_scale")));
+    const double sharedOffset = SysFiles::number(device.filePath(QStringLiteral("in_accel_offset"))).value_or(0);
     for (int i = 0; i < 3; ++i) {
         const QString axis = QString::fromLatin1(kAxes[i]);
         if (!QFile::exists(device.filePath(QStringLiteral("in_accel_%1_raw").arg(axis)))) return std::nullopt;
-        const std::optional<double> own = readNumber(device.filePath(QStringLiteral("in_accel_%1_scale").arg(axis)));
+        const std::optional<double> own =
+            SysFiles::number(device.filePath(QStringLiteral("in_accel_%1_scale").arg(axis)));
         if (!own && !shared) return std::nullopt;
         a.scale[i] = own.value_or(shared.value_or(1)) / kStandardGravity;
         a.offset[i] =
-            readNumber(device.filePath(QStringLiteral("in_accel_%1_offset").arg(axis))).value_or(sharedOffset);
+            SysFiles::number(device.filePath(QStringLiteral("in_accel_%1_offset").arg(axis))).value_or(sharedOffset);
     }
     return a;
 }
@@ -185,7 +174,7 @@ bool MotionSensor::startIio(QString* why) {
             bool ok = true;
             for (const char* a : kAxes) {
                 const QString en = scan.filePath(QStringLiteral("in_accel_%1_en").arg(QLatin1String(a)));
-                const QByteArray before = readText(en).value_or(QString()).toLatin1();
+                const QByteArray before = SysFiles::read(en, 256).trimmed();
                 ok = ok && writeText(en, "1");
                 if (ok && before != "1") w->switched.append({en, before.isEmpty() ? QByteArray("0") : before});
             }
@@ -197,11 +186,12 @@ bool MotionSensor::startIio(QString* why) {
             };
             std::vector<Slot> order;
             for (const QString& en : scan.entryList({QStringLiteral("*_en")}, QDir::Files)) {
-                if (!ok || readText(scan.filePath(en)).value_or(QString()) != QLatin1String("1")) continue;
+                if (!ok || QString::fromLatin1(SysFiles::read(scan.filePath(en), 256)).trimmed() != QLatin1String("1"))
+                    continue;
                 const QString base = en.chopped(3);
-                const std::optional<double> index = readNumber(scan.filePath(base + QStringLiteral("_index")));
-                const std::optional<IioFormat::Channel> c =
-                    IioFormat::parseType(readText(scan.filePath(base + QStringLiteral("_type"))).value_or(QString()));
+                const std::optional<double> index = SysFiles::number(scan.filePath(base + QStringLiteral("_index")));
+                const std::optional<IioFormat::Channel> c = IioFormat::parseType(
+                    QString::fromLatin1(SysFiles::read(scan.filePath(base + QStringLiteral("_type")), 256)).trimmed());
                 if (!index || !c) {
                     ok = false;
                     break;

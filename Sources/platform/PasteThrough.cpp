@@ -1,6 +1,7 @@
 #include "platform/PasteThrough.h"
 
 #include "platform/KeyCodes.h"
+#include "platform/Pasteboard.h"
 #include "platform/SyntheticKeys.h"
 #include "platform/X11.h"
 
@@ -47,7 +48,7 @@ public:
         if (m_done) return;
         m_done = true;
         if (m_earlier) {
-            QGuiApplication::clipboard()->setMimeData(m_earlier, QClipboard::Clipboard);
+            Pasteboard::board().write(m_earlier);
             m_earlier = nullptr; // the clipboard owns it now
         }
         if (g_restored) g_restored();
@@ -60,12 +61,24 @@ private:
     bool m_done = false;
 };
 
-QMimeData* copyOf(const QMimeData* data) {
-    if (!data || data->formats().isEmpty()) return nullptr;
+// Each type is asked of the clipboard's owner once; the selection protocol's own targets are no
+// content and are left out (the board's type list drops them). Another program's image comes as
+// its image/* bytes.
+QMimeData* copyOfClipboard() {
+    const QStringList formats = Pasteboard::formats();
+    if (formats.isEmpty()) return nullptr;
     auto* copy = new QMimeData;
-    for (const QString& format : data->formats()) copy->setData(format, data->data(format));
-    // Images arrive as a type of their own, not always among the formats' bytes.
-    if (data->hasImage()) copy->setImageData(data->imageData());
+    bool imageBytes = false;
+    for (const QString& format : formats) {
+        const QByteArray bytes = Pasteboard::board().data(format);
+        copy->setData(format, bytes);
+        imageBytes = imageBytes || (format.startsWith(QLatin1String("image/")) && !bytes.isEmpty());
+    }
+    // An image this program put there itself is held as an image, not as bytes of a type.
+    if (!imageBytes)
+        if (const QMimeData* own = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+            own && own->hasImage())
+            copy->setImageData(own->imageData());
     return copy;
 }
 
@@ -73,9 +86,9 @@ QMimeData* copyOf(const QMimeData* data) {
 
 bool paste(const QString& text, int maxWaitMs) {
     if (!SyntheticKeys::available()) return false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    QMimeData* earlier = copyOf(clipboard->mimeData(QClipboard::Clipboard));
-    clipboard->setText(text, QClipboard::Clipboard);
+    QMimeData* earlier = copyOfClipboard();
+    // Through the board, so the clipboard history counts both writes as this program's own.
+    Pasteboard::putText(text);
     new Paste(earlier, maxWaitMs);
     SyntheticKeys::post(KeyCodes::V, KeyCodes::Command);
     return true;

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
+#include "ui/ClearLayout.h"
 #include "ui/IslandScroll.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
@@ -27,17 +28,6 @@ std::function<void()>& openSettingsHandler() {
 
 const QString kFootnote = QStringLiteral("Local Claude Code and Codex logs. USD costs use published API rates; "
                                          "subscription charges and usage on other devices are separate.");
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        if (QLayout* inner = item->layout()) clear(inner);
-        delete item;
-    }
-}
 
 UsageFigures::Limits limitsOf(const ClaudeLimits& limits) {
     return {limits.session(), limits.weekly(), limits.weeklyOpus(), limits.status()};
@@ -178,7 +168,7 @@ void AIUsageTab::rebuild() {
     m_refresh->setDimmed(m_ai.scanning());
 
     // The status line.
-    clear(m_status->layout());
+    clearLayout(m_status->layout());
     auto* statusRow = static_cast<QHBoxLayout*>(m_status->layout());
     const UsageFigures::Status status = UsageFigures::status(m_ai.lastModel(), m_ai.agents(), m_ai.lastActive(), now);
     if (status.chip) {

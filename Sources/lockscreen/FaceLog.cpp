@@ -1,27 +1,35 @@
 #include "lockscreen/FaceLog.h"
 
+#include "platform/SaveFile.h"
 #include "platform/Support.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace FaceLog {
 
 QString defaultPath() { return Support::dir(QStringLiteral("FaceUnlock")) + QStringLiteral("/log.txt"); }
 
 void append(const QString& message, const QDateTime& at, const QString& path) {
-    QByteArray content;
-    {
+    const QByteArray line = at.toUTC().toString(Qt::ISODate).toUtf8() + ' ' + message.toUtf8() + '\n';
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > kTrimAbove) {
+        // Only the part kept is read: the file is cut once in a while, not read for every line.
+        QByteArray kept;
         QFile old(path);
-        if (old.open(QIODevice::ReadOnly)) content = old.readAll();
+        if (old.open(QIODevice::ReadOnly) && old.seek(old.size() - kKeepBytes)) kept = old.read(kKeepBytes);
+        SaveFile::writePrivate(path, kept + line);
+        return;
     }
-    if (content.size() > kTrimAbove) content = content.right(kKeepBytes);
-    content += at.toUTC().toString(Qt::ISODate).toUtf8() + ' ' + message.toUtf8() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
-    file.write(content);
-    file.commit();
+    QFile file(path);
+    const bool fresh = !info.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    if (fresh && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.close();
+        QFile::remove(path);
+        return;
+    }
+    file.write(line);
 }
 
 } // namespace FaceLog

@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
 

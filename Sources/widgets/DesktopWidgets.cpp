@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace DesktopWidgets {
@@ -42,7 +43,12 @@ public:
             return std::optional<QRegion>(TranslucentWindow::regionOf(path));
         });
         connect(translucent, &TranslucentWindow::recreated, this, [this] { DesktopLayer::prepare(winId()); });
+        m_save.setSingleShot(true);
+        m_save.setInterval(300);
+        m_save.callOnTimeout(this,
+                             [this] { Defaults::shared().set(frameKey(m_id), frameText(QRect(m_placed, size()))); });
     }
+    ~WidgetWindow() override { saveNow(); }
 
     void place(const QPoint& at) {
         m_placed = at;
@@ -56,16 +62,28 @@ protected:
     }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
-        // Only a move away from where the widget was put is the user's.
+        // Only a move away from where the widget was put is the user's. A drag moves it many times
+        // a second: the place is stored once it rests.
         if (isVisible() && pos() != m_placed) {
             m_placed = pos();
-            Defaults::shared().set(frameKey(m_id), frameText(geometry()));
+            m_save.start();
         }
+    }
+    void hideEvent(QHideEvent* e) override {
+        saveNow();
+        QWidget::hideEvent(e);
     }
 
 private:
+    void saveNow() {
+        if (!m_save.isActive()) return;
+        m_save.stop();
+        Defaults::shared().set(frameKey(m_id), frameText(QRect(m_placed, size())));
+    }
+
     QString m_id;
     QPoint m_placed;
+    QTimer m_save;
 };
 
 QHash<QString, QWidget*>& open() {

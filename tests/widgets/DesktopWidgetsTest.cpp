@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSet>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,9 +113,11 @@ TEST_F(DesktopWidgetsSync, AMovedWidgetComesBackWhereItWas) {
     ASSERT_TRUE(w);
     const QPoint moved = visible().topLeft() + QPoint(40, 60);
     w->move(moved);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Defaults::shared().stringOr(DesktopWidgets::frameKey("clock"), QString()),
-              DesktopWidgets::frameText(QRect(moved, QSize(170, 170))));
+    // The place is stored once the widget rests.
+    const QString expected = DesktopWidgets::frameText(QRect(moved, QSize(170, 170)));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Defaults::shared().stringOr(DesktopWidgets::frameKey("clock"), QString()) == expected; }, 3000));
+    EXPECT_EQ(Defaults::shared().stringOr(DesktopWidgets::frameKey("clock"), QString()), expected);
     setOn("clock", false);
     DesktopWidgets::sync();
     setOn("clock", true);

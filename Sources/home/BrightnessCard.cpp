@@ -4,6 +4,7 @@
 #include "platform/Backlight.h"
 #include "platform/Defaults.h"
 #include "platform/SettingsWatch.h"
+#include "ui/ClearLayout.h"
 #include "ui/IslandSlider.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
@@ -77,10 +78,7 @@ BrightnessCard::Row BrightnessCard::row(const QString& title, const QString& sym
 }
 
 void BrightnessCard::rebuild() {
-    while (QLayoutItem* item = m_externalRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_externalRows);
     if (!ddcOn()) {
         m_note->setText(QString::fromUtf8(kTurnOn));
         m_note->show();

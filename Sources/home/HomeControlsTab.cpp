@@ -4,6 +4,7 @@
 #include "home/HomeTile.h"
 #include "home/TileGrid.h"
 #include "platform/Defaults.h"
+#include "ui/ClearLayout.h"
 #include "ui/IslandButton.h"
 #include "ui/IslandScroll.h"
 #include "ui/Look.h"
@@ -117,13 +118,7 @@ void HomeControlsTab::rebuild() {
     m_edit->setText(m_editing ? QStringLiteral("Done") : QStringLiteral("Edit"));
 
     // Deleted later: the click that changed the picks may still be on its way out of a row.
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_bodyLayout);
     m_rows.clear();
     m_empty = nullptr;
     m_grid = nullptr;

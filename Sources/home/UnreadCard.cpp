@@ -2,6 +2,7 @@
 
 #include "platform/LauncherBadges.h"
 #include "platform/RunningApps.h"
+#include "ui/ClearLayout.h"
 #include "ui/IslandRowButton.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"
@@ -124,13 +125,7 @@ void UnreadCard::hideEvent(QHideEvent* event) {
 void UnreadCard::present(const UnreadBadges& badges) {
     m_noBus->setVisible(!badges.listening);
     m_caughtUp->setVisible(badges.listening && badges.badges.isEmpty());
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_list);
     m_rowList.clear();
     for (const UnreadBadge& badge : badges.badges.mid(0, kShown)) {
         auto* row = new IslandRowButton(m_rows);

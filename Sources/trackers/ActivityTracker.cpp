@@ -6,6 +6,7 @@
 #include "platform/IdleTime.h"
 #include "platform/PointerMonitor.h"
 #include "platform/RunningApps.h"
+#include "platform/SaveFile.h"
 #include "platform/Support.h"
 
 #include <QCursor>
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QScreen>
 #include <QtConcurrent>
 
@@ -214,11 +214,7 @@ void ActivityTracker::save() {
         m_badFile = false;
     }
     QDir().mkpath(QFileInfo(m_file).path());
-    QSaveFile f(m_file);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(encode(m_days));
-    f.commit();
+    SaveFile::writePrivate(m_file, encode(m_days));
 }
 
 void ActivityTracker::clearScreenTime() {

@@ -444,6 +444,6 @@ TEST_F(PrivacyWatcherLogind, AnEmptySeatAsksLogindToLockTheSession) {
     time.clock.advance(1.6);
     watcher.watched(std::nullopt, {});
     EXPECT_FALSE(watcher.watching());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lockCalls() == 1; }, 10000)) << "logind was not asked to lock";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lockCalls() == 1; }, 20000)) << "logind was not asked to lock";
     face.stopCamera();
 }

@@ -4,8 +4,8 @@
 #include "BenchApp.h"
 
 #include "monitors/Battery.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // What the agenda's reload costs on the main thread every minute: expanding a week out of kept
 // calendar files (ten calendars of 300 events, a tenth of them recurring, some since years), and
 // what the worker's read of those files costs.
-#include "platform/CalendarStore.h"
+#include "platform/files/CalendarStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

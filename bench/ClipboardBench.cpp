@@ -3,7 +3,7 @@
 #include "BenchApp.h"
 #include "clipboard/ClipHistory.h"
 #include "clipboard/Clipboard.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Typed reads from the in-memory cache against a raw QSettings read of the same key.
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The emoji list: the one walk over the Unicode tables at the first showing of the tab, and the
 // filter the tab runs on every change of the search text.
-#include "productivity/Emoji.h"
+#include "quicktools/emoji/Emoji.h"
 
 #include <benchmark/benchmark.h>
 

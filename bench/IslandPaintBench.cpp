@@ -3,7 +3,7 @@
 // open animation (outline step, face placement and the repaint of the island's area only).
 #include "core/Motion.h"
 #include "island/NotchView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "ui/Look.h"
 

@@ -3,7 +3,7 @@
 #include "BenchApp.h"
 
 #include "desktop/Knock.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <benchmark/benchmark.h>
 

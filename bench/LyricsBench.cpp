@@ -3,7 +3,7 @@
 #include "media/LyricLine.h"
 #include "media/Lyrics.h"
 #include "media/NowPlaying.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

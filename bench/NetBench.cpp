@@ -3,8 +3,8 @@
 #include "BenchApp.h"
 
 #include "monitors/Net.h"
-#include "platform/Defaults.h"
-#include "platform/NetworkManager.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/NetworkManager.h"
 
 #include <benchmark/benchmark.h>
 

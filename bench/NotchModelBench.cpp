@@ -2,7 +2,7 @@
 // island) and the hover bookkeeping, for a pointer far away, just beside the pill, on the pill, and
 // over the open home panel.
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include "BenchApp.h"

@@ -1,7 +1,7 @@
 // One prompter frame of a 5,000-word script: the text is laid out once; a frame copies the cached
 // strips it shows at the scroll distance and fades the edges. A 60 Hz frame leaves 16.7 ms.
 #include "BenchApp.h"
-#include "productivity/RolleoTab.h"
+#include "quicktools/RolleoTab.h"
 #include "ui/Look.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 // worst, against a budget of 1 ms. The counters are in microseconds.
 #include "app/Services.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "BenchApp.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/PaneView.h"
 #include "settings/SearchResults.h"
 #include "settings/SettingsData.h"

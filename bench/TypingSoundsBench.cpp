@@ -6,9 +6,9 @@
 
 #include "desktop/KeyWatcher.h"
 #include "desktop/TypingSounds.h"
-#include "platform/ClickStream.h"
-#include "platform/Defaults.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/ClickStream.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/files/Defaults.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

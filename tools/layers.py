@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Folder-level include arrows of Sources/ against the layer order.
 
-The layers, bottom first: platform, core, ui, the feature folders, island, app. An include may
+The layers, bottom first: platform, core, ui, the feature folders, island, selftest and scenes, app. An include may
 point down or stay in its folder. Prints every arrow that points up, every arrow from one feature
 folder to another, and a count of each; exits 1 when an arrow points up (with --across, also when
 one feature includes another).
@@ -15,9 +15,10 @@ import re
 import sys
 
 BOTTOM = ["platform", "core", "ui"]
-FEATURES = {"media", "monitors", "clipboard", "productivity", "agents", "home", "trackers", "tools",
-            "notifications", "lockscreen", "widgets", "desktop", "settings", "diagnostics"}
-TOP = ["island", "app"]
+FEATURES = {"media", "monitors", "clipboard", "calendar", "timer", "quicktools", "agents", "home", "trackers",
+            "tools", "notifications", "lockscreen", "widgets", "desktop", "settings", "diagnostics"}
+# The self-test's checks and the snapshot scenes share one floor between the frame and the root.
+TOP = ["island", ("selftest", "scenes"), "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]*"', re.M)
 
 
@@ -26,8 +27,9 @@ def rank(folder):
         return BOTTOM.index(folder)
     if folder in FEATURES:
         return len(BOTTOM)
-    if folder in TOP:
-        return len(BOTTOM) + 1 + TOP.index(folder)
+    for i, floor in enumerate(TOP):
+        if folder == floor or (isinstance(floor, tuple) and folder in floor):
+            return len(BOTTOM) + 1 + i
     return None
 
 

@@ -2,9 +2,9 @@
 
 #include "core/DayKey.h"
 #include "core/Iso8601.h"
-#include "platform/AgentProcesses.h"
-#include "platform/Clock.h"
-#include "platform/SerialQueue.h"
+#include "platform/base/Clock.h"
+#include "platform/base/SerialQueue.h"
+#include "platform/system/AgentProcesses.h"
 
 #include <QDir>
 #include <QDirIterator>

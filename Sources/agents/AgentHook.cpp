@@ -4,11 +4,11 @@
 #include "core/Motion.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/PeerWatch.h"
-#include "platform/Sounds.h"
-#include "platform/Support.h"
+#include "platform/audio/Sounds.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/Support.h"
+#include "platform/net/PeerWatch.h"
 #include "ui/Look.h"
 
 #include <QDir>

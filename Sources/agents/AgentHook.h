@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RunningApps.h"
-#include "platform/UnixSocketServer.h"
+#include "platform/apps/RunningApps.h"
+#include "platform/net/UnixSocketServer.h"
 
 #include <QDateTime>
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "core/IslandActivities.h"
 #include "core/Motion.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QDir>
 #include <QPointer>

@@ -6,9 +6,9 @@
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "core/Tab.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/PtySpawn.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/process/PtySpawn.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/SummaryCard.h"
-#include "platform/AgentCredentials.h"
-#include "platform/UrlLoader.h"
+#include "platform/files/AgentCredentials.h"
+#include "platform/net/UrlLoader.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "core/ClockText.h"
 #include "core/NamedColor.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"
 

@@ -5,7 +5,7 @@
 #include "core/Motion.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/IslandButton.h"
 #include "ui/IslandRowButton.h"
 #include "ui/IslandScroll.h"

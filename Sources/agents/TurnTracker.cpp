@@ -3,7 +3,7 @@
 #include "agents/AIUsage.h"
 #include "agents/TurnSummaryView.h"
 #include "core/Iso8601.h"
-#include "platform/RunningApps.h"
+#include "platform/apps/RunningApps.h"
 
 #include <QDir>
 #include <QFile>

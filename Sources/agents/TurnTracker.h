@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SummaryCard.h"
-#include "platform/AgentProcesses.h"
+#include "platform/system/AgentProcesses.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "agents/UsageFigures.h"
 
-#include "platform/DayFormat.h"
+#include "platform/base/DayFormat.h"
 #include "ui/Look.h"
 
 #include <QRegularExpression>

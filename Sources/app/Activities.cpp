@@ -3,14 +3,14 @@
 #include "agents/AIUsage.h"
 #include "agents/AgentHook.h"
 #include "agents/AgentTurns.h"
+#include "calendar/Agenda.h"
 #include "core/IslandActivities.h"
 #include "desktop/WindowDragSnap.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
 #include "notifications/BannerMirror.h"
-#include "productivity/Agenda.h"
-#include "productivity/Countdown.h"
-#include "productivity/Updates.h"
+#include "quicktools/updates/Updates.h"
+#include "timer/Countdown.h"
 #include "trackers/ActivityRings.h"
 
 void registerIslandActivities(IslandActivities& activities) {

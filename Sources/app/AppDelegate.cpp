@@ -9,6 +9,7 @@
 #include "app/Services.h"
 #include "app/ToolWiring.h"
 #include "app/Workspace.h"
+#include "calendar/CalendarMenu.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/ClipboardClear.h"
 #include "core/Alerts.h"
@@ -34,13 +35,12 @@
 #include "monitors/BatteryMenu.h"
 #include "monitors/LowPower.h"
 #include "notifications/BannerMirror.h"
-#include "platform/Defaults.h"
-#include "platform/LauncherBadges.h"
-#include "platform/ScreenChanges.h"
-#include "platform/ScreenRecorder.h"
-#include "platform/Support.h"
-#include "productivity/CalendarMenu.h"
-#include "productivity/EmojiTab.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/Support.h"
+#include "platform/process/ScreenRecorder.h"
+#include "platform/session/LauncherBadges.h"
+#include "platform/x11/ScreenChanges.h"
+#include "quicktools/emoji/EmojiTab.h"
 #include "settings/SettingsActions.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsWindow.h"
@@ -51,7 +51,7 @@
 #include "ui/HoverCard.h"
 #include "widgets/DesktopWidgets.h"
 
-#include "platform/SerialQueue.h"
+#include "platform/base/SerialQueue.h"
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>

@@ -4,10 +4,10 @@
 #include "core/NamedColor.h"
 #include "core/NewFileWatcher.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/FileManager.h"
-#include "platform/Sounds.h"
-#include "platform/Volumes.h"
+#include "platform/apps/FileManager.h"
+#include "platform/audio/Sounds.h"
+#include "platform/files/Defaults.h"
+#include "platform/system/Volumes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "app/HotKeys.h"
 #include "core/Alerts.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

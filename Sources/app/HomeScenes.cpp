@@ -1,6 +1,6 @@
 #include "app/HomeScenes.h"
 
-#include "productivity/ShortcutsRunner.h"
+#include "quicktools/shortcuts/ShortcutsRunner.h"
 
 HomeScenes::HomeScenes(ShortcutsRunner& runner, QObject* parent) : SceneRunner(parent), m_runner(runner) {
     connect(&m_runner, &ShortcutsRunner::namesChanged, this, &SceneRunner::namesChanged);

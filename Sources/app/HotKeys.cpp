@@ -1,5 +1,6 @@
 #include "app/HotKeys.h"
 
+#include "calendar/Agenda.h"
 #include "clipboard/Clipboard.h"
 #include "core/InputGate.h"
 #include "core/NotchModel.h"
@@ -7,11 +8,10 @@
 #include "core/Tab.h"
 #include "desktop/LauncherWheel.h"
 #include "desktop/WindowSnap.h"
-#include "platform/Defaults.h"
-#include "platform/Desktops.h"
-#include "platform/GlobalHotKeys.h"
-#include "productivity/Agenda.h"
-#include "productivity/Countdown.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Desktops.h"
+#include "platform/x11/GlobalHotKeys.h"
+#include "timer/Countdown.h"
 #include "tools/Dictation.h"
 #include "tools/Palette.h"
 

@@ -2,7 +2,7 @@
 
 #include "clipboard/Clipboard.h"
 #include "island/NotchPanel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsWindow.h"
 
 #include <QAbstractSpinBox>

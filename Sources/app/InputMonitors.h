@@ -2,7 +2,7 @@
 
 #include "core/IslandKeys.h"
 #include "core/NotchModel.h"
-#include "platform/PointerMonitor.h"
+#include "platform/x11/PointerMonitor.h"
 
 #include <QObject>
 #include <QPointF>

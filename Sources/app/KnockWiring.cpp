@@ -4,8 +4,8 @@
 #include "island/Capture.h"
 #include "island/Header.h"
 #include "media/NowPlaying.h"
-#include "platform/Defaults.h"
-#include "platform/PointerMonitor.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/PointerMonitor.h"
 #include "settings/DynamicRows.h"
 #include "settings/KnockMeterRow.h"
 

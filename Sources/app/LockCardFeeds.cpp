@@ -1,5 +1,6 @@
 #include "app/LockCardFeeds.h"
 
+#include "calendar/Agenda.h"
 #include "island/NotchShape.h"
 #include "lockscreen/LockFeed.h"
 #include "media/Bars.h"
@@ -7,8 +8,7 @@
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
 #include "monitors/Weather.h"
-#include "productivity/Agenda.h"
-#include "productivity/Countdown.h"
+#include "timer/Countdown.h"
 #include "trackers/ActivityRings.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/FocusModes.h"

@@ -1,9 +1,9 @@
 #include "app/LockSounds.h"
 
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/ScreenLock.h"
-#include "platform/Sounds.h"
+#include "platform/audio/Sounds.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/ScreenLock.h"
 
 namespace LockSounds {
 

@@ -12,12 +12,12 @@
 #include "core/AppQuit.h"
 #include "core/IslandActivities.h"
 #include "diagnostics/Snapshot.h"
-#include "island/SceneLists.h"
 #include "lockscreen/FaceProbe.h"
 #include "media/HardwareCheck.h"
-#include "platform/SingleInstance.h"
-#include "platform/Support.h"
-#include "platform/UnixSignals.h"
+#include "platform/files/Support.h"
+#include "platform/process/SingleInstance.h"
+#include "platform/process/UnixSignals.h"
+#include "scenes/SceneLists.h"
 #include "settings/SettingsHooks.h"
 
 #include <QApplication>

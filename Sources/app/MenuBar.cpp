@@ -1,7 +1,7 @@
 #include "app/MenuBar.h"
 
 #include "app/MenuBarItem.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QSystemTrayIcon>

@@ -3,7 +3,7 @@
 #include "clipboard/ClipboardPopup.h"
 #include "core/NotchModel.h"
 #include "monitors/Caffeine.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Symbols.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calendar/CalendarMenu.h"
 #include "monitors/BatteryMenu.h"
-#include "productivity/CalendarMenu.h"
 
 #include <QObject>
 #include <QString>

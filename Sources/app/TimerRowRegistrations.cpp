@@ -1,10 +1,10 @@
 #include "app/TimerRowRegistrations.h"
 
 #include "media/FocusSounds.h"
-#include "productivity/Countdown.h"
 #include "settings/DynamicRows.h"
 #include "settings/MascotRow.h"
 #include "settings/TimerRows.h"
+#include "timer/Countdown.h"
 
 QWidget* makeFocusSoundsRow(FocusSounds& fs, QWidget* parent) {
     FocusSoundsRow::Player player{

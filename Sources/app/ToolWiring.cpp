@@ -3,10 +3,10 @@
 #include "app/PaletteItems.h"
 #include "desktop/PointerFX.h"
 #include "desktop/TextActions.h"
-#include "platform/Defaults.h"
-#include "platform/WindowActivation.h"
-#include "productivity/Engines.h"
-#include "productivity/ShortcutsRunner.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/WindowActivation.h"
+#include "quicktools/search/Engines.h"
+#include "quicktools/shortcuts/ShortcutsRunner.h"
 #include "tools/SongID.h"
 
 namespace ToolWiring {

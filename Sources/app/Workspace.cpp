@@ -3,9 +3,9 @@
 #include "media/AppVolumes.h"
 #include "media/Calls.h"
 #include "media/SystemMedia.h"
-#include "platform/AppIdentity.h"
-#include "platform/Clock.h"
-#include "platform/HandBack.h"
+#include "platform/apps/AppIdentity.h"
+#include "platform/base/Clock.h"
+#include "platform/base/HandBack.h"
 
 #include <QApplication>
 #include <QDir>

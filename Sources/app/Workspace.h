@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Applications.h"
-#include "platform/RunningApps.h"
+#include "platform/apps/RunningApps.h"
 
 #include <QImage>
 #include <QList>

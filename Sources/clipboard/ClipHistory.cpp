@@ -1,7 +1,7 @@
 #include "clipboard/ClipHistory.h"
 
-#include "platform/SaveFile.h"
-#include "platform/Support.h"
+#include "platform/files/SaveFile.h"
+#include "platform/files/Support.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "clipboard/ClipboardClear.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Pasteboard.h"
-#include "platform/ScreenLock.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/ScreenLock.h"
+#include "platform/x11/Pasteboard.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "clipboard/Clipboard.h"
 #include "clipboard/ClipboardPopupView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "clipboard/ClipboardPopupView.h"
 
 #include "clipboard/ClipboardTab.h"
-#include "platform/Defaults.h"
-#include "platform/TranslucentWindow.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/TranslucentWindow.h"
 #include "ui/Look.h"
 
 #include <QPainter>

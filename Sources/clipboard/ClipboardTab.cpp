@@ -2,8 +2,8 @@
 
 #include "clipboard/ClipRow.h"
 #include "clipboard/Clipboard.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/IslandScroll.h"
 #include "ui/Look.h"
 #include "ui/Placeholder.h"

@@ -1,9 +1,9 @@
 #include "clipboard/Shelf.h"
 
 #include "core/Usage.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Support.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/Support.h"
 
 #include <QCoreApplication>
 #include <QDir>

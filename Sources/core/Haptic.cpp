@@ -1,7 +1,7 @@
 #include "core/Haptic.h"
 
-#include "platform/Defaults.h"
-#include "platform/HapticPerformer.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/HapticPerformer.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "core/HomeLayout.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <algorithm>
 

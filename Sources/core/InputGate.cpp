@@ -2,8 +2,8 @@
 
 #include "core/Alerts.h"
 #include "core/NotchModel.h"
-#include "platform/PermissionProbe.h"
-#include "platform/SyntheticKeys.h"
+#include "platform/base/PermissionProbe.h"
+#include "platform/x11/SyntheticKeys.h"
 
 #include <QGuiApplication>
 

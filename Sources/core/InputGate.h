@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PermissionProbe.h"
+#include "platform/base/PermissionProbe.h"
 
 #include <QString>
 

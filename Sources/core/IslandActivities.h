@@ -2,7 +2,7 @@
 
 #include "core/NotchModel.h"
 #include "core/PillFace.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 
 #include <QObject>
 #include <QSizeF>

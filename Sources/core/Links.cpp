@@ -1,7 +1,7 @@
 #include "core/Links.h"
 
 #include "core/NotchModel.h"
-#include "platform/SystemSettingsLinks.h"
+#include "platform/session/SystemSettingsLinks.h"
 
 #include <QDesktopServices>
 #include <QUrl>

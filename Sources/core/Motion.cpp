@@ -1,6 +1,6 @@
 #include "core/Motion.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <cmath>
 #include <numbers>

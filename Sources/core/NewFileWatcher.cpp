@@ -1,6 +1,6 @@
 #include "core/NewFileWatcher.h"
 
-#include "platform/FolderListing.h"
+#include "platform/files/FolderListing.h"
 
 #include <QStringList>
 

@@ -6,8 +6,8 @@
 #include "core/Motion.h"
 #include "core/NamedColor.h"
 #include "core/Usage.h"
-#include "platform/Defaults.h"
-#include "platform/PanelFocus.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/PanelFocus.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Tab.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QColor>
 #include <QDateTime>

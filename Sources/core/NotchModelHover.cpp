@@ -5,7 +5,7 @@
 #include "core/Haptic.h"
 #include "core/IslandActivities.h"
 #include "core/Motion.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QPointer>
 

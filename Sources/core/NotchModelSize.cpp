@@ -6,7 +6,7 @@
 #include "core/HUDMetrics.h"
 #include "core/HomeLayout.h"
 #include "core/IslandActivities.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <algorithm>
 #include <cmath>

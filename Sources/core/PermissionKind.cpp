@@ -1,7 +1,7 @@
 #include "core/PermissionKind.h"
 
 #include "core/Links.h"
-#include "platform/PermissionProbe.h"
+#include "platform/base/PermissionProbe.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "core/Shortcut.h"
 
-#include "platform/KeyCodes.h"
+#include "platform/x11/KeyCodes.h"
 
 #include <algorithm>
 #include <array>

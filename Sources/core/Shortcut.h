@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyCodes.h"
+#include "platform/x11/KeyCodes.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "core/Tab.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QStringList>
 #include <QUuid>

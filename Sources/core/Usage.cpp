@@ -1,7 +1,7 @@
 #include "core/Usage.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 
 #include <QLocale>
 #include <algorithm>

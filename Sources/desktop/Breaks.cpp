@@ -2,10 +2,10 @@
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/IdleTime.h"
-#include "platform/ScreenLock.h"
-#include "platform/Sounds.h"
+#include "platform/audio/Sounds.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/ScreenLock.h"
+#include "platform/x11/IdleTime.h"
 
 #include <algorithm>
 

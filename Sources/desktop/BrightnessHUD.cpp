@@ -1,8 +1,8 @@
 #include "desktop/BrightnessHUD.h"
 
 #include "desktop/Popups.h"
-#include "platform/Backlight.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
+#include "platform/system/Backlight.h"
 #include "ui/Look.h"
 
 #include <QTimer>

@@ -1,10 +1,10 @@
 #include "desktop/HideNotch.h"
 
-#include "platform/Defaults.h"
-#include "platform/DesktopPicture.h"
-#include "platform/SaveFile.h"
-#include "platform/Screens.h"
-#include "platform/Support.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
+#include "platform/files/Support.h"
+#include "platform/x11/DesktopPicture.h"
+#include "platform/x11/Screens.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "core/PermissionKind.h"
 #include "core/Shortcut.h"
 #include "desktop/TypingSounds.h"
-#include "platform/Defaults.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyMonitor.h"
-#include "platform/KeyTyper.h"
-#include "platform/ScreenLock.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/ScreenLock.h"
+#include "platform/x11/KeyCodes.h"
+#include "platform/x11/KeyMonitor.h"
+#include "platform/x11/KeyTyper.h"
 
 #include <memory>
 

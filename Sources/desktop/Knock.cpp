@@ -3,10 +3,10 @@
 #include "core/InputGate.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyMonitor.h"
-#include "platform/MotionSensor.h"
+#include "platform/files/Defaults.h"
+#include "platform/system/MotionSensor.h"
+#include "platform/x11/KeyCodes.h"
+#include "platform/x11/KeyMonitor.h"
 
 #include <QHash>
 

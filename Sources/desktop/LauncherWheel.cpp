@@ -2,7 +2,7 @@
 
 #include "core/NotchModel.h"
 #include "desktop/WheelView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QFutureWatcher>
 #include <QKeyEvent>

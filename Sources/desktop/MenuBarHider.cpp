@@ -1,6 +1,6 @@
 #include "desktop/MenuBarHider.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 class Defaults;
 

@@ -2,14 +2,14 @@
 
 #include "desktop/PointerOverlay.h"
 #include "desktop/TextActions.h"
-#include "platform/Clock.h"
-#include "platform/Compositing.h"
-#include "platform/CursorVisibility.h"
-#include "platform/Defaults.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyMonitor.h"
-#include "platform/PointerMonitor.h"
-#include "platform/PrimarySelection.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Compositing.h"
+#include "platform/x11/CursorVisibility.h"
+#include "platform/x11/KeyCodes.h"
+#include "platform/x11/KeyMonitor.h"
+#include "platform/x11/PointerMonitor.h"
+#include "platform/x11/PrimarySelection.h"
 #include "ui/Look.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "desktop/PointerOverlay.h"
 
 #include "desktop/PointerFX.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/Look.h"
 
 #include <QEasingCurve>

@@ -1,6 +1,6 @@
 #include "desktop/Popups.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 namespace Popups {
 

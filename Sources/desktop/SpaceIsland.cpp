@@ -1,9 +1,9 @@
 #include "desktop/SpaceIsland.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/HandBack.h"
-#include "platform/RootPropertyWatch.h"
+#include "platform/base/Clock.h"
+#include "platform/base/HandBack.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/RootPropertyWatch.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

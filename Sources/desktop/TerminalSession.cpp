@@ -1,6 +1,6 @@
 #include "desktop/TerminalSession.h"
 
-#include "platform/PseudoTerminal.h"
+#include "platform/process/PseudoTerminal.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "desktop/TerminalTab.h"
 
 #include "desktop/TerminalSession.h"
-#include "platform/Defaults.h"
-#include "platform/PanelFocus.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
+#include "platform/x11/PanelFocus.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 

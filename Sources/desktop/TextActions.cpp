@@ -2,10 +2,10 @@
 
 #include "core/Links.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/Pasteboard.h"
-#include "platform/PrimarySelection.h"
-#include "platform/TranslucentWindow.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Pasteboard.h"
+#include "platform/x11/PrimarySelection.h"
+#include "platform/x11/TranslucentWindow.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"
 

@@ -1,7 +1,7 @@
 #include "desktop/TypingSounds.h"
 
-#include "platform/ClickStream.h"
-#include "platform/Defaults.h"
+#include "platform/audio/ClickStream.h"
+#include "platform/files/Defaults.h"
 
 #include <QRandomGenerator>
 

@@ -1,8 +1,8 @@
 #include "desktop/Watermark.h"
 
 #include "core/NamedColor.h"
-#include "platform/Defaults.h"
-#include "platform/UserAccount.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/UserAccount.h"
 #include "ui/Look.h"
 
 #include <QApplication>

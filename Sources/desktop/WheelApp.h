@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DesktopEntries.h"
-#include "platform/RunningApps.h"
+#include "platform/apps/DesktopEntries.h"
+#include "platform/apps/RunningApps.h"
 
 #include <QList>
 #include <QString>

@@ -3,10 +3,10 @@
 #include "core/IslandActivities.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/PermissionProbe.h"
-#include "platform/PointerMonitor.h"
-#include "platform/WindowControl.h"
+#include "platform/base/PermissionProbe.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/PointerMonitor.h"
+#include "platform/x11/WindowControl.h"
 
 #include <QGuiApplication>
 #include <QPointer>

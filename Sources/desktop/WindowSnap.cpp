@@ -1,7 +1,7 @@
 #include "desktop/WindowSnap.h"
 
 #include "core/InputGate.h"
-#include "platform/WindowControl.h"
+#include "platform/x11/WindowControl.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,10 +1,10 @@
 #include "diagnostics/CheckFixtures.h"
 
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/OffMain.h"
-#include "platform/Screens.h"
-#include "platform/Support.h"
+#include "platform/base/OffMain.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/Support.h"
+#include "platform/x11/Screens.h"
 
 #include <QDir>
 #include <QProcess>

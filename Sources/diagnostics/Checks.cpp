@@ -1,6 +1,6 @@
 #include "diagnostics/Checks.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "core/ShowOn.h"
 #include "diagnostics/CheckFixtures.h"
-#include "platform/Screens.h"
+#include "platform/x11/Screens.h"
 
 namespace Checks {
 

@@ -2,7 +2,7 @@
 
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
-#include "platform/PermissionProbe.h"
+#include "platform/base/PermissionProbe.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

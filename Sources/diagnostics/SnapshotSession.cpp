@@ -3,7 +3,7 @@
 #include "core/Motion.h"
 #include "core/NotchModel.h"
 #include "diagnostics/SnapshotWindow.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagnostics/Snapshot.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QImage>
 #include <memory>

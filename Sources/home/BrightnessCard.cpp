@@ -1,9 +1,9 @@
 #include "home/BrightnessCard.h"
 
 #include "core/Haptic.h"
-#include "platform/Backlight.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
+#include "platform/system/Backlight.h"
 #include "ui/ClearLayout.h"
 #include "ui/IslandSlider.h"
 #include "ui/Look.h"

@@ -1,8 +1,8 @@
 #include "home/ClockCards.h"
 
 #include "home/HomeCard.h"
-#include "platform/DayFormat.h"
-#include "platform/SettingsWatch.h"
+#include "platform/base/DayFormat.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"
 

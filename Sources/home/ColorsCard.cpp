@@ -1,7 +1,7 @@
 #include "home/ColorsCard.h"
 
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"

@@ -1,7 +1,7 @@
 #include "home/Displays.h"
 
-#include "platform/Defaults.h"
-#include "platform/SerialQueue.h"
+#include "platform/base/SerialQueue.h"
+#include "platform/files/Defaults.h"
 
 #include <QPointer>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Ddc.h"
+#include "platform/base/Clock.h"
+#include "platform/system/Ddc.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "home/HomeControls.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <array>
 #include <initializer_list>

@@ -3,7 +3,7 @@
 #include "home/HomeControls.h"
 #include "home/HomeTile.h"
 #include "home/TileGrid.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "ui/ClearLayout.h"
 #include "ui/IslandButton.h"
 #include "ui/IslandScroll.h"

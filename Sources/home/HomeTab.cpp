@@ -1,7 +1,7 @@
 #include "home/HomeTab.h"
 
 #include "home/HomeCard.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/HomeGrid.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "home/LinksCard.h"
 
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/ClearLayout.h"
 #include "ui/LineButton.h"
 #include "ui/Look.h"

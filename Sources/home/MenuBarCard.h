@@ -1,8 +1,8 @@
 #pragma once
 
 #include "home/RefreshLoop.h"
-#include "platform/RunningApps.h"
-#include "platform/StatusItems.h"
+#include "platform/apps/RunningApps.h"
+#include "platform/session/StatusItems.h"
 #include "ui/Card.h"
 #include "ui/StyledButton.h"
 

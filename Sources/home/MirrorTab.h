@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CameraAccess.h"
+#include "platform/camera/CameraAccess.h"
 
 #include <QWidget>
 #include <functional>

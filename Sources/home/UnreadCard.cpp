@@ -1,7 +1,7 @@
 #include "home/UnreadCard.h"
 
-#include "platform/LauncherBadges.h"
-#include "platform/RunningApps.h"
+#include "platform/apps/RunningApps.h"
+#include "platform/session/LauncherBadges.h"
 #include "ui/ClearLayout.h"
 #include "ui/IslandRowButton.h"
 #include "ui/Look.h"

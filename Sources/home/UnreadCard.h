@@ -1,7 +1,7 @@
 #pragma once
 
 #include "home/RefreshLoop.h"
-#include "platform/DesktopEntries.h"
+#include "platform/apps/DesktopEntries.h"
 #include "ui/Card.h"
 
 #include <optional>

@@ -6,8 +6,8 @@
 
 #include "core/Haptic.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/IconTile.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Look.h"

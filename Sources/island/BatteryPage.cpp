@@ -6,7 +6,7 @@
 
 #include "monitors/Battery.h"
 #include "monitors/Devices.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/Look.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "island/CaptureOverlay.h"
 
-#include "platform/ClientWindows.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
+#include "platform/x11/ClientWindows.h"
 #include "ui/Look.h"
 
 #include <QCoreApplication>

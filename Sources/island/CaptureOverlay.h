@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ClientWindows.h"
+#include "platform/x11/ClientWindows.h"
 
 #include <QColor>
 #include <QImage>

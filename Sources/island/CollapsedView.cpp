@@ -1,6 +1,6 @@
 #include "island/CollapsedView.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/ArtworkView.h"
 #include "ui/Bar.h"
 #include "ui/Glow.h"

@@ -7,8 +7,8 @@
 #include "island/StatsPage.h"
 #include "island/TabContent.h"
 #include "media/CallBar.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "tools/AddPage.h"
 
 #include <QVBoxLayout>

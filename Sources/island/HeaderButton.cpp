@@ -1,8 +1,8 @@
 #include "island/HeaderButton.h"
 
 #include "core/Haptic.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/HoverCard.h"
 #include "ui/HoverLabel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "island/HeaderIcon.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/StyledButton.h"
 
 #include <QPoint>

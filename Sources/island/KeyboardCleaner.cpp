@@ -1,10 +1,10 @@
 #include "island/KeyboardCleaner.h"
 
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyboardGrab.h"
-#include "platform/ScreenLock.h"
+#include "platform/base/Clock.h"
+#include "platform/session/ScreenLock.h"
+#include "platform/x11/KeyCodes.h"
+#include "platform/x11/KeyboardGrab.h"
 #include "ui/Look.h"
 
 #include <QCoreApplication>

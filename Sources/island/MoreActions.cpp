@@ -3,9 +3,9 @@
 #include "core/NotchModel.h"
 #include "island/Capture.h"
 #include "media/AudioControls.h"
-#include "platform/Defaults.h"
-#include "productivity/Countdown.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsWindow.h"
+#include "timer/Countdown.h"
 #include "tools/ColorPicker.h"
 
 MoreActions::MoreActions(QWidget* parent)

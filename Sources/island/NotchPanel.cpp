@@ -2,9 +2,9 @@
 
 #include "core/NotchModel.h"
 #include "island/NotchView.h"
-#include "platform/Compositing.h"
-#include "platform/TranslucentWindow.h"
-#include "platform/X11.h"
+#include "platform/x11/Compositing.h"
+#include "platform/x11/TranslucentWindow.h"
+#include "platform/x11/X11.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/NotchModel.h"
-#include "platform/KeyPanel.h"
-#include "platform/PanelFocus.h"
+#include "platform/x11/KeyPanel.h"
+#include "platform/x11/PanelFocus.h"
 
 #include <QRect>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/NotchModel.h"
-#include "platform/Screens.h"
+#include "platform/x11/Screens.h"
 
 #include <QList>
 #include <QRect>

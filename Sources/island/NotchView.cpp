@@ -18,7 +18,7 @@
 #include "media/Calls.h"
 #include "notifications/BannerMirror.h"
 #include "notifications/BannerView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "ui/Look.h"
 
 #include <QAccessible>

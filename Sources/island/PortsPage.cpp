@@ -9,7 +9,7 @@
 #include <QScrollArea>
 
 #include "core/AppQuit.h"
-#include "platform/Processes.h"
+#include "platform/system/Processes.h"
 #include "ui/Look.h"
 
 #include <QHBoxLayout>

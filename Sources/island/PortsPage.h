@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LoadGeneration.h"
-#include "platform/Ports.h"
+#include "platform/base/LoadGeneration.h"
+#include "platform/system/Ports.h"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 
 #include "core/AppQuit.h"
 #include "core/Haptic.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/IconTile.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Look.h"

@@ -6,8 +6,8 @@
 
 #include "core/NotchModel.h"
 #include "monitors/SystemStats.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"
 

@@ -7,8 +7,8 @@
 #include "ui/TextLine.h"
 
 #include "core/AppQuit.h"
-#include "platform/Processes.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
+#include "platform/system/Processes.h"
 #include "ui/Look.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/Haptic.h"
 #include "core/Motion.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "tools/PinnedApps.h"
 #include "ui/Look.h"
 #include "ui/StyledButton.h"

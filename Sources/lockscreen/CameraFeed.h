@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FrameSource.h"
+#include "platform/camera/FrameSource.h"
 
 #include <QHash>
 #include <functional>

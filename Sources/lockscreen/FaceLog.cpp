@@ -1,7 +1,7 @@
 #include "lockscreen/FaceLog.h"
 
-#include "platform/SaveFile.h"
-#include "platform/Support.h"
+#include "platform/files/SaveFile.h"
+#include "platform/files/Support.h"
 
 #include <QFile>
 #include <QFileInfo>

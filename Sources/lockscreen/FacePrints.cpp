@@ -1,6 +1,6 @@
 #include "lockscreen/FacePrints.h"
 
-#include "platform/Support.h"
+#include "platform/files/Support.h"
 
 #include <QDataStream>
 #include <QFile>

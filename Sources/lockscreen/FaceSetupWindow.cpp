@@ -5,8 +5,8 @@
 #include "lockscreen/CameraFeed.h"
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/PrivacyWatcher.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/Symbols.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lockscreen/FacePrints.h"
-#include "platform/Secret.h"
+#include "platform/session/Secret.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "lockscreen/LockPill.h"
 
-#include "platform/DayFormat.h"
+#include "platform/base/DayFormat.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
 #include "ui/TextLine.h"

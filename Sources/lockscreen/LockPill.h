@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lockscreen/LockFeed.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QWidget>
 

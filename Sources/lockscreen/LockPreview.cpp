@@ -1,7 +1,7 @@
 #include "lockscreen/LockPreview.h"
 
 #include "lockscreen/LockCards.h"
-#include "platform/OverlayWindow.h"
+#include "platform/x11/OverlayWindow.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"

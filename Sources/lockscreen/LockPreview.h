@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lockscreen/LockFeed.h"
-#include "platform/KeyPanel.h"
+#include "platform/x11/KeyPanel.h"
 
 #include <QDateTime>
 

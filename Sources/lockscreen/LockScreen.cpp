@@ -7,11 +7,11 @@
 #include "lockscreen/LockFeed.h"
 #include "lockscreen/LockPill.h"
 #include "lockscreen/LockPreview.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/OverlayWindow.h"
-#include "platform/ScreenLock.h"
-#include "platform/Screens.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/ScreenLock.h"
+#include "platform/x11/OverlayWindow.h"
+#include "platform/x11/Screens.h"
 
 #include <QGuiApplication>
 #include <QPointer>

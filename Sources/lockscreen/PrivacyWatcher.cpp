@@ -5,9 +5,9 @@
 #include "lockscreen/CameraFeed.h"
 #include "lockscreen/FaceScan.h"
 #include "lockscreen/FaceSetupWindow.h"
-#include "platform/Clock.h"
-#include "platform/ScreenLock.h"
-#include "platform/SessionLocker.h"
+#include "platform/base/Clock.h"
+#include "platform/session/ScreenLock.h"
+#include "platform/session/SessionLocker.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "media/StreamGains.h"
-#include "platform/AudioProcesses.h"
-#include "platform/Defaults.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/AudioProcesses.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/files/Defaults.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "media/AudioControls.h"
 
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "media/AudioLevels.h"
 
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "media/AudioLevels.h"
 #include "media/NowPlaying.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/ArtTint.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"

@@ -2,7 +2,7 @@
 
 #include "core/ClockText.h"
 #include "media/AudioDevices.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"

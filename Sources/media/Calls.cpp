@@ -5,10 +5,10 @@
 #include "core/IslandActivities.h"
 #include "core/Motion.h"
 #include "media/AudioControls.h"
-#include "platform/AppIdentity.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Sounds.h"
+#include "platform/apps/AppIdentity.h"
+#include "platform/audio/Sounds.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/Look.h"
 
 #include <QCoreApplication>

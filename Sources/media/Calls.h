@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioProcesses.h"
+#include "platform/audio/AudioProcesses.h"
 
 #include <QDateTime>
 #include <QIcon>

@@ -2,12 +2,12 @@
 
 #include "core/NotchModel.h"
 #include "media/NowPlaying.h"
-#include "platform/CaptureExclusion.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
-#include "platform/TranslucentWindow.h"
-#include "platform/X11.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
+#include "platform/x11/CaptureExclusion.h"
+#include "platform/x11/TranslucentWindow.h"
+#include "platform/x11/X11.h"
 #include "ui/Look.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "media/FocusSounds.h"
 
 #include "media/FocusGenerator.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QRandomGenerator>
 

@@ -1,8 +1,8 @@
 #include "media/HardwareCheck.h"
 
 #include "media/AudioLevels.h"
-#include "platform/InputAccess.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/x11/InputAccess.h"
 
 #include <QThread>
 

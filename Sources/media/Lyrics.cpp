@@ -1,7 +1,7 @@
 #include "media/Lyrics.h"
 
-#include "platform/Defaults.h"
-#include "platform/UrlLoader.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 
 #include <QHash>
 #include <QJsonArray>

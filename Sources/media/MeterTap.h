@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
 
 #include <array>
 #include <atomic>

@@ -3,9 +3,9 @@
 #include "core/NotchModel.h"
 #include "media/DesktopLyrics.h"
 #include "media/Lyrics.h"
-#include "platform/AppIdentity.h"
-#include "platform/Defaults.h"
-#include "platform/UrlLoader.h"
+#include "platform/apps/AppIdentity.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -2,8 +2,8 @@
 
 #include "media/LyricLine.h"
 #include "media/SystemMedia.h"
-#include "platform/Clock.h"
-#include "platform/PlayerScripting.h"
+#include "platform/base/Clock.h"
+#include "platform/session/PlayerScripting.h"
 
 #include <QDateTime>
 #include <QImage>

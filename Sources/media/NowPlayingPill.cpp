@@ -5,8 +5,8 @@
 #include "media/LyricView.h"
 #include "media/MusicPeek.h"
 #include "media/NowPlaying.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/ArtTint.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "media/OutputList.h"
 
-#include "platform/BlueZ.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/session/BlueZ.h"
 
 #include "core/NotchModel.h"
 #include "media/AudioControls.h"
-#include "platform/PulseAudio.h"
-#include "platform/SystemSettingsLinks.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/session/SystemSettingsLinks.h"
 #include "ui/IslandSlider.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"

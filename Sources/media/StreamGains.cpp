@@ -1,10 +1,10 @@
 #include "media/StreamGains.h"
 
 #include "media/AppVolumes.h"
-#include "platform/AudioProcesses.h"
-#include "platform/PulseAudio.h"
-#include "platform/SerialQueue.h"
-#include "platform/Support.h"
+#include "platform/audio/AudioProcesses.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/base/SerialQueue.h"
+#include "platform/files/Support.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "media/SystemMedia.h"
 
-#include "platform/Clock.h"
-#include "platform/HelperProcess.h"
-#include "platform/RunningApps.h"
+#include "platform/apps/RunningApps.h"
+#include "platform/base/Clock.h"
+#include "platform/process/HelperProcess.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "core/NotchModel.h"
 #include "media/AppVolumes.h"
 #include "media/AudioDevices.h"
-#include "platform/Defaults.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/files/Defaults.h"
 
 #include <QCoreApplication>
 

@@ -4,11 +4,11 @@
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "monitors/ScreenGlow.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/SerialQueue.h"
-#include "platform/Sounds.h"
-#include "platform/UPower.h"
+#include "platform/audio/Sounds.h"
+#include "platform/base/Clock.h"
+#include "platform/base/SerialQueue.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/UPower.h"
 #include "ui/Look.h"
 
 #include <QCoreApplication>

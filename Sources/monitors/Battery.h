@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/BatterySample.h"
-#include "platform/LoadGeneration.h"
-#include "platform/PowerSupply.h"
+#include "platform/base/LoadGeneration.h"
+#include "platform/system/PowerSupply.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "monitors/BatteryCard.h"
 
 #include "monitors/Battery.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/Bar.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"

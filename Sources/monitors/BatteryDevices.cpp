@@ -1,7 +1,7 @@
 #include "monitors/BatteryDevices.h"
 
-#include "platform/BlueZ.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
+#include "platform/session/BlueZ.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LoadGeneration.h"
+#include "platform/base/LoadGeneration.h"
 
 #include <QByteArray>
 #include <QDateTime>

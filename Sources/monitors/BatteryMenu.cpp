@@ -2,7 +2,7 @@
 
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QFont>
 #include <QFontMetricsF>

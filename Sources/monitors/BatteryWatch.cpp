@@ -6,10 +6,10 @@
 #include "core/Tab.h"
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Processes.h"
-#include "platform/RunningApps.h"
+#include "platform/apps/RunningApps.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/system/Processes.h"
 
 #include <QElapsedTimer>
 #include <QIcon>

@@ -1,9 +1,9 @@
 #include "monitors/Caffeine.h"
 
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/KeepAwake.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/KeepAwake.h"
 
 #include <QLocale>
 

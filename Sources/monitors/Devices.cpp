@@ -1,6 +1,6 @@
 #include "monitors/Devices.h"
 
-#include "platform/BlueZ.h"
+#include "platform/session/BlueZ.h"
 
 #include <QtConcurrent>
 

@@ -1,7 +1,7 @@
 #include "monitors/LowPower.h"
 
-#include "platform/Defaults.h"
-#include "platform/PowerProfiles.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/PowerProfiles.h"
 
 namespace LowPower {
 

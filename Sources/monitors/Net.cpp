@@ -1,10 +1,10 @@
 #include "monitors/Net.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/NetworkManager.h"
-#include "platform/Shell.h"
-#include "platform/UrlLoader.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
+#include "platform/process/Shell.h"
+#include "platform/session/NetworkManager.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NetCounters.h"
+#include "platform/system/NetCounters.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "monitors/NetworkCard.h"
 
 #include "monitors/Net.h"
-#include "platform/Pasteboard.h"
+#include "platform/x11/Pasteboard.h"
 #include "ui/Look.h"
 #include "ui/PlainButton.h"
 #include "ui/Spinner.h"

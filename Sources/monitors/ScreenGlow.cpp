@@ -1,10 +1,10 @@
 #include "monitors/ScreenGlow.h"
 
-#include "platform/Clock.h"
-#include "platform/Compositing.h"
-#include "platform/Defaults.h"
-#include "platform/TranslucentWindow.h"
-#include "platform/X11.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Compositing.h"
+#include "platform/x11/TranslucentWindow.h"
+#include "platform/x11/X11.h"
 #include "ui/Glow.h"
 
 #include <QEasingCurve>

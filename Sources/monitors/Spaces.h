@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Desktops.h"
+#include "platform/x11/Desktops.h"
 
 #include <QList>
 #include <QString>

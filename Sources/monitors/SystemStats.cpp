@@ -1,9 +1,9 @@
 #include "monitors/SystemStats.h"
 
-#include "platform/Defaults.h"
-#include "platform/Processes.h"
-#include "platform/SerialQueue.h"
-#include "platform/SystemSampler.h"
+#include "platform/base/SerialQueue.h"
+#include "platform/files/Defaults.h"
+#include "platform/system/Processes.h"
+#include "platform/system/SystemSampler.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LoadGeneration.h"
-#include "platform/SystemSampler.h"
+#include "platform/base/LoadGeneration.h"
+#include "platform/system/SystemSampler.h"
 
 #include <QList>
 #include <QMap>

@@ -1,9 +1,9 @@
 #include "monitors/Weather.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/GeoClue.h"
-#include "platform/UrlLoader.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
+#include "platform/session/GeoClue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

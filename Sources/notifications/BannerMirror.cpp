@@ -5,10 +5,10 @@
 #include "core/Motion.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationMonitor.h"
-#include "platform/NotificationWindows.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/NotificationMonitor.h"
+#include "platform/x11/NotificationWindows.h"
 
 #include <QGuiApplication>
 #include <QPointer>

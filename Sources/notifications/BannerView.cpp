@@ -3,7 +3,7 @@
 #include "core/Applications.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/DayFormat.h"
+#include "platform/base/DayFormat.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"

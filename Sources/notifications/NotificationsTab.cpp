@@ -1,9 +1,9 @@
 #include "notifications/NotificationsTab.h"
 
-#include "platform/Clock.h"
-#include "platform/DayFormat.h"
-#include "platform/Defaults.h"
-#include "platform/SettingsWatch.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DayFormat.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/IslandButton.h"
 #include "ui/IslandScroll.h"
 #include "ui/Look.h"

@@ -1,6 +1,6 @@
 #include "settings/ActionButton.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/SettingsActions.h"
 
 namespace {

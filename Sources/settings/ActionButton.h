@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "ui/IslandButton.h"
 
 // The button of a button row. It shows the row's label and runs the action named by the row's

@@ -1,7 +1,7 @@
 #include "settings/AddCardButton.h"
 
 #include "core/NamedColor.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/Look.h"
 
 namespace {

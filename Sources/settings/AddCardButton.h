@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "ui/SymbolButton.h"
 
 // Adds one card to the home layout ("home.cards"): a teal plus while the card is not there, a

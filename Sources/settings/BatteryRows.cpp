@@ -1,8 +1,8 @@
 #include "settings/BatteryRows.h"
 
 #include "core/NamedColor.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SegmentedControl.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SimpleRow.h"

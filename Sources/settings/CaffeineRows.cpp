@@ -1,6 +1,6 @@
 #include "settings/CaffeineRows.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "settings/RowHeader.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsLook.h"

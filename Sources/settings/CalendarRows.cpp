@@ -1,6 +1,6 @@
 #include "settings/CalendarRows.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsLook.h"
 #include "settings/SimpleRow.h"

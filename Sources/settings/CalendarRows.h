@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/CalendarStore.h"
-#include "platform/Defaults.h"
+#include "platform/files/CalendarStore.h"
+#include "platform/files/Defaults.h"
 #include "ui/StyledButton.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "settings/CardsRow.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/SettingsLook.h"
 #include "settings/Swatch.h"
 #include "ui/Look.h"

@@ -1,6 +1,6 @@
 #include "settings/ClipboardRows.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/RowHeader.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsLook.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Screens.h"
+#include "platform/x11/Screens.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "settings/DisplayPickerRow.h"
 
 #include "core/ShowOn.h"
-#include "platform/ScreenChanges.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
+#include "platform/x11/ScreenChanges.h"
 #include "settings/PickerControl.h"
 #include "settings/RowHeader.h"
 #include "settings/SettingsHooks.h"

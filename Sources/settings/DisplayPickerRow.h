@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Defaults.h"
-#include "platform/Screens.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Screens.h"
 #include "settings/DisplayPicker.h"
 #include "settings/SettingsData.h"
 #include "ui/StyledButton.h"

@@ -2,8 +2,8 @@
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Keychain.h"
-#include "platform/SerialQueue.h"
+#include "platform/base/SerialQueue.h"
+#include "platform/session/Keychain.h"
 #include "settings/SettingsHooks.h"
 #include "settings/SettingsLook.h"
 #include "ui/IslandButton.h"

@@ -1,6 +1,6 @@
 #include "settings/FocusShortcutRows.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/PickerControl.h"
 #include "settings/RowHeader.h"
 #include "settings/SettingsData.h"

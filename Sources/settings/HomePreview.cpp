@@ -2,7 +2,7 @@
 
 #include "core/HomeCardCatalog.h"
 #include "core/HomeLayout.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/AddCardButton.h"
 #include "settings/SettingsLook.h"
 #include "ui/HomeGrid.h"

@@ -1,6 +1,6 @@
 #include "settings/KnockMeterRow.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsLook.h"
 #include "ui/Look.h"
 #include "ui/TextBlock.h"

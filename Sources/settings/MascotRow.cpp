@@ -1,6 +1,6 @@
 #include "settings/MascotRow.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/IconTile.h"
 #include "settings/SettingsLook.h"
 #include "ui/Look.h"

@@ -1,6 +1,6 @@
 #include "settings/PermissionRow.h"
 
-#include "platform/PermissionProbe.h"
+#include "platform/base/PermissionProbe.h"
 #include "settings/RowHeader.h"
 #include "settings/SettingsLook.h"
 #include "ui/IslandButton.h"

@@ -1,6 +1,6 @@
 #include "settings/PermissionRowContent.h"
 
-#include "platform/PermissionProbe.h"
+#include "platform/base/PermissionProbe.h"
 
 std::optional<PermissionKind> PermissionRowContent::kindForRow(const QString& id) {
     if (id == QLatin1String("calendarAccess")) return PermissionKind::calendar;

@@ -1,6 +1,6 @@
 #include "settings/PickerControl.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/SettingsLook.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"

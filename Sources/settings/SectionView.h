@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Motion.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QElapsedTimer>

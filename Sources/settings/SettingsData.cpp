@@ -1,6 +1,6 @@
 #include "settings/SettingsData.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsPanes.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/NamedColor.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QList>
 #include <QSet>

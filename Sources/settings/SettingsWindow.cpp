@@ -1,6 +1,6 @@
 #include "settings/SettingsWindow.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsMainWindow.h"
 #include "settings/SettingsState.h"
 

@@ -1,8 +1,8 @@
 #include "settings/ShortcutRecorder.h"
 
 #include "core/Shortcut.h"
-#include "platform/KeyCodes.h"
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
+#include "platform/x11/KeyCodes.h"
 #include "settings/SettingsHooks.h"
 #include "ui/IslandButton.h"
 #include "ui/SymbolButton.h"

@@ -1,6 +1,6 @@
 #include "settings/SliderRow.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/RowHeader.h"
 #include "settings/SettingsLook.h"
 #include "ui/IslandSlider.h"

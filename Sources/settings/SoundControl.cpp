@@ -1,7 +1,7 @@
 #include "settings/SoundControl.h"
 
-#include "platform/SettingsWatch.h"
-#include "platform/Sounds.h"
+#include "platform/audio/Sounds.h"
+#include "platform/files/SettingsWatch.h"
 #include "settings/PickerControl.h"
 #include "ui/SymbolButton.h"
 

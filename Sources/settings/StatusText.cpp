@@ -1,6 +1,6 @@
 #include "settings/StatusText.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/Look.h"
 
 StatusText::StatusText(const QString& key, QWidget* parent, Defaults& store)

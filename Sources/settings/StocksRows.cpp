@@ -1,6 +1,6 @@
 #include "settings/StocksRows.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/RowHeader.h"
 #include "settings/SettingsLook.h"
 #include "ui/IslandButton.h"

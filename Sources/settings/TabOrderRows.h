@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Tab.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "settings/ToggleControl.h"
 
-#include "platform/SettingsWatch.h"
+#include "platform/files/SettingsWatch.h"
 #include "ui/Look.h"
 
 #include <QPainter>

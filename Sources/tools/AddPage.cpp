@@ -1,9 +1,9 @@
 #include "tools/AddPage.h"
 
 #include "core/Haptic.h"
-#include "platform/AppIdentity.h"
-#include "platform/AppIndex.h"
-#include "platform/Defaults.h"
+#include "platform/apps/AppIdentity.h"
+#include "platform/apps/AppIndex.h"
+#include "platform/files/Defaults.h"
 #include "tools/PinnedApps.h"
 #include "ui/IslandButton.h"
 #include "ui/IslandScroll.h"

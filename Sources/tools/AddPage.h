@@ -2,7 +2,7 @@
 
 #include "core/NamedColor.h"
 #include "core/Tab.h"
-#include "platform/RunningApps.h"
+#include "platform/apps/RunningApps.h"
 #include "ui/StyledButton.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "tools/CameraGuard.h"
 
 #include "core/NotchModel.h"
-#include "platform/CameraUsage.h"
-#include "platform/Defaults.h"
-#include "platform/RunningApps.h"
-#include "platform/Sounds.h"
-#include "platform/WindowClose.h"
+#include "platform/apps/RunningApps.h"
+#include "platform/audio/Sounds.h"
+#include "platform/camera/CameraUsage.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/WindowClose.h"
 
 #include <QCoreApplication>
 #include <QPointer>

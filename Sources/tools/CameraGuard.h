@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CameraUsage.h"
+#include "platform/camera/CameraUsage.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "tools/ColorPicker.h"
 
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/Pasteboard.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Pasteboard.h"
 
 #include <cmath>
 

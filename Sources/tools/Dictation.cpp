@@ -2,9 +2,9 @@
 
 #include "core/NotchModel.h"
 #include "core/PermissionKind.h"
-#include "platform/PasteThrough.h"
-#include "platform/Pasteboard.h"
-#include "platform/WindowControl.h"
+#include "platform/x11/PasteThrough.h"
+#include "platform/x11/Pasteboard.h"
+#include "platform/x11/WindowControl.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/SpeechRecognizer.h"
+#include "platform/base/Clock.h"
+#include "platform/engines/SpeechRecognizer.h"
 
 #include <QObject>
 #include <QString>

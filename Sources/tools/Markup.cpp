@@ -2,11 +2,11 @@
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/FileManager.h"
-#include "platform/Pasteboard.h"
-#include "platform/SaveFile.h"
-#include "platform/Support.h"
+#include "platform/apps/FileManager.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
+#include "platform/files/Support.h"
+#include "platform/x11/Pasteboard.h"
 #include "tools/MarkupModel.h"
 #include "tools/MarkupView.h"
 

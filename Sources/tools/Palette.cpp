@@ -1,11 +1,11 @@
 #include "tools/Palette.h"
 
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/KeyPanel.h"
-#include "platform/Screens.h"
-#include "platform/TranslucentWindow.h"
-#include "platform/WindowActivation.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/KeyPanel.h"
+#include "platform/x11/Screens.h"
+#include "platform/x11/TranslucentWindow.h"
+#include "platform/x11/WindowActivation.h"
 #include "tools/PaletteModel.h"
 #include "tools/PaletteView.h"
 

@@ -1,10 +1,10 @@
 #include "tools/PinnedApps.h"
 
 #include "core/NotchModel.h"
-#include "platform/AppIdentity.h"
-#include "platform/AppIndex.h"
-#include "platform/Defaults.h"
-#include "platform/RunningApps.h"
+#include "platform/apps/AppIdentity.h"
+#include "platform/apps/AppIndex.h"
+#include "platform/apps/RunningApps.h"
+#include "platform/files/Defaults.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"
 

@@ -3,10 +3,10 @@
 #include "core/Links.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Barcodes.h"
-#include "platform/ClientWindows.h"
-#include "platform/Clock.h"
-#include "platform/Pasteboard.h"
+#include "platform/base/Clock.h"
+#include "platform/engines/Barcodes.h"
+#include "platform/x11/ClientWindows.h"
+#include "platform/x11/Pasteboard.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -3,11 +3,11 @@
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "core/PermissionKind.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/SaveFile.h"
-#include "platform/Support.h"
-#include "platform/SyntheticKeys.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
+#include "platform/files/Support.h"
+#include "platform/x11/SyntheticKeys.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

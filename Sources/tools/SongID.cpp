@@ -2,8 +2,8 @@
 
 #include "core/Links.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/FileManager.h"
+#include "platform/apps/FileManager.h"
+#include "platform/files/Defaults.h"
 
 #include <QLocale>
 

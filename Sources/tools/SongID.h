@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ShortcutScripts.h"
+#include "platform/files/ShortcutScripts.h"
 
 #include <QString>
 #include <QStringList>

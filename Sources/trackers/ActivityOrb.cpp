@@ -1,8 +1,8 @@
 #include "trackers/ActivityOrb.h"
 
-#include "platform/Defaults.h"
-#include "platform/KeyPanel.h"
-#include "platform/TranslucentWindow.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/KeyPanel.h"
+#include "platform/x11/TranslucentWindow.h"
 #include "trackers/ActivityRings.h"
 #include "ui/Look.h"
 

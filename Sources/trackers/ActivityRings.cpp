@@ -1,7 +1,7 @@
 #include "trackers/ActivityRings.h"
 
 #include "core/IslandActivities.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "trackers/ActivityTracker.h"
 #include "ui/Look.h"
 #include "ui/Ring.h"

@@ -1,6 +1,6 @@
 #include "trackers/ActivityTab.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "trackers/ActivityRings.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/ScreenTimeList.h"

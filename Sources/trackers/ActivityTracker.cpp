@@ -1,13 +1,13 @@
 #include "trackers/ActivityTracker.h"
 
-#include "platform/ActiveWindowWatch.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/IdleTime.h"
-#include "platform/PointerMonitor.h"
-#include "platform/RunningApps.h"
-#include "platform/SaveFile.h"
-#include "platform/Support.h"
+#include "platform/apps/RunningApps.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
+#include "platform/files/Support.h"
+#include "platform/x11/ActiveWindowWatch.h"
+#include "platform/x11/IdleTime.h"
+#include "platform/x11/PointerMonitor.h"
 
 #include <QCursor>
 #include <QDir>

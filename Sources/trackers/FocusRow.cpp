@@ -1,7 +1,7 @@
 #include "trackers/FocusRow.h"
 
 #include "core/NamedColor.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/SymbolButton.h"

@@ -2,7 +2,7 @@
 
 #include "core/Links.h"
 #include "core/NamedColor.h"
-#include "platform/MoneyFormat.h"
+#include "platform/base/MoneyFormat.h"
 #include "trackers/Stocks.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"

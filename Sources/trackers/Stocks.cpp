@@ -3,11 +3,11 @@
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "core/Tab.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/MoneyFormat.h"
-#include "platform/Sounds.h"
-#include "platform/UrlLoader.h"
+#include "platform/audio/Sounds.h"
+#include "platform/base/Clock.h"
+#include "platform/base/MoneyFormat.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "trackers/StocksCard.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "trackers/StockRow.h"
 #include "trackers/Stocks.h"
 #include "ui/Look.h"

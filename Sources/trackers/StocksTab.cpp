@@ -1,7 +1,7 @@
 #include "trackers/StocksTab.h"
 
 #include "core/NamedColor.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "trackers/StockRow.h"
 #include "ui/IslandRowButton.h"
 #include "ui/IslandScroll.h"

@@ -1,7 +1,7 @@
 #include "ui/AppChooser.h"
 
-#include "platform/AppIndex.h"
-#include "platform/HandBack.h"
+#include "platform/apps/AppIndex.h"
+#include "platform/base/HandBack.h"
 
 #include <QCollator>
 #include <QDialogButtonBox>

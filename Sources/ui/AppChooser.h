@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopEntries.h"
+#include "platform/apps/DesktopEntries.h"
 
 #include <QDialog>
 #include <QFuture>

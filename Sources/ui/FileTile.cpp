@@ -1,7 +1,7 @@
 #include "ui/FileTile.h"
 
-#include "platform/FileManager.h"
-#include "platform/Pasteboard.h"
+#include "platform/apps/FileManager.h"
+#include "platform/x11/Pasteboard.h"
 #include "ui/Look.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "widgets/CalendarWidget.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/Look.h"
 #include "widgets/DesktopWidget.h"
 #include "widgets/EventRow.h"

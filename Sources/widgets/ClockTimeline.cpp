@@ -1,6 +1,6 @@
 #include "widgets/ClockTimeline.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 ClockTimeline& ClockTimeline::shared() {
     static ClockTimeline t;

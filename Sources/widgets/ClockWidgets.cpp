@@ -1,6 +1,6 @@
 #include "widgets/ClockWidgets.h"
 
-#include "platform/DayFormat.h"
+#include "platform/base/DayFormat.h"
 #include "ui/Look.h"
 #include "widgets/ClockTimeline.h"
 #include "widgets/DesktopWidget.h"

@@ -1,6 +1,6 @@
 #include "widgets/DesktopWidget.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "widgets/ClockWidgets.h"
 #include "widgets/DesktopWidgets.h"
 #include "widgets/PhotoWidget.h"

@@ -1,8 +1,8 @@
 #include "widgets/DesktopWidgets.h"
 
-#include "platform/Defaults.h"
-#include "platform/DesktopLayer.h"
-#include "platform/TranslucentWindow.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/DesktopLayer.h"
+#include "platform/x11/TranslucentWindow.h"
 #include "widgets/DesktopWidget.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "widgets/PhotoWidget.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"

@@ -1,6 +1,6 @@
 #include "widgets/StocksWidget.h"
 
-#include "platform/MoneyFormat.h"
+#include "platform/base/MoneyFormat.h"
 #include "ui/Look.h"
 #include "ui/Placeholder.h"
 #include "widgets/DesktopWidget.h"

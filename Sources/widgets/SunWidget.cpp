@@ -1,6 +1,6 @@
 #include "widgets/SunWidget.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/Look.h"
 #include "widgets/ClockTimeline.h"
 #include "widgets/DesktopWidget.h"

@@ -1,6 +1,6 @@
 #include "widgets/WeatherWidget.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
 #include "widgets/DesktopWidget.h"

@@ -1,7 +1,7 @@
 #include "widgets/WorldClockWidget.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/Look.h"
 #include "widgets/ClockTimeline.h"
 #include "widgets/ClockWidgets.h"

@@ -6,9 +6,9 @@
 #include "agents/ClaudeLimits.h"
 #include "agents/UsageViews.h"
 #include "core/NotchModel.h"
-#include "platform/AgentCredentials.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/AgentCredentials.h"
+#include "platform/files/Defaults.h"
 #include "support/FakePasteboard.h"
 #include "support/OffMain.h"
 

@@ -4,9 +4,9 @@
 #include "agents/TurnSummaryView.h"
 
 #include "core/NamedColor.h"
-#include "platform/AgentCredentials.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/AgentCredentials.h"
+#include "platform/files/Defaults.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QCoreApplication>

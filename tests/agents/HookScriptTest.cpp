@@ -4,9 +4,9 @@
 
 #include "core/NotchModel.h"
 #include "diagnostics/CheckFixtures.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Support.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/Support.h"
 #include "settings/SettingsData.h"
 #include "support/RecordingSounds.h"
 

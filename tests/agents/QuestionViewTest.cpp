@@ -5,8 +5,8 @@
 #include "agents/ApprovalView.h"
 
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/AgentPeer.h"
 #include "ui/IslandButton.h"

@@ -6,7 +6,7 @@
 
 #include "core/Motion.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "settings/SettingsData.h"
 #include "ui/SymbolButton.h"
 

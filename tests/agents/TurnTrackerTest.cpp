@@ -4,7 +4,7 @@
 #include "agents/AgentTurns.h"
 #include "agents/TurnSummaryView.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>

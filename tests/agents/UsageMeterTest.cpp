@@ -3,7 +3,7 @@
 #include "agents/AIUsage.h"
 
 #include "core/DayKey.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "support/TestFiles.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "core/NamedColor.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -152,7 +152,7 @@ TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
 
 #include "app/HotKeys.h"
 #include "core/Alerts.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/ScriptedAlerts.h"
 
 TEST(AppDelegateLaunch, FaceUnlockOnlyHidesTheIslandAndReopenOffersTheWayBack) {

@@ -3,9 +3,9 @@
 #include "clipboard/Shelf.h"
 
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/Sounds.h"
-#include "platform/Volumes.h"
+#include "platform/audio/Sounds.h"
+#include "platform/files/Defaults.h"
+#include "platform/system/Volumes.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
 #include "support/RecordingSounds.h"

@@ -2,9 +2,9 @@
 // popup holds the month over the shared calendar model.
 #include "app/DesktopWidgetViews.h"
 #include "app/MenuBarItem.h"
-#include "platform/Defaults.h"
-#include "productivity/Agenda.h"
-#include "productivity/CalendarMenu.h"
+#include "calendar/Agenda.h"
+#include "calendar/CalendarMenu.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/TestFiles.h"
 #include "widgets/EventRow.h"

@@ -2,7 +2,7 @@
 
 #include "app/HotKeys.h"
 #include "core/Alerts.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/ScriptedAlerts.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // the Focus tab over the same bindings.
 #include "app/SettingsRegistrations.h"
 #include "island/TabContent.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/DynamicRows.h"
 #include "settings/FocusShortcutRows.h"
 #include "settings/PickerControl.h"

@@ -3,7 +3,7 @@
 #include "app/HomeScenes.h"
 #include "core/NotchModel.h"
 #include "home/HomeTile.h"
-#include "productivity/ShortcutsRunner.h"
+#include "quicktools/shortcuts/ShortcutsRunner.h"
 #include "support/TestFiles.h"
 
 #include <QSignalSpy>

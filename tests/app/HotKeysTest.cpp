@@ -1,8 +1,8 @@
 #include "app/HotKeys.h"
 #include "core/NotchModel.h"
 #include "core/Shortcut.h"
-#include "platform/Defaults.h"
-#include "platform/GlobalHotKeys.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/GlobalHotKeys.h"
 #include "settings/SettingsData.h"
 
 #include <QCoreApplication>

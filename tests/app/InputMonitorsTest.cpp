@@ -4,7 +4,7 @@
 #include "island/NotchPanel.h"
 #include "island/NotchPlacement.h"
 #include "island/NotchView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "app/KnockWiring.h"
 
 #include "desktop/Knock.h"
-#include "platform/Clock.h"
-#include "platform/PointerMonitor.h"
+#include "platform/base/Clock.h"
+#include "platform/x11/PointerMonitor.h"
 
 #include <gtest/gtest.h>
 

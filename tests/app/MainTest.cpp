@@ -1,7 +1,7 @@
 #include "app/Main.h"
 
 #include "app/AppDelegate.h"
-#include "platform/SingleInstance.h"
+#include "platform/process/SingleInstance.h"
 #include "support/OffMain.h"
 
 #include <QSignalSpy>

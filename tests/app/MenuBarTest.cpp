@@ -5,7 +5,7 @@
 #include "clipboard/Clipboard.h"
 #include "clipboard/ClipboardPopup.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QMenu>

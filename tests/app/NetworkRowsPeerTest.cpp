@@ -3,7 +3,7 @@
 #include "app/NetworkRowRegistrations.h"
 #include "app/SettingsActionRegistrations.h"
 #include "monitors/Net.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/ConnectivityRows.h"
 #include "settings/DynamicRows.h"
 #include "settings/NetworkTotalsRows.h"

@@ -2,11 +2,11 @@
 // applications are listed.
 #include "app/PaletteItems.h"
 #include "core/NotchModel.h"
-#include "platform/AppIndex.h"
-#include "platform/Defaults.h"
-#include "productivity/Countdown.h"
+#include "platform/apps/AppIndex.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/TestFiles.h"
+#include "timer/Countdown.h"
 #include "tools/PaletteModel.h"
 #include "trackers/FocusModes.h"
 

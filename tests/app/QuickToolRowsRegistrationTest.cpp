@@ -1,8 +1,8 @@
 // The Quick Search and Rolleo panes' live rows as the program lends them: each id makes its row,
 // and the engine rows work on the quick-search tab's own shared model.
 #include "app/SettingsRegistrations.h"
-#include "platform/Defaults.h"
-#include "productivity/Engines.h"
+#include "platform/files/Defaults.h"
+#include "quicktools/search/Engines.h"
 #include "settings/DynamicRows.h"
 #include "settings/EngineRows.h"
 #include "settings/RolleoScriptRow.h"

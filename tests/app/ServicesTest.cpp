@@ -2,7 +2,7 @@
 // login item and keep-awake rules, and the caps-lock watcher.
 #include "app/Services.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QCoreApplication>

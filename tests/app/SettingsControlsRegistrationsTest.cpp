@@ -2,7 +2,7 @@
 // that reach the real global shortcuts.
 #include "app/SettingsControlsRegistrations.h"
 #include "app/HotKeys.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/AboutHeader.h"
 #include "settings/DynamicRows.h"
 #include "settings/SettingsData.h"

@@ -12,7 +12,7 @@
 #include "island/NotchPanel.h"
 #include "island/NotchPlacement.h"
 #include "island/QuickSettingsTab.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsMainWindow.h"
 #include "settings/SettingsState.h"

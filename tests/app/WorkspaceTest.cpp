@@ -2,7 +2,7 @@
 // listing made elsewhere, and bringing an application forward by name or identifier.
 #include "app/Workspace.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QImage>
 #include <QMutex>

@@ -3,7 +3,7 @@
 #include "clipboard/Clipboard.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/FakePasteboard.h"
 #include "support/RecordingApplications.h"

@@ -2,9 +2,9 @@
 // logind and the screen saver on a private bus.
 #include "clipboard/ClipboardClear.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/ScreenLock.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/ScreenLock.h"
 #include "settings/SettingsData.h"
 #include "support/FakePasteboard.h"
 #include "support/PrivateBus.h"

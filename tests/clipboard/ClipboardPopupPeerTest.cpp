@@ -2,8 +2,8 @@
 // shows, and the desktop shows beside its corners; a compositor coming and going leaves it open.
 #include "clipboard/ClipboardPopup.h"
 
-#include "platform/Compositing.h"
-#include "platform/X11.h"
+#include "platform/x11/Compositing.h"
+#include "platform/x11/X11.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 

@@ -3,7 +3,7 @@
 #include "clipboard/ClipboardTab.h"
 #include "clipboard/ClipRow.h"
 #include "clipboard/Clipboard.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/FakePasteboard.h"
 #include "ui/StyledButton.h"

@@ -2,7 +2,7 @@
 // drops on the zone, the buttons, and the AirDrop tile that says it does not work here.
 #include "clipboard/ShelfTab.h"
 #include "clipboard/Shelf.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/FakePasteboard.h"
 #include "ui/FileTile.h"

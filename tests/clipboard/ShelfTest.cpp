@@ -1,8 +1,8 @@
 // The shelf in a temporary folder on a manual clock: adding, pruning at creation, vanished files,
 // clearing, drops, and the archives and converted copies it writes.
 #include "clipboard/Shelf.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "core/HomeLayout.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QSet>

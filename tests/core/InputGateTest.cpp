@@ -1,10 +1,10 @@
 #include "core/InputGate.h"
 #include "core/Alerts.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/KeyCodes.h"
-#include "platform/PermissionProbe.h"
-#include "platform/SyntheticKeys.h"
+#include "platform/base/Clock.h"
+#include "platform/base/PermissionProbe.h"
+#include "platform/x11/KeyCodes.h"
+#include "platform/x11/SyntheticKeys.h"
 #include "support/ScriptedAlerts.h"
 
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "desktop/WindowDragSnap.h"
 #include "media/NowPlaying.h"
 #include "notifications/BannerMirror.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/IslandFixture.h"
 
 #include <QApplication>

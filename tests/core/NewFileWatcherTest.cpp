@@ -1,8 +1,8 @@
 // Folder watching on a real temporary folder: new entries once, downloads only when finished,
 // renames and deletes.
 #include "core/NewFileWatcher.h"
-#include "platform/Clock.h"
-#include "platform/FolderListing.h"
+#include "platform/base/Clock.h"
+#include "platform/files/FolderListing.h"
 #include "support/OffMain.h"
 
 #include <QDir>

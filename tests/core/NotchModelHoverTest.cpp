@@ -3,10 +3,10 @@
 #include "core/Usage.h"
 #include "media/NowPlaying.h"
 #include "notifications/BannerMirror.h"
-#include "platform/Defaults.h"
-#include "platform/HapticPerformer.h"
-#include "productivity/Countdown.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/HapticPerformer.h"
 #include "support/IslandFixture.h"
+#include "timer/Countdown.h"
 
 #include <QSignalSpy>
 

@@ -2,10 +2,10 @@
 #include "agents/AIUsage.h"
 #include "core/Usage.h"
 #include "media/NowPlaying.h"
-#include "platform/Defaults.h"
-#include "platform/PanelFocus.h"
-#include "productivity/Countdown.h"
-#include "productivity/Updates.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/PanelFocus.h"
+#include "quicktools/updates/Updates.h"
+#include "timer/Countdown.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/PermissionKind.h"
-#include "platform/PermissionProbe.h"
+#include "platform/base/PermissionProbe.h"
 
 #include <gtest/gtest.h>
 

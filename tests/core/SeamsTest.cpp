@@ -4,9 +4,9 @@
 #include "core/HomeCardCatalog.h"
 #include "lockscreen/FaceProbe.h"
 #include "lockscreen/FaceUnlock.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "productivity/Countdown.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "timer/Countdown.h"
 
 #include <QSet>
 #include <QTest>

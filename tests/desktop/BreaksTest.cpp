@@ -4,7 +4,7 @@
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "desktop/BrightnessHUD.h"
 
 #include "desktop/Popups.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QTest>

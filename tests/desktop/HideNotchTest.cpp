@@ -2,7 +2,7 @@
 // bookkeeping over fake displays; on this system's displays nothing is touched.
 #include "desktop/HideNotch.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QDir>
 #include <QRegularExpression>

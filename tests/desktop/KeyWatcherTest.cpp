@@ -3,10 +3,10 @@
 #include "desktop/KeyWatcher.h"
 
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyMonitor.h"
-#include "platform/KeyTyper.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/KeyCodes.h"
+#include "platform/x11/KeyMonitor.h"
+#include "platform/x11/KeyTyper.h"
 #include "support/OffMain.h"
 
 #include <QSignalSpy>

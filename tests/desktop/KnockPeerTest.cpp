@@ -4,7 +4,7 @@
 #include "desktop/Knock.h"
 
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/OffMain.h"
 #include "support/XvfbSession.h"
 

@@ -5,11 +5,11 @@
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyMonitor.h"
-#include "platform/MotionSensor.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/system/MotionSensor.h"
+#include "platform/x11/KeyCodes.h"
+#include "platform/x11/KeyMonitor.h"
 #include "support/OffMain.h"
 
 #include <QRandomGenerator>

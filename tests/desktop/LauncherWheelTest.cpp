@@ -4,7 +4,7 @@
 #include "desktop/WheelView.h"
 
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QKeyEvent>
 #include <QTest>

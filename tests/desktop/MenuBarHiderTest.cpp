@@ -1,7 +1,7 @@
 // The menu-bar hider's controller against a status bar that records what it is asked, on virtual
 // time; and the Linux tray, which cannot hide anything, so nothing is created.
 #include "desktop/MenuBarHider.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

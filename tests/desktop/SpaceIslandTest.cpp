@@ -3,8 +3,8 @@
 #include "desktop/SpaceIsland.h"
 
 #include "monitors/Spaces.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/XvfbSession.h"
 

@@ -2,7 +2,7 @@
 // pseudo-terminal, and the tab.
 #include "desktop/TerminalSession.h"
 #include "desktop/TerminalTab.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // a private sound server's sink.
 #include "desktop/TypingSounds.h"
 
-#include "platform/ClickStream.h"
-#include "platform/Defaults.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/ClickStream.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/files/Defaults.h"
 #include "support/PulseSession.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // (text, logo, or the text when the logo is unusable) and how the pixels come out.
 #include "desktop/Watermark.h"
 
-#include "platform/Defaults.h"
-#include "platform/UserAccount.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/UserAccount.h"
 
 #include <QColor>
 #include <QFile>

@@ -2,9 +2,9 @@
 // reserves a strip at the top, and an xterm to move.
 #include "desktop/WindowDragSnap.h"
 #include "desktop/WindowSnap.h"
-#include "platform/Defaults.h"
-#include "platform/WindowControl.h"
-#include "platform/X11.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/WindowControl.h"
+#include "platform/x11/X11.h"
 
 #include "support/XvfbSession.h"
 

@@ -3,7 +3,7 @@
 #include "desktop/WindowSnap.h"
 #include "desktop/SnapZonesView.h"
 #include "desktop/WindowDragSnap.h"
-#include "platform/WindowControl.h"
+#include "platform/x11/WindowControl.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,18 +1,18 @@
 #include "diagnostics/CheckBlocks.h"
 
-#include "app/DiagnosticRuns.h"
 #include "clipboard/Clipboard.h"
 #include "diagnostics/CheckFixtures.h"
 #include "island/KeyboardCleaner.h"
 #include "media/AudioLevels.h"
 #include "monitors/SystemStats.h"
-#include "platform/Defaults.h"
-#include "platform/KeyCodes.h"
-#include "platform/Screens.h"
-#include "productivity/Countdown.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/KeyCodes.h"
+#include "platform/x11/Screens.h"
+#include "selftest/CheckLists.h"
 #include "support/IslandFixture.h"
 #include "support/PrivateBus.h"
 #include "support/TestFiles.h"
+#include "timer/Countdown.h"
 
 #include <QFile>
 #include <QStringList>

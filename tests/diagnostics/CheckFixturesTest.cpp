@@ -1,6 +1,6 @@
 #include "diagnostics/CheckFixtures.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QDir>
 #include <QFile>

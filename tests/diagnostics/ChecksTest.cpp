@@ -1,6 +1,6 @@
 #include "diagnostics/Checks.h"
 
-#include "app/DiagnosticRuns.h"
+#include "selftest/CheckLists.h"
 
 #include <QSet>
 #include <QStringList>

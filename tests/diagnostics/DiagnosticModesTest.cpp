@@ -1,7 +1,7 @@
 // The command-line modes run as the program runs them: the built Lumbra in a child process with a
 // home of its own and no display.
 #include "diagnostics/Snapshot.h"
-#include "island/SceneLists.h"
+#include "scenes/SceneLists.h"
 #include "support/OffMain.h"
 #include "support/PrivateBus.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/HomeCards.h"
 #include "home/HomeCard.h"
-#include "platform/Defaults.h"
-#include "platform/SerialQueue.h"
+#include "platform/base/SerialQueue.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
 #include "ui/IslandSlider.h"

@@ -3,8 +3,8 @@
 // that records what it is asked.
 #include "home/Displays.h"
 
-#include "platform/Defaults.h"
-#include "platform/SerialQueue.h"
+#include "platform/base/SerialQueue.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
 

@@ -3,7 +3,7 @@
 #include "agents/AIUsageCard.h"
 #include "app/HomeCards.h"
 #include "home/HomeTab.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "ui/HomeGrid.h"
 

@@ -3,7 +3,7 @@
 #include "app/HomeCards.h"
 #include "core/NotchModel.h"
 #include "home/HomeCard.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "home/HomeControlsTab.h"
 #include "home/HomeTile.h"
 #include "home/TileGrid.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "ui/IslandButton.h"
 #include "ui/Spinner.h"
 #include "ui/TextBlock.h"

@@ -9,8 +9,8 @@
 #include "monitors/BatteryCard.h"
 #include "monitors/NetworkCard.h"
 #include "monitors/WeatherCard.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "ui/HomeGrid.h"
 

@@ -1,7 +1,7 @@
 // The Saved Links card over "links.saved": how a line reads and what it opens, offscreen, with the
 // desktop's opener replaced by a recorder.
 #include "home/LinksCard.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/OpenedUrls.h"
 #include "ui/LineButton.h"
 #include "ui/TextLine.h"

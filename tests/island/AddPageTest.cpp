@@ -2,8 +2,8 @@
 // switch tiles and what their clicks write, and the application list rule.
 #include "tools/AddPage.h"
 #include "island/AddPageFeeds.h"
-#include "platform/AppIndex.h"
-#include "platform/Defaults.h"
+#include "platform/apps/AppIndex.h"
+#include "platform/files/Defaults.h"
 #include "support/IslandFixture.h"
 #include "support/OffMain.h"
 #include "support/TestFiles.h"

@@ -6,7 +6,7 @@
 #include "island/NotchPlacement.h"
 #include "notifications/BannerMirror.h"
 #include "notifications/BannerView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 

@@ -5,8 +5,8 @@
 #include "clipboard/Shelf.h"
 #include "core/NotchModel.h"
 #include "desktop/Watermark.h"
-#include "platform/Defaults.h"
-#include "platform/Support.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/Support.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "island/CaptureOverlay.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QApplication>
 #include <QGuiApplication>

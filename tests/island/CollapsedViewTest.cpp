@@ -1,15 +1,15 @@
 #include "island/CollapsedView.h"
 
+#include "calendar/Agenda.h"
 #include "core/Motion.h"
 #include "media/AudioStandIn.h"
 #include "media/Bars.h"
 #include "media/LyricView.h"
 #include "media/NowPlaying.h"
-#include "platform/Clock.h"
-#include "productivity/Agenda.h"
-#include "productivity/Countdown.h"
+#include "platform/base/Clock.h"
 #include "support/IslandFixture.h"
 #include "support/RecordingApplications.h"
+#include "timer/Countdown.h"
 #include "trackers/ActivityRings.h"
 #include "ui/Look.h"
 

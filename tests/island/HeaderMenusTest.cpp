@@ -2,9 +2,9 @@
 #include "island/CaffeineButton.h"
 #include "island/HeaderButton.h"
 #include "island/MoreActions.h"
-#include "platform/Defaults.h"
-#include "productivity/Countdown.h"
+#include "platform/files/Defaults.h"
 #include "support/IslandFixture.h"
+#include "timer/Countdown.h"
 #include "ui/HoverCard.h"
 
 #include <QMenu>

@@ -6,9 +6,9 @@
 #include "core/AppQuit.h"
 #include "monitors/Battery.h"
 #include "monitors/Devices.h"
-#include "platform/BlueZ.h"
-#include "platform/Defaults.h"
-#include "platform/Processes.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/BlueZ.h"
+#include "platform/system/Processes.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
 

@@ -4,7 +4,7 @@
 #include "island/NotchPlacement.h"
 #include "island/NotchShape.h"
 #include "island/NotchView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/IslandFixture.h"
 #include "support/TestFiles.h"

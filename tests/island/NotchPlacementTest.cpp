@@ -1,7 +1,7 @@
 #include "island/NotchPlacement.h"
 #include "core/NotchModel.h"
 #include "island/NotchPanel.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QGuiApplication>
 #include <QScreen>

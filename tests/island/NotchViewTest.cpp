@@ -15,7 +15,7 @@
 #include "island/ScaledPanel.h"
 #include "notifications/BannerMirror.h"
 #include "notifications/BannerView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/IslandFixture.h"
 
 #include <QAccessible>

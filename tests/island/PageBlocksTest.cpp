@@ -4,7 +4,7 @@
 #include "ui/StatRow.h"
 
 #include "monitors/SystemStats.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QLabel>
 #include <QMouseEvent>

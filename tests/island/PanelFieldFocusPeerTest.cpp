@@ -5,7 +5,7 @@
 #include "island/NotchPanel.h"
 #include "island/NotchPlacement.h"
 #include "island/NotchView.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 

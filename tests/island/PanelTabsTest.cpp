@@ -4,8 +4,8 @@
 
 #include "core/AppQuit.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/HapticPerformer.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/HapticPerformer.h"
 #include "settings/SettingsData.h"
 #include "ui/Look.h"
 

@@ -6,9 +6,9 @@
 #include "island/CollapsedView.h"
 #include "media/MusicPeek.h"
 #include "media/NowPlaying.h"
-#include "productivity/Countdown.h"
-#include "productivity/TimerPeek.h"
 #include "support/IslandFixture.h"
+#include "timer/Countdown.h"
+#include "timer/TimerPeek.h"
 #include "ui/ArtTint.h"
 #include "ui/Look.h"
 

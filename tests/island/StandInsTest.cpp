@@ -4,7 +4,7 @@
 #include "island/HeaderButton.h"
 #include "island/TabStrip.h"
 #include "media/Calls.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/IslandFixture.h"
 #include "tools/AddPage.h"
 #include "ui/Placeholder.h"

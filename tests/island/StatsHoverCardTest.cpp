@@ -3,7 +3,7 @@
 
 #include "core/NotchModel.h"
 #include "monitors/SystemStats.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "ui/Look.h"
 

@@ -1,6 +1,6 @@
 #include "island/TabContent.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "diagnostics/Snapshot.h"
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
-#include "island/SceneLists.h"
-#include "platform/Defaults.h"
-#include "productivity/Countdown.h"
+#include "platform/files/Defaults.h"
+#include "scenes/SceneLists.h"
+#include "timer/Countdown.h"
 #include "widgets/DesktopWidget.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "lockscreen/FaceProbe.h"
 
-#include "platform/Clock.h"
-#include "platform/FrameSource.h"
+#include "platform/base/Clock.h"
+#include "platform/camera/FrameSource.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

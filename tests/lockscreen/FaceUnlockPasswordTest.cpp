@@ -2,9 +2,9 @@
 // gnome-keyring on a private bus keeps it.
 #include "lockscreen/FaceUnlock.h"
 
-#include "platform/Defaults.h"
-#include "platform/Keychain.h"
-#include "platform/LoginPassword.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/Keychain.h"
+#include "platform/session/LoginPassword.h"
 #include "support/KeyringDaemon.h"
 #include "support/OffMain.h"
 #include "support/PamMatrix.h"

@@ -1,9 +1,9 @@
 #include "lockscreen/FaceUnlock.h"
 
 #include "lockscreen/FaceLog.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/FrameSource.h"
+#include "platform/base/Clock.h"
+#include "platform/camera/FrameSource.h"
+#include "platform/files/Defaults.h"
 #include "support/OffMain.h"
 
 #include "support/FacePrintSamples.h"

@@ -2,9 +2,9 @@
 // card shows, over a feed of made-up readings and virtual time.
 #include "lockscreen/LockCards.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/MoneyFormat.h"
+#include "platform/base/Clock.h"
+#include "platform/base/MoneyFormat.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
 #include "support/ScopedZone.h"

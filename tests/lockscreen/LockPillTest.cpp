@@ -2,8 +2,8 @@
 // while shown, inside the island's outline.
 #include "lockscreen/LockPill.h"
 
-#include "platform/Clock.h"
-#include "platform/DayFormat.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DayFormat.h"
 #include "support/ScopedZone.h"
 #include "ui/SymbolView.h"
 

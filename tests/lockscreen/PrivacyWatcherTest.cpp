@@ -8,9 +8,9 @@
 #include "lockscreen/FaceLog.h"
 #include "lockscreen/FaceScan.h"
 #include "lockscreen/FaceUnlock.h"
-#include "platform/Clock.h"
-#include "platform/FrameSource.h"
-#include "platform/SessionLocker.h"
+#include "platform/base/Clock.h"
+#include "platform/camera/FrameSource.h"
+#include "platform/session/SessionLocker.h"
 #include "support/OffMain.h"
 #include "support/PrivateBus.h"
 

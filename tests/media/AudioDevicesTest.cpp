@@ -1,9 +1,9 @@
 #include "media/AudioDevices.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "support/PulseSession.h"
 #include "ui/Symbols.h"
 

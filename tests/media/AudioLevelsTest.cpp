@@ -1,6 +1,6 @@
 #include "media/AudioLevels.h"
 #include "media/MeterTap.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
 #include "support/PulseSession.h"
 
 #include <QRegularExpression>

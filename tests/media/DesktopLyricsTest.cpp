@@ -1,8 +1,8 @@
 #include "media/DesktopLyrics.h"
 
 #include "media/NowPlaying.h"
-#include "platform/Defaults.h"
-#include "platform/X11.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/X11.h"
 #include "support/IslandFixture.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"

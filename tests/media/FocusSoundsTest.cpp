@@ -1,6 +1,6 @@
 #include "media/FocusSounds.h"
-#include "platform/Clock.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/base/Clock.h"
 #include "support/PulseSession.h"
 
 #include <QSignalSpy>

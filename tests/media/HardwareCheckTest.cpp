@@ -1,5 +1,5 @@
 #include "media/HardwareCheck.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
 #include "support/PulseSession.h"
 #include "support/XvfbSession.h"
 

@@ -1,7 +1,7 @@
 #include "media/Lyrics.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/OffMain.h"

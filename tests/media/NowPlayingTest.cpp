@@ -1,8 +1,8 @@
 #include "media/NowPlaying.h"
 
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/OffMain.h"

@@ -1,7 +1,7 @@
 #include "media/StreamGains.h"
 
 #include "media/AppVolumes.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/PulseAudio.h"
 #include "support/PlaybackStreams.h"
 #include "support/PulseSession.h"
 

@@ -1,7 +1,7 @@
 #include "media/SystemMedia.h"
 
 #include "media_helper/MediaPeers.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "support/PrivateBus.h"
 
 #include <QBuffer>

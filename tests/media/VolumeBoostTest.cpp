@@ -4,9 +4,9 @@
 #include "core/NotchModel.h"
 #include "media/AppVolumes.h"
 #include "media/StreamGains.h"
-#include "platform/AudioProcesses.h"
-#include "platform/Defaults.h"
-#include "platform/PulseAudio.h"
+#include "platform/audio/AudioProcesses.h"
+#include "platform/audio/PulseAudio.h"
+#include "platform/files/Defaults.h"
 #include "support/PlaybackStreams.h"
 #include "support/PulseSession.h"
 

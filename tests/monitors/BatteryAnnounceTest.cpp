@@ -4,8 +4,8 @@
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 
 #include <QTest>

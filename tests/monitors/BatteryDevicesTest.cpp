@@ -2,8 +2,8 @@
 // python3-dbusmock's bluez5 template on a private bus.
 #include "monitors/BatteryDevices.h"
 
-#include "platform/BlueZ.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
+#include "platform/session/BlueZ.h"
 #include "support/OffMain.h"
 #include "support/PrivateBus.h"
 

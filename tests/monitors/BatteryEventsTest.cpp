@@ -1,7 +1,7 @@
 // Power changes announced by UPower's display device poll the battery at once: against the upower
 // stand-in of python3-dbusmock on a private bus.
 #include "monitors/Battery.h"
-#include "platform/UPower.h"
+#include "platform/session/UPower.h"
 
 #include "support/PrivateBus.h"
 

@@ -2,10 +2,10 @@
 // on a private X server with two screens and no compositor.
 #include "monitors/ScreenGlow.h"
 
-#include "platform/Clock.h"
-#include "platform/Compositing.h"
-#include "platform/Defaults.h"
-#include "platform/X11.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Compositing.h"
+#include "platform/x11/X11.h"
 #include "settings/SettingsData.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"

@@ -3,8 +3,8 @@
 
 #include "app/Services.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "support/TestFiles.h"
 

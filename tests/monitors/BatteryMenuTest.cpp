@@ -3,8 +3,8 @@
 
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
-#include "platform/BlueZ.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/BlueZ.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
 

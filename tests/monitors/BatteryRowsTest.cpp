@@ -9,8 +9,8 @@
 #include "settings/SimpleRow.h"
 
 #include "core/NamedColor.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/Look.h"
 #include "ui/TextBlock.h"
 

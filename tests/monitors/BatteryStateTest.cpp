@@ -2,9 +2,9 @@
 #include "monitors/Battery.h"
 
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/PowerSupply.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/system/PowerSupply.h"
 #include "settings/SettingsData.h"
 #include "support/TestFiles.h"
 

@@ -1,10 +1,10 @@
 // The battery model read from fixture copies of /sys/class/power_supply.
 #include "monitors/Battery.h"
-#include "platform/PowerSupply.h"
+#include "platform/system/PowerSupply.h"
 
 #include "support/TestFiles.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "ui/Look.h"
 

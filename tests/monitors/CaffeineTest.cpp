@@ -2,9 +2,9 @@
 // Inhibit/UnInhibit, logind's idle inhibitor when there is no screen saver, and neither.
 #include "monitors/Caffeine.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/KeepAwake.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/KeepAwake.h"
 #include "settings/SettingsData.h"
 #include "support/PrivateBus.h"
 

@@ -1,7 +1,7 @@
 // Bluetooth devices from BlueZ: python3-dbusmock's bluez5 template on a private bus.
 #include "monitors/Devices.h"
 
-#include "platform/BlueZ.h"
+#include "platform/session/BlueZ.h"
 
 #include "island/BatteryPage.h"
 #include "monitors/Battery.h"

@@ -2,8 +2,8 @@
 // private bus, and no daemon at all.
 #include "monitors/LowPower.h"
 
-#include "platform/Defaults.h"
-#include "platform/PowerProfiles.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/PowerProfiles.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
 #include "support/PrivateBus.h"

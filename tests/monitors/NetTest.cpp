@@ -1,9 +1,9 @@
 // The network model: Wi-Fi texts, the traffic history, the echo host and the speed test.
 #include "monitors/Net.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/UrlLoader.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/OffMain.h"

@@ -1,8 +1,8 @@
 // Wi-Fi from NetworkManager: python3-dbusmock's networkmanager template on a private bus.
 #include "monitors/Net.h"
 
-#include "platform/Defaults.h"
-#include "platform/NetworkManager.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/NetworkManager.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/PrivateBus.h"

@@ -2,8 +2,8 @@
 #include "monitors/Devices.h"
 #include "monitors/DevicesCard.h"
 #include "monitors/SpacesCard.h"
-#include "platform/BlueZ.h"
-#include "platform/Desktops.h"
+#include "platform/session/BlueZ.h"
+#include "platform/x11/Desktops.h"
 #include "support/XvfbSession.h"
 
 #include <QProcess>

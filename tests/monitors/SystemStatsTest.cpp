@@ -1,7 +1,7 @@
 // The statistics model: a real sample, process ranking and texts.
 #include "monitors/SystemStats.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QSignalSpy>
 #include <QTest>

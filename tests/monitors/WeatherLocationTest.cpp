@@ -1,9 +1,9 @@
 // The weather's place from GeoClue2: objects scripted with python3-dbusmock on a private bus.
 #include "monitors/Weather.h"
 
-#include "platform/Defaults.h"
-#include "platform/GeoClue.h"
-#include "platform/UrlLoader.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
+#include "platform/session/GeoClue.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/PrivateBus.h"

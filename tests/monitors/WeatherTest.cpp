@@ -1,9 +1,9 @@
 // The weather model: codes, forecast times, the requests it sends and what it makes of replies.
 #include "monitors/Weather.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/UrlLoader.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/OffMain.h"

@@ -5,8 +5,8 @@
 #include "notifications/NotificationsTab.h"
 
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/IslandButton.h"
 #include "ui/Placeholder.h"
 

@@ -2,8 +2,8 @@
 // server (python3-dbusmock's) and notify-send. The monitor only reads: the sender still gets its
 // answer, and the monitor stays connected through a run of notifications.
 #include "notifications/BannerMirror.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationMonitor.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/NotificationMonitor.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>

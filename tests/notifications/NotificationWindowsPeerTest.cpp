@@ -1,9 +1,9 @@
 // Moving the notification server's popups into a corner, on a real X server with openbox: only
 // windows of the notification type move, and they stay once in place.
 #include "notifications/BannerMirror.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationWindows.h"
-#include "platform/X11.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/NotificationWindows.h"
+#include "platform/x11/X11.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 

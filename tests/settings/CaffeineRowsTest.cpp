@@ -5,9 +5,9 @@
 #include "app/KeepAwakeRows.h"
 
 #include "monitors/Caffeine.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/KeepAwake.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/KeepAwake.h"
 #include "settings/SettingsData.h"
 #include "ui/IslandButton.h"
 #include "ui/TextBlock.h"

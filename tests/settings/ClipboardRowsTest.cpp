@@ -1,7 +1,7 @@
 // The Clipboard pane's live rows over a feed the test fills: the counts, "Empty", "1 items", and
 // the ignored applications with their "Remove".
 #include "settings/ClipboardRows.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "ui/IslandButton.h"
 #include "ui/TextBlock.h"

@@ -4,7 +4,7 @@
 
 #include "app/KnockWiring.h"
 #include "desktop/Knock.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/DynamicRows.h"
 #include "ui/Look.h"
 #include "ui/TextLine.h"

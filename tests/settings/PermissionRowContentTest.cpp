@@ -1,6 +1,6 @@
 #include "settings/PermissionRowContent.h"
 #include "core/NotchModel.h"
-#include "platform/PermissionProbe.h"
+#include "platform/base/PermissionProbe.h"
 #include "settings/AboutHeaderContent.h"
 #include "settings/SettingsActions.h"
 #include "settings/SettingsPanes.h"

@@ -1,6 +1,6 @@
 // The Quick Search pane's engine rows and the Rolleo pane's script row: the add form's enable rule
 // and clearing, "Use" and "Delete", the empty list, and the script's word count and storage.
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/DynamicRows.h"
 #include "settings/EngineRows.h"
 #include "settings/RolleoScriptRow.h"

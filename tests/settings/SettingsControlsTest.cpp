@@ -1,8 +1,8 @@
 // The row controls that edit one setting each, the look cards, the display picker, the tab order
 // rows, the home preview and the shortcut recorder, as real widgets offscreen.
 #include "core/HomeLayout.h"
-#include "platform/Defaults.h"
-#include "platform/KeyCodes.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/KeyCodes.h"
 #include "settings/AddCardButton.h"
 #include "settings/CardsRow.h"
 #include "settings/DisplayPicker.h"

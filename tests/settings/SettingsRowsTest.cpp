@@ -1,6 +1,6 @@
 // Rows, their controls and the sections that hold them, as real widgets offscreen.
 #include "core/Motion.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/DynamicRows.h"
 #include "settings/IconTile.h"
 #include "settings/InfoRow.h"

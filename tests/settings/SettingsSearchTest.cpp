@@ -1,7 +1,7 @@
 // The settings search: which rows a query finds, in which order, under which pane.
 #include "settings/SettingsSearch.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/RowView.h"
 #include "settings/SearchResults.h"
 #include "settings/SettingsState.h"

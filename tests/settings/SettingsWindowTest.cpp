@@ -2,7 +2,7 @@
 // search and pane area across shows and closes, its size limits and its saved frame.
 #include "settings/SettingsWindow.h"
 #include "core/AppQuit.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/PaneView.h"
 #include "settings/SearchResults.h"
 #include "settings/SectionView.h"

@@ -2,7 +2,7 @@
 // placeholder.
 #include "settings/StocksRows.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "settings/DynamicRows.h"
 #include "ui/IslandButton.h"
 

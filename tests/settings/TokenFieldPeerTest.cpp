@@ -1,8 +1,8 @@
 // Text field rows: plain keys write every edit to the settings; token keys keep their text in a
 // real Secret Service (gnome-keyring on a private bus) and never in the settings.
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/Keychain.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/Keychain.h"
 #include "settings/FieldRow.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsHooks.h"

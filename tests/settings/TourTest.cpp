@@ -1,9 +1,9 @@
 // The feature tour offscreen: its stops on the real island model, its keys, what it puts back.
 #include "settings/Tour.h"
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/KeyPanel.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/KeyPanel.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsHooks.h"
 #include "settings/SettingsMainWindow.h"

@@ -3,7 +3,7 @@
 // The coding agent's end of one hook connection, for tests of the agent bridge's dispatcher: the
 // event is handed over as the socket's pool hands it on, and the test reads what comes back.
 #include "agents/AgentHook.h"
-#include "platform/UnixConnection.h"
+#include "platform/net/UnixConnection.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

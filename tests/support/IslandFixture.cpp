@@ -2,15 +2,15 @@
 
 #include "agents/AgentHook.h"
 #include "agents/AgentTurns.h"
+#include "calendar/Agenda.h"
 #include "desktop/WindowDragSnap.h"
 #include "media/Calls.h"
 #include "media/NowPlaying.h"
 #include "media/SystemMedia.h"
 #include "notifications/BannerMirror.h"
-#include "platform/Defaults.h"
-#include "productivity/Agenda.h"
-#include "productivity/Countdown.h"
+#include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
+#include "timer/Countdown.h"
 
 IslandTest::IslandTest() {
     // Tests of one process share the settings store: start each from the registered defaults.

@@ -5,7 +5,7 @@
 #include "core/HUDMetrics.h"
 #include "core/NotchModel.h"
 #include "media/LyricLine.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

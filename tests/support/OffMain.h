@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OffMain.h"
+#include "platform/base/OffMain.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/X11.h"
+#include "platform/x11/X11.h"
 #include "support/XvfbSession.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "tools/Markup.h"
 #include "core/NamedColor.h"
 #include "island/Capture.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/FakePasteboard.h"
 #include "support/IslandFixture.h"
 #include "support/TestFiles.h"

@@ -2,7 +2,7 @@
 // panel goes.
 #include "core/NotchModel.h"
 #include "island/PillButton.h"
-#include "platform/KeyPanel.h"
+#include "platform/x11/KeyPanel.h"
 #include "tools/Palette.h"
 #include "tools/PaletteModel.h"
 #include "tools/PaletteView.h"

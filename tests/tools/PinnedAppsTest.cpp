@@ -3,8 +3,8 @@
 #include "tools/PinnedApps.h"
 
 #include "core/NotchModel.h"
-#include "platform/AppIndex.h"
-#include "platform/Defaults.h"
+#include "platform/apps/AppIndex.h"
+#include "platform/files/Defaults.h"
 #include "support/TestFiles.h"
 
 #include <QImage>

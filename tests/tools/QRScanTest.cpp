@@ -1,5 +1,5 @@
 #include "tools/QRScan.h"
-#include "platform/Barcodes.h"
+#include "platform/engines/Barcodes.h"
 #include "support/FakePasteboard.h"
 #include "support/IslandFixture.h"
 #include "support/OpenedUrls.h"

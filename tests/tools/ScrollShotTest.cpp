@@ -1,7 +1,7 @@
 #include "tools/ScrollShot.h"
-#include "platform/Defaults.h"
-#include "platform/SaveFile.h"
-#include "platform/Support.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
+#include "platform/files/Support.h"
 #include "support/IslandFixture.h"
 #include "support/OffMain.h"
 

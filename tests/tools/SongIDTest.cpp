@@ -4,8 +4,8 @@
 #include "app/ToolWiring.h"
 #include "core/NotchModel.h"
 #include "island/PillButton.h"
-#include "platform/Defaults.h"
-#include "platform/ShortcutScripts.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/ShortcutScripts.h"
 #include "support/OpenedUrls.h"
 #include "support/TestFiles.h"
 

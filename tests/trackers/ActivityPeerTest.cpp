@@ -1,8 +1,8 @@
 // The activity tracker and its orb against a real X server: synthetic clicks, wheel steps and
 // typing through XTest, an xterm in front for screen time, and the orb's place on the screen.
 #include "desktop/KeyWatcher.h"
-#include "platform/Defaults.h"
-#include "platform/KeyMonitor.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/KeyMonitor.h"
 #include "trackers/ActivityOrb.h"
 #include "trackers/ActivityTracker.h"
 

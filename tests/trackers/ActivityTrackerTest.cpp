@@ -2,8 +2,8 @@
 // an unreadable file kept aside), and the tick over fake inputs.
 #include "trackers/ActivityTracker.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "support/ScopedZone.h"
 #include "support/TestFiles.h"
 

@@ -6,8 +6,8 @@
 #include "trackers/ActivityTracker.h"
 #include "trackers/ScreenTimeList.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "ui/Placeholder.h"
 #include "ui/Ring.h"
 #include "ui/TextLine.h"

@@ -4,8 +4,8 @@
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
-#include "platform/Defaults.h"
-#include "platform/FocusSource.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/FocusSource.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,8 +6,8 @@
 #include "trackers/FocusTab.h"
 
 #include "core/NamedColor.h"
-#include "platform/Defaults.h"
-#include "platform/FocusSource.h"
+#include "platform/files/Defaults.h"
+#include "platform/session/FocusSource.h"
 #include "settings/FocusShortcutRows.h"
 #include "settings/PickerControl.h"
 #include "settings/RowHeader.h"

@@ -2,8 +2,8 @@
 // compact form and the alert editor.
 #include "trackers/StockRow.h"
 
-#include "platform/Defaults.h"
-#include "platform/UrlLoader.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 #include "settings/SettingsData.h"
 #include "trackers/Stocks.h"
 #include "ui/SymbolButton.h"

@@ -2,8 +2,8 @@
 // adds the first hit or the typed text, the rows follow the watch list.
 #include "trackers/StocksTab.h"
 
-#include "platform/Defaults.h"
-#include "platform/UrlLoader.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 #include "settings/SettingsData.h"
 #include "support/LoopbackHttpServer.h"
 #include "trackers/StockRow.h"

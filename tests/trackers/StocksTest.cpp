@@ -3,9 +3,9 @@
 #include "trackers/Stocks.h"
 
 #include "core/NotchModel.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/UrlLoader.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 #include "settings/SettingsData.h"
 #include "support/LoopbackHttpServer.h"
 

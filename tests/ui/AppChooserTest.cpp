@@ -1,6 +1,6 @@
 // The application chooser: what it lists, how the filter narrows it and what comes back.
 #include "ui/AppChooser.h"
-#include "platform/AppIndex.h"
+#include "platform/apps/AppIndex.h"
 #include "support/OffMain.h"
 #include "support/TestFiles.h"
 

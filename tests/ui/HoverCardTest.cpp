@@ -1,7 +1,7 @@
 // The hover card's state machine on a manual clock, and where the card hangs.
 #include "ui/HoverCard.h"
 #include "core/Motion.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "ui/HoverLabel.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The calendar and month widgets over a feed: which events each lists, the month's grid under the
 // locale's first weekday, and the event row they share.
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "widgets/CalendarWidget.h"
 #include "widgets/EventRow.h"
 #include "widgets/MonthWidget.h"

@@ -1,6 +1,6 @@
 #include "widgets/ClockWidgets.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "widgets/ClockTimeline.h"
 #include "widgets/WorldClockWidget.h"
 

@@ -1,7 +1,7 @@
 // Widget windows under a real window manager: their hints, their layer below ordinary windows and
 // the frame they keep across a restart.
-#include "platform/Defaults.h"
-#include "platform/X11.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/X11.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 #include "widgets/DesktopWidgets.h"

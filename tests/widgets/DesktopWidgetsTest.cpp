@@ -1,7 +1,7 @@
 #include "widgets/DesktopWidgets.h"
 #include "app/DesktopWidgetViews.h"
 #include "app/Services.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "widgets/DesktopWidget.h"
 #include "widgets/PhotoWidget.h"
 #include "widgets/StatusWidgets.h"

@@ -1,8 +1,8 @@
 // The now-playing and note widgets over fake feeds: what they show for each state of their model,
 // that they follow the model at once, and that the blurred background is made once per artwork.
 #include "app/DesktopWidgetViews.h"
-#include "platform/Defaults.h"
-#include "productivity/Notes.h"
+#include "platform/files/Defaults.h"
+#include "quicktools/notes/Notes.h"
 #include "ui/ArtworkView.h"
 #include "ui/Bar.h"
 #include "ui/Look.h"

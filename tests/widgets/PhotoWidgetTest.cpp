@@ -1,6 +1,6 @@
 #include "widgets/PhotoWidget.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 
 #include <QAbstractButton>
 #include <QDir>

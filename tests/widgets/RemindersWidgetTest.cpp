@@ -2,7 +2,7 @@
 // circle that completes its reminder in the file.
 #include "widgets/RemindersWidget.h"
 #include "app/DesktopWidgetViews.h"
-#include "productivity/Agenda.h"
+#include "calendar/Agenda.h"
 #include "support/TestFiles.h"
 #include "ui/SymbolButton.h"
 #include "ui/TextLine.h"

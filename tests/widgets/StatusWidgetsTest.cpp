@@ -1,7 +1,7 @@
 #include "widgets/StatusWidgets.h"
 #include "app/DesktopWidgetViews.h"
-#include "platform/Defaults.h"
-#include "productivity/Countdown.h"
+#include "platform/files/Defaults.h"
+#include "timer/Countdown.h"
 #include "ui/PeekButton.h"
 #include "ui/Ring.h"
 

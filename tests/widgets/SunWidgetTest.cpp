@@ -1,5 +1,5 @@
 #include "widgets/SunWidget.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 #include "widgets/ClockTimeline.h"
 
 #include <QLocale>

@@ -1,9 +1,9 @@
 // The stocks, screen-time and activity widgets over fake feeds: their texts under two locales, the
 // rows they keep, the bar's segments and the numbers under the rings.
 #include "app/DesktopWidgetViews.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "productivity/Countdown.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
+#include "timer/Countdown.h"
 #include "trackers/ActivityTracker.h"
 #include "ui/Look.h"
 #include "ui/Placeholder.h"

@@ -1,5 +1,5 @@
 #include "widgets/WeatherWidget.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Every widget drawn on its window's size: something shows, inside the rounded corners only.
 #include "app/DesktopWidgetViews.h"
 #include "diagnostics/Snapshot.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/base/Clock.h"
+#include "platform/files/Defaults.h"
 #include "widgets/DesktopWidget.h"
 #include "widgets/DesktopWidgets.h"
 

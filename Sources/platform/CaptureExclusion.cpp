@@ -1,9 +1,0 @@
-#include "platform/CaptureExclusion.h"
-
-namespace CaptureExclusion {
-
-bool available() { return false; }
-
-bool apply(QWidget*, bool excluded) { return !excluded; }
-
-} // namespace CaptureExclusion

@@ -1,9 +1,0 @@
-#include "platform/PanelFocus.h"
-
-namespace {
-PanelFocus* g_focus = nullptr;
-}
-
-PanelFocus* PanelFocus::current() { return g_focus; }
-
-void PanelFocus::install(PanelFocus* focus) { g_focus = focus; }

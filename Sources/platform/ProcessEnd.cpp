@@ -1,5 +1,0 @@
-#include "platform/ProcessEnd.h"
-
-#include <unistd.h>
-
-void endProcessNow(int status) { ::_exit(status); }

@@ -1,0 +1,495 @@
+#include "platform/files/CalendarStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <libical/ical.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace CalendarStore {
+
+namespace {
+
+using Component = std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)>;
+
+// A pathological rule (every second since 1970) must not hold the island up.
+constexpr int kMaxSteps = 20000;
+
+QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+QColor greyColor() { return QColor(142, 142, 147); }
+
+// "#RRGGBB", "#RRGGBBAA" (as some clients write) or a CSS colour name.
+QColor parseColor(const QString& value) {
+    QString v = value.trimmed();
+    if (v.startsWith('#') && v.size() == 9) v = v.left(7);
+    const QColor c = QColor::fromString(v);
+    return c.isValid() ? c : greyColor();
+}
+
+// The property's value as text, for any property name (known, X- or unknown to the library).
+std::optional<QString> propertyText(icalcomponent* c, const char* name) {
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_ANY_PROPERTY)) {
+        if (qstrcmp(icalproperty_get_property_name(p), name) == 0) return text(icalproperty_get_value_as_string(p));
+    }
+    return std::nullopt;
+}
+
+// A time of the file as a moment: DATE values at local midnight, UTC as UTC, TZID through the
+// file's VTIMEZONE or the system's zones, floating times as local wall time.
+QDateTime toQt(icaltimetype t, const QByteArray& tzid = {}) {
+    if (icaltime_is_null_time(t)) return {};
+    const QDate date(t.year, t.month, t.day);
+    if (t.is_date) return QDateTime(date, QTime(0, 0));
+    const QTime time(t.hour, t.minute, t.second);
+    if (icaltime_is_utc(t)) return QDateTime(date, time, Qt::UTC);
+    if (t.zone) return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, t.zone));
+    if (!tzid.isEmpty()) {
+        const QTimeZone zone(tzid);
+        if (zone.isValid()) return QDateTime(date, time, zone);
+    }
+    return QDateTime(date, time);
+}
+
+QByteArray tzidOf(icalproperty* p) {
+    icalparameter* param = p ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
+    return param ? QByteArray(icalparameter_get_tzid(param)) : QByteArray();
+}
+
+icaltimetype timeOf(icalcomponent* c, icalproperty* p) {
+    return p ? icalproperty_get_datetime_with_component(p, c) : icaltime_null_time();
+}
+
+bool completedTodo(icalcomponent* c) {
+    return icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED ||
+           icalcomponent_get_first_property(c, ICAL_COMPLETED_PROPERTY);
+}
+
+QByteArray readAll(const QString& path, bool* ok) {
+    QFile f(path);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? f.readAll() : QByteArray();
+}
+
+// A VCALENDAR parsed without errors; an unreadable or broken file gives none.
+Component parse(const QByteArray& data, bool* clean) {
+    *clean = false;
+    if (data.trimmed().isEmpty()) return Component(nullptr, icalcomponent_free);
+    Component root(icalparser_parse_string(data.constData()), icalcomponent_free);
+    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
+        return Component(nullptr, icalcomponent_free);
+    *clean = icalcomponent_count_errors(root.get()) == 0;
+    return root;
+}
+
+Calendar describe(const QFileInfo& info, icalcomponent* root, bool clean, const Stamp& stamp) {
+    Calendar cal;
+    cal.id = info.fileName();
+    cal.path = info.absoluteFilePath();
+    cal.title = propertyText(root, "X-WR-CALNAME").value_or(QString());
+    if (cal.title.isEmpty()) cal.title = info.completeBaseName();
+    const std::optional<QString> color = propertyText(root, "COLOR");
+    const std::optional<QString> apple = propertyText(root, "X-APPLE-CALENDAR-COLOR");
+    cal.color = color ? parseColor(*color) : apple ? parseColor(*apple) : greyColor();
+    cal.hasEvents = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+    cal.hasTodos = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT);
+    cal.writable = clean;
+    cal.stamp = stamp;
+    return cal;
+}
+
+struct Span {
+    QDateTime start;
+    QDateTime end;
+};
+
+} // namespace
+
+struct Folder::File {
+    Component root{nullptr, icalcomponent_free};
+};
+
+Folder::~Folder() = default;
+
+Stamp stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size)};
+}
+
+bool readable(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+bool create(const QString& folder) {
+    if (!QDir().mkpath(folder)) return false;
+    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+std::shared_ptr<const Folder> read(const QString& folder) {
+    auto out = std::shared_ptr<Folder>(new Folder);
+    out->m_path = folder;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& info : entries) {
+        const Stamp stamp = stampOf(info.absoluteFilePath());
+        bool ok = false;
+        const QByteArray data = readAll(info.absoluteFilePath(), &ok);
+        if (!ok) continue;
+        bool clean = false;
+        Component root = parse(data, &clean);
+        if (!root) continue;
+        out->m_calendars << describe(info, root.get(), clean, stamp);
+        auto file = std::make_unique<Folder::File>();
+        file->root = std::move(root);
+        out->m_files.push_back(std::move(file));
+    }
+    return out;
+}
+
+std::optional<Calendar> Folder::calendar(const QString& id) const {
+    for (const Calendar& c : m_calendars)
+        if (c.id == id) return c;
+    return std::nullopt;
+}
+
+namespace {
+bool overlaps(const QDateTime& s, const QDateTime& e, const QDateTime& from, const QDateTime& to) {
+    return s < to && (e > from || (e == s && s >= from));
+}
+} // namespace
+
+QList<Occurrence> Folder::occurrences(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const {
+    if (!m_expanded || m_expanded->hidden != hidden || from < m_expanded->from || to > m_expanded->to)
+        m_expanded = Expanded{from, to.addDays(1), hidden, expand(from, to.addDays(1), hidden)};
+    QList<Occurrence> out;
+    for (const Occurrence& o : m_expanded->list)
+        if (overlaps(o.start, o.end, from, to)) out << o;
+    return out;
+}
+
+QList<Occurrence> Folder::expand(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const {
+    QList<Occurrence> out;
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        const Calendar& cal = m_calendars[qsizetype(i)];
+        if (hidden.contains(cal.id)) continue;
+        icalcomponent* root = m_files[i]->root.get();
+
+        // Instances moved or changed on their own: UID → the original starts they replace.
+        QHash<QString, QList<QDateTime>> moved;
+        for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+            icalproperty* rid = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
+            if (rid) moved[text(icalcomponent_get_uid(c))] << toQt(timeOf(c, rid), tzidOf(rid));
+        }
+
+        for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+            icalproperty* startProp = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+            if (!startProp) continue;
+            const icaltimetype dtstart = timeOf(c, startProp);
+            // A single event days away from the window is passed over on its written dates alone:
+            // local times are dear to compute, and most of a calendar lies outside the week.
+            const bool repeats = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY) ||
+                                 icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
+            if (!repeats && !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+                const QDate written(dtstart.year, dtstart.month, dtstart.day);
+                QDate last = written;
+                if (icalproperty* endProp = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
+                    const icaltimetype e = icalproperty_get_dtend(endProp);
+                    last = QDate(e.year, e.month, e.day);
+                } else if (icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
+                    last = written.addDays(icaldurationtype_as_int(icalcomponent_get_duration(c)) / 86400 + 1);
+                }
+                if (written.isValid() && last.isValid() &&
+                    (written > to.date().addDays(2) || last < from.date().addDays(-2)))
+                    continue;
+            }
+            const QByteArray startZone = tzidOf(startProp);
+            const QDateTime start = toQt(dtstart, startZone);
+            if (!start.isValid()) continue;
+            const bool allDay = dtstart.is_date;
+
+            qint64 length = allDay ? 86400 : 0;
+            if (icalproperty* endProp = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
+                const QDateTime end = toQt(timeOf(c, endProp), tzidOf(endProp));
+                if (end.isValid()) length = std::max<qint64>(0, start.secsTo(end));
+            } else if (icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
+                length = std::max(0, icaldurationtype_as_int(icalcomponent_get_duration(c)));
+            }
+
+            Occurrence base;
+            base.uid = text(icalcomponent_get_uid(c));
+            base.calendarId = cal.id;
+            base.title = text(icalcomponent_get_summary(c));
+            base.allDay = allDay;
+            if (icalproperty* url = icalcomponent_get_first_property(c, ICAL_URL_PROPERTY))
+                base.url = text(icalproperty_get_value_as_string(url));
+            if (icalcomponent_get_first_property(c, ICAL_LOCATION_PROPERTY))
+                base.location = text(icalcomponent_get_location(c));
+            if (icalcomponent_get_first_property(c, ICAL_DESCRIPTION_PROPERTY))
+                base.notes = text(icalcomponent_get_description(c));
+
+            // Whole days are measured on the calendar, so a day across a clock change stays a day.
+            const auto endOf = [&](const QDateTime& s) {
+                return allDay ? s.addDays(std::max<qint64>(1, length / 86400)) : s.addSecs(length);
+            };
+            const auto add = [&](const QDateTime& s) {
+                const QDateTime e = endOf(s);
+                if (!overlaps(s, e, from, to)) return;
+                Occurrence o = base;
+                o.start = s;
+                o.end = e;
+                out << o;
+            };
+
+            if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+                add(start);
+                continue;
+            }
+
+            QList<QDateTime> excluded = moved.value(base.uid);
+            for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+                 p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY))
+                excluded << toQt(timeOf(c, p), tzidOf(p));
+            const auto isExcluded = [&](const QDateTime& s) {
+                for (const QDateTime& x : excluded)
+                    if (x == s || (allDay && x.date() == s.date())) return true;
+                return false;
+            };
+
+            QList<QDateTime> starts;
+            icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+            if (!rule) starts << start;
+            for (; rule; rule = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+                const icalrecurrencetype recur = icalproperty_get_rrule(rule);
+                icalrecur_iterator* it = icalrecur_iterator_new(recur, dtstart);
+                if (!it) continue;
+                // Start near the window when the rule allows it (not with COUNT), so an old endless
+                // rule does not walk through its whole past.
+                const QDateTime lead = from.addSecs(-std::max<qint64>(length, 86400) - 86400);
+                if (recur.count == 0 && start < lead) {
+                    icaltimetype jump = dtstart;
+                    const QDateTime local = lead.toTimeZone(start.timeZone());
+                    jump.year = local.date().year();
+                    jump.month = local.date().month();
+                    jump.day = local.date().day();
+                    if (!icalrecur_iterator_set_start(it, jump)) {
+                        icalrecur_iterator_free(it);
+                        it = icalrecur_iterator_new(recur, dtstart);
+                        if (!it) continue;
+                    }
+                }
+                for (int step = 0; step < kMaxSteps; ++step) {
+                    icaltimetype next = icalrecur_iterator_next(it);
+                    if (icaltime_is_null_time(next)) break;
+                    next.zone = dtstart.zone;
+                    next.is_date = dtstart.is_date;
+                    const QDateTime s = toQt(next, startZone);
+                    if (!s.isValid() || s >= to) break;
+                    starts << s;
+                }
+                icalrecur_iterator_free(it);
+            }
+            for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
+                 p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
+                const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
+                icaltimetype t = icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
+                if (!t.zone && !icaltime_is_utc(t)) t.zone = dtstart.zone;
+                const QDateTime s = toQt(t, tzidOf(p).isEmpty() ? startZone : tzidOf(p));
+                if (s.isValid()) starts << s;
+            }
+            std::stable_sort(starts.begin(), starts.end());
+            starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+            for (const QDateTime& s : starts)
+                if (!isExcluded(s)) add(s);
+        }
+    }
+    return out;
+}
+
+QList<Todo> Folder::todos() const {
+    QList<Todo> out;
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        icalcomponent* root = m_files[i]->root.get();
+        for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
+            Todo t;
+            t.uid = text(icalcomponent_get_uid(c));
+            t.calendarId = m_calendars[qsizetype(i)].id;
+            t.title = text(icalcomponent_get_summary(c));
+            if (icalproperty* due = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY)) {
+                const icaltimetype when = timeOf(c, due);
+                const QDateTime d = toQt(when, tzidOf(due));
+                if (d.isValid()) {
+                    t.due = d;
+                    t.dueHasTime = !when.is_date;
+                }
+            }
+            t.hasAlarm = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT);
+            t.completed = completedTodo(c);
+            out << t;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+icaltimetype floatingTime(const QDateTime& local, bool withTime) {
+    icaltimetype t = icaltime_null_time();
+    const QDateTime l = local.toLocalTime();
+    t.year = l.date().year();
+    t.month = l.date().month();
+    t.day = l.date().day();
+    t.is_date = withTime ? 0 : 1;
+    if (withTime) {
+        t.hour = l.time().hour();
+        t.minute = l.time().minute();
+        t.second = 0;
+    }
+    return t;
+}
+
+icaltimetype utcTime(const QDateTime& when) {
+    const QByteArray s = when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+    return icaltime_from_string(s.constData());
+}
+
+// Reads the file afresh, lets `change` edit it and writes it back whole, unless the file moved on
+// since the caller's stamp or did not parse cleanly.
+WriteResult rewrite(const QString& path, const Stamp& expected,
+                    const std::function<WriteResult(icalcomponent*)>& change) {
+    const Stamp now = stampOf(path);
+    if (!(now == expected)) return WriteResult::Changed;
+    Component root(nullptr, icalcomponent_free);
+    if (now.modifiedNs < 0) {
+        root.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+        icalcomponent_add_property(root.get(), icalproperty_new_version("2.0"));
+        icalcomponent_add_property(root.get(), icalproperty_new_prodid("-//Lumbra//Reminders//EN"));
+        icalproperty* name = icalproperty_new_x(QFileInfo(path).completeBaseName().toUtf8().constData());
+        icalproperty_set_x_name(name, "X-WR-CALNAME");
+        icalcomponent_add_property(root.get(), name);
+    } else {
+        bool ok = false;
+        const QByteArray data = readAll(path, &ok);
+        if (!ok) return WriteResult::Failed;
+        bool clean = false;
+        root = parse(data, &clean);
+        if (!root || !clean) return WriteResult::Unparsable;
+    }
+    const WriteResult changed = change(root.get());
+    if (changed != WriteResult::Saved) return changed;
+
+    char* out = icalcomponent_as_ical_string_r(root.get());
+    if (!out) return WriteResult::Failed;
+    const QByteArray bytes(out);
+    free(out);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return WriteResult::Failed;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return WriteResult::Failed;
+    }
+    // Someone wrote the file while this change was being made: theirs stays.
+    if (!(stampOf(path) == expected)) {
+        file.cancelWriting();
+        return WriteResult::Changed;
+    }
+    return file.commit() ? WriteResult::Saved : WriteResult::Failed;
+}
+
+} // namespace
+
+WriteResult addTodo(const QString& path, const Stamp& expected, const NewTodo& todo) {
+    return rewrite(path, expected, [&](icalcomponent* root) {
+        icalcomponent* c = icalcomponent_new(ICAL_VTODO_COMPONENT);
+        const QDateTime stamp = QDateTime::currentDateTimeUtc();
+        icalcomponent_set_uid(c, todo.uid.toUtf8().constData());
+        icalcomponent_set_dtstamp(c, utcTime(stamp));
+        icalcomponent_add_property(c, icalproperty_new_created(utcTime(stamp)));
+        icalcomponent_set_summary(c, todo.title.toUtf8().constData());
+        icalcomponent_set_status(c, ICAL_STATUS_NEEDSACTION);
+        if (todo.due) {
+            icalcomponent_add_property(c, icalproperty_new_due(floatingTime(*todo.due, todo.dueHasTime)));
+            icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            icalcomponent_add_property(alarm, icalproperty_new_description(todo.title.toUtf8().constData()));
+            icaltriggertype trigger{};
+            trigger.time = utcTime(*todo.due);
+            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+            icalcomponent_add_component(c, alarm);
+        }
+        icalcomponent_add_component(root, c);
+        return WriteResult::Saved;
+    });
+}
+
+WriteResult completeTodo(const QString& path, const Stamp& expected, const QString& uid, const QDateTime& when) {
+    if (expected.modifiedNs < 0) return WriteResult::Missing;
+    return rewrite(path, expected, [&](icalcomponent* root) {
+        const QByteArray id = uid.toUtf8();
+        bool found = false;
+        for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
+            if (qstrcmp(icalcomponent_get_uid(c), id.constData()) != 0) continue;
+            found = true;
+            icalcomponent_set_status(c, ICAL_STATUS_COMPLETED);
+            while (icalproperty* p = icalcomponent_get_first_property(c, ICAL_COMPLETED_PROPERTY)) {
+                icalcomponent_remove_property(c, p);
+                icalproperty_free(p);
+            }
+            icalcomponent_add_property(c, icalproperty_new_completed(utcTime(when)));
+            while (icalproperty* p = icalcomponent_get_first_property(c, ICAL_PERCENTCOMPLETE_PROPERTY)) {
+                icalcomponent_remove_property(c, p);
+                icalproperty_free(p);
+            }
+            icalcomponent_add_property(c, icalproperty_new_percentcomplete(100));
+        }
+        return found ? WriteResult::Saved : WriteResult::Missing;
+    });
+}
+
+Watch::Watch(const QString& folder, QObject* parent)
+    : QObject(parent), m_folder(folder), m_watcher(new QFileSystemWatcher(this)) {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(250);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        track();
+        emit changed();
+    });
+    const auto poke = [this](const QString&) { m_settle.start(); };
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, poke);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, poke);
+    track();
+}
+
+void Watch::rewatch() { track(); }
+
+// The folder and every calendar file: an editor that writes in place changes no folder entry.
+void Watch::track() {
+    if (!m_watcher->directories().contains(m_folder) && QFileInfo(m_folder).isDir()) m_watcher->addPath(m_folder);
+    QStringList wanted;
+    for (const QFileInfo& info : QDir(m_folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files))
+        wanted << info.absoluteFilePath();
+    const QStringList watched = m_watcher->files();
+    for (const QString& f : watched)
+        if (!wanted.contains(f)) m_watcher->removePath(f);
+    for (const QString& f : wanted)
+        if (!watched.contains(f)) m_watcher->addPath(f);
+}
+
+} // namespace CalendarStore

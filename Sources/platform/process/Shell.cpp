@@ -1,0 +1,91 @@
+#include "platform/process/Shell.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+bool onMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void warnRefusedOnce(const QString& executable) {
+    static std::atomic<bool> warned{false};
+    if (!warned.exchange(true)) qWarning("Shell: refused to run %s on the main thread", qPrintable(executable));
+}
+
+} // namespace
+
+namespace Shell {
+
+ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs) {
+    return runDetailed(executable, arguments, timeoutMs, {});
+}
+
+ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs,
+                        const QStringList& environment) {
+    ShellResult result;
+    if (onMainThread()) {
+        warnRefusedOnce(executable);
+        result.refused = true;
+        return result;
+    }
+    const QDeadlineTimer deadline(qMax(0, timeoutMs));
+    QProcess child;
+    child.setProgram(executable);
+    child.setArguments(arguments);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : environment) {
+            const qsizetype eq = entry.indexOf('=');
+            if (eq > 0) env.insert(entry.left(eq), entry.mid(eq + 1));
+        }
+        child.setProcessEnvironment(env);
+    }
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    // Its own process group, so a timeout also ends whatever the child started.
+    child.setChildProcessModifier([] { ::setpgid(0, 0); });
+    child.start(QIODevice::ReadOnly);
+    if (!child.waitForStarted(int(qMax<qint64>(0, deadline.remainingTime())))) {
+        child.kill();
+        child.waitForFinished(1000);
+        return result;
+    }
+    result.started = true;
+    if (!child.waitForFinished(int(qMax<qint64>(0, deadline.remainingTime())))) {
+        result.timedOut = true;
+        const qint64 pid = child.processId();
+        if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
+        child.kill();
+        child.waitForFinished(2000);
+    } else if (child.exitStatus() == QProcess::NormalExit) {
+        result.exitCode = child.exitCode();
+    }
+    result.output = QString::fromUtf8(child.readAllStandardOutput());
+    return result;
+}
+
+QString run(const QString& executable, const QStringList& arguments, int timeoutMs) {
+    ShellResult result = runDetailed(executable, arguments, timeoutMs);
+    return result.timedOut ? QString() : result.output;
+}
+
+bool startDetached(const QString& executable, const QStringList& arguments) {
+    QProcess child;
+    child.setProgram(executable);
+    child.setArguments(arguments);
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    return child.startDetached();
+}
+
+} // namespace Shell

@@ -1,0 +1,102 @@
+#include "platform/x11/TranslucentWindow.h"
+
+#include "platform/x11/Compositing.h"
+#include "platform/x11/X11.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace {
+
+// The visual is chosen when Qt makes the native window; only a new one can have another. QWidget
+// keeps these two steps to itself.
+struct NativeWindow : QWidget {
+    static void remake(QWidget* w) {
+        (w->*(&NativeWindow::destroy))(true, true);
+        (w->*(&NativeWindow::create))(0, true, true);
+    }
+};
+
+} // namespace
+
+TranslucentWindow::TranslucentWindow(QWidget* window, Drawn drawn)
+    : QObject(window), m_window(window), m_drawn(std::move(drawn)), m_alpha(Compositing::shared().active()) {
+    // Clear areas are ours: transparent with an alpha channel, black without.
+    window->setAttribute(Qt::WA_NoSystemBackground);
+    window->setAttribute(Qt::WA_TranslucentBackground, m_alpha);
+    window->installEventFilter(this);
+    connect(&Compositing::shared(), &Compositing::activeChanged, this, &TranslucentWindow::setAlpha);
+    if (window->testAttribute(Qt::WA_WState_Created)) {
+        const bool shown = window->isVisible();
+        NativeWindow::remake(window);
+        if (shown) window->show();
+    }
+}
+
+TranslucentWindow* TranslucentWindow::of(const QWidget* window) {
+    return window ? window->findChild<TranslucentWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QRegion TranslucentWindow::regionOf(const QPainterPath& path) {
+    return QRegion(path.toFillPolygon().toPolygon(), path.fillRule());
+}
+
+void TranslucentWindow::updateShape() {
+    const WId id = m_window->internalWinId();
+    if (!m_drawn || !id || !X11::available()) return;
+    const std::optional<QRegion> drawn = m_alpha ? std::nullopt : m_drawn();
+    std::optional<QList<QRect>> shape;
+    if (drawn) shape = X11::devicePixels(*drawn & QRegion(m_window->rect()), m_window->devicePixelRatioF());
+    X11::setBoundingShape(id, shape);
+}
+
+void TranslucentWindow::setAlpha(bool on) {
+    if (on == m_alpha) return;
+    m_alpha = on;
+    m_window->setAttribute(Qt::WA_TranslucentBackground, on);
+    if (!m_window->testAttribute(Qt::WA_WState_Created)) return; // Qt picks the visual when it makes it
+    const bool shown = m_window->isVisible();
+    NativeWindow::remake(m_window);
+    emit recreated();
+    if (shown) m_window->show();
+    m_window->update();
+}
+
+bool TranslucentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window->windowHandle() && watched != m_window) {
+        // Mapped and taken by the window manager by now.
+        if (event->type() == QEvent::Expose && !m_announced && m_window->windowHandle()->isExposed()) {
+            m_announced = true;
+            X11::announceInputShape(m_window->internalWinId());
+        }
+        return false;
+    }
+    if (watched != m_window) return false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        // Before the window paints itself: its clear areas would otherwise keep old pixels.
+        if (!m_alpha) {
+            QPainter p(m_window);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(static_cast<QPaintEvent*>(event)->rect(), Qt::black);
+        }
+        break;
+    case QEvent::WinIdChange:
+        if (const WId id = m_window->internalWinId()) {
+            if (!m_alpha) X11::useDefaultColormap(id);
+            updateShape();
+            if (X11::available()) m_window->windowHandle()->installEventFilter(this);
+            m_announced = false;
+        }
+        break;
+    case QEvent::Hide:
+        // Hidden, the window leaves the window manager, which takes it anew on the next show.
+        m_announced = false;
+        break;
+    case QEvent::Resize: updateShape(); break;
+    default: break;
+    }
+    return false;
+}

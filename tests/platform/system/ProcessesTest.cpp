@@ -1,0 +1,114 @@
+// The /proc process list and the guarded SIGTERM.
+#include "platform/system/Processes.h"
+
+#include "support/OffMain.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<QProcess> child(const QString& program, const QStringList& args) {
+    auto p = std::make_unique<QProcess>();
+    p->start(program, args);
+    EXPECT_TRUE(p->waitForStarted(5000));
+    return p;
+}
+
+std::optional<Processes::Process> find(const QList<Processes::Process>& all, qint64 pid) {
+    for (const auto& p : all)
+        if (p.pid == pid) return p;
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(Processes, StatLines) {
+    const auto s = Processes::parseStat(
+        "4242 (my (odd) prog) S 1 4242 4242 0 -1 4194560 500 0 0 0 120 30 0 0 20 0 1 0 98765 10000000 2560 "
+        "18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 3 0 0 0 0 0");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->comm, "my (odd) prog");
+    EXPECT_EQ(s->ticks, 150u);
+    EXPECT_EQ(s->startTime, 98765u);
+    EXPECT_EQ(s->rssPages, 2560);
+    EXPECT_FALSE(s->kernelThread);
+    const auto k = Processes::parseStat("2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 0 20 0 1 0 5 0 0 "
+                                        "18446744073709551615 0 0 0 0 0 0 0 2147483647 0 0 0 0 17 1 0 0 0 0 0");
+    ASSERT_TRUE(k);
+    EXPECT_TRUE(k->kernelThread);
+    EXPECT_FALSE(Processes::parseStat("4242 (short) S 1 2 3"));
+    EXPECT_FALSE(Processes::parseStat("no parentheses at all"));
+}
+
+TEST(Processes, DisplayNames) {
+    const std::tuple<const char*, QByteArray, const char*> cases[] = {
+        {"bash", QByteArray("/bin/bash\0-l\0", 13), "bash"},
+        // the kernel keeps 15 characters; the command line has the rest
+        {"gnome-terminal-", QByteArray("/usr/libexec/gnome-terminal-server\0", 35), "gnome-terminal-server"},
+        {"Web Content", QByteArray("/usr/lib/firefox/firefox-bin\0", 29), "Web Content"},
+        {"kworker/0:1", QByteArray(), "kworker/0:1"},
+        // a title rewritten into the first argument keeps only the program
+        {"chromium-browse", QByteArray("/usr/lib/chromium/chromium-browser --type=renderer\0", 51), "chromium-browser"},
+        {"abcdefghijklmno", QByteArray("/opt/other\0", 11), "abcdefghijklmno"},
+    };
+    for (const auto& [comm, cmdline, name] : cases) EXPECT_EQ(Processes::displayName(comm, cmdline), name) << comm;
+}
+
+// A busy child shows its load measured over the interval; a sleeping one shows none.
+TEST(Processes, ProcessorUseIsMeasuredOverTheInterval) {
+    auto busy = child("/bin/sh", {"-c", "while :; do :; done"});
+    auto idle = child("/bin/sleep", {"30"});
+    const auto all = offMain([] { return Processes::sample(300); });
+    const auto b = find(all, busy->processId());
+    const auto i = find(all, idle->processId());
+    ASSERT_TRUE(b && i);
+    EXPECT_GT(b->cpu, 40);
+    EXPECT_LT(i->cpu, 5);
+    EXPECT_EQ(i->name, "sleep");
+    EXPECT_GT(i->memMB, 0);
+    EXPECT_EQ(i->startTime, Processes::startTime(qint32(idle->processId())));
+    // Kernel threads are no program to quit.
+    if (Processes::command(2) == "kthreadd") EXPECT_FALSE(find(all, 2));
+    busy->kill();
+    idle->kill();
+    busy->waitForFinished();
+    idle->waitForFinished();
+}
+
+TEST(Processes, KillGuard) {
+    const std::pair<qint32, Processes::Outcome> cases[] = {
+        {0, Processes::Outcome::Refused},  // the whole process group
+        {-1, Processes::Outcome::Refused}, // every process we may signal
+        {-4242, Processes::Outcome::Refused},
+        {1, Processes::Outcome::Refused}, // init
+        {qint32(getpid()), Processes::Outcome::Own},
+        {4242, Processes::Outcome::Sent},
+    };
+    for (const auto& [pid, outcome] : cases) EXPECT_EQ(Processes::guard(pid), outcome) << pid;
+    // Refused ones never reach /proc or kill.
+    for (const qint32 pid : {0, -1, 1})
+        EXPECT_EQ(offMain([pid] { return Processes::terminate(pid, 0); }), Processes::Outcome::Refused);
+    EXPECT_EQ(offMain([] { return Processes::terminate(qint32(getpid()), 0); }), Processes::Outcome::Own);
+}
+
+TEST(Processes, TerminateOnlyTheListedProcess) {
+    auto sleeper = child("/bin/sleep", {"30"});
+    const qint32 pid = qint32(sleeper->processId());
+    const auto start = Processes::startTime(pid);
+    ASSERT_TRUE(start);
+    // Another process with that pid (a different start time) is left alone.
+    EXPECT_EQ(offMain([&] { return Processes::terminate(pid, *start + 1); }), Processes::Outcome::Gone);
+    EXPECT_FALSE(sleeper->waitForFinished(200));
+    EXPECT_EQ(sleeper->state(), QProcess::Running);
+
+    EXPECT_EQ(offMain([&] { return Processes::terminate(pid, *start); }), Processes::Outcome::Sent);
+    // The end may already have been seen while the result came back.
+    ASSERT_TRUE(sleeper->state() == QProcess::NotRunning || sleeper->waitForFinished(5000));
+    EXPECT_EQ(sleeper->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(Processes::startTime(pid), std::nullopt);
+    EXPECT_EQ(offMain([&] { return Processes::terminate(pid, *start); }), Processes::Outcome::Gone);
+}

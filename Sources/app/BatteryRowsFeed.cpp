@@ -7,7 +7,10 @@ BatteryRowsFeed::BatteryRowsFeed(Battery& battery, QObject* parent) : BatteryFee
     connect(&m_battery, &Battery::changed, this, &BatteryFeed::changed);
 }
 
-QString BatteryRowsFeed::statusLine() const { return m_battery.statusLine(); }
+// A computer without a battery has no battery status to read out.
+QString BatteryRowsFeed::statusLine() const {
+    return m_battery.available() ? m_battery.statusLine() : QStringLiteral("No battery found");
+}
 std::optional<int> BatteryRowsFeed::health() const { return m_battery.health(); }
 std::optional<int> BatteryRowsFeed::cycles() const { return m_battery.cycles(); }
 std::optional<double> BatteryRowsFeed::temperature() const { return m_battery.temperature(); }

@@ -17,6 +17,7 @@
 #include "platform/files/Support.h"
 #include "platform/process/SingleInstance.h"
 #include "platform/process/UnixSignals.h"
+#include "platform/x11/X11.h"
 #include "scenes/SceneLists.h"
 #include "settings/SettingsHooks.h"
 
@@ -224,6 +225,11 @@ int main(int argc, char** argv) {
     // Only a run for the user reads secrets into token fields; the diagnostic runs draw them empty.
     SettingsHooks::setSecretsReadable(true);
 
+    // Qt would abort without a display; say what is missing instead.
+    if (const QString problem = X11::displayProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 1;
+    }
     QApplication app(argc, argv);
     nameApplication();
     quitOnRequest(app);

@@ -127,7 +127,7 @@ const QString kAIUsageSetup = QStringLiteral(
 
 void copyLockScreenReport() {
     Pasteboard::copyText(Dialogs::lockScreenReport());
-    hud(QStringLiteral("lock.display"), QStringLiteral("Lock-screen widgets aren't built yet — report copied"), 3);
+    hud(QStringLiteral("lock.display"), QStringLiteral("Lock-screen report copied"), 3);
 }
 
 using Action = SettingsActions::Action;
@@ -317,11 +317,7 @@ void registerTourHooks() {
             WindowDragSnap::shared().setHovered(shown ? std::optional(SnapZone::TopLeft) : std::nullopt);
         });
     };
-    hooks.showWheel = [] {
-        LauncherWheel::show();
-        // Until the wheel is built nothing would show: say so.
-        if (!LauncherWheel::panel()) hud(QStringLiteral("hammer"), SettingsActions::comingText("Show the Wheel"));
-    };
+    hooks.showWheel = [] { LauncherWheel::show(); };
     SettingsHooks::install(hooks);
 }
 

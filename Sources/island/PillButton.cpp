@@ -78,6 +78,7 @@ QString icon(PillButton button) {
 
 QString title(PillButton button) {
     switch (button) {
+    case PillButton::IdentifySong: return QStringLiteral("Identify Song");
     case PillButton::Stats: return QStringLiteral("System Stats");
     case PillButton::Ports: return QStringLiteral("Ports");
     case PillButton::Volume: return AudioControls::shared().muted() ? QStringLiteral("Unmute") : QStringLiteral("Mute");

@@ -43,6 +43,9 @@ struct HelperSensorParts {
     // The media helper library, none when the program has no trusted copy beside it.
     std::function<std::optional<QString>()> library;
     QString interpreter = QStringLiteral("/usr/bin/perl");
+    // Whether a session bus answers, on which the helper asks for players; none is a limit of the
+    // machine, noted like a missing library.
+    std::function<bool()> sessionBus;
     // How long the helper may take to write its first line before it is ended.
     int helperTimeoutMs = 3000;
     // The statistics the live temperature check samples; the shared model when none.

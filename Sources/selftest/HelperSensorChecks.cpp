@@ -10,6 +10,7 @@
 #include "platform/files/Defaults.h"
 #include "platform/process/HelperProcess.h"
 #include "platform/session/KeepAwake.h"
+#include "platform/session/SessionBus.h"
 #include "platform/system/SMC.h"
 #include "platform/system/SystemSampler.h"
 #include "platform/x11/KeyCodes.h"
@@ -37,7 +38,12 @@ Check mediaHelper(const HelperSensorParts& parts) {
     return {name, [parts, name](Recorder& r) {
                 const std::optional<QString> library = parts.library ? parts.library() : std::nullopt;
                 if (!library) {
-                    r.skip(QStringLiteral("(skipped the Now Playing helper check: run the copy inside Lumbra.app)"));
+                    r.skip(QStringLiteral(
+                        "(skipped the Now Playing helper check: the ZorbelMedia library is not beside the program)"));
+                    return;
+                }
+                if (parts.sessionBus && !parts.sessionBus()) {
+                    r.skip(QStringLiteral("(skipped the Now Playing helper check: no session bus)"));
                     return;
                 }
                 const HelperProcess::Launch launch{parts.interpreter, SystemMedia::streamArguments(*library),
@@ -76,7 +82,7 @@ Check cpuTemperature(const HelperSensorParts& parts) {
                 SystemStats& stats = parts.stats ? *parts.stats : SystemStats::shared();
                 const QStringList keys = offMain([&stats] { return stats.sensors().keys(); });
                 if (SystemSampler::cpuKeys(keys).isEmpty()) {
-                    r.skip(QStringLiteral("(skipped the live temperature check: no SMC)"));
+                    r.skip(QStringLiteral("(skipped the live temperature check: no temperature sensor)"));
                     return;
                 }
                 QEventLoop loop;
@@ -104,6 +110,7 @@ QByteArray bytes(std::initializer_list<quint8> list) {
 HelperSensorParts programParts() {
     HelperSensorParts parts;
     parts.library = &SystemMedia::helper;
+    parts.sessionBus = &SessionBus::reachable;
     return parts;
 }
 

@@ -101,6 +101,7 @@ RowView::RowView(const Row& row, bool tile, const QString& paneID, QWidget* pare
         break;
     default: standard(control(store), m_tile); break;
     }
+    if (unavailableHere(m_row)) setEnabled(false);
 }
 
 QWidget* RowView::control(Defaults& store) {
@@ -123,7 +124,7 @@ QWidget* RowView::control(Defaults& store) {
     // A long value wraps rather than widen the page beyond the window.
     case T::Value: return new TextBlock(kind.text, 12, QFont::Normal, Look::secondaryText());
     case T::Button: return new ActionButton(m_row.title, kind.text, m_paneID, nullptr, store);
-    case T::Navigate: return new NavigateTrailing(kind.statusKey, nullptr, store);
+    case T::Navigate: return new NavigateTrailing(kind.statusKey, nullptr, store, kind.statusSwitch);
     case T::Link: return new SymbolView(QStringLiteral("chevron.right"), 13, Look::secondaryText(), QSize(10, 16));
     default: return nullptr;
     }

@@ -70,6 +70,12 @@ RowKind RowKind::navigate(QString paneID, std::optional<QString> statusKey) {
     return k;
 }
 
+RowKind RowKind::navigateSwitch(QString paneID, QString switchKey) {
+    RowKind k = navigate(std::move(paneID), std::move(switchKey));
+    k.statusSwitch = true;
+    return k;
+}
+
 RowKind RowKind::info() { return withText(Type::Info, {}); }
 RowKind RowKind::link() { return withText(Type::Link, {}); }
 RowKind RowKind::homePreview() { return withText(Type::HomePreview, {}); }
@@ -108,6 +114,8 @@ bool RowKind::needsKey() const {
 }
 
 // MARK: Builders
+
+bool unavailableHere(const Row& row) { return row.subtitle && row.subtitle->startsWith(kNotAvailableHere); }
 
 Row makeRow(QString icon, NamedColor color, QString title, QString subtitle, QString key, RowKind kind) {
     Row r;

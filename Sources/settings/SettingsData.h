@@ -43,6 +43,7 @@ struct RowKind {
     double value = 0;                 // slider default
     QString unit;                     // slider display suffix
     std::optional<QString> statusKey; // navigate
+    bool statusSwitch = false;        // navigate: the status key is the feature's switch, shown as one
 
     static RowKind toggle(bool on);
     static RowKind picker(QStringList options, QString def);
@@ -55,6 +56,8 @@ struct RowKind {
     static RowKind valueText(QString text);
     static RowKind sound(QString def);
     static RowKind navigate(QString paneID, std::optional<QString> statusKey = std::nullopt);
+    // A feature's entry: its switch (a Bool key) beside the way to its pane.
+    static RowKind navigateSwitch(QString paneID, QString switchKey);
     static RowKind addCard(QString cardID);
     static RowKind dynamic(QString id);
     static RowKind info();
@@ -113,6 +116,10 @@ struct SidebarGroup {
 
 // Short builders so pane files read as data. An empty subtitle or key means none.
 Row makeRow(QString icon, NamedColor color, QString title, QString subtitle, QString key, RowKind kind);
+// The opening words of the subtitle of a row whose effect cannot happen on this system; such a row
+// is drawn disabled, so its switch promises nothing.
+inline const QString kNotAvailableHere = QStringLiteral("Not available on Linux");
+bool unavailableHere(const Row& row);
 Section makeSection(std::optional<QString> title, QList<Row> rows, bool collapsible = false, bool tiles = false);
 
 // The table and its catalogues, each built once on first use.

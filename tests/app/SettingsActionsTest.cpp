@@ -267,7 +267,7 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
          {},
          [] {
              EXPECT_TRUE(Pasteboard::text().startsWith("Lumbra lock-screen report"));
-             EXPECT_EQ(hudText(), "Lock-screen widgets aren't built yet — report copied");
+             EXPECT_EQ(hudText(), "Lock-screen report copied");
          }},
         {"Copy Lock Screen Report",
          "lockScreen",

@@ -50,8 +50,8 @@ QStringList outcomeOf(const QString& name) { return outcomesOf({name}).lines; }
 
 bool holds(const QString& name) { return outcomeOf(name).isEmpty(); }
 
-const QString kHelperNote = "(skipped the Now Playing helper check: run the copy inside Lumbra.app)";
-const QString kSensorNote = "(skipped the live temperature check: no SMC)";
+const QString kHelperNote = "(skipped the Now Playing helper check: the ZorbelMedia library is not beside the program)";
+const QString kSensorNote = "(skipped the live temperature check: no temperature sensor)";
 const QString kSpaceNote = "(skipped the lock-screen space check: X11 has no window-server spaces)";
 
 } // namespace
@@ -322,6 +322,17 @@ TEST(CheckBlocks, WithoutTheHelperLibraryTheCheckIsNoted) {
     const Outcome o = outcomesOf({"system media helper reports Now Playing"},
                                  Checks::helperSensorChecks(helperParts(perl, std::nullopt)));
     EXPECT_EQ(o.lines, QStringList({kHelperNote}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_FALSE(QFile::exists(perl.pidFile())) << "nothing was run";
+}
+
+// Without a session bus there are no players to ask: a limit of the machine, noted, not failed.
+TEST(CheckBlocks, WithoutASessionBusTheHelperCheckIsNoted) {
+    const FakeInterpreter perl("exit 1");
+    Checks::HelperSensorParts parts = helperParts(perl, QString("/lib/ZorbelMedia.so"));
+    parts.sessionBus = [] { return false; };
+    const Outcome o = outcomesOf({"system media helper reports Now Playing"}, Checks::helperSensorChecks(parts));
+    EXPECT_EQ(o.lines, QStringList({"(skipped the Now Playing helper check: no session bus)"}));
     EXPECT_EQ(o.status, 0);
     EXPECT_FALSE(QFile::exists(perl.pidFile())) << "nothing was run";
 }

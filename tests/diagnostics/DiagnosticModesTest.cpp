@@ -77,8 +77,8 @@ protected:
 } // namespace
 
 namespace {
-const QString kHelperNote = "(skipped the Now Playing helper check: run the copy inside Lumbra.app)";
-const QString kSensorNote = "(skipped the live temperature check: no SMC)";
+const QString kHelperNote = "(skipped the Now Playing helper check: the ZorbelMedia library is not beside the program)";
+const QString kSensorNote = "(skipped the live temperature check: no temperature sensor)";
 const QString kSpaceNote = "(skipped the lock-screen space check: X11 has no window-server spaces)";
 
 // Only notes, each once, then the closing line.

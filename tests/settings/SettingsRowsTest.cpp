@@ -402,3 +402,57 @@ TEST_F(SettingsRows, ATitledFoldingSectionFoldsAndUnfoldsFromItsHeader) {
     delete view;
     delete untitled;
 }
+
+// A row whose effect cannot happen here says so and takes no clicks: its switch stays as it was,
+// and a navigating row stays where it is. The table names every such row.
+TEST_F(SettingsRows, ARowThatCannotActHereIsDrawnDisabledAndTakesNoClick) {
+    QSet<QString> unavailable;
+    for (const Pane& p : panes())
+        for (const Section& s : p.sections)
+            for (const Row& r : s.rows) {
+                if (!unavailableHere(r)) continue;
+                unavailable.insert(r.key ? *r.key : r.title);
+                auto* view = shown(new RowView(r, false, p.id, nullptr, d, &state));
+                EXPECT_FALSE(view->isEnabled()) << r.title.toStdString();
+                const QVariant before = r.key ? d.object(*r.key) : QVariant();
+                state.setPane(p.id);
+                if (view->trailing()) clickAt(view, view->trailing()->geometry().center() + view->header()->pos());
+                clickAt(view, QPoint(view->width() / 2, view->height() / 2));
+                if (r.key) EXPECT_EQ(d.object(*r.key), before) << r.title.toStdString();
+                EXPECT_EQ(state.pane(), p.id) << r.title.toStdString();
+                delete view;
+            }
+    for (const QString& key : {"menubar.hider", "menubar.revealOnHover", "menubar.rehide", "menubar.alwaysHidden",
+                               "menubar.revealKey", "hideNotch", "Menu Bar Hiding"})
+        EXPECT_TRUE(unavailable.contains(key)) << key.toStdString();
+    // The others keep their controls.
+    const Row live = keyed("t.live", RowKind::toggle(false), "gearshape", "Works here");
+    RowView view(live, false, {}, nullptr, d, &state);
+    EXPECT_TRUE(view.isEnabled());
+}
+
+// A feature whose only switch is its entry: the switch flips the key, a click beside it opens the
+// pane. The two entries the table gives it are switches.
+TEST_F(SettingsRows, AFeatureEntryCarriesItsSwitchBesideTheWayToItsPane) {
+    const Row row = makeRow("cursorarrow", NamedColor::Gray, "Pointer Styles", "Effects", {},
+                            RowKind::navigateSwitch("pointer", "t.master"));
+    auto* view = shown(new RowView(row, true, "allTools", nullptr, d, &state));
+    auto* trailing = static_cast<NavigateTrailing*>(view->trailing());
+    ASSERT_NE(trailing->toggle(), nullptr);
+    EXPECT_EQ(trailing->status(), nullptr);
+    state.setPane("allTools");
+    QTest::mouseClick(trailing->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(d.boolValue("t.master"));
+    EXPECT_EQ(state.pane(), "allTools") << "the switch does not navigate";
+    clickAt(view, view->header()->title()->geometry().center() + view->header()->pos());
+    EXPECT_EQ(state.pane(), "pointer");
+    EXPECT_TRUE(d.boolValue("t.master"));
+    delete view;
+
+    QSet<QString> switches;
+    for (const Pane& p : panes())
+        for (const Section& s : p.sections)
+            for (const Row& r : s.rows)
+                if (r.kind.statusSwitch && r.kind.statusKey) switches.insert(*r.kind.statusKey);
+    EXPECT_EQ(switches, QSet<QString>({"pointer.enabled", "breaks.enabled"}));
+}

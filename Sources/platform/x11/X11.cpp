@@ -76,6 +76,19 @@ QList<QRect> shapeRects(WId window, xcb_shape_kind_t kind) {
 
 bool available() { return connection() != nullptr; }
 
+QString displayProblem() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb")) return {};
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) return QStringLiteral("Lumbra needs an X11 display (DISPLAY is not set)");
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const int error = xcb_connection_has_error(c);
+    xcb_disconnect(c);
+    if (error == 0) return {};
+    return QStringLiteral("Lumbra needs an X11 display: the X server at DISPLAY=%1 could not be reached")
+        .arg(QString::fromLocal8Bit(display));
+}
+
 QString unavailableReason() {
     if (!qGuiApp) return "no GUI application";
     if (available()) return {};

@@ -21,6 +21,10 @@ bool available();
 // Why the X11 features are off; empty while they are on.
 QString unavailableReason();
 
+// Before the application starts on the xcb platform: why no X display can be opened (DISPLAY
+// unset, the server refusing), empty when one can or another Qt platform was chosen.
+QString displayProblem();
+
 xcb_connection_t* connection();
 uint32_t rootWindow();
 // The X screen number of the display, as in _NET_WM_CM_S<n>.

@@ -11,6 +11,12 @@ Row go(QString icon, NamedColor color, QString title, QString subtitle, QString 
                    RowKind::navigate(std::move(pane), std::move(statusKey)));
 }
 
+// A feature whose only switch is its entry here: the switch beside the way to its pane.
+Row goSwitch(QString icon, NamedColor color, QString title, QString subtitle, QString pane, QString switchKey) {
+    return makeRow(std::move(icon), color, std::move(title), std::move(subtitle), "",
+                   RowKind::navigateSwitch(std::move(pane), std::move(switchKey)));
+}
+
 // A tile that switches a panel tab on or off.
 Row tabSwitch(QString icon, NamedColor color, QString title, QString subtitle, QString tab, bool on) {
     return makeRow(std::move(icon), color, std::move(title), std::move(subtitle), "tab." + tab, RowKind::toggle(on));
@@ -138,12 +144,13 @@ QList<Section> SettingsPanes::allToolsSections() {
                    "Get alerted, or quit the app, when the camera goes live", "popups", "cameraGuard"),
                 go("display.2", Gray, "External Display Brightness", "Let the brightness keys dim a monitor over DDC",
                    "displays", "displays.ddc"),
-                go("cursorarrow", Gray, "Pointer Styles", "Theme your mouse pointer, add click ripples and trails",
-                   "pointer", "pointer.enabled"),
-                go("menubar.rectangle", Gray, "Menu Bar Hiding", "Tuck menu-bar icons behind a chevron", "general",
+                goSwitch("cursorarrow", Gray, "Pointer Styles",
+                         "Theme your mouse pointer, add click ripples and trails", "pointer", "pointer.enabled"),
+                go("menubar.rectangle", Gray, "Menu Bar Hiding",
+                   "Not available on Linux: tray icons keep a fixed size and cannot be tucked away", "general",
                    "menubar.hider"),
-                go("eyes", Gray, "Break Reminders", "Eye, stand and water nudges on your own schedule", "timer",
-                   "breaks.enabled"),
+                goSwitch("eyes", Gray, "Break Reminders", "Eye, stand and water nudges on your own schedule", "timer",
+                         "breaks.enabled"),
             },
             /*collapsible=*/true, /*tiles=*/true),
     };

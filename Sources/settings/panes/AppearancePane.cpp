@@ -190,8 +190,8 @@ QList<Section> SettingsPanes::appearanceSections() {
         makeSection("Hardware Notch",
                     {
                         makeRow("menubar.rectangle", Gray, "Hide the Notch",
-                                "Black out the menu-bar strip and the display's rounded corners so the camera notch "
-                                "disappears",
+                                "Not available on Linux: displays here have no camera notch to black out, and the "
+                                "desktop picture belongs to the desktop environment",
                                 "hideNotch", RowKind::toggle(false)),
                     }),
     };

@@ -11,15 +11,16 @@ QList<Section> SettingsPanes::generalSections() {
                        "pushed out of sight",
                        "menubar.hider", RowKind::toggle(false))
             << makeRow("cursorarrow.rays", Blue, "Reveal on Hover",
-                       "Rest the pointer on the arrow or an empty part of the menu bar to show hidden icons",
+                       "Not available on Linux: no tray icons are hidden, so there is nothing to reveal",
                        "menubar.revealOnHover", RowKind::picker({"Off", "Arrow", "Empty Space", "Both"}, "Off"))
-            << makeRow("timer", Orange, "Automatically Re-hide", "", "menubar.rehide", RowKind::slider(0, 60, 0, " s"))
+            << makeRow("timer", Orange, "Automatically Re-hide", "Not available on Linux: no tray icons are hidden",
+                       "menubar.rehide", RowKind::slider(0, 60, 0, " s"))
             << makeRow("eye.slash", Indigo, "Always-Hidden Section",
-                       "Adds a second divider — icons ⌘-dragged to its left stay hidden until you hold the reveal "
-                       "key or ⌥-click the arrow",
-                       "menubar.alwaysHidden", RowKind::toggle(false))
+                       "Not available on Linux: tray icons cannot be moved behind a divider", "menubar.alwaysHidden",
+                       RowKind::toggle(false))
             << makeRow("keyboard", Gray, "Reveal Key",
-                       "Hold it on its own to show every hidden icon. Needs Accessibility access", "menubar.revealKey",
+                       "Not available on Linux: no tray icons are hidden, so there is nothing to reveal",
+                       "menubar.revealKey",
                        RowKind::picker({"⌥ Option", "⌘ Command", "⌃ Control", "⇧ Shift"}, "⌥ Option"))
             << makeRow("info.circle", Blue,
                        "Battery in Menu Bar and Next Meeting in Menu Bar are on the Battery and Calendar pages.", "",

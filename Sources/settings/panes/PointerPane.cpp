@@ -4,6 +4,12 @@ QList<Section> SettingsPanes::pointerSections() {
     using C = NamedColor;
     using K = RowKind;
     return {
+        makeSection(std::nullopt,
+                    {
+                        makeRow("info.circle", C::Blue,
+                                "Nothing on this page shows until Pointer Styles is switched on in All Tools.", "", "",
+                                K::info()),
+                    }),
         makeSection("Style",
                     {
                         makeRow("", C::Clear, "", "", "pointer.theme",
@@ -11,8 +17,8 @@ QList<Section> SettingsPanes::pointerSections() {
                                           "Aurora|", "Sunset|", "Retro|"},
                                          "System")),
                         makeRow("arrow.up.left.and.arrow.down.right", C::Red, "Pointer Size",
-                                "Multiplies the pointer size chosen in macOS Accessibility settings", "pointer.size",
-                                K::slider(1, 4, 1, "×")),
+                                "Not available on Linux: other programs' pointers keep the size the desktop sets",
+                                "pointer.size", K::slider(1, 4, 1, "×")),
                     }),
         makeSection("Effects",
                     {

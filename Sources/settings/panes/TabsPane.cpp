@@ -241,7 +241,7 @@ QList<Section> SettingsPanes::tabsSections() {
                          "Hide the pill and panel while the selected kind of app is full screen", "hideInFullScreen",
                          false),
                 quickRow("menubar.rectangle", Gray, "Hide the Notch",
-                         "Black out the menu bar strip so the camera notch disappears", "hideNotch", false),
+                         "Not available on Linux: displays here have no camera notch to black out", "hideNotch", false),
                 makeRow("arrow.counterclockwise", Gray, "Restore Defaults",
                         "Show Expand on Hover, Auto Collapse, Now Playing and Synced Lyrics", "",
                         RowKind::button("Restore")),

@@ -64,6 +64,8 @@ QList<Section> SettingsPanes::timerSections() {
         makeSection(
             "Break Reminders",
             {
+                makeRow("info.circle", C::Blue, "No reminder comes until Break Reminders is switched on in All Tools.",
+                        "", "", K::info()),
                 makeRow("eye.fill", C::Green, "Look Away", "The 20-20-20 rule — rest your eyes on something far away",
                         "breaks.lookAway", K::toggle(false)),
                 makeRow("figure.stand", C::Teal, "Stand Up", "A nudge to get out of the chair", "breaks.standUp",

@@ -1,0 +1,9 @@
+#include "platform/session/SessionBus.h"
+
+#include <QDBusConnection>
+
+namespace SessionBus {
+
+bool reachable() { return QDBusConnection::sessionBus().isConnected(); }
+
+} // namespace SessionBus

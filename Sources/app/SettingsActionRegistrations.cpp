@@ -106,24 +106,26 @@ void forceQuit() {
 
 const QString kSettingsGuide = QStringLiteral(
     "• Hover the notch to open it; it closes when the pointer leaves (Behavior).\n"
-    "• Click a tab in the header, or All Tools for the rest. ⌘1–9 isn't wired yet; use Tab Shortcuts in Behavior.\n"
+    "• Click a tab in the header, or All Tools for the rest. Ctrl+1–9 isn't wired yet; use Tab Shortcuts in Behavior.\n"
     "• Drop files on the notch to stage them on the Shelf, then drag them out or AirDrop them.\n"
-    "• ⌃⌥N opens the notch, ⌥Space hides it, ⌃⌥C opens Clipboard, ⌃⌥L opens the launcher wheel.\n"
-    "• Right-click the closed pill (or ⌘, while it's open) for Settings.");
+    "• Ctrl+Alt+N opens the notch, Alt+Space hides it, Ctrl+Alt+C opens Clipboard, Ctrl+Alt+L opens the launcher "
+    "wheel.\n"
+    "• Right-click the closed pill (or Ctrl+, while it's open) for Settings.");
 
 const QString kWhatsNew = QStringLiteral(
-    "Round 2: meeting-call island, launcher wheel (⌃⌥L), per-app volume, keystroke HUD, typing sounds, full-screen "
+    "Round 2: meeting-call island, launcher wheel (Ctrl+Alt+L), per-app volume, keystroke HUD, typing sounds, "
+    "full-screen "
     "meeting alerts, desktop lyrics, focus app blocking, Minimal Layout, Tabs Beside the Notch, Hide the Notch, "
     "window snapping and a Terminal tab.");
 
 const QString kBrowserSpeed = QStringLiteral(
-    "Safari: Settings › Advanced › Show features for web developers, then Develop › Developer Settings › Allow "
-    "JavaScript from Apple Events.\nChrome: View › Developer › Allow JavaScript from Apple Events.\n\nBrowser playback "
-    "in Now Playing arrives with the MediaRemote bridge, which needs your go-ahead first.");
+    "Browsers on Linux publish a playing tab over MPRIS, so Now Playing shows it and its play, pause and skip "
+    "buttons reach it. The speed changes only where the browser allows it over MPRIS. In Firefox, "
+    "media.hardwaremediakeys.enabled must stay on (about:config).");
 
 const QString kAIUsageSetup = QStringLiteral(
     "Claude Code: ~/.claude/projects/*/*.jsonl (tokens per reply, priced at API rates).\nCodex: ~/.codex/sessions "
-    "(tokens and rate-limit snapshots).\nNothing is sent anywhere, and no sign-in or Keychain access is used.");
+    "(tokens and rate-limit snapshots).\nNothing is sent anywhere, and no sign-in or keyring access is used.");
 
 void copyLockScreenReport() {
     Pasteboard::copyText(Dialogs::lockScreenReport());
@@ -188,7 +190,7 @@ void registerActions() {
             const int answer = Alerts::info(
                 QStringLiteral("Clear Screen Time history?"),
                 QStringLiteral(
-                    "Every app's recorded time on this Mac is forgotten. Clicks, keys and pointer travel stay."),
+                    "Every app's recorded time on this computer is forgotten. Clicks, keys and pointer travel stay."),
                 {QStringLiteral("Clear"), QStringLiteral("Cancel")});
             if (answer != 1000) return;
             ActivityTracker::shared().clearScreenTime();

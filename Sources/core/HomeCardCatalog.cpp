@@ -40,7 +40,7 @@ const QList<HomeCardEntry>& homeCardCatalog() {
          "Apps with updates waiting — App Store, Homebrew and direct downloads"},
         {"quickActions", "bolt.fill", "Quick Actions",
          "Screenshot, record, pick a color, keep awake and more in one tap"},
-        {"brightness", "sun.max.fill", "Brightness", "Brightness sliders for this Mac and your external displays"},
+        {"brightness", "sun.max.fill", "Brightness", "Brightness sliders for this computer and your external displays"},
         {"emoji", "face.smiling", "Emoji", "Your recent emoji, click one to copy it"},
         {"calculator", "plus.forwardslash.minus", "Calculator",
          "Your latest answers from the Calculator tab, click one to copy it"},

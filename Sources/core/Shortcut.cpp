@@ -55,6 +55,34 @@ QString Shortcut::display() const {
     return text + names().value(keyCode, QStringLiteral("?"));
 }
 
+QString Shortcut::desktopText() const {
+    static const std::array<std::pair<quint32, const char*>, 4> words{{
+        {KeyCodes::Control, "Ctrl"},
+        {KeyCodes::Option, "Alt"},
+        {KeyCodes::Shift, "Shift"},
+        {KeyCodes::Command, "Super"},
+    }};
+    static const QHash<QString, QString> keyWords{
+        {QStringLiteral("←"), QStringLiteral("Left")},
+        {QStringLiteral("→"), QStringLiteral("Right")},
+        {QStringLiteral("↑"), QStringLiteral("Up")},
+        {QStringLiteral("↓"), QStringLiteral("Down")},
+        // The key named Delete in the stored form is the one Linux keyboards call Backspace.
+        {QStringLiteral("Delete"), QStringLiteral("Backspace")},
+    };
+    QStringList parts;
+    for (const auto& [flag, word] : words)
+        if (flags & flag) parts << QString::fromLatin1(word);
+    const QString key = names().value(keyCode, QStringLiteral("?"));
+    parts << keyWords.value(key, key);
+    return parts.join(u'+');
+}
+
+QString Shortcut::desktopText(const QString& stored) {
+    const auto s = parse(stored);
+    return s ? s->desktopText() : stored;
+}
+
 quint32 Shortcut::carbonModifiers() const {
     quint32 mask = 0;
     if (flags & KeyCodes::Command) mask |= 0x100;

@@ -17,6 +17,11 @@ struct Shortcut {
     static std::optional<Shortcut> parse(const QString& display);
     // The modifiers in display order, then the key's name or "?" for a key without one.
     QString display() const;
+    // As this desktop writes shortcuts: "Ctrl+Alt+Shift+Super+Left" (⌘ is the Super key of global
+    // shortcuts).
+    QString desktopText() const;
+    // The stored form shown the desktop's way; a text that is no shortcut comes back as it is.
+    static QString desktopText(const QString& stored);
     // The modifiers as the classic (Carbon) hot-key mask: Command 0x100, Shift 0x200, Option 0x800,
     // Control 0x1000.
     quint32 carbonModifiers() const;

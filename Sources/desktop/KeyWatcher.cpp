@@ -67,7 +67,7 @@ void handle(quint16 code, quint32 flags, bool repeat, const Defaults& defaults, 
     const bool chord = m & (KeyCodes::Command | KeyCodes::Control | KeyCodes::Option);
     if (defaults.boolValue(QStringLiteral("hud.keystrokeShortcutsOnly")) && !chord) return;
     if (!Shortcut::names().contains(code)) return;
-    if (sinks.hud) sinks.hud(Shortcut{code, m}.display());
+    if (sinks.hud) sinks.hud(Shortcut{code, m}.desktopText());
 }
 
 void sync() {

@@ -79,7 +79,7 @@ TerminalTab::TerminalTab(TerminalSession& term, QWidget* parent) : QWidget(paren
     m_line->installEventFilter(this);
     connect(m_line, &QLineEdit::returnPressed, this, &TerminalTab::submit);
     row->addWidget(m_line, 1);
-    auto* interrupt = new IslandButton(QStringLiteral("⌃C"), this);
+    auto* interrupt = new IslandButton(QStringLiteral("Ctrl+C"), this);
     interrupt->setToolTip(QStringLiteral("Interrupt"));
     connect(interrupt, &QAbstractButton::clicked, this, [this] { m_term.send(QString(QChar(0x03))); });
     auto* clear = new IslandButton(QStringLiteral("Clear"), this);

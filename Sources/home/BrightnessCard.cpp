@@ -34,10 +34,11 @@ BrightnessCard::BrightnessCard(Displays& displays, BuiltIn builtIn, QWidget* par
       m_displays(displays), m_builtIn(std::move(builtIn)), m_externalRows(new QVBoxLayout),
       m_note(new TextBlock({}, 11, QFont::Normal, Look::secondaryText(), this)) {
     m_builtInLevel = m_builtIn.get ? m_builtIn.get().value_or(kUnknown) : kUnknown;
-    m_builtInRow = row(QStringLiteral("This Mac"), QStringLiteral("laptopcomputer"), m_builtInLevel, [this](double v) {
-        m_builtInLevel = v;
-        if (m_builtIn.set) m_builtIn.set(v);
-    });
+    m_builtInRow =
+        row(QStringLiteral("This Computer"), QStringLiteral("laptopcomputer"), m_builtInLevel, [this](double v) {
+            m_builtInLevel = v;
+            if (m_builtIn.set) m_builtIn.set(v);
+        });
     content()->addWidget(m_builtInRow.widget);
     m_externalRows->setContentsMargins(0, 0, 0, 0);
     m_externalRows->setSpacing(content()->spacing());

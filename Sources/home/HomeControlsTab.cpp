@@ -126,9 +126,9 @@ void HomeControlsTab::rebuild() {
     if (picking) {
         const QStringList names = m_runner.names();
         if (names.isEmpty()) {
-            m_empty =
-                new TextBlock(QStringLiteral("No Shortcuts yet — make one in the Shortcuts app with a Home action."),
-                              12, QFont::Normal, Look::secondaryText(), m_body);
+            m_empty = new TextBlock(
+                QStringLiteral("No shortcut scripts yet — add an executable file to Lumbra's Shortcuts folder."), 12,
+                QFont::Normal, Look::secondaryText(), m_body);
             m_bodyLayout->addWidget(m_empty);
         }
         auto addRow = [this](const QString& name, bool picked, bool missing) {

@@ -34,7 +34,8 @@ constexpr double kPreviewGap = 1.0 / 15;
 
 const char* kWarning =
     "Face Unlock is a convenience, not a security feature. A webcam can't measure depth, so a photo or video of "
-    "you, or someone who looks like you, may unlock this Mac. Don't use it on a Mac with sensitive data or one "
+    "you, or someone who looks like you, may unlock this computer. Don't use it on a computer with sensitive data or "
+    "one "
     "other people can reach.";
 const char* kNote =
     "Needs Camera and Accessibility. Your password stays in your keyring (the Secret Service), is read only when "

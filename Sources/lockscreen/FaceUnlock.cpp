@@ -115,9 +115,9 @@ void FaceUnlock::start() {
 
 QString FaceUnlock::saveNote(SaveResult result) {
     switch (result) {
-    case SaveResult::Saved: return QStringLiteral("Saved in your Keychain.");
+    case SaveResult::Saved: return QStringLiteral("Saved in your keyring.");
     case SaveResult::Rejected: return QStringLiteral("That isn't your login password.");
-    case SaveResult::NotStored: return QStringLiteral("Your Keychain could not save it.");
+    case SaveResult::NotStored: return QStringLiteral("Your keyring could not save it.");
     case SaveResult::Unchecked: return QStringLiteral("Your login password could not be checked.");
     }
     return {};
@@ -346,7 +346,7 @@ void FaceUnlock::readForLock(quint64 lock) {
                 // Unlocked (or locked again) meanwhile: this read belongs to no lock any more.
                 if (lock != m_lockCount) return;
                 if (!*value) {
-                    log(QStringLiteral("password unreadable (Keychain %1)").arg(status));
+                    log(QStringLiteral("password unreadable (keyring %1)").arg(status));
                     return;
                 }
                 m_displaysOff = m_displaysOffProbe ? m_displaysOffProbe() : DisplayPower::displaysOff();

@@ -68,7 +68,7 @@ void BatteryMenu::rebuild(QMenu* menu) {
     menu->clear();
     QString mac = kNoBattery;
     if (m_battery.available()) {
-        mac = QStringLiteral("This Mac — ") + QString::number(m_battery.percent()) + '%';
+        mac = QStringLiteral("This Computer — ") + QString::number(m_battery.percent()) + '%';
         if (m_battery.plugged()) mac += QStringLiteral(" (power adapter)");
     }
     menu->addAction(mac)->setEnabled(false);

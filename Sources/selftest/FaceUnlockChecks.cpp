@@ -110,7 +110,7 @@ QList<Check> faceUnlockChecks() {
              // Only the login session's word counts here: a running screen saver is no lock.
              if (ScreenLock::readLockedHint())
                  r.note(QStringLiteral(
-                     "(the screen reads as locked; if you're at the Mac, Face Unlock's lock check is wrong)"));
+                     "(the screen reads as locked; if you're at the computer, Face Unlock's lock check is wrong)"));
              // A camera buffer nobody drew into: freshly allocated, all zero.
              QImage blank(640, 480, QImage::Format_ARGB32);
              if (blank.isNull()) return r.check(true, blankName);

@@ -12,8 +12,8 @@ AIAccountsRow::AIAccountsRow(Source source, QWidget* parent) : QWidget(parent), 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
-    column->addWidget(
-        SettingsLook::label(QStringLiteral("Accounts on This Mac"), 12, QFont::DemiBold, Look::secondaryText(), this));
+    column->addWidget(SettingsLook::label(QStringLiteral("Accounts on This Computer"), 12, QFont::DemiBold,
+                                          Look::secondaryText(), this));
     const QList<Provider> providers = m_source ? m_source() : QList<Provider>{};
     for (const Provider& p : providers) {
         auto* line = new QHBoxLayout;

@@ -18,7 +18,7 @@ struct PermissionRowContent {
     QString title;
     QString status;
 
-    static inline const QString kButtonTitle = QStringLiteral("Open System Settings");
+    static inline const QString kButtonTitle = QStringLiteral("Open Settings");
 
     // The kind a dynamic row id stands for: "perm." followed by an exact raw name, or
     // "calendarAccess" for the calendar; none for anything else.

@@ -108,7 +108,7 @@ void ShortcutRecorder::hideEvent(QHideEvent* e) {
 
 void ShortcutRecorder::refresh() {
     const QString v = value();
-    m_main->setText(m_recording ? listeningText() : v.isEmpty() ? notSetText() : v);
+    m_main->setText(m_recording ? listeningText() : v.isEmpty() ? notSetText() : Shortcut::desktopText(v));
     m_main->updateGeometry();
     m_reset->setEnabled(v != m_fallback);
     m_clear->setEnabled(!v.isEmpty());

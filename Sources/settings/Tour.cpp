@@ -98,7 +98,7 @@ QList<Tour::Stop> makeStops() {
                   "Open, the notch has tabs along the top: Home's cards, Now Playing, Shelf, Clipboard and more. All "
                   "Tools holds the rest, and + pins apps and widgets beside the tabs.");
     stops.last().tab = Tab::Home;
-    stops.last().keys = QStringLiteral("⌃⌥N opens the notch");
+    stops.last().keys = QStringLiteral("Ctrl+Alt+N opens the notch");
     stops << stop("music.note", C::Red, "Now Playing and lyrics",
                   "Controls for Music, Spotify and browser players, with the output picker and the mixer. Synced "
                   "lyrics sing along under the track and on the pill. Click the bars or the lyrics here to turn the "
@@ -108,7 +108,7 @@ QList<Tour::Stop> makeStops() {
                   "Everything you copy, searchable — even the text inside screenshots. Press 1–9 to paste one, and "
                   "pin the ones you keep using.");
     stops.last().tab = Tab::Clipboard;
-    stops.last().keys = QStringLiteral("⌃⌥C opens Clipboard");
+    stops.last().keys = QStringLiteral("Ctrl+Alt+C opens Clipboard");
     stops << stop("shippingbox.fill", C::Blue, "Shelf",
                   "Drop files on the notch to park them here, then drag them out into any app or AirDrop them.");
     stops.last().tab = Tab::Shelf;
@@ -117,9 +117,10 @@ QList<Tour::Stop> makeStops() {
                   "you run out. Claude Code's approvals and questions show up as islands you can answer from the "
                   "notch.");
     stops.last().tab = Tab::AiUsage;
-    stops << stop("lock.shield.fill", C::Green, "Privacy Mode and Face Unlock",
-                  "The shield beside the lock, top right, turns on Privacy Mode: your Mac locks when you walk away or "
-                  "someone else sits down. Face Unlock lets the camera unlock it for you — set up your face first.");
+    stops << stop(
+        "lock.shield.fill", C::Green, "Privacy Mode and Face Unlock",
+        "The shield beside the lock, top right, turns on Privacy Mode: your computer locks when you walk away or "
+        "someone else sits down. Face Unlock lets the camera unlock it for you — set up your face first.");
     stops.last().tab = Tab::Home;
     stops.last().tryLabel = QStringLiteral("Set Up Face Unlock");
     stops.last().tryIt = [] { SettingsWindow::show(QStringLiteral("faceUnlock")); };
@@ -128,9 +129,10 @@ QList<Tour::Stop> makeStops() {
                   "third or the full screen.");
     stops.last().show = [] { SettingsHooks::snapZones(true); };
     stops.last().hide = [] { SettingsHooks::snapZones(false); };
-    stops << stop("lock.rectangle.stack.fill", C::Indigo, "Lock-screen cards",
-                  "While your Mac is locked, Lumbra can show music, the weather, your next event and more on the lock "
-                  "screen. Pick the cards on this page.");
+    stops << stop(
+        "lock.rectangle.stack.fill", C::Indigo, "Lock-screen cards",
+        "While your computer is locked, Lumbra can show music, the weather, your next event and more on the lock "
+        "screen. Pick the cards on this page.");
     stops.last().pane = QStringLiteral("lockScreen");
     stops << stop("square.grid.3x3.square", C::Teal, "Desktop widgets",
                   "Clocks, weather, calendar, stocks and more, sitting on your desktop behind your windows. Switch "
@@ -139,7 +141,7 @@ QList<Tour::Stop> makeStops() {
     stops << stop("circle.grid.3x3.fill", C::Orange, "The tools wheel",
                   "A wheel of your pinned and running apps opens right under the notch. Click one to switch to it; "
                   "Esc puts the wheel away.");
-    stops.last().keys = QStringLiteral("⌃⌥L opens the wheel");
+    stops.last().keys = QStringLiteral("Ctrl+Alt+L opens the wheel");
     stops.last().tryLabel = QStringLiteral("Show the Wheel");
     stops.last().tryIt = [] {
         if (Defaults::shared().boolValue("launcherWheel")) {

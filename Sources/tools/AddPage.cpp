@@ -355,7 +355,7 @@ AddTile* AddPage::switchTile(const Switch& row) {
 void AddPage::rebuildLock() {
     m_lockPending = false;
     const bool on = !defaults().contains("lockScreen.widgets") || defaults().boolValue("lockScreen.widgets");
-    m_sections[2].subtitle->setText(on ? "Cards shown while your Mac is locked." : "Lock screen widgets are off.");
+    m_sections[2].subtitle->setText(on ? "Cards shown while your computer is locked." : "Lock screen widgets are off.");
     m_turnOn->setVisible(!on);
     for (AddTile* t : m_sections[2].tiles) t->setDimmed(!on);
 }

@@ -23,7 +23,8 @@ void finish(const HUD& hud, double seconds) {
 
 void hint() {
     HUD hud = HUD::message(QStringLiteral("shazam.logo"),
-                           QStringLiteral("Make a Shortcut with Recognize Music — click to open Shortcuts"), blue());
+                           QStringLiteral("Add a song-recognition script to the Shortcuts folder — click to open it"),
+                           blue());
     // The folder is made (private) when missing, so there is somewhere to put the script.
     hud.action = [] { FileManager::openFolder(ShortcutScripts::folder()); };
     finish(hud, 5);

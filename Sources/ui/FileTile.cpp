@@ -58,7 +58,7 @@ QMimeData* FileTile::dragData() const {
 }
 
 QStringList FileTile::menuEntries() {
-    return {"Open", "Show in Finder", "AirDrop", "Copy Path", "", "Remove from Shelf"};
+    return {"Open", "Show in Files", "AirDrop", "Copy Path", "", "Remove from Shelf"};
 }
 
 void FileTile::open() const { QDesktopServices::openUrl(m_url); }
@@ -100,7 +100,7 @@ void FileTile::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setToolTipsVisible(true);
     menu.addAction("Open", this, &FileTile::open);
-    menu.addAction("Show in Finder", this, &FileTile::reveal);
+    menu.addAction("Show in Files", this, &FileTile::reveal);
     QAction* airDrop = menu.addAction("AirDrop");
     airDrop->setEnabled(false);
     airDrop->setToolTip(kAirDropTip);

@@ -113,7 +113,7 @@ TEST_F(SettingsActionsTest, LiveRowIdsPickThePermissionRowOrNothing) {
         ASSERT_NE(row->header()->iconTile(), nullptr);
         EXPECT_EQ(row->header()->iconTile()->color(), NamedColors::color(c.color));
         EXPECT_EQ(row->header()->iconTile()->icon(), PermissionKinds::icon(*c.kind));
-        EXPECT_EQ(row->button()->text(), "Open System Settings");
+        EXPECT_EQ(row->button()->text(), "Open Settings");
     }
 }
 
@@ -310,8 +310,9 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
          [&] {
              ASSERT_EQ(alerts.asked.size(), 1);
              EXPECT_EQ(alerts.asked[0].title, "Clear Screen Time history?");
-             EXPECT_EQ(alerts.asked[0].text,
-                       "Every app's recorded time on this Mac is forgotten. Clicks, keys and pointer travel stay.");
+             EXPECT_EQ(
+                 alerts.asked[0].text,
+                 "Every app's recorded time on this computer is forgotten. Clicks, keys and pointer travel stay.");
              EXPECT_EQ(alerts.asked[0].buttons, (QStringList{"Clear", "Cancel"}));
              EXPECT_EQ(ActivityTracker::shared().today().apps.value("XTerm"), 5) << "cancelled";
              EXPECT_EQ(hudText(), "");
@@ -334,27 +335,25 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
          expectAlert(
              "Lumbra in a minute",
              "• Hover the notch to open it; it closes when the pointer leaves (Behavior).\n• Click a tab in the "
-             "header, or All Tools for the rest. ⌘1–9 isn't wired yet; use Tab Shortcuts in Behavior.\n• Drop "
-             "files on the notch to stage them on the Shelf, then drag them out or AirDrop them.\n• ⌃⌥N opens "
-             "the notch, ⌥Space hides it, ⌃⌥C opens Clipboard, ⌃⌥L opens the launcher wheel.\n• Right-click "
-             "the closed pill (or ⌘, while it's open) for Settings.")},
+             "header, or All Tools for the rest. Ctrl+1–9 isn't wired yet; use Tab Shortcuts in Behavior.\n• Drop "
+             "files on the notch to stage them on the Shelf, then drag them out or AirDrop them.\n• Ctrl+Alt+N opens "
+             "the notch, Alt+Space hides it, Ctrl+Alt+C opens Clipboard, Ctrl+Alt+L opens the launcher wheel.\n• "
+             "Right-click the closed pill (or Ctrl+, while it's open) for Settings.")},
         {"What's New",
          "about",
          {},
          expectAlert(
              "What's new",
-             "Round 2: meeting-call island, launcher wheel (⌃⌥L), per-app volume, keystroke HUD, typing sounds, "
+             "Round 2: meeting-call island, launcher wheel (Ctrl+Alt+L), per-app volume, keystroke HUD, typing sounds, "
              "full-screen meeting alerts, desktop lyrics, focus app blocking, Minimal Layout, Tabs Beside the "
              "Notch, Hide the Notch, window snapping and a Terminal tab.")},
         {"Speed Control in Browsers",
          "nowPlaying",
          {},
-         expectAlert(
-             "Speed control in browsers",
-             "Safari: Settings › Advanced › Show features for web developers, then Develop › Developer "
-             "Settings › Allow JavaScript from Apple Events.\nChrome: View › Developer › Allow JavaScript from "
-             "Apple Events.\n\nBrowser playback in Now Playing arrives with the MediaRemote bridge, which needs "
-             "your go-ahead first.")},
+         expectAlert("Speed control in browsers",
+                     "Browsers on Linux publish a playing tab over MPRIS, so Now Playing shows it and its play, pause "
+                     "and skip buttons reach it. The speed changes only where the browser allows it over MPRIS. In "
+                     "Firefox, media.hardwaremediakeys.enabled must stay on (about:config).")},
         {"AI Usage Setup",
          "aiUsage",
          {},
@@ -362,7 +361,7 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
              "AI Usage reads only local files",
              "Claude Code: ~/.claude/projects/*/*.jsonl (tokens per reply, priced at API rates).\nCodex: "
              "~/.codex/sessions (tokens and rate-limit snapshots).\nNothing is sent anywhere, and no sign-in or "
-             "Keychain access is used.")},
+             "keyring access is used.")},
         {"Lumbra Wrapped",
          "about",
          {},

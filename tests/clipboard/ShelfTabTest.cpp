@@ -76,7 +76,7 @@ TEST_F(ShelfTabFixture, ATileDragCarriesItsFileAndCopiesItsPath) {
     tile.copyPath();
     EXPECT_EQ(board.plainText(), url.path());
     EXPECT_EQ(FileTile::menuEntries(),
-              (QStringList{"Open", "Show in Finder", "AirDrop", "Copy Path", "", "Remove from Shelf"}));
+              (QStringList{"Open", "Show in Files", "AirDrop", "Copy Path", "", "Remove from Shelf"}));
 }
 
 TEST_F(ShelfTabFixture, DropsOnTheZoneAddLocalFilesAndClearKeepsThem) {

@@ -45,15 +45,15 @@ TEST(KeyWatcherHandle, CountsPlaysAndShows) {
     } cases[] = {
         {"plain A, shortcuts only", kA, 0, false, true, false, 1, 1, nullptr},
         {"Shift+A, shortcuts only", kA, Shift, false, true, false, 1, 1, nullptr},
-        {"Super+C", kC, Command, false, true, false, 1, 1, "⌘C"},
-        {"Ctrl+Shift+A", kA, Control | Shift, false, true, false, 1, 1, "⌃⇧A"},
-        {"Alt+C", kC, Option, false, true, false, 1, 1, "⌥C"},
+        {"Super+C", kC, Command, false, true, false, 1, 1, "Super+C"},
+        {"Ctrl+Shift+A", kA, Control | Shift, false, true, false, 1, 1, "Ctrl+Shift+A"},
+        {"Alt+C", kC, Option, false, true, false, 1, 1, "Alt+C"},
         {"plain A, every key", kA, 0, false, false, false, 1, 1, "A"},
-        {"a repeat shows but is not counted or played", kC, Command, true, true, false, 0, 0, "⌘C"},
+        {"a repeat shows but is not counted or played", kC, Command, true, true, false, 0, 0, "Super+C"},
         {"locked: nothing", kC, Command, false, true, true, 0, 0, nullptr},
         {"locked repeat: nothing", kA, 0, true, false, true, 0, 0, nullptr},
         {"a key without a name counts and plays", 0xFFFF, Command, false, false, false, 1, 1, nullptr},
-        {"unknown flag bits are dropped", kC, Command | 0x800000, false, true, false, 1, 1, "⌘C"},
+        {"unknown flag bits are dropped", kC, Command | 0x800000, false, true, false, 1, 1, "Super+C"},
     };
     for (const Case& c : cases) {
         Defaults d{QString()};

@@ -74,7 +74,7 @@ TEST_F(BrightnessCardTest, WithDisplayControlsOffOnlyThisMacAndWhereToTurnThemOn
     EXPECT_EQ(card.title(), QString("Brightness"));
     EXPECT_EQ(card.icon(), "sun.max.fill");
     EXPECT_FALSE(card.hasAction());
-    EXPECT_EQ(card.rowTitles(), QStringList{"This Mac"});
+    EXPECT_EQ(card.rowTitles(), QStringList{"This Computer"});
     EXPECT_EQ(card.note(), QString::fromUtf8(BrightnessCard::kTurnOn));
     EXPECT_EQ(channel.detections, 0) << "monitors are not looked for while Display Controls are off";
     EXPECT_DOUBLE_EQ(card.slider(0)->value(), 0.7);
@@ -88,7 +88,7 @@ TEST_F(BrightnessCardTest, WithDisplayControlsOnARowPerMonitorAtItsLevel) {
     card.resize(300, 260);
     card.show();
     settle();
-    EXPECT_EQ(card.rowTitles(), (QStringList{"This Mac", "DELL U2720Q", "Display 2"}));
+    EXPECT_EQ(card.rowTitles(), (QStringList{"This Computer", "DELL U2720Q", "Display 2"}));
     EXPECT_TRUE(card.note().isEmpty());
     EXPECT_DOUBLE_EQ(card.slider(1)->value(), 0.3);
     EXPECT_DOUBLE_EQ(card.slider(2)->value(), 0.5) << "a monitor that does not answer starts in the middle";
@@ -114,7 +114,7 @@ TEST_F(BrightnessCardTest, NoMonitorSaysSoAndAnUnreadableScreenStartsInTheMiddle
     BrightnessCard card(displays, builtIn());
     card.show();
     settle();
-    EXPECT_EQ(card.rowTitles(), QStringList{"This Mac"});
+    EXPECT_EQ(card.rowTitles(), QStringList{"This Computer"});
     EXPECT_EQ(card.note(), QString::fromUtf8(BrightnessCard::kNoExternal));
     EXPECT_DOUBLE_EQ(card.slider(0)->value(), 0.5);
 }
@@ -130,7 +130,7 @@ TEST_F(BrightnessCardTest, ShowingAgainLooksAgain) {
     card.hide();
     card.show();
     settle();
-    EXPECT_EQ(card.rowTitles(), (QStringList{"This Mac", "Left"}));
+    EXPECT_EQ(card.rowTitles(), (QStringList{"This Computer", "Left"}));
     EXPECT_DOUBLE_EQ(card.slider(0)->value(), 0.2);
     EXPECT_EQ(channel.detections, 2);
 }

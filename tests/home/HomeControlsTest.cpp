@@ -135,7 +135,8 @@ TEST_F(HomeControlsTest, WithNothingPickedTheTabIsThePickingListWithoutEdit) {
     EXPECT_EQ(tab.title(), "Pick the Shortcuts that run your Home scenes");
     EXPECT_FALSE(tab.editButton()->isVisible());
     ASSERT_NE(tab.emptyText(), nullptr);
-    EXPECT_EQ(tab.emptyText()->text(), "No Shortcuts yet — make one in the Shortcuts app with a Home action.");
+    EXPECT_EQ(tab.emptyText()->text(),
+              "No shortcut scripts yet — add an executable file to Lumbra's Shortcuts folder.");
 
     runner.list({"Good Night", "Living Room Lights"});
     EXPECT_EQ(tab.emptyText(), nullptr);

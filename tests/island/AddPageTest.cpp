@@ -123,7 +123,7 @@ TEST_F(AddPageTest, FourSectionsWithTheirTiles) {
     AddPage& p = page();
     EXPECT_EQ(p.subtitle(0), "Pinned tools sit in the tab bar; the rest stay in All Tools.");
     EXPECT_EQ(p.subtitle(1), "Beside your tabs. Click one to open it; right-click it there to unpin.");
-    EXPECT_EQ(p.subtitle(2), "Cards shown while your Mac is locked.");
+    EXPECT_EQ(p.subtitle(2), "Cards shown while your computer is locked.");
     EXPECT_EQ(p.subtitle(3), "Widgets on your desktop, under your windows.");
     QStringList tabs;
     for (Tab t : Tabs::ordered())
@@ -227,7 +227,7 @@ TEST_F(AddPageTest, LockScreenCardsDimWhileTheirWidgetsAreOff) {
     EXPECT_TRUE(Defaults::shared().boolValue("lockScreen.widgets"));
     EXPECT_FALSE(p.turnOnButton()->isVisibleTo(&p));
     for (const AddTile* t : p.tiles(2)) EXPECT_FALSE(t->dimmed());
-    EXPECT_EQ(p.subtitle(2), "Cards shown while your Mac is locked.");
+    EXPECT_EQ(p.subtitle(2), "Cards shown while your computer is locked.");
     // A desktop widget tile.
     AddTile* clock = p.tiles(3).first();
     EXPECT_FALSE(clock->face().on);

@@ -170,7 +170,7 @@ TEST_F(FaceSetupTest, RemovingPutsEverythingBack) {
     Defaults::shared().set("faceUnlock.hasPassword", true);
     Defaults::shared().set("faceUnlock.enabled", true);
     FaceSetupView view(face);
-    view.passwordNote()->setText("Saved in your Keychain.");
+    view.passwordNote()->setText("Saved in your keyring.");
     EXPECT_TRUE(view.unlockWithFace()->isChecked());
     EXPECT_TRUE(view.unlockWithFace()->isEnabled());
 

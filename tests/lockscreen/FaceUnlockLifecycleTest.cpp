@@ -219,7 +219,7 @@ TEST_F(FaceLifecycle, LockWithoutWhatItNeedsStartsNothing) {
         {"face unlock switched off", [](FaceLifecycle&) { Defaults::shared().set("faceUnlock.enabled", false); },
          " locked; ready false\n"},
         {"no stored password", [](FaceLifecycle& t) { t.storePassword(QString()); },
-         " password unreadable (Keychain 1)\n"},
+         " password unreadable (keyring 1)\n"},
         {"the keyring locked",
          [](FaceLifecycle& t) {
              t.storePassword("hunter2");
@@ -229,7 +229,7 @@ TEST_F(FaceLifecycle, LockWithoutWhatItNeedsStartsNothing) {
                                                              "/org/freedesktop/secrets/collection/login")}));
              ASSERT_EQ(r.type(), QDBusMessage::ReplyMessage) << r.errorMessage().toStdString();
          },
-         " password unreadable (Keychain 3)\n"},
+         " password unreadable (keyring 3)\n"},
     };
     for (const Case& c : cases) {
         c.prepare(*this);

@@ -74,7 +74,7 @@ TEST_F(SavedPassword, TheRightOneIsStoredAndReadBackTheWrongOneChangesNothing) {
     EXPECT_TRUE(d.boolValue("faceUnlock.hasPassword"));
     EXPECT_EQ(changes, 1);
 
-    EXPECT_EQ(FaceUnlock::saveNote(Result::Saved), "Saved in your Keychain.");
+    EXPECT_EQ(FaceUnlock::saveNote(Result::Saved), "Saved in your keyring.");
     EXPECT_EQ(FaceUnlock::saveNote(Result::Rejected), "That isn't your login password.");
 }
 
@@ -91,7 +91,7 @@ TEST_F(SavedPassword, WithoutAKeyringTheRightOneIsNotStored) {
     Defaults& d = Defaults::shared();
     EXPECT_EQ(save("correct horse"), Result::NotStored);
     EXPECT_FALSE(d.boolValue("faceUnlock.hasPassword")) << "nothing was kept, so nothing is claimed";
-    EXPECT_EQ(FaceUnlock::saveNote(Result::NotStored), "Your Keychain could not save it.");
+    EXPECT_EQ(FaceUnlock::saveNote(Result::NotStored), "Your keyring could not save it.");
 }
 
 TEST_F(SavedPassword, OnlyAStoredPasswordCountsAsSaved) {

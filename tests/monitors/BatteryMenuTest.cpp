@@ -151,11 +151,11 @@ TEST_F(Menu, TheMachineAndItsAccessories) {
     const QString level = QString::number(battery.percent()) + "%";
     EXPECT_EQ(item->tip, level);
     // The first opening asks for the accessories; the next one lists them.
-    EXPECT_EQ(lines(item->menu()), (QStringList{"This Mac — " + level + " (off)", "—", "Battery Settings…"}));
+    EXPECT_EQ(lines(item->menu()), (QStringList{"This Computer — " + level + " (off)", "—", "Battery Settings…"}));
     settleWorkers();
     settleQueued();
     EXPECT_EQ(lines(item->menu()),
-              (QStringList{"This Mac — " + level + " (off)", "Quiet Buds — 15% (off)", "—", "Battery Settings…"}));
+              (QStringList{"This Computer — " + level + " (off)", "Quiet Buds — 15% (off)", "—", "Battery Settings…"}));
 }
 
 } // namespace

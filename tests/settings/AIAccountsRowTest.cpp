@@ -47,7 +47,7 @@ TEST(AIAccountsRow, ReportsWhichAgentsLeftLogs) {
         EXPECT_EQ(row.lines(), c.lines) << c.name;
         const QList<QLabel*> labels = row.findChildren<QLabel*>();
         ASSERT_FALSE(labels.isEmpty());
-        EXPECT_EQ(labels.first()->text(), "Accounts on This Mac") << c.name;
+        EXPECT_EQ(labels.first()->text(), "Accounts on This Computer") << c.name;
     }
 }
 

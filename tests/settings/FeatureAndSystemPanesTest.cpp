@@ -1,4 +1,5 @@
-// The Media & Info, Productivity, Desktop, Your Mac and System panes of the settings table.
+// The Media & Info, Productivity, Desktop, This Computer and System panes of the settings table.
+#include "core/Shortcut.h"
 #include "settings/SettingsActions.h"
 #include "settings/SettingsPanes.h"
 
@@ -188,7 +189,8 @@ TEST(FeatureAndSystemPanes, ShortcutSubtitlesNameTheirDefault) {
         SCOPED_TRACE(where(l));
         ++shortcuts;
         QString expected = "Click the shortcut, then press the keys you want.";
-        if (!l.row.kind.text.isEmpty()) expected += " Default is " + l.row.kind.text + ".";
+        // The default in the desktop's own form ("Ctrl+Alt+N"), as the recorder shows it.
+        if (!l.row.kind.text.isEmpty()) expected += " Default is " + Shortcut::desktopText(l.row.kind.text) + ".";
         EXPECT_EQ(l.row.subtitle.value_or(QString()), expected);
     }
     EXPECT_EQ(shortcuts, 13);

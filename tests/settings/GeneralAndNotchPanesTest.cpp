@@ -1,4 +1,5 @@
 #include "core/HomeCardCatalog.h"
+#include "core/Shortcut.h"
 #include "settings/RowlessKeys.h"
 #include "settings/SettingsPanes.h"
 
@@ -183,12 +184,12 @@ TEST(GeneralAndNotchPanes, ShortcutSubtitlesNameTheirDefault) {
         ++shortcuts;
         const QString def = pr.row.kind.text;
         QString expected = "Click the shortcut, then press the keys you want.";
-        if (!def.isEmpty()) expected += " Default is " + def + ".";
+        if (!def.isEmpty()) expected += " Default is " + Shortcut::desktopText(def) + ".";
         EXPECT_EQ(pr.row.subtitle.value_or(""), expected) << pr.row.key->toStdString();
     }
     EXPECT_EQ(shortcuts, 16);
     EXPECT_EQ(rowWithKey("behavior", "shortcut.hide").subtitle,
-              QString("Click the shortcut, then press the keys you want. Default is ⌥Space."));
+              QString("Click the shortcut, then press the keys you want. Default is Alt+Space."));
 }
 
 TEST(GeneralAndNotchPanes, BehaviorKeyboardShortcutsInOrder) {
@@ -287,7 +288,7 @@ TEST(GeneralAndNotchPanes, RegisteredDefaultsAndTexts) {
     EXPECT_EQ(rowWithKey("general", "menubar.revealKey").kind.options,
               QStringList({"⌥ Option", "⌘ Command", "⌃ Control", "⇧ Shift"}));
     EXPECT_EQ(rowWithKey("general", "menubar.clipboard").subtitle, QString("Show Clipboard as a menu-bar item"));
-    EXPECT_EQ(rowTitled("general", "Emergency Shortcut").kind.text, QString("⌃⌥⌘O"));
+    EXPECT_EQ(rowTitled("general", "Emergency Shortcut").kind.text, QString("Ctrl+Alt+Super+O"));
     EXPECT_EQ(rowTitled("home", "Reset Home").kind.text, QString("Reset…"));
     EXPECT_EQ(rowTitled("tabs", "Restore Defaults").kind.text, QString("Restore"));
     EXPECT_EQ(rowTitled("tabs", "16 tabs are off. See All Tools").kind.type, Type::Link);

@@ -1,6 +1,7 @@
 // The row controls that edit one setting each, the look cards, the display picker, the tab order
 // rows, the home preview and the shortcut recorder, as real widgets offscreen.
 #include "core/HomeLayout.h"
+#include "core/Shortcut.h"
 #include "platform/files/Defaults.h"
 #include "platform/x11/KeyCodes.h"
 #include "settings/AddCardButton.h"
@@ -537,7 +538,8 @@ TEST_F(SettingsControls, TheRecorderStoresTheFirstCombinationWithAModifier) {
         EXPECT_EQ(recorder->recording(), c.stillRecording);
         EXPECT_EQ(field->text(), "") << "no key reached the field";
         EXPECT_EQ(hooks.reloads, c.stillRecording ? 0 : 1) << "one reload at the end, none before";
-        if (!c.stillRecording) EXPECT_EQ(recorder->mainButton()->text(), c.stored);
+        // Stored in its own form, shown the desktop's way.
+        if (!c.stillRecording) EXPECT_EQ(recorder->mainButton()->text(), Shortcut::desktopText(c.stored));
     }
 }
 

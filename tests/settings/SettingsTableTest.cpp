@@ -1,4 +1,5 @@
 // Checks over the whole settings table once every pane is filled.
+#include "core/Shortcut.h"
 #include "settings/RowlessKeys.h"
 #include "settings/SettingsActions.h"
 #include "settings/SettingsData.h"
@@ -76,4 +77,52 @@ TEST(SettingsTable, EveryKeyTheCodeUsesIsDeclared) {
         }
     }
     EXPECT_TRUE(unknown.isEmpty()) << unknown.join("\n").toStdString();
+}
+
+// Every text a user reads speaks this desktop: no Mac, macOS, Keychain or Finder, no ⌘ or ⌥
+// glyphs. Stored values keep their form: shortcut settings ("⌃⌥N", shown the desktop's way),
+// the menu-bar reveal key's choices and the banner position's default. The platform layer's
+// identifiers are data, not texts.
+TEST(SettingsTable, NoTextTheProgramShowsSpeaksMacOS) {
+    static const QRegularExpression literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+    static const QRegularExpression macWords(
+        R"re(\b(?:Mac|Macs|MacBook|macOS|Keychain|Finder|iCloud|Mission Control|System Settings|Shortcuts app|)re"
+        R"re(Apple (?:Reminders|Notes|Shortcuts|calendars|Events|silicon|Face ID))\b|[⌘⌥⌃⇧])re");
+    const QSet<QString> stored{"macOS Default", "⌥ Option", "⌘ Command", "⌃ Control", "⇧ Shift"};
+    QStringList found;
+    QDirIterator it(QStringLiteral(LUMBRA_SOURCE_DIR "/Sources"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains("/Sources/platform/")) continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        int number = 0;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+            ++number;
+            const QString code = line.trimmed();
+            if (code.startsWith("//") || code.startsWith("#include")) continue;
+            for (auto m = literal.globalMatch(line); m.hasNext();) {
+                const QString text = m.next().captured(1);
+                if (!macWords.match(text).hasMatch() || stored.contains(text) || Shortcut::parse(text)) continue;
+                found << QFileInfo(path).fileName() + ":" + QString::number(number) + ": " + text;
+            }
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+}
+
+TEST(SettingsTable, ShortcutsShowAsThisDesktopWritesThem) {
+    const QList<std::pair<QString, QString>> cases{
+        {"⌃⌥N", "Ctrl+Alt+N"},
+        {"⌥Space", "Alt+Space"},
+        {"⌃⌥⌘←", "Ctrl+Alt+Super+Left"},
+        {"⌃⌥⌘Return", "Ctrl+Alt+Super+Return"},
+        {"⇧⌘Delete", "Shift+Super+Backspace"},
+        {"⌃⌥⇧⌘F1", "Ctrl+Alt+Shift+Super+F1"},
+        // No shortcut: shown as it is.
+        {"", ""},
+        {"not a shortcut", "not a shortcut"},
+    };
+    for (const auto& [stored, shown] : cases) EXPECT_EQ(Shortcut::desktopText(stored), shown) << stored.toStdString();
 }

@@ -130,7 +130,7 @@ TEST_F(SongScripts, AScriptThatWritesNothingSaysItRan) {
 
 TEST_F(SongScripts, WithoutAMatchingScriptTheHintOpensTheFolder) {
     script("Backup", "touch \"$0.ran\"");
-    EXPECT_EQ(identified(), "Make a Shortcut with Recognize Music — click to open Shortcuts");
+    EXPECT_EQ(identified(), "Add a song-recognition script to the Shortcuts folder — click to open it");
     EXPECT_FALSE(QFile::exists(folder + "/Backup.ran")) << "no other script runs";
     QDir(folder).removeRecursively();
     NotchModel::shared().hud()->action();

@@ -79,7 +79,7 @@ TEST(ActivityX11, DISABLED_CountsInsideX) {
     EXPECT_TRUE(huds.isEmpty()) << huds.join(' ').toStdString();
     ASSERT_TRUE(xdotool({"key", "super+c"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !huds.isEmpty(); }, 5000));
-    EXPECT_EQ(huds, QStringList{"⌘C"});
+    EXPECT_EQ(huds, QStringList{"Super+C"});
     ASSERT_TRUE(settleQueued());
     EXPECT_EQ(tracker.today().keys, 6);
 

@@ -4,16 +4,17 @@ QList<Section> SettingsPanes::activitySections() {
     using C = NamedColor;
     using K = RowKind;
     return {
-        makeSection("Tracking",
-                    {
-                        makeRow("figure.walk", C::Green, "Activity Tracking",
-                                "Count clicks, keystrokes and mouse distance on this Mac, in an Activity tab",
-                                "activity.enabled", K::toggle(false)),
-                        makeRow("hourglass", C::Indigo, "Screen Time", "Time spent in each app while you're at the Mac",
-                                "screenTime.enabled", K::toggle(true)),
-                        makeRow("trash", C::Red, "Clear Screen Time History",
-                                "Forget every app's recorded time on this Mac", "", K::button("Clear…")),
-                    }),
+        makeSection(
+            "Tracking",
+            {
+                makeRow("figure.walk", C::Green, "Activity Tracking",
+                        "Count clicks, keystrokes and mouse distance on this computer, in an Activity tab",
+                        "activity.enabled", K::toggle(false)),
+                makeRow("hourglass", C::Indigo, "Screen Time", "Time spent in each app while you're at the computer",
+                        "screenTime.enabled", K::toggle(true)),
+                makeRow("trash", C::Red, "Clear Screen Time History",
+                        "Forget every app's recorded time on this computer", "", K::button("Clear…")),
+            }),
         makeSection(
             "Visibility",
             {

@@ -7,7 +7,7 @@ QList<Section> SettingsPanes::aiUsageSections() {
         makeSection("Tab",
                     {
                         makeRow("sparkles", C::Teal, "AI Usage Tab",
-                                "Usage from Claude, Codex, Cursor, Antigravity and Copilot, read on this Mac",
+                                "Usage from Claude, Codex, Cursor, Antigravity and Copilot, read on this computer",
                                 "tab.aiUsage", K::toggle(true)),
                         makeRow("rectangle.split.1x2", C::Teal, "Compact Layout",
                                 "Show Claude Code or Codex as two small cards: limits with reset times, and today's "

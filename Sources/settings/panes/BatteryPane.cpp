@@ -12,23 +12,24 @@ QList<Section> SettingsPanes::batterySections() {
                     {
                         makeRow("", C::Clear, "", "", "", K::dynamic("batteryHistory")),
                     }),
-        makeSection("Alerts",
-                    {
-                        makeRow("exclamationmark.triangle.fill", C::Orange, "Warn on Low Battery", "",
-                                "battery.warnLow", K::toggle(true)),
-                        makeRow("exclamationmark.circle", C::Yellow, "Low Battery Threshold", "",
-                                "battery.lowThreshold", K::slider(5, 50, 20, "%")),
-                        makeRow("flame.fill", C::Red, "Battery Drain Warnings",
-                                "Warn when an app holds high CPU for minutes while unplugged", "battery.drainWarnings",
-                                K::toggle(true)),
-                        makeRow("bolt.trianglebadge.exclamationmark.fill", C::Orange, "Draining on Charger",
-                                "Warn when your Mac uses more power than the charger gives, so the battery runs down "
-                                "while plugged in",
-                                "battery.drainOnCharger", K::toggle(true)),
-                        makeRow("battery.25percent", C::Orange, "Accessories Low Battery",
-                                "Warn when a mouse, keyboard, iPhone, or iPad runs low", "battery.accessoriesLow",
-                                K::toggle(true)),
-                    }),
+        makeSection(
+            "Alerts",
+            {
+                makeRow("exclamationmark.triangle.fill", C::Orange, "Warn on Low Battery", "", "battery.warnLow",
+                        K::toggle(true)),
+                makeRow("exclamationmark.circle", C::Yellow, "Low Battery Threshold", "", "battery.lowThreshold",
+                        K::slider(5, 50, 20, "%")),
+                makeRow("flame.fill", C::Red, "Battery Drain Warnings",
+                        "Warn when an app holds high CPU for minutes while unplugged", "battery.drainWarnings",
+                        K::toggle(true)),
+                makeRow("bolt.trianglebadge.exclamationmark.fill", C::Orange, "Draining on Charger",
+                        "Warn when your computer uses more power than the charger gives, so the battery runs down "
+                        "while plugged in",
+                        "battery.drainOnCharger", K::toggle(true)),
+                makeRow("battery.25percent", C::Orange, "Accessories Low Battery",
+                        "Warn when a mouse, keyboard, iPhone, or iPad runs low", "battery.accessoriesLow",
+                        K::toggle(true)),
+            }),
         makeSection(
             "Charging",
             {
@@ -86,12 +87,13 @@ QList<Section> SettingsPanes::batterySections() {
                                 "Charge to full once, for a long day away from power", "", K::button("Top Up")),
                         makeRow("info.circle", C::Gray, "Status", "", "", K::valueText("Not installed")),
                     }),
-        makeSection("Fans",
-                    {
-                        makeRow("fan.fill", C::Blue, "Fan Control (Beta)",
-                                "Set fan speeds or a temperature curve. Your Mac's own thermal protection always stays "
-                                "on.",
-                                "fans.enabled", K::toggle(false)),
-                    }),
+        makeSection(
+            "Fans",
+            {
+                makeRow("fan.fill", C::Blue, "Fan Control (Beta)",
+                        "Set fan speeds or a temperature curve. The computer's own thermal protection always stays "
+                        "on.",
+                        "fans.enabled", K::toggle(false)),
+            }),
     };
 }

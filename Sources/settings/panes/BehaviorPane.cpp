@@ -1,5 +1,6 @@
 #include "settings/SettingsPanes.h"
 
+#include "core/Shortcut.h"
 #include "core/ShowOn.h"
 
 using enum NamedColor;
@@ -9,7 +10,7 @@ namespace {
 // A shortcut row's subtitle names its default, when it has one.
 Row shortcutRow(QString icon, NamedColor color, QString title, QString key, QString def) {
     QString subtitle = "Click the shortcut, then press the keys you want.";
-    if (!def.isEmpty()) subtitle += " Default is " + def + ".";
+    if (!def.isEmpty()) subtitle += " Default is " + Shortcut::desktopText(def) + ".";
     return makeRow(std::move(icon), color, std::move(title), subtitle, std::move(key), RowKind::shortcut(def));
 }
 
@@ -91,8 +92,8 @@ QList<Section> SettingsPanes::behaviorSections() {
                         makeRow("play.rectangle.fill", Blue, "Full-Screen Apps",
                                 "All full-screen apps, or only the app currently playing music or video",
                                 "fullScreenApps", RowKind::segmented({"All Apps", "Playing Media App"}, "All Apps")),
-                        makeRow("square.grid.3x3", Blue, "Hide in Mission Control",
-                                "Fade the pill out while Mission Control or App Exposé is open. Needs Accessibility.",
+                        makeRow("square.grid.3x3", Blue, "Hide in the Window Overview",
+                                "Not available on Linux: window managers do not say when their overview is open",
                                 "hideInMissionControl", RowKind::toggle(false)),
                         makeRow("video.slash.fill", Purple, "Screen Sharing Privacy",
                                 "Keep the pill out of screenshots, recordings and shares.", "screenSharingPrivacy",

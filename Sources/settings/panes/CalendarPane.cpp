@@ -8,23 +8,25 @@ QList<Section> SettingsPanes::calendarSections() {
             "Events & Tasks",
             {
                 makeRow("calendar.badge.plus", C::Blue, "Manage Calendar Events",
-                        "Add, edit and delete one-off events in your Apple calendars, with a preview of the "
+                        "Add, edit and delete one-off events in your calendars, with a preview of the "
                         "date you type",
                         "calendar.manage", K::toggle(true)),
                 makeRow("calendar.badge.checkmark", C::Orange, "Calendar with Due Tasks",
                         "Show reminders that are due alongside your events", "calendar.withTasks", K::toggle(false)),
             }),
-        makeSection("Calendar Sources",
-                    {
-                        makeRow("person.crop.circle.badge.plus", C::Blue, "Add Calendar Accounts",
-                                "Add Google, Microsoft or other accounts in Internet Accounts. Their calendars show up "
-                                "here.",
-                                "", K::button("Open System Settings")),
-                        makeRow("calendar", C::Red, "Use macOS Calendars",
-                                "Show events from the Calendar app. To turn this off, add a calendar link or CalDAV "
-                                "account first.",
-                                "calendar.useMacOS", K::toggle(true)),
-                    }),
+        makeSection(
+            "Calendar Sources",
+            {
+                makeRow("person.crop.circle.badge.plus", C::Blue, "Add Calendar Accounts",
+                        "Add Google, Microsoft or other accounts in the desktop's online accounts. Their "
+                        "calendars show up here.",
+                        "", K::button("Open Settings")),
+                makeRow(
+                    "calendar", C::Red, "Use This Computer's Calendars",
+                    "Show events from the calendars on this computer. To turn this off, add a calendar link or CalDAV "
+                    "account first.",
+                    "calendar.useMacOS", K::toggle(true)),
+            }),
         makeSection("Live Activity",
                     {
                         makeRow("calendar.badge.clock", C::Red, "Upcoming Event Island",

@@ -26,20 +26,21 @@ QList<Section> SettingsPanes::callsSections() {
                         "Banners from Outlook, Teams, Slack and any other app appear as islands and collect "
                         "in the Notifications tab",
                         "notifications.mirror", RowKind::toggle(false)),
-                makeRow("rectangle.inset.topright.filled", Purple, "macOS Banner Position",
-                        "Move the macOS banner out of the notch's corner — or anywhere else on screen",
+                makeRow("rectangle.inset.topright.filled", Purple, "Notification Banner Position",
+                        "Move the desktop's notification banner out of the notch's corner — or anywhere else on "
+                        "screen",
                         "notifications.bannerPosition",
                         RowKind::picker({"macOS Default", "Top Left", "Bottom Right", "Bottom Left"}, "macOS Default")),
                 makeRow("info.circle", Blue,
-                        "Preview only. Returning to macOS Default restores positions still owned by Lumbra.", "", "",
+                        "Preview only. Returning to the default restores positions still owned by Lumbra.", "", "",
                         RowKind::info()),
                 makeRow("photo", Gray, "Notification Size",
-                        "Full Size shows the whole message, like a macOS banner. Expand on Hover grows a "
+                        "Full Size shows the whole message, like a desktop banner. Expand on Hover grows a "
                         "compact one.",
                         "notifications.size", RowKind::picker({"Compact", "Full Size", "Expand on Hover"}, "Compact")),
                 makeRow("moon.fill", Purple, "Show During Focus",
-                        "Keep mirroring app notifications while a Focus is on — for setups where macOS "
-                        "banners are turned off and the notch is the only place they show",
+                        "Keep mirroring app notifications while a Focus is on — for setups where the "
+                        "desktop's banners are turned off and the notch is the only place they show",
                         "notifications.duringFocus", RowKind::toggle(false)),
             }),
     };

@@ -16,8 +16,8 @@ QList<Section> SettingsPanes::clipboardSections() {
                 makeRow("number", C::Teal, "History Limit", "", "clipboard.limit",
                         K::segmented({"40", "100", "200", "500"}, "40")),
                 makeRow("externaldrive.fill", C::Teal, "Keep History After Quitting",
-                        "Your history is still there after a restart. Stored only on this Mac.", "clipboard.persist",
-                        K::toggle(true)),
+                        "Your history is still there after a restart. Stored only on this computer.",
+                        "clipboard.persist", K::toggle(true)),
                 makeRow("speaker.wave.2.fill", C::Teal, "Capture Sound",
                         "Play a short sound each time a new copy is saved", "clipboard.captureSound", K::toggle(false)),
                 makeRow("waveform", C::Gray, "Sound", "", "clipboard.sound", K::sound("Tink")),
@@ -31,13 +31,12 @@ QList<Section> SettingsPanes::clipboardSections() {
                                 "", "", K::info()),
                         makeRow("", C::Clear, "", "", "", K::dynamic("clipboardLists")),
                         makeRow("", C::Clear, "", "", "clipboard.newList", K::field("New list name")),
-                        makeRow("icloud.fill", C::Blue, "Sync Saved Items with iCloud",
-                                "Saved text items and lists follow your iCloud account to your other Macs. Images and "
-                                "ordinary history stay on this Mac.",
+                        makeRow("icloud.fill", C::Blue, "Sync Saved Items",
+                                "Not available on Linux: there is no account service to carry saved items to your "
+                                "other computers. Everything stays on this computer.",
                                 "clipboard.icloud", K::toggle(false)),
                         makeRow("icloud", C::Blue,
-                                "Synced items are stored in your iCloud account. Don't save passwords or other secrets "
-                                "to a list while sync is on.",
+                                "Saved items stay on this computer. Don't save passwords or other secrets to a list.",
                                 "", "", K::info()),
                     }),
         makeSection(
@@ -54,12 +53,12 @@ QList<Section> SettingsPanes::clipboardSections() {
             "Shortcuts",
             {
                 makeRow("command", C::Teal, "Open Clipboard Shortcut",
-                        "Click the shortcut, then press the keys you want. Default is ⌃⌥C.", "shortcut.clipboard",
-                        K::shortcut("⌃⌥C")),
+                        "Click the shortcut, then press the keys you want. Default is Ctrl+Alt+C.",
+                        "shortcut.clipboard", K::shortcut("⌃⌥C")),
                 makeRow("textformat", C::Teal, "Paste as Plain Text Shortcut",
                         "Click the shortcut, then press the keys you want.", "shortcut.plainPaste", K::shortcut("")),
                 makeRow("command.square", C::Teal, "Copy Twice to Open",
-                        "Press ⌘C twice to open history — no shortcut to learn", "clipboard.copyTwice",
+                        "Press Ctrl+C twice to open history — no shortcut to learn", "clipboard.copyTwice",
                         K::toggle(false)),
                 makeRow("number.square", C::Teal, "Paste with 1–9",
                         "With history open, press a number to paste that item into the active app",
@@ -84,7 +83,7 @@ QList<Section> SettingsPanes::clipboardSections() {
         makeSection("Snippets",
                     {
                         makeRow("text.badge.plus", C::Teal, "Save Snippet from Clipboard",
-                                "Reusable text you paste from the ⌘K palette", "", K::button("Save")),
+                                "Reusable text you paste from the command palette", "", K::button("Save")),
                     }),
     };
 }

@@ -19,7 +19,7 @@ QList<Section> SettingsPanes::connectivitySections() {
         makeSection("Network",
                     {
                         makeRow("chart.bar.fill", C::Blue, "Network Traffic History",
-                                "Keep Wi-Fi and Ethernet totals on this Mac for up to a year. Time asleep isn't "
+                                "Keep Wi-Fi and Ethernet totals on this computer for up to a year. Time asleep isn't "
                                 "counted.",
                                 "network.history", K::toggle(true)),
                         makeRow("", C::Clear, "", "", "", K::dynamic("networkTotals")),
@@ -34,7 +34,7 @@ QList<Section> SettingsPanes::connectivitySections() {
                     {
                         makeRow("arrow.clockwise", C::Orange, "Refresh Audio Devices", "", "", K::button("Refresh")),
                         makeRow("dot.radiowaves.left.and.right", C::Blue, "Manage Bluetooth Devices", "", "",
-                                K::button("Open System Settings")),
+                                K::button("Open Settings")),
                     }),
     };
 }

@@ -13,7 +13,7 @@ QList<Section> SettingsPanes::displaysSections() {
                     {
                         makeRow("display", C::Blue, "Display Controls",
                                 "Brightness, Extra Dim and refresh rate for every display, built-in included. External "
-                                "displays need a Mac with Apple silicon and DDC support.",
+                                "displays need DDC/CI support and access to their I2C bus.",
                                 "displays.ddc", K::toggle(false)),
                         makeRow("sun.max.circle", C::Blue, "Brightness Keys Control External Displays",
                                 "The brightness keys change external displays along with the built-in one",
@@ -25,7 +25,7 @@ QList<Section> SettingsPanes::displaysSections() {
                     {
                         makeRow("sun.max.fill", C::Orange, "Extra Brightness",
                                 "Pushes the screen brighter than its usual maximum, on displays that can. Uses more "
-                                "battery and makes the Mac warmer.",
+                                "battery and makes the computer warmer.",
                                 "displays.extraBrightness", K::toggle(false)),
                     }),
     };

@@ -10,13 +10,13 @@ QList<Section> SettingsPanes::faceUnlockSections() {
             "Face Unlock",
             {
                 makeRow("faceid", C::Green, "Set Up Face Unlock",
-                        "Unlock your Mac by looking at it. Takes a few seconds", "", K::button("Set Up…")),
+                        "Unlock your computer by looking at it. Takes a few seconds", "", K::button("Set Up…")),
                 makeRow("exclamationmark.shield", C::Blue,
                         "Face Unlock is a convenience feature, not a security feature. A webcam cannot measure "
-                        "depth, so a photo or video of you, or someone who looks like you, may unlock this Mac. "
-                        "It is not Apple Face ID and is not affiliated with Apple. Your password is still "
+                        "depth, so a photo or video of you, or someone who looks like you, may unlock this computer. "
+                        "It is not a hardware face sensor and does not measure depth. Your password is still "
                         "required after a restart, and Lumbra never sends your face or password anywhere. "
-                        "Don't use it on a Mac with sensitive data or one other people can reach.",
+                        "Don't use it on a computer with sensitive data or one other people can reach.",
                         "", "", K::info()),
             }),
         makeSection("Battery",

@@ -23,7 +23,7 @@ QList<Section> SettingsPanes::filesSections() {
                                 "recordings",
                                 "hud.keystroke", K::toggle(false)),
                         makeRow("command", C::Gray, "Shortcuts Only",
-                                "Show only key combinations with ⌘, ⌃ or ⌥ — plain typing stays private",
+                                "Show only key combinations with Ctrl, Alt or Super — plain typing stays private",
                                 "hud.keystrokeShortcutsOnly", K::toggle(true)),
                     }),
         makeSection(

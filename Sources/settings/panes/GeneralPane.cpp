@@ -41,19 +41,20 @@ QList<Section> SettingsPanes::generalSections() {
                         makeRow("clock", Blue, "Time Format", "Clocks, events and reminders across the app",
                                 "timeFormat", RowKind::segmented({"System", "12-Hour", "24-Hour"}, "System")),
                     }),
-        makeSection("Automation",
-                    {
-                        makeRow("message", Blue, "Show in Lumbra",
-                                "Let Shortcuts and links show a short message in the notch while your Mac is unlocked",
-                                "automation.showMessages", RowKind::toggle(false)),
-                        makeRow("doc.on.doc", Gray, "Copy Example Link",
-                                "Use the Show in Lumbra action in Shortcuts, or open this example URL", "",
-                                RowKind::button("Copy")),
-                    }),
+        makeSection(
+            "Automation",
+            {
+                makeRow("message", Blue, "Show in Lumbra",
+                        "Let Shortcuts and links show a short message in the notch while your computer is unlocked",
+                        "automation.showMessages", RowKind::toggle(false)),
+                makeRow("doc.on.doc", Gray, "Copy Example Link",
+                        "Use the Show in Lumbra action in Shortcuts, or open this example URL", "",
+                        RowKind::button("Copy")),
+            }),
         makeSection("Menu Bar", menuBar, /*collapsible=*/true),
         makeSection("Recovery",
                     {
-                        makeRow("timer", Orange, "Emergency Shortcut", "", "", RowKind::valueText("⌃⌥⌘O")),
+                        makeRow("timer", Orange, "Emergency Shortcut", "", "", RowKind::valueText("Ctrl+Alt+Super+O")),
                         makeRow("arrow.clockwise.circle", Blue, "Restart Lumbra",
                                 "Quits and reopens itself — the fix for a permission you just granted, or anything "
                                 "the app has stopped noticing",

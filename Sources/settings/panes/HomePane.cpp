@@ -76,7 +76,7 @@ QList<Section> SettingsPanes::homeSections() {
                 widgetRow("checklist", "Reminders", "What's due, tick it off from the desktop", "reminders"),
                 widgetRow("note.text", "Note", "The note from your Home tab", "notes"),
                 widgetRow("chart.xyaxis.line", "Stocks", "Your watchlist with the day's shape", "stocks"),
-                widgetRow("battery.75percent", "Batteries", "This Mac, AirPods and other Bluetooth devices",
+                widgetRow("battery.75percent", "Batteries", "This computer, headphones and other Bluetooth devices",
                           "batteries"),
                 widgetRow("gauge.with.dots.needle.50percent", "System", "CPU, memory, storage and temperature",
                           "system"),

@@ -19,7 +19,7 @@ QList<Section> SettingsPanes::knockSections() {
         makeSection(std::nullopt,
                     {
                         makeRow("hand.tap.fill", Red, "Knock to Control",
-                                "Knock on your Mac or tap a modifier key — once, twice or three times — to run an "
+                                "Knock on your computer or tap a modifier key — once, twice or three times — to run an "
                                 "action",
                                 "knock.enabled", RowKind::toggle(false)),
                         makeRow("dot.radiowaves.left.and.right", Red, "Listen For",

@@ -38,20 +38,22 @@ QList<Section> SettingsPanes::nowPlayingSections() {
                                 "Playing",
                                 "nowPlaying.squareArt", K::toggle(false)),
                     }),
-        makeSection("Media Keys",
-                    {
-                        makeRow("playpause.fill", C::Red, "Control Playback with Media Keys",
-                                "Play/next/previous drive Lumbra directly, so macOS stops popping its own Now Playing "
-                                "panel over the island",
-                                "nowPlaying.mediaKeys", K::toggle(true)),
-                    }),
+        makeSection(
+            "Media Keys",
+            {
+                makeRow("playpause.fill", C::Red, "Control Playback with Media Keys",
+                        "Play/next/previous drive Lumbra directly, so the desktop stops popping its own Now Playing "
+                        "panel over the island",
+                        "nowPlaying.mediaKeys", K::toggle(true)),
+            }),
         makeSection("Default App",
                     {
                         makeRow("house", C::Red, "Music App", "Opens from Now Playing and Home when nothing is playing",
                                 "nowPlaying.musicApp",
                                 K::picker({"Automatic", "Music", "Spotify", "YouTube Music"}, "Automatic")),
                         makeRow("nosign", C::Red, "Stop Music from Opening Automatically",
-                                "When headphones connect or you press Play with nothing playing, macOS opens Music. "
+                                "When headphones connect or you press Play with nothing playing, the desktop may open "
+                                "a music player. "
                                 "Lumbra quits it right away.",
                                 "nowPlaying.stopMusicAutoOpen", K::toggle(false)),
                         makeRow("arrow.turn.up.right", C::Gray, "Open Music App Instead",
@@ -92,30 +94,31 @@ QList<Section> SettingsPanes::nowPlayingSections() {
         makeSection("Podcasts & Audiobooks",
                     {
                         makeRow("safari", C::Blue, "Speed Control in Browsers",
-                                "Video and audio in a browser tab need \"Allow JavaScript from Apple Events\" switched "
-                                "on. Lumbra walks you through it.",
+                                "Video and audio in a browser tab follow the browser's own playback controls. Lumbra "
+                                "shows what the browser needs.",
                                 "", K::button("Turn On")),
                     }),
-        makeSection("Visualizer",
-                    {
-                        makeRow("waveform", C::Red, "Music Visualizer",
-                                "Moving bars beside the track on the pill, the peek and the Now Playing tab. Click the "
-                                "bars in Now Playing to turn them off or on.",
-                                "visualizer.enabled", K::toggle(true)),
-                        makeRow("waveform", C::Red, "Audio-Reactive Bars",
-                                "Bars follow the music playing on your Mac. When off, they move to a gentle rhythm.",
-                                "visualizer.audioReactive", K::toggle(true)),
-                        makeRow("info.circle", C::Blue,
-                                "While this is on, macOS shows the purple System Audio Recording indicator. Sound is "
-                                "processed on your Mac as it plays and is never recorded, stored or sent. Uses more "
-                                "battery.",
-                                "", "", K::info()),
-                    }),
+        makeSection(
+            "Visualizer",
+            {
+                makeRow("waveform", C::Red, "Music Visualizer",
+                        "Moving bars beside the track on the pill, the peek and the Now Playing tab. Click the "
+                        "bars in Now Playing to turn them off or on.",
+                        "visualizer.enabled", K::toggle(true)),
+                makeRow("waveform", C::Red, "Audio-Reactive Bars",
+                        "Bars follow the music playing on this computer. When off, they move to a gentle rhythm.",
+                        "visualizer.audioReactive", K::toggle(true)),
+                makeRow("info.circle", C::Blue,
+                        "While this is on, Lumbra listens to the sound output's monitor. Sound is "
+                        "processed on this computer as it plays and is never recorded, stored or sent. Uses more "
+                        "battery.",
+                        "", "", K::info()),
+            }),
         makeSection("Local Listening Library",
                     {
                         makeRow("clock.arrow.circlepath", C::Blue, "Local Listening History",
-                                "Keep up to 500 recent recordings on this Mac; nothing is uploaded", "listeningHistory",
-                                K::toggle(false)),
+                                "Keep up to 500 recent recordings on this computer; nothing is uploaded",
+                                "listeningHistory", K::toggle(false)),
                         makeRow("trash", C::Red, "Clear Listening History", "", "", K::button("Clear…")),
                         makeRow("trash", C::Red, "Clear Music Bookmarks", "", "", K::button("Clear…")),
                     }),

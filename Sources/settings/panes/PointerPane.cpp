@@ -32,8 +32,8 @@ QList<Section> SettingsPanes::pointerSections() {
                                 "Draw a trail behind the moving pointer; paused in Low Power Mode or Reduce Motion",
                                 "pointer.trail", K::picker({"Off", "Comet", "Sparkles", "Rainbow"}, "Off")),
                         makeRow("light.max", C::Red, "Spotlight",
-                                "Hold ⌃⌥ to dim everything except the area around the pointer", "pointer.spotlight",
-                                K::toggle(false)),
+                                "Hold Ctrl+Alt to dim everything except the area around the pointer",
+                                "pointer.spotlight", K::toggle(false)),
                     }),
         makeSection("Visibility",
                     {

@@ -76,8 +76,8 @@ QList<Section> SettingsPanes::popupsSections() {
         makeSection("Volume & Brightness Popups",
                     {
                         makeRow("rectangle.slash", Indigo, "Replace System Volume & Brightness Overlay",
-                                "Hide macOS's own volume & brightness overlay so only Lumbra's popup shows. Restored "
-                                "when Lumbra quits.",
+                                "Not available on Linux: the desktop's own volume and brightness popups belong to "
+                                "it and cannot be hidden from here",
                                 "hud.replaceSystem", RowKind::toggle(false)),
                         makeRow("arrow.left.arrow.right", Blue, "Popups Beside the Notch",
                                 "Show volume, brightness, and keyboard lighting beside the camera notch, keeping the "
@@ -97,8 +97,8 @@ QList<Section> SettingsPanes::popupsSections() {
                         makeRow("arrow.clockwise", Blue, "Refresh Shortcuts", "Shortcuts available", "",
                                 RowKind::button("Refresh")),
                         makeRow("gearshape", Gray, "Manage Focus Modes",
-                                "Create or edit modes in System Settings — Lumbra reads them from there", "",
-                                RowKind::button("Open System Settings")),
+                                "Create or edit modes in the desktop's settings — Lumbra reads them from there", "",
+                                RowKind::button("Open Settings")),
                     }),
         makeSection("Sounds",
                     {

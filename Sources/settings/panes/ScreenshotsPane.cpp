@@ -22,7 +22,7 @@ QList<Section> SettingsPanes::screenshotsSections() {
             {
                 makeRow("text.viewfinder", C::Purple, "Ask About the Screen",
                         "Select an area to read its text, open its links and dates, or ask a question about it. "
-                        "A picture leaves your Mac only when you ask a question.",
+                        "A picture leaves your computer only when you ask a question.",
                         "screenshots.ask", K::toggle(true)),
                 makeRow("command", C::Purple, "Ask About the Screen Shortcut",
                         "Click the shortcut, then press the keys you want.", "shortcut.askScreen", K::shortcut("")),

@@ -37,7 +37,7 @@ QList<Section> SettingsPanes::tabsSections() {
                     {
                         tabRow("house.fill", Red, "Home", "Music, weather, calendar at a glance", "home", true),
                         tabRow("gearshape.fill", Gray, "Quick Settings",
-                               "Right-click the pill (or ⌘,) opens Settings either way", "quickSettings", true),
+                               "Right-click the pill (or Ctrl+,) opens Settings either way", "quickSettings", true),
                     },
                     /*collapsible=*/true),
         makeSection("Media",
@@ -66,14 +66,16 @@ QList<Section> SettingsPanes::tabsSections() {
                        "search", false),
                 tabRow("character.bubble.fill", Teal, "Translate",
                        "Paste anything foreign and read it in your language", "translate", false),
-                tabRow("checkmark.circle", Green, "To-Do", "A quick checklist that stays on this Mac", "todo", false),
-                tabRow("checklist", Orange, "Reminders", "Quick-add and check off Apple Reminders", "reminders", true),
+                tabRow("checkmark.circle", Green, "To-Do", "A quick checklist that stays on this computer", "todo",
+                       false),
+                tabRow("checklist", Orange, "Reminders", "Quick-add and check off reminders", "reminders", true),
                 tabRow("calendar", Red, "Calendar", "Your agenda for the week, with one-tap Join", "calendar", false),
-                tabRow("square.stack.3d.up.fill", Indigo, "Shortcuts", "Run your Apple Shortcuts with one tap",
+                tabRow("square.stack.3d.up.fill", Indigo, "Shortcuts", "Run your shortcut scripts with one tap",
                        "shortcuts", false),
                 tabRow("square.grid.2x2.fill", Blue, "Launcher", "Pin apps and launch them with one tap", "launcher",
                        false),
-                tabRow("square.and.pencil", Yellow, "Notes", "Jot something down; it stays on this Mac", "notes", true),
+                tabRow("square.and.pencil", Yellow, "Notes", "Jot something down; it stays on this computer", "notes",
+                       true),
             },
             /*collapsible=*/true),
         makeSection(
@@ -118,7 +120,7 @@ QList<Section> SettingsPanes::tabsSections() {
                 makeRow("textformat", Gray, "Tab Labels", "Name the tab you're on; the others show their icon",
                         "header.tabLabels", RowKind::picker({"Selected Tab", "All Tabs", "None"}, "Selected Tab")),
                 makeRow("rectangle.split.3x1", Blue, "Tabs Beside the Notch",
-                        "On a Mac with a notch, show tabs to the left of the camera and header buttons to the "
+                        "On a display with a notch, show tabs to the left of the camera and header buttons to the "
                         "right. Tab content gets the space below.",
                         "header.besideNotch", RowKind::toggle(false)),
             }),
@@ -131,17 +133,17 @@ QList<Section> SettingsPanes::tabsSections() {
                     }),
         makeSection("Task Sources",
                     {
-                        makeRow("checklist", Orange, "Use Apple Reminders",
+                        makeRow("checklist", Orange, "Use Local Reminders",
                                 "On by default; you can turn it off once Todoist is connected", "tasks.appleReminders",
                                 RowKind::toggle(true)),
                     }),
-        makeSection(
-            "Todoist",
-            {
-                makeRow("lock.shield", Blue, "Paste your personal API token. Lumbra stores it securely in Keychain.",
-                        "", "", RowKind::info()),
-                makeRow("", Clear, "", "", "todoist.token", RowKind::field("Todoist API token")),
-            }),
+        makeSection("Todoist",
+                    {
+                        makeRow("lock.shield", Blue,
+                                "Paste your personal API token. Lumbra stores it securely in your keyring.", "", "",
+                                RowKind::info()),
+                        makeRow("", Clear, "", "", "todoist.token", RowKind::field("Todoist API token")),
+                    }),
         makeSection("Reminders List",
                     {
                         makeRow("checklist", Orange, "Show List", "New reminders are filed here too", "reminders.list",
@@ -179,7 +181,7 @@ QList<Section> SettingsPanes::tabsSections() {
                 buttonRow("web.camera", Green, "Camera Button",
                           "Green while an app has the camera; click to arm Camera Guard", "camera", true),
                 buttonRow("lock.shield", Green, "Privacy Mode Button",
-                          "While on, locks the Mac 2 s after you leave the camera, or at once if someone "
+                          "While on, locks the computer 2 s after you leave the camera, or at once if someone "
                           "else looks; "
                           "off until you click it",
                           "privacy", true),
@@ -196,7 +198,7 @@ QList<Section> SettingsPanes::tabsSections() {
                 buttonRow("lock.fill", Red, "Lock Screen Button", "Tap to lock; long-press to turn off the display",
                           "lock", true),
                 buttonRow("cup.and.saucer.fill", Yellow, "Caffeine Button",
-                          "Stop your Mac sleeping; long-press to set a timer", "caffeine", true),
+                          "Stop your computer sleeping; long-press to set a timer", "caffeine", true),
                 buttonRow("keyboard", Blue, "Clean Keyboard Button",
                           "Turn off the keyboard for 60 seconds while you wipe it; long-press to clean the "
                           "screen too",

@@ -27,16 +27,17 @@ QList<Section> SettingsPanes::timerSections() {
                         "Start each break and the next focus session without a tap", "timer.autoContinue",
                         K::toggle(false)),
             }),
-        makeSection("Focus Sounds",
-                    {
-                        makeRow("", C::Clear, "", "", "", K::dynamic("focusSounds")),
-                        makeRow("stop.circle", C::Gray, "Stop When Focus Ends", "", "focusSounds.stopWithFocus",
-                                K::toggle(true)),
-                        makeRow("speaker.wave.2", C::Blue,
-                                "Playback starts when you press Play and stops when your Mac sleeps. Timed playback "
-                                "fades out during its last 10 seconds.",
-                                "", "", K::info()),
-                    }),
+        makeSection(
+            "Focus Sounds",
+            {
+                makeRow("", C::Clear, "", "", "", K::dynamic("focusSounds")),
+                makeRow("stop.circle", C::Gray, "Stop When Focus Ends", "", "focusSounds.stopWithFocus",
+                        K::toggle(true)),
+                makeRow("speaker.wave.2", C::Blue,
+                        "Playback starts when you press Play and stops when your computer sleeps. Timed playback "
+                        "fades out during its last 10 seconds.",
+                        "", "", K::info()),
+            }),
         makeSection("Quick Start",
                     {
                         makeRow("", C::Clear, "", "", "", K::dynamic("timerQuickStart")),
@@ -44,7 +45,7 @@ QList<Section> SettingsPanes::timerSections() {
                                 K::button("Start")),
                         makeRow("repeat", C::Orange, "Repeat Timer",
                                 "When a timer ends, it starts again at the same length. Stops repeating while you're "
-                                "away from your Mac.",
+                                "away from your computer.",
                                 "timer.repeat", K::toggle(false)),
                     }),
         makeSection(
@@ -76,7 +77,7 @@ QList<Section> SettingsPanes::timerSections() {
                 makeRow("clock", C::Gray, "Every", "", "breaks.waterEvery", K::slider(15, 120, 45, " min")),
                 makeRow("moon.zzz", C::Blue,
                         "Reminders stay quiet while the screen is locked, a Focus mode is on, the camera is "
-                        "live, or you're already away from the Mac.",
+                        "live, or you're already away from the computer.",
                         "", "", K::info()),
             }),
         makeSection(

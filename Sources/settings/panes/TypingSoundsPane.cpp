@@ -11,7 +11,7 @@ QList<Section> SettingsPanes::typingSoundsSections() {
                         "A click on every key press. Needs Input Monitoring; password fields stay silent.",
                         "typingSounds.enabled", K::toggle(false)),
                 makeRow("waveform", C::Indigo, "Sound",
-                        "A crisp click with a deeper sound for Space and Return. Each Mac keeps its own sound.",
+                        "A crisp click with a deeper sound for Space and Return. Each computer keeps its own sound.",
                         "typingSounds.sound", K::picker({"Mechanical", "Typewriter", "Soft", "Bubble"}, "Mechanical")),
                 makeRow("speaker.wave.2.fill", C::Indigo, "Volume", "", "typingSounds.volume",
                         K::slider(0, 100, 50, "%")),

@@ -13,13 +13,13 @@ QList<Section> SettingsPanes::windowsSections() {
         makeSection("Window Shortcuts",
                     {
                         makeRow("rectangle.lefthalf.filled", C::Blue, "Left",
-                                "Click the shortcut, then press the keys you want. Default is ⌃⌥⌘←.",
+                                "Click the shortcut, then press the keys you want. Default is Ctrl+Alt+Super+Left.",
                                 "shortcut.snapLeft", K::shortcut("⌃⌥⌘←")),
                         makeRow("rectangle.fill", C::Blue, "Full",
-                                "Click the shortcut, then press the keys you want. Default is ⌃⌥⌘Return.",
+                                "Click the shortcut, then press the keys you want. Default is Ctrl+Alt+Super+Return.",
                                 "shortcut.snapFull", K::shortcut("⌃⌥⌘Return")),
                         makeRow("rectangle.righthalf.filled", C::Blue, "Right",
-                                "Click the shortcut, then press the keys you want. Default is ⌃⌥⌘→.",
+                                "Click the shortcut, then press the keys you want. Default is Ctrl+Alt+Super+Right.",
                                 "shortcut.snapRight", K::shortcut("⌃⌥⌘→")),
                     }),
         makeSection("Snap Zones",
@@ -49,14 +49,15 @@ QList<Section> SettingsPanes::windowsSections() {
                                 "Nothing appears when this display has only one Space.",
                                 "", "", K::info()),
                     }),
-        makeSection("Current Display",
-                    {
-                        makeRow("", C::Clear, "", "", "", K::dynamic("currentSpace")),
-                        makeRow("info.circle", C::Blue,
-                                "Full-screen apps count as Spaces. On a Mac with multiple displays, this page follows "
-                                "the display under the pointer.",
-                                "", "", K::info()),
-                    }),
+        makeSection(
+            "Current Display",
+            {
+                makeRow("", C::Clear, "", "", "", K::dynamic("currentSpace")),
+                makeRow("info.circle", C::Blue,
+                        "Full-screen apps count as Spaces. On a computer with multiple displays, this page follows "
+                        "the display under the pointer.",
+                        "", "", K::info()),
+            }),
         makeSection(
             "Navigation",
             {

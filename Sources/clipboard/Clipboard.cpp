@@ -1,6 +1,7 @@
 #include "clipboard/Clipboard.h"
 
 #include "clipboard/ClipHistory.h"
+#include "core/ByteCount.h"
 #include "core/InputGate.h"
 #include "core/NotchModel.h"
 #include "core/Usage.h"
@@ -193,6 +194,7 @@ void Clipboard::poll() {
     clip.app = front;
     QList<Clip> items = m_items;
     std::optional<QString> s = Pasteboard::plainText();
+    if (s && s->size() > kMostTextChars) return tooLarge(QStringLiteral("text"), kMostTextChars);
     if (s && !s->trimmed().isEmpty()) {
         if (defaults().stringOr("clipboard.trackingLinks", QString()) == QLatin1String("Clean Automatically")) {
             if (const auto c = cleaned(*s)) {
@@ -208,6 +210,7 @@ void Clipboard::poll() {
     } else {
         const auto image = Pasteboard::image();
         if (!image) return;
+        if (image->bytes.size() > kMostImageBytes) return tooLarge(QStringLiteral("image"), kMostImageBytes);
         const QString file = ClipHistory::newImageFile();
         clip.imageFile = file;
         clip.name =
@@ -220,6 +223,13 @@ void Clipboard::poll() {
     save();
     if (defaults().boolValue("clipboard.captureSound"))
         Sounds::play(defaults().stringOr("clipboard.sound", QStringLiteral("Tink")));
+}
+
+void Clipboard::tooLarge(const QString& kind, qint64 most) {
+    const QString text =
+        QStringLiteral("Copied %1 not kept in the history: over %2").arg(kind, ByteCount::decimal(quint64(most)));
+    qInfo("%s", qPrintable(text));
+    NotchModel::shared().flash(HUD::message(QStringLiteral("doc.on.clipboard"), text), 2);
 }
 
 // The PNG is made and written on the worker, then read for text there; the text lands on the main

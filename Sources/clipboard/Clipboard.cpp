@@ -194,7 +194,7 @@ void Clipboard::poll() {
     clip.app = front;
     QList<Clip> items = m_items;
     std::optional<QString> s = Pasteboard::plainText();
-    if (s && s->size() > kMostTextChars) return tooLarge(QStringLiteral("text"), kMostTextChars);
+    if (s && s->size() > kMostTextChars) return tooLarge(QStringLiteral("text: over 2 million characters"));
     if (s && !s->trimmed().isEmpty()) {
         if (defaults().stringOr("clipboard.trackingLinks", QString()) == QLatin1String("Clean Automatically")) {
             if (const auto c = cleaned(*s)) {
@@ -210,7 +210,8 @@ void Clipboard::poll() {
     } else {
         const auto image = Pasteboard::image();
         if (!image) return;
-        if (image->bytes.size() > kMostImageBytes) return tooLarge(QStringLiteral("image"), kMostImageBytes);
+        if (image->bytes.size() > kMostImageBytes)
+            return tooLarge(QStringLiteral("image: over ") + ByteCount::decimal(quint64(kMostImageBytes)));
         const QString file = ClipHistory::newImageFile();
         clip.imageFile = file;
         clip.name =
@@ -225,9 +226,8 @@ void Clipboard::poll() {
         Sounds::play(defaults().stringOr("clipboard.sound", QStringLiteral("Tink")));
 }
 
-void Clipboard::tooLarge(const QString& kind, qint64 most) {
-    const QString text =
-        QStringLiteral("Copied %1 not kept in the history: over %2").arg(kind, ByteCount::decimal(quint64(most)));
+void Clipboard::tooLarge(const QString& what) {
+    const QString text = QStringLiteral("Copied ") + what + QStringLiteral(", not kept in the history");
     qInfo("%s", qPrintable(text));
     NotchModel::shared().flash(HUD::message(QStringLiteral("doc.on.clipboard"), text), 2);
 }

@@ -118,7 +118,7 @@ private:
     void save();
     void trim(QList<Clip>& items);
     // A copy over the size the history keeps: left out, with a one-line notice.
-    void tooLarge(const QString& kind, qint64 most);
+    void tooLarge(const QString& what);
     void deleteImage(const QString& fileName);
     void storeImage(const QUuid& id, const QString& fileName, QByteArray bytes, QByteArray format);
 

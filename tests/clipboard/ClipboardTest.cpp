@@ -202,7 +202,7 @@ TEST_F(ClipboardModel, CopiesOverTheSizeLimitAreLeftOutWithANotice) {
         {"text over the limit",
          {{"text/plain", QByteArray(Clipboard::kMostTextChars + 1, 'b')}},
          false,
-         "Copied text not kept in the history: over 2 MB"},
+         "Copied text: over 2 million characters, not kept in the history"},
         // Counted in characters, not in the bytes of their UTF-8.
         {"wide characters within the limit",
          {{"text/plain", QString(Clipboard::kMostTextChars / 2, QChar(0x00e9)).toUtf8()}},
@@ -215,12 +215,12 @@ TEST_F(ClipboardModel, CopiesOverTheSizeLimitAreLeftOutWithANotice) {
         {"an image over the limit",
          {{"image/png", picture + QByteArray(Clipboard::kMostImageBytes - picture.size() + 1, '\0')}},
          false,
-         "Copied image not kept in the history: over 8 MB"},
+         "Copied image: over 8 MB, not kept in the history"},
         // A huge text beside an image is not replaced by the image.
         {"huge text beside an image",
          {{"text/plain", QByteArray(Clipboard::kMostTextChars + 1, 'c')}, {"image/png", picture}},
          false,
-         "Copied text not kept in the history: over 2 MB"},
+         "Copied text: over 2 million characters, not kept in the history"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

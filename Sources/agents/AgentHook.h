@@ -27,8 +27,8 @@ class DelayedWork;
 // hook event on its standard input; the script posts the event to a local socket in the support
 // folder and prints what comes back. Notifications become a short island message; a permission
 // request waits in a queue, shown as the approval island, until the user decides, the agent goes
-// away or 110 s pass, and is answered at most once. Everything but reading the socket runs on the
-// main thread.
+// away or 110 s pass, and is answered at most once. Everything but reading the socket and its
+// JSON runs on the main thread.
 class AgentHook : public QObject {
     Q_OBJECT
 public:

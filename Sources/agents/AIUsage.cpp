@@ -51,13 +51,16 @@ constexpr std::array<std::pair<const char*, AIUsage::Price>, 14> kPrices{{
 }};
 constexpr AIUsage::Price kDefaultPrice{3, 15, 0.3};
 
-// A count as the agent writes it: an integral JSON number within 64 bits ("1000.0" included);
-// anything else counts nothing.
+// The most tokens one record may count: far past any context window, far short of a figure that
+// would make one line cost millions.
+constexpr qint64 kMostTokens = 1'000'000'000;
+
+// A count as the agent writes it: an integral JSON number from 0 to kMostTokens ("1000.0"
+// included); anything else (negative, fractional, absurd) counts nothing.
 qint64 count(const QJsonValue& v) {
     if (!v.isDouble()) return 0;
     const double d = v.toDouble();
-    if (!std::isfinite(d) || d != std::floor(d)) return 0;
-    if (d < double(std::numeric_limits<qint64>::min()) || d >= 9223372036854775808.0) return 0;
+    if (!std::isfinite(d) || d != std::floor(d) || d < 0 || d > double(kMostTokens)) return 0;
     return qint64(d);
 }
 
@@ -86,13 +89,19 @@ std::optional<AIUsage::Cost> priced(const Counts& c, const QString& model) {
     return AIUsage::Cost{tokens, dollars};
 }
 
-// The same rule for a count as parsed by simdjson: integral numbers within 64 bits.
+// The same rule for a count as parsed by simdjson.
 qint64 count(simdjson::dom::element e) {
-    if (e.is_int64()) return int64_t(e.get_int64());
+    if (e.is_int64()) {
+        const qint64 n = int64_t(e.get_int64());
+        return n >= 0 && n <= kMostTokens ? n : 0;
+    }
+    if (e.is_uint64()) {
+        const quint64 n = uint64_t(e.get_uint64());
+        return n <= quint64(kMostTokens) ? qint64(n) : 0;
+    }
     if (e.is_double()) {
         const double d = double(e.get_double());
-        if (!std::isfinite(d) || d != std::floor(d)) return 0;
-        if (d < double(std::numeric_limits<qint64>::min()) || d >= 9223372036854775808.0) return 0;
+        if (!std::isfinite(d) || d != std::floor(d) || d < 0 || d > double(kMostTokens)) return 0;
         return qint64(d);
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "agents/AgentHook.h"
 
+#include "agents/ShownText.h"
+
 #include "core/IslandActivities.h"
 #include "core/Motion.h"
 #include "core/NamedColor.h"
@@ -29,6 +31,11 @@ namespace {
 constexpr double kMaxRequestHeight = 680;
 // How long the agent's messages stay on the island.
 constexpr double kHUDSeconds = 6;
+// The longest project name, message, tool name and path shown; a longer one is cut with "…".
+constexpr qsizetype kProjectChars = 80;
+constexpr qsizetype kMessageChars = 300;
+constexpr qsizetype kToolChars = 100;
+constexpr qsizetype kPathChars = 300;
 
 // The socket's path comes from the agent's own environment, so no text of ours is ever spliced into
 // the shell script.
@@ -119,13 +126,16 @@ void bringForward(const std::function<bool(const RunningApps::App&)>& activate,
 
 QList<AgentHook::Question> AgentHook::Question::parse(const QJsonObject& input) {
     QList<Question> out;
-    for (const QJsonObject& entry : objects(input.value(QLatin1String("questions"))).value_or(QList<QJsonObject>{})) {
+    const QJsonValue list = input.value(QLatin1String("questions"));
+    if (list.toArray().size() > kMostQuestions) return out;
+    for (const QJsonObject& entry : objects(list).value_or(QList<QJsonObject>{})) {
         const auto text = optionalText(entry, QStringLiteral("question"));
         if (!text) continue;
         Question q;
         q.text = *text;
-        for (const QJsonObject& option :
-             objects(entry.value(QLatin1String("options"))).value_or(QList<QJsonObject>{})) {
+        const QJsonValue options = entry.value(QLatin1String("options"));
+        if (options.toArray().size() > kMostOptions) continue;
+        for (const QJsonObject& option : objects(options).value_or(QList<QJsonObject>{})) {
             const auto label = optionalText(option, QStringLiteral("label"));
             if (label) q.options << Option{*label, textAt(option, QStringLiteral("description"))};
         }
@@ -169,12 +179,16 @@ double AgentHook::Question::height(int count) const {
     double total = 0;
     for (qsizetype i = 0; i < options.size(); ++i) {
         const auto [shown, recommended] = split(options[i].label);
-        const double label = lines(shown, 13, QFont::DemiBold, recommended ? 344 : 440, 0);
-        const double note = options[i].note.isEmpty() ? 0 : lines(options[i].note, 11.5, QFont::Normal, 440, 1.5) + 3;
+        const double label =
+            lines(ShownText::head(shown, kLabelChars), 13, QFont::DemiBold, recommended ? 344 : 440, 0);
+        const double note =
+            options[i].note.isEmpty()
+                ? 0
+                : lines(ShownText::head(options[i].note, kNoteChars), 11.5, QFont::Normal, 440, 1.5) + 3;
         total += std::max(label + note + 20, 40.0) + (i > 0 ? 6 : 0);
     }
     if (!header.isEmpty() || multi || count >= 2) total += 26;
-    return total + lines(text, 15, QFont::DemiBold, 500, 2);
+    return total + lines(ShownText::head(text, kTextChars), 15, QFont::DemiBold, 500, 2);
 }
 
 double AgentHook::Request::height() const {
@@ -270,6 +284,11 @@ AgentHook::Arrival AgentHook::arrive(UnixSocketServer::Request request, std::uni
                                      const Apps& apps) {
     Arrival arrival;
     arrival.body = std::move(request.body);
+    // Reading a request of megabytes is no work for the main thread.
+    if (const QJsonDocument doc = QJsonDocument::fromJson(arrival.body); doc.isObject())
+        arrival.event = doc.object();
+    else
+        arrival.event = QJsonObject();
     const qint64 caller = connection ? connection->peerPid() : -1;
     arrival.connection = std::move(connection);
     // The caller's own chain, read now: the shell in between may be gone by the time the user clicks.
@@ -300,14 +319,19 @@ void AgentHook::flash(const QString& symbol, const QString& text, const std::opt
 }
 
 void AgentHook::received(Arrival arrival) {
-    const QJsonDocument doc = QJsonDocument::fromJson(arrival.body);
+    if (!arrival.event) {
+        const QJsonDocument doc = QJsonDocument::fromJson(arrival.body);
+        arrival.event = doc.isObject() ? doc.object() : QJsonObject();
+    }
     const Defaults& d = Defaults::shared();
-    if (!doc.isObject() || !d.boolValue("ai.agentActivity")) return answerEmpty(arrival);
-    const QJsonObject event = doc.object();
+    // Not an object, or an empty one: nothing to show.
+    if (arrival.event->isEmpty() || !d.boolValue("ai.agentActivity")) return answerEmpty(arrival);
+    const QJsonObject event = *arrival.event;
     // An empty folder names no project either.
     const std::optional<QString> cwd = optionalText(event, QStringLiteral("cwd"));
     const bool hasCwd = cwd && !cwd->isEmpty();
-    const QString project = hasCwd ? lastComponent(*cwd) : QStringLiteral("Claude Code");
+    const QString project =
+        hasCwd ? ShownText::middle(lastComponent(*cwd), kProjectChars) : QStringLiteral("Claude Code");
     const QString sound = d.stringOr("sound.agent", "Ping");
     const QString name = textAt(event, QStringLiteral("hook_event_name"));
 
@@ -315,7 +339,7 @@ void AgentHook::received(Arrival arrival) {
         answerEmpty(arrival);
         // Nothing covers a request that waits.
         if (!kAttention.contains(textAt(event, QStringLiteral("notification_type"))) || !m_queue.isEmpty()) return;
-        QString message = textAt(event, QStringLiteral("message"));
+        QString message = ShownText::head(textAt(event, QStringLiteral("message")), kMessageChars);
         if (message.isEmpty()) message = QStringLiteral("Claude Code needs you");
         flash(QStringLiteral("apple.terminal.fill"), project + QStringLiteral(": ") + message, arrival.owner);
         Sounds::play(sound);
@@ -349,8 +373,9 @@ void AgentHook::received(Arrival arrival) {
     if (tool == QLatin1String("AskUserQuestion")) {
         const QJsonValue list = input.value(QLatin1String("questions"));
         questions = Question::parse(input);
-        // Questions the island could not show whole go back to the terminal.
-        const bool whole = !input.isEmpty() && list.isArray() && questions.size() == list.toArray().size();
+        // Questions the island could not show whole go back to the terminal (too many of them too).
+        const bool whole = !input.isEmpty() && list.isArray() && questions.size() == list.toArray().size() &&
+                           questions.size() <= Question::kMostQuestions;
         if (!whole) {
             answerEmpty(arrival);
             flash(QStringLiteral("questionmark.bubble.fill"), project + QStringLiteral(" has a question"),
@@ -433,7 +458,9 @@ void AgentHook::jump(const std::optional<RunningApps::App>& owner) const { bring
 
 std::pair<QString, QString> AgentHook::describe(const QString& tool, const QJsonObject& input,
                                                 const std::optional<QString>& cwd) {
-    const auto path = [&](const char* key) { return shortPath(textAt(input, QString::fromLatin1(key)), cwd); };
+    const auto path = [&](const char* key) {
+        return ShownText::middle(shortPath(textAt(input, QString::fromLatin1(key)), cwd), kPathChars);
+    };
     if (tool == QLatin1String("Bash")) return {QStringLiteral("Run a command"), textAt(input, "command")};
     if (tool == QLatin1String("Edit") || tool == QLatin1String("MultiEdit"))
         return {QStringLiteral("Edit ") + path("file_path"), {}};
@@ -446,10 +473,11 @@ std::pair<QString, QString> AgentHook::describe(const QString& tool, const QJson
         const QList<Question> questions = Question::parse(input);
         return {QStringLiteral("Answer a question"), questions.isEmpty() ? QString() : questions.first().text};
     }
-    const QStringList parts = tool.split(QStringLiteral("__"));
+    const QString name = ShownText::head(tool, kToolChars);
+    const QStringList parts = name.split(QStringLiteral("__"));
     if (parts.size() == 3 && parts[0] == QLatin1String("mcp"))
         return {QStringLiteral("Use %1 (%2)").arg(parts[2], parts[1]), firstText(input)};
-    return {QStringLiteral("Use ") + tool, firstText(input)};
+    return {QStringLiteral("Use ") + name, firstText(input)};
 }
 
 QByteArray AgentHook::decision(Answer answer, const std::optional<QJsonObject>& rule) {

@@ -27,8 +27,8 @@ class DelayedWork;
 // hook event on its standard input; the script posts the event to a local socket in the support
 // folder and prints what comes back. Notifications become a short island message; a permission
 // request waits in a queue, shown as the approval island, until the user decides, the agent goes
-// away or 110 s pass, and is answered at most once. Everything but reading the socket runs on the
-// main thread.
+// away or 110 s pass, and is answered at most once. Everything but reading the socket and its
+// JSON runs on the main thread.
 class AgentHook : public QObject {
     Q_OBJECT
 public:
@@ -39,14 +39,24 @@ public:
             QString note;
             bool operator==(const Option&) const = default;
         };
+        // What the island holds: a request with more questions, or a question with more options,
+        // goes back to the terminal; longer texts are shown cut with "…" (the reply keeps them whole).
+        static constexpr qsizetype kMostQuestions = 8;
+        static constexpr qsizetype kMostOptions = 16;
+        static constexpr qsizetype kTextChars = 1000;
+        static constexpr qsizetype kHeaderChars = 40;
+        static constexpr qsizetype kLabelChars = 300;
+        static constexpr qsizetype kNoteChars = 600;
+
         QString text;
         QString header;
         QList<Option> options; // never empty
         bool multi = false;
         bool operator==(const Question&) const = default;
 
-        // The questions of the tool's input, in order; entries without a question text or without
-        // a usable option are left out.
+        // The questions of the tool's input, in order; entries without a question text, without a
+        // usable option or with more than kMostOptions are left out. None for more than
+        // kMostQuestions entries.
         static QList<Question> parse(const QJsonObject& input);
         // An option's label without its last "(Recommended)" (any letter case), trimmed, and whether
         // it had one; a label that is only the marker stays whole.
@@ -88,6 +98,8 @@ public:
     // A request as it reaches the main thread: read and looked into on the socket's pool.
     struct Arrival {
         QByteArray body;
+        // The body as a JSON object, read on the pool; when unset the main thread reads the body.
+        std::optional<QJsonObject> event;
         qint32 pid = 0;
         std::optional<RunningApps::App> owner;
         std::unique_ptr<UnixConnection> connection;

@@ -58,8 +58,12 @@ std::optional<ClaudeLimits::Window> window(const QJsonValue& value) {
     const QJsonObject o = value.toObject();
     const QJsonValue utilization = o.value(QLatin1String("utilization"));
     if (!utilization.isDouble()) return std::nullopt;
+    // A share of a limit: from 0 to somewhat past 100 when a session runs over. Anything else is
+    // no reading, not a warning at 1e300 %.
+    const double percent = utilization.toDouble();
+    if (!(percent >= 0 && percent <= ClaudeLimits::kMostPercent)) return std::nullopt;
     ClaudeLimits::Window w;
-    w.percent = utilization.toDouble();
+    w.percent = percent;
     const QJsonValue resets = o.value(QLatin1String("resets_at"));
     if (resets.isString()) {
         const QString text = resets.toString();

@@ -20,6 +20,8 @@ class Defaults;
 class ClaudeLimits : public QObject {
     Q_OBJECT
 public:
+    // The largest share of a limit read as one; a window past it (or below 0) is no reading.
+    static constexpr double kMostPercent = 1000;
     struct Window {
         double percent = 0; // 100 or more: the limit is reached
         std::optional<QDateTime> resets;

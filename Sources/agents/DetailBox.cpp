@@ -1,5 +1,7 @@
 #include "agents/DetailBox.h"
 
+#include "agents/ShownText.h"
+
 #include "ui/Look.h"
 
 #include <QFontMetricsF>
@@ -52,10 +54,25 @@ DetailBox::DetailBox(const QString& text, QWidget* parent)
     layOut();
 }
 
-DetailBox::Cut DetailBox::cut(const QString& text, const QFont& font, double width, int lines) {
+DetailBox::Cut DetailBox::cut(const QString& whole, const QFont& font, double width, int lines) {
     const QFontMetricsF fm(font);
     const QString ellipsis = QStringLiteral("…");
     const QTextOption option = wrapping();
+    // No line holds more characters than the width over the narrowest glyph, so only a start of
+    // that many characters per line is laid out, whatever the length of the text.
+    const double narrowest = std::max(1.0, std::min(fm.horizontalAdvance(u'i'), fm.horizontalAdvance(u' ')) / 2);
+    const qsizetype most = qsizetype(std::max(1, lines)) * (qsizetype(width / narrowest) + 2) + 1;
+    if (whole.size() > most) {
+        const Cut start = cut(whole.left(most), font, width, lines);
+        // Cut within the start, or the start fills fewer lines: either way there is more to see.
+        QString shown = start.text;
+        if (!start.cut) {
+            while (!shown.isEmpty() && (shown.back().isSpace() || shown.back().isHighSurrogate())) shown.chop(1);
+            shown += ellipsis;
+        }
+        return {shown, true};
+    }
+    const QString& text = whole;
     int count = 0;
     qsizetype start = 0; // of the paragraph in the text
     const QStringList paragraphs = text.split(u'\n');
@@ -113,7 +130,7 @@ void DetailBox::layOut() {
     const Cut shown = cut(m_text, m_font, inner, fittingLines());
     m_cut = shown.cut;
     if (m_view->toPlainText() != shown.text) m_view->setPlainText(shown.text);
-    setToolTip(m_cut ? m_text : QString());
+    setToolTip(m_cut ? ShownText::tip(m_text) : QString());
     m_view->setGeometry(kInset, kInset, inner, std::max(1, height() - 2 * kInset));
 }
 

@@ -1,6 +1,7 @@
 #include "agents/QuestionView.h"
 
 #include "agents/IslandHeader.h"
+#include "agents/ShownText.h"
 #include "core/Haptic.h"
 #include "core/Motion.h"
 #include "core/NamedColor.h"
@@ -91,7 +92,8 @@ QuestionTitle::QuestionTitle(const AgentHook::Question& question, int step, int 
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         if (!question.header.isEmpty()) {
-            auto* header = new Capsule(question.header, 11, white(0.75), white(0.1), QMargins(8, 3, 8, 3), m_row);
+            auto* header = new Capsule(ShownText::head(question.header, AgentHook::Question::kHeaderChars), 11,
+                                       white(0.75), white(0.1), QMargins(8, 3, 8, 3), m_row);
             header->setObjectName(QStringLiteral("header"));
             row->addWidget(header, 0, Qt::AlignVCenter);
         }
@@ -110,8 +112,13 @@ QuestionTitle::QuestionTitle(const AgentHook::Question& question, int step, int 
         }
         column->addWidget(m_row);
     }
-    m_text = new TextBlock(question.text, 15, QFont::DemiBold, Qt::white, this);
+    const QString shown = ShownText::head(question.text, AgentHook::Question::kTextChars);
+    m_text = new TextBlock(shown, 15, QFont::DemiBold, Qt::white, this);
     m_text->setObjectName(QStringLiteral("question"));
+    if (shown != question.text) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        setToolTip(ShownText::tip(question.text));
+    }
     column->addWidget(m_text);
 }
 
@@ -124,7 +131,7 @@ OptionRow::OptionRow(const AgentHook::Question::Option& option, bool multi, QWid
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const auto [shown, recommended] = AgentHook::Question::split(option.label);
     m_recommended = recommended;
-    setAccessibleName(shown);
+    setAccessibleName(ShownText::head(shown, AgentHook::Question::kLabelChars));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12 + 18 + 10, 10, 12, 10);
@@ -133,8 +140,10 @@ OptionRow::OptionRow(const AgentHook::Question::Option& option, bool multi, QWid
     texts->setSpacing(3);
     auto* first = new QHBoxLayout;
     first->setSpacing(6);
-    m_text = new TextBlock(shown, 13, QFont::DemiBold, Qt::white, this);
+    m_text =
+        new TextBlock(ShownText::head(shown, AgentHook::Question::kLabelChars), 13, QFont::DemiBold, Qt::white, this);
     m_text->setObjectName(QStringLiteral("label"));
+    m_cut = m_text->text() != shown;
     first->addWidget(m_text, 1, Qt::AlignTop);
     if (recommended) {
         auto* tag = new Capsule(QStringLiteral("Recommended"), 10, green(), Look::withOpacity(green(), 0.16),
@@ -144,7 +153,9 @@ OptionRow::OptionRow(const AgentHook::Question::Option& option, bool multi, QWid
     }
     texts->addLayout(first);
     if (!option.note.isEmpty()) {
-        auto* note = new TextBlock(option.note, 12, QFont::Normal, white(0.6), this);
+        const QString cutNote = ShownText::head(option.note, AgentHook::Question::kNoteChars);
+        m_cut = m_cut || cutNote != option.note;
+        auto* note = new TextBlock(cutNote, 12, QFont::Normal, white(0.6), this);
         note->setObjectName(QStringLiteral("note"));
         texts->addWidget(note);
     }
@@ -227,7 +238,8 @@ QuestionView::QuestionView(const AgentHook::Request& request, AgentHook& hook, N
     buttons->addWidget(m_confirm, 0, Qt::AlignVCenter);
     m_column->addLayout(buttons);
 
-    setAccessibleName(QStringLiteral("Claude Code asks: ") + question().text);
+    setAccessibleName(QStringLiteral("Claude Code asks: ") +
+                      ShownText::head(question().text, AgentHook::Question::kTextChars));
     build(false);
 }
 
@@ -264,6 +276,10 @@ void QuestionView::build(bool animated) {
         auto* row = new OptionRow(option, q.multi, button);
         inside->addWidget(row);
         button->setAccessibleName(row->shownText());
+        // What the row cuts stays readable on hover.
+        if (row->isCut())
+            button->setToolTip(
+                ShownText::tip(option.note.isEmpty() ? option.label : option.label + u'\n' + option.note));
         connect(button, &IslandRowButton::clicked, this, [this, label = option.label] { choose(label); });
         list->addWidget(button);
         m_rows << row;

@@ -39,6 +39,8 @@ public:
     QString label() const { return m_label; }
     QString shownText() const;
     bool recommended() const { return m_recommended; }
+    // Whether the label or the note is shown cut.
+    bool isCut() const { return m_cut; }
     void setState(bool on, bool chosen);
     bool on() const { return m_on; }
     bool chosen() const { return m_chosen; }
@@ -53,6 +55,7 @@ private:
     QString m_label;
     bool m_multi;
     bool m_recommended = false;
+    bool m_cut = false;
     bool m_on = false;
     bool m_chosen = false;
     TextBlock* m_text = nullptr;

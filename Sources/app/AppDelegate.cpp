@@ -286,7 +286,16 @@ bool AppDelegate::applicationShouldHandleReopen() {
 }
 
 std::optional<AppDelegate::ShowRequest> AppDelegate::showRequest(const QUrl& url, bool enabled) {
-    if (url.host() != "show" || !enabled) return std::nullopt;
+    if (!enabled) return std::nullopt;
+    return readShow(url, nullptr);
+}
+
+std::optional<AppDelegate::ShowRequest> AppDelegate::readShow(const QUrl& url, QString* why) {
+    const auto refuse = [why](const QString& reason) -> std::optional<ShowRequest> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (url.host() != "show") return refuse(QStringLiteral("it is not a lumbra://show link"));
     const QUrlQuery query(url);
     const auto first = [&](const QString& name) -> std::optional<QString> {
         for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
@@ -299,8 +308,9 @@ std::optional<AppDelegate::ShowRequest> AppDelegate::showRequest(const QUrl& url
         if (!v.isEmpty()) parts << v;
     }
     const QString text = parts.join(QStringLiteral(" — "));
-    if (text.isEmpty() || characterCount(text) > kMaxMessageLength || text.toUtf8().size() > kMaxMessageBytes)
-        return std::nullopt;
+    if (text.isEmpty()) return refuse(QStringLiteral("it has no title or message"));
+    if (characterCount(text) > kMaxMessageLength || text.toUtf8().size() > kMaxMessageBytes)
+        return refuse(QStringLiteral("its message is longer than %1 characters").arg(kMaxMessageLength));
     ShowRequest request{text, std::nullopt};
     if (auto duration = first("duration")) {
         bool ok = false;
@@ -311,8 +321,8 @@ std::optional<AppDelegate::ShowRequest> AppDelegate::showRequest(const QUrl& url
     return request;
 }
 
-std::optional<QString> AppDelegate::handOverURL(const QUrl& url) {
-    const auto request = showRequest(url, true);
+std::optional<QString> AppDelegate::handOverURL(const QUrl& url, QString* why) {
+    const auto request = readShow(url, why);
     if (!request) return std::nullopt;
     QString shortest =
         QStringLiteral("lumbra://show?message=") + QString::fromLatin1(QUrl::toPercentEncoding(request->text));

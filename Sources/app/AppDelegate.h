@@ -45,15 +45,18 @@ public:
         std::optional<double> seconds;
     };
     static std::optional<ShowRequest> showRequest(const QUrl& url, bool enabled);
+    // The same with messages on; none, with the reason in `why`, for a link that posts nothing.
+    static std::optional<ShowRequest> readShow(const QUrl& url, QString* why);
     // Longest message a URL may post, in characters and in UTF-8 bytes. 64 bytes a character is far
     // more than any script or emoji sequence needs; without it one "character" of a thousand
     // combining marks would make messages, and so hand-overs, unbounded.
     static constexpr int kMaxMessageLength = 620;
     static constexpr int kMaxMessageBytes = kMaxMessageLength * 64;
     // The shortest show URL that asks for the same message as `url`, for handing it to the running
-    // copy; none when `url` would post nothing even with messages on. At most kMaxHandOverURL bytes:
-    // the prefix, every byte of the message percent-encoded, and the duration.
-    static std::optional<QString> handOverURL(const QUrl& url);
+    // copy; none, with the reason in `why`, when `url` would post nothing even with messages on.
+    // At most kMaxHandOverURL bytes: the prefix, every byte of the message percent-encoded, and
+    // the duration.
+    static std::optional<QString> handOverURL(const QUrl& url, QString* why = nullptr);
     static constexpr int kMaxHandOverURL =
         int(sizeof "lumbra://show?message=") - 1 + 3 * kMaxMessageBytes + int(sizeof "&duration=") - 1 + 26;
 

@@ -14,11 +14,13 @@
 #include "diagnostics/Snapshot.h"
 #include "lockscreen/FaceProbe.h"
 #include "media/HardwareCheck.h"
+#include "platform/files/Defaults.h"
 #include "platform/files/Support.h"
 #include "platform/process/SingleInstance.h"
 #include "platform/process/UnixSignals.h"
 #include "platform/x11/X11.h"
 #include "scenes/SceneLists.h"
+#include "settings/SettingsData.h"
 #include "settings/SettingsHooks.h"
 
 #include <QApplication>
@@ -139,7 +141,7 @@ void quitOnRequest(QCoreApplication& app) {
 // Every message the running copy would post fits in one hand-over line.
 static_assert(int(sizeof "url ") - 1 + AppDelegate::kMaxHandOverURL + 1 <= SingleInstance::kMaxMessageBytes);
 
-int handOver(const QList<QUrl>& urls, const Sender& send, std::FILE* errors) {
+int handOver(const QList<QUrl>& urls, const Sender& send, std::FILE* errors, bool messagesOn) {
     int status = 0;
     const auto deliver = [&](const QString& message, const QString& what) {
         QString why;
@@ -147,12 +149,25 @@ int handOver(const QList<QUrl>& urls, const Sender& send, std::FILE* errors) {
         std::fprintf(errors, "Lumbra is already running but did not get %s: %s\n", qPrintable(what), qPrintable(why));
         status = 1;
     };
+    // A link that would show nothing is not sent, and the launch says why.
+    const auto refuse = [&](const QString& link, const QString& why) {
+        std::fprintf(errors, "Lumbra will not show the link %s: %s\n", qPrintable(link), qPrintable(why));
+        status = 1;
+    };
     if (urls.isEmpty()) deliver(QStringLiteral("reopen"), QStringLiteral("the request to open again"));
     for (const QUrl& url : urls) {
-        const auto shortest = AppDelegate::handOverURL(url);
-        if (!shortest) continue;
         QString link = url.toString(QUrl::FullyEncoded);
         if (link.size() > 80) link = link.left(77) + QStringLiteral("...");
+        QString why;
+        const auto shortest = AppDelegate::handOverURL(url, &why);
+        if (!shortest) {
+            refuse(link, why);
+            continue;
+        }
+        if (!messagesOn) {
+            refuse(link, QStringLiteral("\"Show in Lumbra\" is off in the General settings"));
+            continue;
+        }
         deliver(QStringLiteral("url ") + *shortest, QStringLiteral("the link ") + link);
     }
     return status;
@@ -239,10 +254,17 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     const QList<QUrl> urls = schemeURLs(args);
     if (!instance.tryBecomePrimary()) {
+        if (!instance.refusal().isEmpty()) {
+            std::fprintf(stderr, "Lumbra cannot start: %s\n", qPrintable(instance.refusal()));
+            return 1;
+        }
+        // The running copy keeps a link's message to itself while "Show in Lumbra" is off; the
+        // launch says so rather than hand over for nothing.
+        registerSettingDefaults();
         const int status = handOver(
             urls,
             [](const QString& message, QString* why) { return SingleInstance::sendToPrimary(message, 2000, {}, why); },
-            stderr);
+            stderr, Defaults::shared().boolValue("automation.showMessages"));
         QThread::msleep(500);
         return status;
     }

@@ -25,10 +25,11 @@ Mode dispatch(const QStringList& arguments);
 
 // A later copy's launch: hands its URLs, or a reopen when there are none, to the running copy
 // through `send` (false with the reason when the message was not taken). A URL the running copy
-// would not act on is not sent. Each hand-over that failed is reported on `errors`; the result is
-// the exit status, 1 when any failed.
+// would not act on (no show link, no message, too long a message, or messages off) is not sent.
+// Each such URL and each hand-over that failed is reported on `errors`; the result is the exit
+// status, 1 when any was.
 using Sender = std::function<bool(const QString& message, QString* why)>;
-int handOver(const QList<QUrl>& urls, const Sender& send, std::FILE* errors);
+int handOver(const QList<QUrl>& urls, const Sender& send, std::FILE* errors, bool messagesOn = true);
 
 // The program's entry: command-line modes first, then the application.
 int main(int argc, char** argv);

@@ -1,6 +1,7 @@
 #include "clipboard/Clipboard.h"
 
 #include "clipboard/ClipHistory.h"
+#include "core/ByteCount.h"
 #include "core/InputGate.h"
 #include "core/NotchModel.h"
 #include "core/Usage.h"
@@ -193,6 +194,7 @@ void Clipboard::poll() {
     clip.app = front;
     QList<Clip> items = m_items;
     std::optional<QString> s = Pasteboard::plainText();
+    if (s && s->size() > kMostTextChars) return tooLarge(QStringLiteral("text: over 2 million characters"));
     if (s && !s->trimmed().isEmpty()) {
         if (defaults().stringOr("clipboard.trackingLinks", QString()) == QLatin1String("Clean Automatically")) {
             if (const auto c = cleaned(*s)) {
@@ -208,6 +210,8 @@ void Clipboard::poll() {
     } else {
         const auto image = Pasteboard::image();
         if (!image) return;
+        if (image->bytes.size() > kMostImageBytes)
+            return tooLarge(QStringLiteral("image: over ") + ByteCount::decimal(quint64(kMostImageBytes)));
         const QString file = ClipHistory::newImageFile();
         clip.imageFile = file;
         clip.name =
@@ -220,6 +224,12 @@ void Clipboard::poll() {
     save();
     if (defaults().boolValue("clipboard.captureSound"))
         Sounds::play(defaults().stringOr("clipboard.sound", QStringLiteral("Tink")));
+}
+
+void Clipboard::tooLarge(const QString& what) {
+    const QString text = QStringLiteral("Copied ") + what + QStringLiteral(", not kept in the history");
+    qInfo("%s", qPrintable(text));
+    NotchModel::shared().flash(HUD::message(QStringLiteral("doc.on.clipboard"), text), 2);
 }
 
 // The PNG is made and written on the worker, then read for text there; the text lands on the main

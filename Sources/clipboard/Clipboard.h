@@ -15,7 +15,8 @@ class QThreadPool;
 
 // The clipboard history. Once a second `poll` looks at the desktop's clipboard and records what
 // was copied since: text as text, an image as a PNG file in the clips folder whose printed text is
-// then recognised in the background. The list, newest first, is saved to "history.json" after
+// then recognised in the background. A text over 2 million characters or an image over 8 MB is
+// not recorded; the island says so in one line. The list, newest first, is saved to "history.json" after
 // every change while "clipboard.persist" is on.
 //
 // Everything here runs on the main thread; PNG files are written, deleted and read for text on one
@@ -23,6 +24,11 @@ class QThreadPool;
 class Clipboard : public QObject {
     Q_OBJECT
 public:
+    // The largest copy the history keeps: it is saved whole after every change and shown in lists,
+    // so a copy of a whole log or a raw photo stays on the clipboard alone.
+    static constexpr qsizetype kMostTextChars = 2'000'000;
+    static constexpr qsizetype kMostImageBytes = 8'000'000;
+
     static Clipboard& shared();
     // A model of its own (tests); the program uses the shared one.
     Clipboard();
@@ -111,6 +117,8 @@ private:
     void publish(const QList<Clip>& items);
     void save();
     void trim(QList<Clip>& items);
+    // A copy over the size the history keeps: left out, with a one-line notice.
+    void tooLarge(const QString& what);
     void deleteImage(const QString& fileName);
     void storeImage(const QUuid& id, const QString& fileName, QByteArray bytes, QByteArray format);
 

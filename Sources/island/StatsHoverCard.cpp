@@ -258,7 +258,8 @@ StatsHoverCard::Row StatsHoverCard::volumeRow(const SystemStats::Volume& v) {
 
 QStringList StatsHoverCard::processNames() const {
     QStringList names;
-    for (qsizetype i = 0; i < std::min<qsizetype>(5, m_s.processes().size()); ++i) names << m_s.processes()[i].name;
+    const QList<SystemStats::Proc> procs = m_s.processes();
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, procs.size()); ++i) names << procs[i].name;
     return names;
 }
 
@@ -277,8 +278,10 @@ void StatsHoverCard::rebuild() {
         m_rows->addWidget(view);
         m_built << view;
     }
-    for (qsizetype i = 0; i < std::min<qsizetype>(5, m_s.processes().size()); ++i) {
-        const SystemStats::Proc& p = m_s.processes()[i];
+    // processes() hands out a copy: keep it alive for the loop, not one element of a temporary.
+    const QList<SystemStats::Proc> procs = m_s.processes();
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, procs.size()); ++i) {
+        const SystemStats::Proc& p = procs[i];
         auto* view = new ProcessRow(p.name, SystemStats::valueText(p), this);
         m_processes->addWidget(view);
         m_built << view;

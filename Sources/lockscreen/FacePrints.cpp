@@ -23,9 +23,24 @@ constexpr qint64 kMaxFileBytes = 1 << 20;
 // matching limits (0.42 to 0.55) between the two.
 constexpr float kScale = 1.6f;
 
+// How far a cell's sum may stray from 1 through float rounding.
+constexpr double kSumTolerance = 1e-3;
+
+// A print as the engine makes it: kLength values, each a share in 0 to 1, every cell's histogram
+// summing to 1. Anything else (negative values match every face, all zeros match nothing
+// predictably) is no print: the distance is then infinite and a file holding one is refused.
 bool valid(const Print& p) {
     if (p.size() != kLength) return false;
-    return std::all_of(p.begin(), p.end(), [](float v) { return std::isfinite(v); });
+    for (int c = 0; c < kCells * kCells; ++c) {
+        double sum = 0;
+        for (int b = 0; b < kBins; ++b) {
+            const float v = p[c * kBins + b];
+            if (!(v >= 0.0f && v <= 1.0f)) return false; // NaN fails too
+            sum += v;
+        }
+        if (std::abs(sum - 1.0) > kSumTolerance) return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -28,7 +28,8 @@ constexpr int kMaxLearned = kMaxPrints - kEnrolPrints;
 // The largest distance still recorded as a near miss at the lock screen.
 constexpr float kNearMissLimit = 0.85f;
 
-// The distance of two prints, +inf when either is not a valid print of this descriptor.
+// The distance of two prints, +inf when either is not a valid print of this descriptor: its
+// length, values from 0 to 1, and every cell's histogram summing to 1.
 float distance(const Print& a, const Print& b);
 // The smallest distance from the print to any reference; +inf with none.
 float nearest(const Print& print, const QList<Print>& references);
@@ -44,8 +45,9 @@ float enrolmentThreshold(const QList<Print>& candidates);
 // "face.prints" in the "FaceUnlock" support folder.
 QString defaultPath();
 // The stored prints; none when the file is missing, unreadable, over 1 MiB, or not exactly a prints
-// file of this descriptor (magic, version, id, count ≤ 48, vector length, finite values, no bytes
-// missing or left over).
+// file of this descriptor (magic, version, id, count ≤ 48, vector length, no bytes missing or left
+// over) whose every print is one the engine makes (values in 0 to 1, each cell summing to 1). A
+// refused file means no face unlock, never a match for any face.
 QList<Print> load(const QString& path = defaultPath());
 // Writes the whole list atomically, private to the user from creation. False when it could not
 // be written (the old file then stays as it was) or a print is not valid.

@@ -34,7 +34,9 @@ QStringView trimmed(QStringView s) {
     return s.sliced(b, e - b);
 }
 
-// "minutes:seconds" (empty parts dropped) as seconds, or nothing.
+constexpr double kLongestTime = 24 * 3600;
+
+// "minutes:seconds" (empty parts dropped) as seconds, or nothing; at most a day.
 std::optional<double> stamp(QStringView tag) {
     QStringView parts[2];
     int n = 0;
@@ -47,7 +49,8 @@ std::optional<double> stamp(QStringView tag) {
     const auto seconds = Lyrics::number(parts[1]);
     if (!minutes || !seconds) return std::nullopt;
     const double t = *minutes * 60 + *seconds;
-    if (!std::isfinite(t)) return std::nullopt;
+    // No track is a day long: a later time is a broken tag, not a line never reached.
+    if (!std::isfinite(t) || t > kLongestTime) return std::nullopt;
     return t;
 }
 

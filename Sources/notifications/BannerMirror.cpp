@@ -147,7 +147,7 @@ void BannerMirror::received(const Banner& banner) {
     if (size == QLatin1String("Expand on Hover")) m_pendingHover = banner;
 }
 
-void BannerMirror::show(const Banner& banner) {
+void BannerMirror::show(Banner banner) {
     NotchModel::shared().setHUD(std::nullopt);
     Motion::animate([&] { setCurrent(banner); });
     armDismiss(banner.isMessage() ? 12 : 8);

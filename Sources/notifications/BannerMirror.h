@@ -73,8 +73,9 @@ public:
     void notified(const QString& app, const QString& title, const QString& body);
     // A new banner: kept and shown after the settings.
     void received(const Banner& banner);
-    // Shows the banner as the full banner island and arms its end.
-    void show(const Banner& banner);
+    // Shows the banner as the full banner island and arms its end. Taken by value: the notice
+    // whose click calls this owns the caller's banner and goes away with the HUD.
+    void show(Banner banner);
     // (Re)schedules the end of the full banner.
     void armDismiss(double seconds);
     void close();

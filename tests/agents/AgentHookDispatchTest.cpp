@@ -14,6 +14,7 @@
 #include "support/RecordingSounds.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
@@ -228,6 +229,62 @@ TEST_F(HookDispatch, TheRequestKeepsWhatTheIslandShowsAndTheSuggestedRule) {
     EXPECT_TRUE(seen.closed);
 }
 
+// Requests of megabytes: what the island cannot hold goes back to the terminal at once, the rest
+// waits with its texts whole for the reply and bounded where they are shown.
+TEST_F(HookDispatch, HugeRequestsAreHandedBackOrKeptWhole) {
+    const auto ask = [](int options, qsizetype labelChars) {
+        QJsonArray list;
+        for (int i = 0; i < options; ++i)
+            list.append(QJsonObject{{"label", QString(labelChars, QChar(u'a' + i % 26))},
+                                    {"description", QString(labelChars, 'n')}});
+        const QJsonObject input{{"questions", QJsonArray{QJsonObject{{"question", "Which?"}, {"options", list}}}}};
+        return QJsonDocument(QJsonObject{{"hook_event_name", "PermissionRequest"},
+                                         {"tool_name", "AskUserQuestion"},
+                                         {"cwd", "/p/" + QString(100000, 'p')},
+                                         {"tool_input", input}})
+            .toJson(QJsonDocument::Compact);
+    };
+    const QString command(7'000'000, 'x');
+    const QByteArray bigCommand = QJsonDocument(QJsonObject{{"hook_event_name", "PermissionRequest"},
+                                                            {"tool_name", "Bash"},
+                                                            {"cwd", "/projects/demo"},
+                                                            {"tool_input", QJsonObject{{"command", command}}}})
+                                      .toJson(QJsonDocument::Compact);
+    const struct {
+        const char* what;
+        QByteArray body;
+        bool waits;
+    } cases[] = {
+        {"twenty thousand options", ask(20000, 8), false},
+        {"seventeen options", ask(17, 8), false},
+        {"sixteen long options", ask(16, 200000), true},
+        {"a seven-megabyte command", bigCommand, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NotchModel island;
+        AgentHook fresh(island);
+        auto agent = Agent::deliver(fresh, c.body);
+        ASSERT_EQ(fresh.queue().size(), c.waits ? 1 : 0);
+        if (!c.waits) {
+            EXPECT_EQ(agent->seen().bytes, kEmptyReply);
+            ASSERT_TRUE(island.hud());
+            EXPECT_TRUE(island.hud()->text.value_or("").endsWith(" has a question"));
+            EXPECT_LT(island.hud()->text.value_or("").size(), 200) << "the project name is cut too";
+            continue;
+        }
+        const AgentHook::Request& r = *fresh.current();
+        EXPECT_LT(r.project.size(), 100);
+        EXPECT_LE(r.height(), 100000) << "measured from bounded texts";
+        if (r.questions.isEmpty()) {
+            EXPECT_EQ(r.detail, command) << "the whole command stays for the tooltip's start and the terminal";
+        } else {
+            EXPECT_EQ(r.questions.first().options.first().label.size(), 200000) << "answers use the whole label";
+        }
+        fresh.decide(r, AgentHook::Answer::Deny);
+    }
+}
+
 TEST_F(HookDispatch, EachAnswerReachesTheAgentOnceAndTheNextRequestShows) {
     using A = AgentHook::Answer;
     for (const A answer : {A::Allow, A::Deny, A::Always}) {
@@ -379,6 +436,7 @@ TEST(HookArrival, TheClaimedProcessCountsOnlyAsAnAncestorOfTheCaller) {
     EXPECT_EQ(a.pid, parent);
     EXPECT_EQ(a.owner->pid, parent);
     EXPECT_EQ(a.body, "{}");
+    EXPECT_EQ(a.event, QJsonObject()) << "read on the pool, not by the main thread";
     ASSERT_TRUE(a.connection);
 
     // Anything else is not trusted: the walk starts at the caller itself.

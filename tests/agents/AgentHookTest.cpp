@@ -1,6 +1,7 @@
 // What the agent bridge says and writes without a connection: the hook script on disk, the
 // island's texts for a tool call, the questions, the "X-Pid" reading and the reply bodies.
 #include "agents/AgentHook.h"
+#include "agents/ShownText.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,79 @@ TEST(AgentHookTexts, QuestionsParseWholeEntriesOnly) {
     // Only a list of objects counts.
     for (const QByteArray input : {R"({})", R"({"questions":"x"})", R"({"questions":[1,{"question":"q"}]})"})
         EXPECT_TRUE(Q::parse(json(input)).isEmpty()) << input.toStdString();
+}
+
+// A request of megabytes is shown from a bounded start: the cut keeps surrogate pairs whole and
+// says with "…" that something was left out.
+TEST(AgentHookTexts, ShownTextsAreBoundedWithAnEllipsis) {
+    const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80"); // two UTF-16 halves
+    const struct {
+        const char* what;
+        QString text;
+        qsizetype most;
+        QString head, middle;
+    } cases[] = {
+        {"short", "abc", 5, "abc", "abc"},
+        {"exactly the most", "abcde", 5, "abcde", "abcde"},
+        {"one over", "abcdef", 5, "abcd…", "ab…ef"},
+        {"a pair at the cut", "abc" + smile + "defg", 5, "abc…", "ab…fg"},
+        {"a pair at the tail's start", "abcdefg" + smile + "h", 6, "abcde…", "abc…h"},
+        {"the least", "abcdef", 0, "…", "…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownText::head(c.text, c.most).toStdString(), c.head.toStdString());
+        EXPECT_EQ(ShownText::middle(c.text, c.most).toStdString(), c.middle.toStdString());
+        EXPECT_LE(ShownText::head(c.text, c.most).size(), std::max<qsizetype>(1, c.most));
+    }
+    EXPECT_EQ(ShownText::tip("ls -la"), "ls -la");
+    const QString huge(7'000'000, 'x');
+    const QString tip = ShownText::tip(huge);
+    EXPECT_LT(tip.size(), ShownText::kTipChars + 200);
+    EXPECT_TRUE(tip.startsWith(QString(ShownText::kTipChars - 1, 'x') + "…"));
+    EXPECT_TRUE(tip.endsWith("(7000000 characters in all; the whole text is in the agent's terminal)"))
+        << tip.right(100).toStdString();
+}
+
+// More options or questions than the island holds, or a path of megabytes, never reach the views.
+TEST(AgentHookTexts, RequestsBeyondWhatTheIslandHoldsAreBounded) {
+    const auto options = [](int n) {
+        QJsonArray list;
+        for (int i = 0; i < n; ++i) list.append(QJsonObject{{"label", QString("Option %1").arg(i)}});
+        return list;
+    };
+    const auto questions = [&](int count, int each) {
+        QJsonArray list;
+        for (int i = 0; i < count; ++i)
+            list.append(QJsonObject{{"question", QString("Q%1?").arg(i)}, {"options", options(each)}});
+        return QJsonObject{{"questions", list}};
+    };
+    using Q = AgentHook::Question;
+    const struct {
+        const char* what;
+        QJsonObject input;
+        qsizetype parsed;
+    } cases[] = {
+        {"the most options", questions(1, int(Q::kMostOptions)), 1},
+        {"one option too many", questions(1, int(Q::kMostOptions) + 1), 0},
+        {"twenty thousand options", questions(1, 20000), 0},
+        {"the most questions", questions(int(Q::kMostQuestions), 2), Q::kMostQuestions},
+        {"one question too many", questions(int(Q::kMostQuestions) + 1, 2), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Q::parse(c.input).size(), c.parsed) << c.what;
+
+    const QString deep = "/" + QString("d/").repeated(1'000'000) + "file.txt";
+    const auto [title, detail] = AgentHook::describe("Edit", QJsonObject{{"file_path", deep}}, std::nullopt);
+    EXPECT_LT(title.size(), 400);
+    EXPECT_TRUE(title.startsWith("Edit /d/d/")) << title.left(40).toStdString();
+    EXPECT_TRUE(title.endsWith("d/file.txt")) << title.right(40).toStdString();
+    EXPECT_TRUE(title.contains("…"));
+    const auto [tool, first] = AgentHook::describe(QString(1'000'000, 't'), {}, std::nullopt);
+    EXPECT_LT(tool.size(), 200);
+    // A command is kept whole: the detail box bounds what it lays out, the terminal shows it all.
+    const QString command(7'000'000, 'c');
+    EXPECT_EQ(AgentHook::describe("Bash", QJsonObject{{"command", command}}, std::nullopt).second.size(),
+              command.size());
 }
 
 TEST(AgentHookTexts, RecommendedMarkerSplitsOff) {

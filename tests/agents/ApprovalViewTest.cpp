@@ -4,6 +4,7 @@
 
 #include "agents/DetailBox.h"
 #include "agents/IslandHeader.h"
+#include "agents/ShownText.h"
 #include "core/NotchModel.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
@@ -127,6 +128,32 @@ TEST_F(ApprovalViewTest, LongTitlesAreCutInTheMiddleAndLongDetailsShowTheirWhole
     EXPECT_FALSE(shortOne->findChild<DetailBox*>("detail")->isCut());
     EXPECT_EQ(shortOne->findChild<DetailBox*>("detail")->shownText(), "ls -la");
     EXPECT_TRUE(shortOne->findChild<DetailBox*>("detail")->toolTip().isEmpty());
+}
+
+// A command of megabytes is laid out from a bounded start: three lines and "…", a tooltip of a few
+// thousand characters that says where the whole text is.
+TEST_F(ApprovalViewTest, AHugeDetailIsShownFromItsStart) {
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"one line of seven megabytes", QString(7'000'000, 'x')},
+        {"a million lines", QString("l\n").repeated(1'000'000)},
+        {"words of seven megabytes", QString("word ").repeated(1'400'000)},
+        {"combining marks that take no width", "e" + QString(2'000'000, QChar(0x0301))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = show(request(c.text));
+        const auto* detail = view->findChild<DetailBox*>("detail");
+        ASSERT_TRUE(detail);
+        EXPECT_TRUE(detail->isCut());
+        EXPECT_TRUE(detail->shownText().endsWith("…")) << detail->shownText().right(20).toStdString();
+        EXPECT_LT(detail->shownText().size(), 2000);
+        EXPECT_TRUE(c.text.startsWith(detail->shownText().chopped(1)));
+        EXPECT_LT(detail->toolTip().size(), ShownText::kTipChars + 200);
+        EXPECT_TRUE(detail->toolTip().endsWith("the whole text is in the agent's terminal)"));
+    }
 }
 
 TEST_F(ApprovalViewTest, DetailsKeepThreeLinesAtMost) {

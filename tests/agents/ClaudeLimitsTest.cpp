@@ -51,6 +51,16 @@ TEST(ClaudeLimitsParse, Table) {
         {"opus window",
          R"({"seven_day":{"utilization":1},"seven_day_opus":{"utilization":2,"resets_at":"2026-10-30T09:00:00Z"}})",
          true, std::nullopt, Window{1, std::nullopt}, Window{2, utc(2026, 10, 30, 9, 0, 0)}},
+        {"over the limit is still a reading", R"({"five_hour":{"utilization":150}})", true, Window{150, std::nullopt},
+         std::nullopt, std::nullopt},
+        {"negative, absurd and huge shares are no reading",
+         R"({"five_hour":{"utilization":-5},"seven_day":{"utilization":1e300},"seven_day_opus":{"utilization":1001}})",
+         false,
+         {},
+         {},
+         {}},
+        {"one absurd window leaves the other", R"({"five_hour":{"utilization":-0.5},"seven_day":{"utilization":1000}})",
+         true, std::nullopt, Window{1000, std::nullopt}, std::nullopt},
         {"not JSON", "<html>", false, {}, {}, {}},
         {"an array", "[1,2]", false, {}, {}, {}},
     };
@@ -219,6 +229,27 @@ TEST(AgentCredentials, Decode) {
     EXPECT_FALSE(AgentCredentials::decode(R"({"claudeAiOauth":{"expiresAt":1}})"));
     EXPECT_FALSE(AgentCredentials::decode(R"({"other":{}})"));
     EXPECT_FALSE(AgentCredentials::decode("not json"));
+
+    // An expiry that is no date in milliseconds is none: not year -292275056 and a renewal.
+    const struct {
+        const char* expires;
+        std::optional<QDateTime> read;
+    } expiries[] = {
+        {"0", QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc())},
+        {"253402300799999", QDateTime::fromMSecsSinceEpoch(253402300799999, QTimeZone::utc())},
+        {"253402300800000", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-1e300", std::nullopt},
+        {"-1", std::nullopt},
+        {"9.3e18", std::nullopt},
+        {"\"1800000000000\"", std::nullopt},
+    };
+    for (const auto& e : expiries) {
+        const auto signIn = AgentCredentials::decode(QByteArray(R"({"claudeAiOauth":{"accessToken":"t","expiresAt":)") +
+                                                     e.expires + "}}");
+        ASSERT_TRUE(signIn) << e.expires;
+        EXPECT_EQ(signIn->expires, e.read) << e.expires;
+    }
 }
 
 TEST(AgentCredentials, TrustedFolder) {

@@ -44,6 +44,12 @@ TEST(Pricing, OneReplysCost) {
         {R"({})", "claude-sonnet-4", std::nullopt},
         {R"({"input_tokens":10})", "<synthetic>", std::nullopt},
         {R"({"input_tokens":1e300})", "claude-sonnet-4", std::nullopt}, // beyond 64 bits counts nothing
+        // Negative and absurd counts count nothing, so one line cannot cost millions either way.
+        {R"({"input_tokens":-4000000000000,"output_tokens":1000})", "claude-sonnet-4", AIUsage::Cost{1000, 0.015}},
+        {R"({"input_tokens":-1})", "claude-sonnet-4", std::nullopt},
+        {R"({"cache_read_input_tokens":2000000000000})", "claude-sonnet-4", std::nullopt},
+        {R"({"input_tokens":1000000000})", "claude-sonnet-4", AIUsage::Cost{1000000000, 3000}}, // the most
+        {R"({"input_tokens":1000000001})", "claude-sonnet-4", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto got = AIUsage::cost(json(c.usage), c.model);

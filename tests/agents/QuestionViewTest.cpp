@@ -3,6 +3,7 @@
 // grows with its texts.
 #include "agents/QuestionView.h"
 #include "agents/ApprovalView.h"
+#include "agents/ShownText.h"
 
 #include "core/NotchModel.h"
 #include "platform/base/Clock.h"
@@ -143,6 +144,44 @@ TEST_F(QuestionViewTest, NextMovesOnWithoutSendingAndTheTerminalTakesItBack) {
     EXPECT_TRUE(seen.closed);
     EXPECT_TRUE(answers().isEmpty()); // handed back empty: the user answers in the terminal
     EXPECT_FALSE(hook.current());
+}
+
+// Texts longer than the island shows are cut with "…"; the cut row's whole label is its tooltip
+// (up to its bound) and the answer carries the label whole.
+TEST_F(QuestionViewTest, LongTextsAreCutAndTheAnswerKeepsThemWhole) {
+    using Q = AgentHook::Question;
+    const QString label(Q::kLabelChars * 10, 'L');
+    const QString text(Q::kTextChars * 10, 'T');
+    const QJsonArray asked{
+        QJsonObject{{"question", text},
+                    {"header", QString(Q::kHeaderChars * 10, 'H')},
+                    {"options", QJsonArray{QJsonObject{{"label", label}}, QJsonObject{{"label", "Short"}}}}}};
+    auto view = show(QJsonDocument(asked).toJson(QJsonDocument::Compact));
+    QuestionView* q = questions(*view);
+    ASSERT_TRUE(q);
+    ASSERT_EQ(q->options().size(), 2);
+    const struct {
+        const char* what;
+        QString shown, whole;
+        qsizetype most;
+    } cases[] = {
+        {"the question", q->title()->text(), text, Q::kTextChars},
+        {"a long label", q->options().at(0)->shownText(), label, Q::kLabelChars},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.shown.size(), c.most);
+        EXPECT_TRUE(c.shown.endsWith("…"));
+        EXPECT_TRUE(c.whole.startsWith(c.shown.chopped(1)));
+    }
+    EXPECT_EQ(q->title()->toolTip(), ShownText::tip(text));
+    EXPECT_EQ(button(q, 0)->toolTip(), ShownText::tip(label));
+    EXPECT_TRUE(button(q, 1)->toolTip().isEmpty()) << "a row shown whole needs no tooltip";
+    EXPECT_EQ(q->options().at(1)->shownText(), "Short");
+
+    button(q, 0)->click();
+    time.clock.advance(QuestionView::kCommitDelay + 0.01);
+    EXPECT_EQ(answers().value(text).toString(), label);
 }
 
 TEST(QuestionHeight, GrowsWithItsTexts) {

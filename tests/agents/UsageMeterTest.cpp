@@ -100,6 +100,37 @@ TEST(UsageMeter, OneTranscript) {
     EXPECT_EQ(scan.last->second, "claude-sonnet-4");
 }
 
+// A transcript's counts as the fast reader takes them: negative, past 64 bits or absurd counts
+// count nothing, so one line never adds or takes away millions.
+TEST(UsageMeter, HostileCountsInATranscriptCountNothing) {
+    QTemporaryDir dir;
+    const QDateTime now(QDate(2026, 10, 28), QTime(12, 0));
+    const QByteArray at = stamp(now.addSecs(-60));
+    const struct {
+        const char* what;
+        QByteArray usage;
+        qint64 tokens;
+    } cases[] = {
+        {"plain", R"({"input_tokens":1000,"output_tokens":500})", 1500},
+        {"negative input", R"({"input_tokens":-4000000000000,"output_tokens":500})", 500},
+        {"negative as a fraction-free float", R"({"input_tokens":-1.0e12,"output_tokens":7})", 7},
+        {"past 64 bits", R"({"input_tokens":18446744073709551615,"output_tokens":9})", 9},
+        {"absurd", R"({"cache_read_input_tokens":2000000000000,"output_tokens":3})", 3},
+        {"at the most", R"({"input_tokens":1000000000})", 1000000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString(c.what) + ".jsonl");
+        writeFile(path, R"({"type":"assistant","requestId":"r","timestamp":")" + at +
+                            R"(","message":{"id":"m","model":"claude-sonnet-4","usage":)" + c.usage + "}}\n");
+        const AIUsage::FileScan scan = AIUsage::claudeFile(path, now);
+        const auto day = scan.days.value(DayKey::of(now)).value("claude-sonnet-4");
+        EXPECT_EQ(day.tokens, c.tokens);
+        EXPECT_GE(day.cost, 0);
+        EXPECT_LE(day.cost, 3000 + 1e-9);
+    }
+}
+
 TEST(UsageMeter, ThePassReadsOnlyWhatChanged) {
     QTemporaryDir home;
     const QString projects = home.path() + "/.claude/projects";

@@ -96,7 +96,7 @@ TEST(MainHandOver, ALongMessageReachesTheRunningCopy) {
 }
 
 // A hand-over nobody took is said on the error stream and fails the launch; links the running copy
-// would not act on are not sent.
+// would not act on are not sent, and fail the launch with their reason too.
 TEST(MainHandOver, ARefusedHandOverFailsTheLaunch) {
     QTemporaryDir dir;
     const QString abstractName = QString("lumbra-test-%1-refused").arg(::getpid());
@@ -105,23 +105,47 @@ TEST(MainHandOver, ARefusedHandOverFailsTheLaunch) {
         sent << m;
         return SingleInstance::sendToPrimary(m, 500, SingleInstance::Place(dir.path(), abstractName), why);
     };
+    const QString tooLong = "lumbra://show?message=" + QString(AppDelegate::kMaxMessageLength + 1, 'x');
     const struct {
         QList<QUrl> urls;
+        bool messagesOn;
         int status;
         QByteArray error;
         int sends;
     } cases[] = {
-        {{}, 1, "Lumbra is already running but did not get the request to open again: no running copy answers\n", 1},
+        {{},
+         true,
+         1,
+         "Lumbra is already running but did not get the request to open again: no running copy answers\n",
+         1},
         {{QUrl("lumbra://show?message=Hi")},
+         true,
          1,
          "Lumbra is already running but did not get the link lumbra://show?message=Hi: no running copy answers\n",
          1},
-        {{QUrl("lumbra://other?message=Hi"), QUrl("lumbra://show")}, 0, "", 0},
+        {{QUrl("lumbra://other?message=Hi"), QUrl("lumbra://show")},
+         true,
+         1,
+         "Lumbra will not show the link lumbra://other?message=Hi: it is not a lumbra://show link\n"
+         "Lumbra will not show the link lumbra://show: it has no title or message\n",
+         0},
+        {{QUrl(tooLong)},
+         true,
+         1,
+         "Lumbra will not show the link " + tooLong.left(77).toUtf8() +
+             "...: its message is longer than 620 characters\n",
+         0},
+        {{QUrl("lumbra://show?message=Hi")},
+         false,
+         1,
+         "Lumbra will not show the link lumbra://show?message=Hi: \"Show in Lumbra\" is off in the General "
+         "settings\n",
+         0},
     };
     for (const auto& c : cases) {
         sent.clear();
         ErrorStream errors;
-        EXPECT_EQ(Main::handOver(c.urls, nobody, errors.file), c.status);
+        EXPECT_EQ(Main::handOver(c.urls, nobody, errors.file, c.messagesOn), c.status);
         EXPECT_EQ(errors.text(), c.error);
         EXPECT_EQ(sent.size(), c.sends);
     }

@@ -190,6 +190,51 @@ TEST_F(ClipboardModel, TextRules) {
     EXPECT_EQ(saved(), clipboard.items()) << "each capture is saved";
 }
 
+TEST_F(ClipboardModel, CopiesOverTheSizeLimitAreLeftOutWithANotice) {
+    const QByteArray picture = png();
+    const struct {
+        const char* what;
+        QMap<QString, QByteArray> types;
+        bool kept;
+        QString notice; // the island's line, none when empty
+    } cases[] = {
+        {"text at the limit", {{"text/plain", QByteArray(Clipboard::kMostTextChars, 'a')}}, true, {}},
+        {"text over the limit",
+         {{"text/plain", QByteArray(Clipboard::kMostTextChars + 1, 'b')}},
+         false,
+         "Copied text: over 2 million characters, not kept in the history"},
+        // Counted in characters, not in the bytes of their UTF-8.
+        {"wide characters within the limit",
+         {{"text/plain", QString(Clipboard::kMostTextChars / 2, QChar(0x00e9)).toUtf8()}},
+         true,
+         {}},
+        {"an image at the limit",
+         {{"image/png", picture + QByteArray(Clipboard::kMostImageBytes - picture.size(), '\0')}},
+         true,
+         {}},
+        {"an image over the limit",
+         {{"image/png", picture + QByteArray(Clipboard::kMostImageBytes - picture.size() + 1, '\0')}},
+         false,
+         "Copied image: over 8 MB, not kept in the history"},
+        // A huge text beside an image is not replaced by the image.
+        {"huge text beside an image",
+         {{"text/plain", QByteArray(Clipboard::kMostTextChars + 1, 'c')}, {"image/png", picture}},
+         false,
+         "Copied text: over 2 million characters, not kept in the history"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clipboard.clear(true);
+        NotchModel::shared().setHUD(std::nullopt);
+        offer(c.types);
+        EXPECT_EQ(clipboard.items().size(), c.kept ? 1 : 0);
+        EXPECT_EQ(saved().value_or(QList<Clip>{}).size(), c.kept ? 1 : 0) << "nothing of it reaches the file";
+        const auto hud = NotchModel::shared().hud();
+        EXPECT_EQ(hud ? hud->text.value_or(QString()) : QString(), c.notice);
+        clipboard.settleDisk();
+    }
+}
+
 TEST_F(ClipboardModel, OnlySpacesFallBackToTheImage) {
     offer({{"text/plain", "   "}, {"image/png", png()}});
     ASSERT_EQ(clipboard.items().size(), 1);

@@ -80,6 +80,11 @@ TEST(FacePrints, DistanceOfValidAndInvalidPrints) {
     EXPECT_EQ(FacePrints::distance(a, shortPrint), kInf);
     EXPECT_EQ(FacePrints::distance(nanPrint, a), kInf);
     EXPECT_EQ(FacePrints::distance(Print{}, Print{}), kInf);
+    // A print of negative values was once at distance 0 from every face.
+    const Print negative(FacePrints::kLength, -1.0f);
+    EXPECT_EQ(FacePrints::distance(negative, negative), kInf);
+    EXPECT_EQ(FacePrints::distance(a, negative), kInf);
+    EXPECT_EQ(FacePrints::nearest(a, {negative}), kInf) << "a bad reference matches no face";
 
     EXPECT_EQ(FacePrints::nearest(a, {}), kInf) << "no references: nothing matches";
     EXPECT_FLOAT_EQ(FacePrints::nearest(a, {b, a, shortPrint}), 0.0f);
@@ -192,7 +197,7 @@ TEST(FacePrints, CorruptFilesLoadAsNoPrints) {
         const char* what;
         QByteArray bytes;
     };
-    RawFile magic, version, id, count, length, nan, inf, countTooLow;
+    RawFile magic, version, id, count, length, nan, inf, countTooLow, negative, over, zeros, doubled, shifted;
     magic.magic = 0x12345678;
     version.version = 2;
     id.id = 99;
@@ -202,6 +207,14 @@ TEST(FacePrints, CorruptFilesLoadAsNoPrints) {
     nan.prints[1][10] = kNaN;
     inf.prints[0][0] = kInf;
     countTooLow.count = 1;
+    // Finite but never the engine's: each would match faces it should not, or none predictably.
+    for (float& v : negative.prints[1]) v = -1.0f;
+    const float pair = over.prints[0][0] + over.prints[0][1];
+    over.prints[0][0] = 1.5f;
+    over.prints[0][1] = pair - 1.5f; // the cell still sums to 1
+    zeros.prints[0].fill(0.0f);
+    for (float& v : doubled.prints[1]) v *= 2.0f;
+    shifted.prints[0][0] += 0.01f; // one cell sums to 1.01
     const QByteArray good = RawFile().bytes();
     const Case cases[] = {
         {"empty", QByteArray()},
@@ -212,6 +225,11 @@ TEST(FacePrints, CorruptFilesLoadAsNoPrints) {
         {"a wrong vector length", length.bytes()},
         {"a NaN", nan.bytes()},
         {"an infinity", inf.bytes()},
+        {"a print of negative values", negative.bytes()},
+        {"a value over 1 balanced by a negative one", over.bytes()},
+        {"a print of zeros", zeros.bytes()},
+        {"cells summing to 2", doubled.bytes()},
+        {"one cell summing to 1.01", shifted.bytes()},
         {"truncated", good.left(good.size() - 1)},
         {"truncated in the header", good.left(10)},
         {"bytes left over", countTooLow.bytes()},

@@ -65,9 +65,9 @@ TEST(LyricsParse, RepeatedTagsGiveOneLinePerTagSortedByTime) {
     EXPECT_EQ(timed[1].wordStarts, (QList<qint64>{0, 3}));
     EXPECT_EQ(timed[1].text, "la la");
 
-    // The cap counts lines, not pieces.
+    // The cap counts lines, not pieces (each tag a second apart, all within the day a time may reach).
     QString many = QStringLiteral("[00:00]");
-    for (int i = 0; i < 10050; ++i) many += QStringLiteral("[%1:00]").arg(i);
+    for (int i = 0; i < 10050; ++i) many += QStringLiteral("[00:%1]").arg(i);
     EXPECT_EQ(Lyrics::parse(many + QStringLiteral("x")).size(), Lyrics::kMaxLines);
 }
 
@@ -106,6 +106,10 @@ TEST(LyricsParse, TimeTags) {
         {u"[00:1.2.3]x", std::nullopt, ""},
         {u"[00:.5]x", 0.5, "x"},
         {u"[2:5.]x", 125, "x"},
+        {u"[1440:00]x", 86400, "x"},                 // a day at most
+        {u"[1440:00.01]x", std::nullopt, ""},        // past any track
+        {u"[99999999999999:00]x", std::nullopt, ""}, // huge, though finite
+        {u"[00:99999999999999999999]x", std::nullopt, ""},
         {u" [00:01]x", std::nullopt, ""},        // must begin with "["
         {u"[00:01 x", std::nullopt, ""},         // and hold a "]"
         {u"[00:01]a [00:02]b", 1, "a [00:02]b"}, // only the first tag is read

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace DesktopEntries {
 
@@ -182,7 +183,8 @@ std::optional<Entry> parse(const QString& id, const QString& path, const QByteAr
     QHash<QString, QString> keys;
     bool inMain = false;
     for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = QString(utf8(raw)).trimmed();
         if (line.isEmpty() || line.startsWith('#')) continue;
         if (line.startsWith('[')) {
             inMain = line == QLatin1String("[Desktop Entry]");
@@ -192,7 +194,14 @@ std::optional<Entry> parse(const QString& id, const QString& path, const QByteAr
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0) continue;
         const QString key = line.left(eq).trimmed();
-        if (!keys.contains(key)) keys.insert(key, line.mid(eq + 1).trimmed());
+        if (keys.contains(key)) continue;
+        // What becomes the command must be the bytes written: a NUL would cut an argument short
+        // when the program starts, a broken sequence would turn into U+FFFD. Such an entry is
+        // broken, not launched as something else.
+        if ((key == QLatin1String("Exec") || key == QLatin1String("TryExec")) &&
+            (raw.contains('\0') || utf8.hasError()))
+            return std::nullopt;
+        keys.insert(key, line.mid(eq + 1).trimmed());
     }
     if (keys.value("Type") != QLatin1String("Application")) return std::nullopt;
     if (keys.value("Hidden") == QLatin1String("true")) return std::nullopt;
@@ -243,12 +252,14 @@ std::optional<QStringList> execArguments(const QString& exec, const QString& nam
             }
             if (i + 1 == arg.size()) return std::nullopt;
             const QChar code = arg.at(++i);
+            // Inside quotes the name and the entry's path are not spliced in: a quoted argument is
+            // often a script for a shell (sh -c "..."), where outside text would become code.
             if (code == '%')
                 expanded += '%';
             else if (code == 'c')
-                expanded += name;
+                expanded += quoted.at(a) ? QString() : name;
             else if (code == 'k')
-                expanded += path;
+                expanded += quoted.at(a) ? QString() : path;
             else if (QStringLiteral("fFuUdDnNvmi").contains(code))
                 continue;
             else

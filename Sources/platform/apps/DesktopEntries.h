@@ -33,7 +33,8 @@ std::optional<Entry> find(const QString& id);
 // hides the system's), in no particular order. "vendor/app.desktop" has the id "vendor-app". Reads
 // files: call it off the main thread.
 QList<Entry> all();
-// One entry file's text; none when it is hidden, not an application, or its Exec is unusable. The
+// One entry file's text; none when it is hidden, not an application, or its Exec is unusable (a NUL
+// or a broken UTF-8 sequence in Exec or TryExec included). The
 // name is the one for the messages locale ("de_DE.UTF-8@euro" tries de_DE@euro, de_DE, de@euro,
 // de), else the untranslated one.
 std::optional<Entry> parse(const QString& id, const QString& path, const QByteArray& text);
@@ -41,7 +42,8 @@ std::optional<Entry> parse(const QString& id, const QString& path, const QByteAr
 // The locale messages are shown in: LC_ALL, else LC_MESSAGES, else LANG.
 QString messagesLocale();
 // The Exec value as a list of arguments: quoting and escapes undone, file and URL field codes
-// dropped, %i %c %k %% expanded. None for unbalanced quotes, an unknown field code or no program.
+// dropped, %i %c %k %% expanded (%c and %k only outside quotes; inside they give nothing). None
+// for unbalanced quotes, an unknown field code or no program.
 std::optional<QStringList> execArguments(const QString& exec, const QString& name, const QString& icon,
                                          const QString& path);
 // Starts the entry's command as a detached child. False when it could not be started.

@@ -3,15 +3,25 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Creates one folder with mode 0700 (the umask could only narrow it, chmod makes it exact). An
-// existing folder is left as the user keeps it.
+// Creates one folder with mode 0700. A folder of ours that is already there is made 0700 too:
+// whatever made it first (a path made whole with the umask's 0755, an older version) must not
+// leave the clips, prints and socket readable by others. A link or another user's folder is left
+// alone; writes below it are the caller's to refuse.
 void makePrivateFolder(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) == 0) ::chmod(native.constData(), 0700);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return;
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != 0700) ::fchmod(fd, 0700);
+    ::close(fd);
 }
 
 } // namespace

@@ -12,7 +12,8 @@ namespace Support {
 QString root(const QString& homeFolder);
 
 // The subfolder `name` of this user's support folder (the support folder itself for the empty
-// name), created with missing parents on demand. A folder that cannot be created is not an error
+// name), created with missing parents on demand; each of our folders on the way is made 0700,
+// also one that was there with wider bits. A folder that cannot be created is not an error
 // here: the path is returned anyway and writes into it fail in the caller. No trailing slash.
 QString dir(const QString& name);
 

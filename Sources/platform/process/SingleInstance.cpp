@@ -46,9 +46,36 @@ QString usableDirectory(const QString& requested) {
     return privateFolder(requested) ? requested : QString();
 }
 
-QString abstractName(const SingleInstance::Place& place) {
-    return place.abstractName.isEmpty() ? SingleInstance::instanceName() : place.abstractName;
+// The abstract names the copies meet at, in the order they are tried. Anyone may bind a name
+// there, so a stranger who took the first must not keep us from running: the next is tried, and
+// the listener's user tells whether a name's holder is a copy of ours.
+constexpr int kAbstractNames = 4;
+
+QStringList abstractNames(const SingleInstance::Place& place) {
+    const QString base = place.abstractName.isEmpty() ? SingleInstance::instanceName() : place.abstractName;
+    QStringList names{base};
+    for (int i = 1; i < kAbstractNames; ++i) names << base + u'-' + QString::number(i);
+    return names;
 }
+
+enum class Holder { Nobody, Us, Stranger };
+
+// Who listens at the abstract name: the listener's user as the kernel recorded it at listen().
+Holder holderOf(const QString& name) {
+    QLocalSocket probe;
+    probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    probe.connectToServer(name);
+    if (!probe.waitForConnected(500)) {
+        const auto e = probe.error();
+        return e == QLocalSocket::ServerNotFoundError || e == QLocalSocket::ConnectionRefusedError ? Holder::Nobody
+                                                                                                   : Holder::Stranger;
+    }
+    const bool ours = SingleInstance::peerAllowed(int(probe.socketDescriptor()));
+    probe.abort();
+    return ours ? Holder::Us : Holder::Stranger;
+}
+
+QString atNames(const QStringList& names) { return u'@' + names.join(QStringLiteral(", @")); }
 
 void tell(QString* why, const QString& text) {
     if (why) *why = text;
@@ -110,22 +137,45 @@ bool SingleInstance::tryBecomePrimary() {
     return true;
 }
 
-// Without a lock file, binding the abstract name is the lock: it cannot be taken twice, and the
-// kernel frees it when we are gone. Whoever holds it is asked at hand-over whether it is us.
+// Without a lock file, binding an abstract name is the lock: it cannot be taken twice, and the
+// kernel frees it when we are gone. A name held by another user is passed over; one held by a copy
+// of ours means we are the second copy.
 bool SingleInstance::listenAtAbstractName() {
-    const QString name = abstractName(m_place);
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    if (!server->listen(name)) {
-        qWarning("SingleInstance: the name @%s is taken (%s); not running a second copy", qPrintable(name),
-                 qPrintable(server->errorString()));
-        delete server;
-        return false;
+    const QStringList names = abstractNames(m_place);
+    QStringList strangers;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        auto* server = new QLocalServer(this);
+        server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        if (!server->listen(name)) {
+            delete server;
+            const Holder holder = holderOf(name);
+            if (holder == Holder::Us) {
+                qWarning("SingleInstance: a copy of yours listens at @%s; not running a second copy", qPrintable(name));
+                return false;
+            }
+            if (holder == Holder::Stranger) strangers << name;
+            continue;
+        }
+        // A copy of ours may have taken a later name while a stranger held this one: it goes on.
+        for (qsizetype j = 0; j < names.size(); ++j) {
+            if (j == i || holderOf(names[j]) != Holder::Us) continue;
+            delete server;
+            qWarning("SingleInstance: a copy of yours listens at @%s; not running a second copy", qPrintable(names[j]));
+            return false;
+        }
+        if (!strangers.isEmpty())
+            qWarning("SingleInstance: passed over %s, held by another user's program", qPrintable(atNames(strangers)));
+        qWarning("SingleInstance: other copies are kept out through the name @%s", qPrintable(name));
+        m_server = server;
+        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
+        return true;
     }
-    qWarning("SingleInstance: other copies are kept out through the name @%s", qPrintable(name));
-    m_server = server;
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
-    return true;
+    m_refusal = QStringLiteral("no private folder for the instance lock, and the names %1 are held by other users' "
+                               "programs")
+                    .arg(atNames(strangers.isEmpty() ? names : strangers));
+    qWarning("SingleInstance: %s", qPrintable(m_refusal));
+    return false;
 }
 
 void SingleInstance::acceptPending() {
@@ -201,20 +251,29 @@ bool SingleInstance::sendToPrimary(const QString& message, int timeoutMs, const 
         socket.connectToServer(dir + '/' + instanceName());
         connected = socket.waitForConnected(remaining());
     }
-    // A primary that could not write its lock in the folder waits at the abstract name.
-    if (!connected) {
-        socket.abort();
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        socket.connectToServer(abstractName(place));
-        connected = socket.waitForConnected(remaining());
-    }
-    if (!connected) {
-        tell(why, QStringLiteral("no running copy answers"));
+    // The listener must be this user too, or the URL would go to a stranger.
+    if (connected && !peerAllowed(int(socket.socketDescriptor()))) {
+        tell(why, QStringLiteral("the copy listening there belongs to another user"));
         return false;
     }
-    // The listener must be this user too, or the URL would go to a stranger.
-    if (!peerAllowed(int(socket.socketDescriptor()))) {
-        tell(why, QStringLiteral("the copy listening there belongs to another user"));
+    // A primary that could not write its lock in the folder waits at one of the abstract names;
+    // those held by other users are passed over.
+    QStringList strangers;
+    for (const QString& name : abstractNames(place)) {
+        if (connected) break;
+        socket.abort();
+        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket.connectToServer(name);
+        connected = socket.waitForConnected(remaining());
+        if (connected && !peerAllowed(int(socket.socketDescriptor()))) {
+            strangers << name;
+            connected = false;
+        }
+    }
+    if (!connected) {
+        tell(why, strangers.isEmpty() ? QStringLiteral("no running copy answers")
+                                      : QStringLiteral("no running copy answers (%1 held by another user's program)")
+                                            .arg(atNames(strangers)));
         return false;
     }
     socket.write(line);

@@ -13,7 +13,9 @@ class QLockFile;
 // One running copy per user. The first copy holds a lock file and listens on a local socket, both
 // named "lumbra-<uid>", in $XDG_RUNTIME_DIR or else in a private folder of that name in the user's
 // cache folder. When neither can be had, the copies meet at a name in the abstract socket namespace
-// instead: whoever binds it first is the primary, and it is free again when that copy is gone.
+// instead: whoever binds it first is the primary, and it is free again when that copy is gone. Any
+// user can bind such a name, so a name whose listener is another user is passed over for the next
+// of a short series ("lumbra-<uid>-1" ...).
 // A later copy hands over with one line, "reopen" or "url <text>", and exits. Only peers of the same
 // user are heard, and a connection gets kMaxMessageBytes and 2 s to say its line.
 class SingleInstance : public QObject {
@@ -36,10 +38,13 @@ public:
     explicit SingleInstance(const Place& place = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // False when another live copy of this user holds the lock, and also when someone holds the
-    // abstract name this copy had to fall back on. True when this copy is the primary. A lock or
-    // socket left by a copy that died is taken over.
+    // False when another live copy of this user holds the lock or an abstract name this copy had
+    // to fall back on, and when other users hold every one of those names (refusal() then says
+    // so). True when this copy is the primary. A lock or socket left by a copy that died is taken
+    // over.
     bool tryBecomePrimary();
+    // Why this copy may not run although no copy of this user runs; empty otherwise.
+    QString refusal() const { return m_refusal; }
     // Whether hand-overs can reach this copy.
     bool isListening() const;
 
@@ -71,4 +76,5 @@ private:
     Place m_place;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    QString m_refusal;
 };

@@ -36,6 +36,9 @@ TEST(DesktopEntries, ExecToArguments) {
         {"app %i", QStringList{"app", "--icon", "app-icon"}},
         {"app --name=%c --file=%k 100%%", QStringList{"app", "--name=My App", "--file=/x/app.desktop", "100%"}},
         {"app \"%f\"", QStringList{"app", ""}},
+        // The name and path never enter a quoted argument, where a shell would read them as code.
+        {"sh -c \"notify %c; open %k\"", QStringList{"sh", "-c", "notify ; open "}},
+        {"app \"--name=%c\" \"100%%\"", QStringList{"app", "--name=", "100%"}},
         {"app \"unbalanced", std::nullopt},
         {"app %z", std::nullopt},
         {"app 50%", std::nullopt},
@@ -44,6 +47,34 @@ TEST(DesktopEntries, ExecToArguments) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DesktopEntries::execArguments(c.exec, "My App", "app-icon", "/x/app.desktop"), c.args) << c.exec;
+}
+
+// An Exec or TryExec that is not the text it seems is no command: a NUL would cut an argument
+// where the program starts, a broken UTF-8 sequence would become U+FFFD.
+TEST(DesktopEntries, EntriesWhoseCommandIsNotCleanTextAreRefused) {
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=App\n";
+    const struct {
+        const char* what;
+        QByteArray lines;
+        std::optional<QStringList> command;
+    } cases[] = {
+        {"a clean command", "Exec=prog --a --b\n", QStringList{"prog", "--a", "--b"}},
+        {"a NUL inside an argument", QByteArray("Exec=prog --a") + '\0' + "--b\n", std::nullopt},
+        {"a NUL at the end", QByteArray("Exec=prog") + '\0' + "\n", std::nullopt},
+        {"a byte that is no UTF-8", "Exec=pr\xffog\n", std::nullopt},
+        {"a cut sequence", "Exec=prog \xc3\n", std::nullopt},
+        {"an overlong slash", "Exec=prog \xc0\xaf\n", std::nullopt},
+        {"an encoded surrogate", "Exec=prog \xed\xa0\x80\n", std::nullopt},
+        {"real UTF-8 stays", "Exec=prog --title=\xc3\xa9t\xc3\xa9\n", QStringList{"prog", "--title=\u00e9t\u00e9"}},
+        {"only the first Exec counts", "Exec=prog\nExec=pr\xffog\n", QStringList{"prog"}},
+        {"a broken comment is no command", "Comment=\xff\nExec=prog\n", QStringList{"prog"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto entry = DesktopEntries::parse("app", "/x/app.desktop", head + c.lines, "C");
+        ASSERT_EQ(entry.has_value(), c.command.has_value());
+        if (entry) EXPECT_EQ(entry->command, *c.command);
+    }
 }
 
 TEST(DesktopEntries, FoundInTheUsersFolderFirst) {

@@ -33,6 +33,41 @@ TEST(Support, NestedNameCreatesEveryLevelPrivate) {
     EXPECT_EQ(modeOf(QFileInfo(path).path()), 0700);
 }
 
+// Another path may make our folders first with the umask's bits (a whole path made at once, an
+// older version): each is private again at the next use, and a link in our place is not followed.
+TEST(Support, FoldersMadeWithOtherBitsBecomePrivate) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QTemporaryDir elsewhere;
+    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755);
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path()));
+    const struct {
+        const char* name;
+        int made; // the mode it was made with before, -1 for a link to a folder elsewhere
+    } cases[] = {{"Wide", 0755}, {"Open", 0777}, {"Shut", 0500}, {"Link", -1}};
+    const QString root = tmp.path() + "/Zorbel";
+    ASSERT_TRUE(QDir().mkpath(root));
+    ::chmod(QFile::encodeName(root).constData(), 0755);
+    for (const auto& c : cases) {
+        const QString path = root + "/" + c.name;
+        if (c.made < 0) {
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(path).constData()),
+                      0);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(path));
+            ::chmod(QFile::encodeName(path).constData(), mode_t(c.made));
+        }
+        EXPECT_EQ(Support::dir(c.name), path);
+        EXPECT_EQ(modeOf(root), 0700) << c.name;
+        if (c.made < 0)
+            EXPECT_EQ(modeOf(elsewhere.path()), 0755) << "the folder behind a link is not ours to change";
+        else
+            EXPECT_EQ(modeOf(path), 0700) << c.name;
+    }
+    qputenv("XDG_DATA_HOME", saved);
+}
+
 TEST(Support, RootOfAnotherHomeIgnoresThisUsersDataHome) {
     EXPECT_EQ(Support::root("/home/other"), "/home/other/.local/share/Zorbel");
     EXPECT_EQ(Support::root("/home/other/"), "/home/other/.local/share/Zorbel");

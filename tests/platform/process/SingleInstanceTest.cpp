@@ -17,13 +17,16 @@
 
 #include "support/OffMain.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -420,4 +423,104 @@ TEST(SingleInstance, PeerOfAnotherUserIsRefused) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ::close(listener);
+}
+
+namespace {
+
+// Abstract names bound by another user (nobody) in a child process, held until the test ends.
+class StrangerHolds {
+public:
+    explicit StrangerHolds(const QStringList& names) {
+        std::vector<std::pair<sockaddr_un, socklen_t>> addresses;
+        for (const QString& name : names) {
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const QByteArray bytes = name.toUtf8();
+            std::memcpy(addr.sun_path + 1, bytes.constData(), size_t(bytes.size()));
+            addresses.emplace_back(addr, socklen_t(offsetof(sockaddr_un, sun_path) + 1 + bytes.size()));
+        }
+        int ready[2], hold[2];
+        if (::pipe(ready) != 0 || ::pipe(hold) != 0) return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            // Only async-signal-safe calls in the forked child.
+            ::close(ready[0]);
+            ::close(hold[1]);
+            if (::setuid(65534) != 0) ::_exit(2);
+            for (auto& [addr, length] : addresses) {
+                const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&addr), length) != 0 || ::listen(s, 8) != 0)
+                    ::_exit(3);
+            }
+            const char c = 1;
+            if (::write(ready[1], &c, 1) != 1) ::_exit(4);
+            char buf;
+            while (::read(hold[0], &buf, 1) > 0) {}
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        m_hold = hold[1];
+        char c = 0;
+        m_ready = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~StrangerHolds() {
+        if (m_hold >= 0) ::close(m_hold);
+        if (m_child > 0) ::waitpid(m_child, nullptr, 0);
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    pid_t m_child = -1;
+    int m_hold = -1;
+    bool m_ready = false;
+};
+
+} // namespace
+
+// Anyone can bind a name in the abstract namespace: another user who took ours first must not keep
+// this user's copy from running, nor receive its hand-overs.
+TEST(SingleInstance, AbstractNamesHeldByAnotherUserArePassedOver) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+    QTemporaryDir shared;
+    ::chmod(QFile::encodeName(shared.path()).constData(), 0777); // never used: others can write it
+    const struct {
+        const char* what;
+        const char* tag;
+        int held; // of the series, from the first
+        bool runs;
+    } cases[] = {{"the first name taken", "first", 1, true},
+                 {"three taken", "three", 3, true},
+                 {"every name taken", "every", 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString base = privateAbstractName(c.tag);
+        QStringList names{base};
+        for (int i = 1; i < c.held; ++i) names << base + "-" + QString::number(i);
+        StrangerHolds stranger(names.mid(0, c.held));
+        ASSERT_TRUE(stranger.ready());
+        const SingleInstance::Place place(shared.path(), base);
+
+        SingleInstance self(place);
+        EXPECT_EQ(self.tryBecomePrimary(), c.runs);
+        QSignalSpy reopened(&self, &SingleInstance::reopenRequested);
+        QString why;
+        const bool taken = offMain([&] { return SingleInstance::sendToPrimary("reopen", 2000, place, &why); });
+        if (!c.runs) {
+            EXPECT_TRUE(self.refusal().contains("held by other users' programs")) << self.refusal().toStdString();
+            EXPECT_TRUE(self.refusal().contains("@" + base)) << self.refusal().toStdString();
+            EXPECT_FALSE(taken);
+            EXPECT_TRUE(why.contains("held by another user's program")) << why.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(self.refusal().isEmpty());
+        EXPECT_TRUE(self.isListening());
+        EXPECT_TRUE(taken) << why.toStdString();
+        EXPECT_TRUE(spinUntil([&] { return reopened.count() == 1; }));
+        // A second copy finds the first past the stranger and stays out, with no refusal of its own.
+        SingleInstance second(place);
+        EXPECT_FALSE(second.tryBecomePrimary());
+        EXPECT_TRUE(second.refusal().isEmpty());
+    }
 }

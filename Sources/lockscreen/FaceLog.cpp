@@ -13,7 +13,7 @@ QString defaultPath() { return Support::dir(QStringLiteral("FaceUnlock")) + QStr
 void append(const QString& message, const QDateTime& at, const QString& path) {
     const QByteArray line = at.toUTC().toString(Qt::ISODate).toUtf8() + ' ' + message.toUtf8() + '\n';
     const QFileInfo info(path);
-    if (info.exists() && info.size() > kTrimAbove) {
+    if (info.isFile() && info.size() > kTrimAbove) {
         // Only the part kept is read: the file is cut once in a while, not read for every line.
         QByteArray kept;
         QFile old(path);
@@ -21,15 +21,7 @@ void append(const QString& message, const QDateTime& at, const QString& path) {
         SaveFile::writePrivate(path, kept + line);
         return;
     }
-    QFile file(path);
-    const bool fresh = !info.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    if (fresh && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.close();
-        QFile::remove(path);
-        return;
-    }
-    file.write(line);
+    SaveFile::append(path, line);
 }
 
 } // namespace FaceLog

@@ -4,6 +4,8 @@
 #include "platform/audio/AudioProcesses.h"
 #include "platform/audio/PulseAudio.h"
 #include "platform/base/SerialQueue.h"
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 
 #include <QDeadlineTimer>
@@ -12,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
@@ -32,11 +33,7 @@ QThreadPool& recordQueue() {
     return *queue;
 }
 
-QByteArray readRecord(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.read(kMaxRecordBytes);
-}
+QByteArray readRecord(const QString& path) { return ReadFile::bytes(path, kMaxRecordBytes); }
 
 // An empty record is no file at all.
 void writeRecord(const QString& path, const QByteArray& bytes) {
@@ -44,11 +41,9 @@ void writeRecord(const QString& path, const QByteArray& bytes) {
         QFile::remove(path);
         return;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(bytes);
-    f.commit();
+    QString why;
+    if (!SaveFile::writePrivate(path, bytes, &why))
+        qInfo("The stream volumes could not be saved to %s: %s", qPrintable(path), qPrintable(why));
 }
 
 QJsonArray toJson(const QList<quint32>& channels) {

@@ -110,7 +110,7 @@ QByteArray encode(const QList<Clip>& clips) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-bool write(const QList<Clip>& clips) { return SaveFile::writePrivate(file(), encode(clips)); }
+bool write(const QList<Clip>& clips, QString* why) { return SaveFile::writePrivate(file(), encode(clips), why); }
 
 bool remove() { return QFile::remove(file()); }
 

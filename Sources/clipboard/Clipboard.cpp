@@ -135,10 +135,16 @@ void Clipboard::restore(const std::optional<QList<Clip>>& saved) {
 // Nothing is written before the saved history is in: the write would replace it unread.
 void Clipboard::save() {
     if (!m_restored) return;
-    if (defaults().boolValue("clipboard.persist"))
-        ClipHistory::write(m_items);
-    else
+    if (!defaults().boolValue("clipboard.persist")) {
         ClipHistory::remove();
+        return;
+    }
+    QString why;
+    const bool saved = ClipHistory::write(m_items, &why);
+    // Said once until a save works again; the saved file stays as it was meanwhile.
+    if (!saved && !std::exchange(m_saveFailing, true))
+        qWarning("The clipboard history can't be saved: %s", qPrintable(why));
+    if (saved) m_saveFailing = false;
 }
 
 void Clipboard::setIgnoredApps(const QStringList& apps) {

@@ -1,6 +1,7 @@
 // Saves that never lose the file they replace, and reads that refuse what is not a plain file.
 #include "platform/files/SaveFile.h"
 #include "platform/files/ReadFile.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <optional>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,37 +40,6 @@ mode_t modeOf(const QString& path) {
 }
 
 const QByteArray kGood = "{\"clips\":[\"first\",\"second\"]}\n";
-
-// A small tmpfs mounted for one test, or the reason there cannot be one here.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& options) {
-        if (::geteuid() != 0) {
-            m_problem = "mounting a tmpfs needs root";
-            return;
-        }
-        if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    options.toLatin1().constData()) != 0) {
-            m_problem = std::string("tmpfs could not be mounted: ") + std::strerror(errno);
-            return;
-        }
-        m_mounted = true;
-    }
-    ~SmallDisk() {
-        if (m_mounted) ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    bool remountReadOnly() {
-        return ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
-                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
-    }
-    const std::string& problem() const { return m_problem; }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-    std::string m_problem;
-};
 
 } // namespace
 
@@ -168,7 +137,7 @@ TEST(SaveFile, AnAppendThatRunsOutOfSpaceIsTakenBackOff) {
 
 // The same on a real file system that fills up, where this machine lets the test mount one.
 TEST(SaveFile, AFullTmpfsKeepsTheOldFile) {
-    SmallDisk disk("size=64k,mode=0700");
+    SmallDisk disk;
     if (!disk.problem().empty()) GTEST_SKIP() << disk.problem();
     const QString path = disk.path() + "/history.json";
     put(path, kGood);
@@ -187,7 +156,7 @@ TEST(SaveFile, AReadOnlyFolderKeepsTheOldFile) {
     put(path, kGood);
     if (::geteuid() == 0) {
         // Modes do not hold root back; a read-only mount does.
-        disk.emplace("size=64k,mode=0700");
+        disk.emplace();
         if (!disk->problem().empty()) GTEST_SKIP() << "root ignores folder modes and " << disk->problem();
         folder = disk->path();
         put(folder + "/history.json", kGood);

@@ -1,10 +1,13 @@
 #include "lockscreen/FaceLog.h"
 
+#include "platform/files/ReadFile.h"
 #include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <limits>
 
 namespace FaceLog {
 
@@ -16,8 +19,9 @@ void append(const QString& message, const QDateTime& at, const QString& path) {
     if (info.isFile() && info.size() > kTrimAbove) {
         // Only the part kept is read: the file is cut once in a while, not read for every line.
         QByteArray kept;
-        QFile old(path);
-        if (old.open(QIODevice::ReadOnly) && old.seek(old.size() - kKeepBytes)) kept = old.read(kKeepBytes);
+        QFile old;
+        if (ReadFile::open(old, path, std::numeric_limits<qint64>::max()) && old.seek(old.size() - kKeepBytes))
+            kept = old.read(kKeepBytes);
         SaveFile::writePrivate(path, kept + line);
         return;
     }

@@ -199,6 +199,12 @@ TEST(ReadFile, OnlyRegularFilesWithinTheLimitAreRead) {
         const ReadFile::Result r = ReadFile::read(dir.filePath(c.name), 5);
         EXPECT_EQ(r.status, c.status) << ReadFile::describe(r.status).toStdString();
         EXPECT_EQ(r.bytes, c.bytes);
+        // Opened to be streamed, the same files are refused the same way.
+        QFile streamed;
+        ReadFile::Status status = ReadFile::Status::Read;
+        EXPECT_EQ(ReadFile::open(streamed, dir.filePath(c.name), 5, &status), c.status == ReadFile::Status::Read);
+        EXPECT_EQ(status, c.status);
+        if (streamed.isOpen()) EXPECT_EQ(streamed.readAll(), c.bytes);
     }
     // Files the kernel makes up as they are read have no size until then; the limit still holds.
     EXPECT_EQ(ReadFile::read("/proc/self/status", 8).status, ReadFile::Status::TooLarge);

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cmath>
@@ -184,7 +185,11 @@ bool Defaults::writeFile(QString* reason) const {
                        (text.bytes.isEmpty() ? m_stored.isEmpty() : text.bytes.endsWith('\n')) &&
                        QSettings(scratchPath, QSettings::IniFormat).allKeys().size() == m_stored.size();
     if (!whole) {
-        *reason = QStringLiteral("%1 could not be written").arg(m_path);
+        // The library does not say why; a disk with no room left is the usual cause.
+        struct statvfs disk {};
+        const bool full = ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && disk.f_bavail == 0;
+        *reason = full ? QStringLiteral("%1 could not be written: there is no space left on the disk").arg(m_path)
+                       : QStringLiteral("%1 could not be written").arg(m_path);
         return false;
     }
     QString why;

@@ -110,6 +110,9 @@ bool save(const QString& path, const QByteArray& bytes, std::optional<QFileDevic
     const QString folder = info.absolutePath();
     const QByteArray targetName = QFile::encodeName(target);
 
+    struct stat old {};
+    const bool replacing = place == Place::Replace && ::stat(targetName.constData(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) return fail(why, QStringLiteral("it is not a regular file"));
     std::optional<mode_t> mode;
     if (permissions) {
         mode = mode_t(0);
@@ -123,8 +126,7 @@ bool save(const QString& path, const QByteArray& bytes, std::optional<QFileDevic
         if (p & QFileDevice::ReadOther) *mode |= S_IROTH;
         if (p & QFileDevice::WriteOther) *mode |= S_IWOTH;
         if (p & QFileDevice::ExeOther) *mode |= S_IXOTH;
-    } else if (struct stat old{}; place == Place::Replace && ::stat(targetName.constData(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return fail(why, QStringLiteral("it is not a regular file"));
+    } else if (replacing) {
         mode = old.st_mode & 07777;
     }
 

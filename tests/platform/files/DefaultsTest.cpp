@@ -1,6 +1,7 @@
 #include "platform/files/Defaults.h"
 #include "platform/files/SaveFile.h"
 #include "support/HostileFiles.h"
+#include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -290,6 +291,34 @@ TEST(Defaults, ASaveOnAFullDiskLeavesTheFileAsItWasAndSaysWhy) {
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), saved);
     EXPECT_EQ(QDir(QFileInfo(t.path()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Lumbra.conf"});
+}
+
+// The same on a real disk that is full, where this machine lets the test mount one: the
+// library's own write of the text fails there first.
+TEST(Defaults, ASaveOnAFullTmpfsLeavesTheFileAsItWas) {
+    SmallDisk disk("size=128k,mode=0700");
+    if (!disk.problem().empty()) GTEST_SKIP() << disk.problem();
+    const QString path = disk.path() + "/Lumbra/Lumbra.conf";
+    {
+        Defaults d(path);
+        d.set("showOn", "Main Display");
+        d.sync();
+    }
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    disk.fill();
+    Defaults d(path);
+    QSignalSpy failed(&d, &Defaults::saveFailed);
+    d.set("showOn", QString(200000, 'x'));
+    d.sync();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.first().first().toString().endsWith("there is no space left on the disk"))
+        << failed.first().first().toString().toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Lumbra.conf"});
 }
 
 TEST(Defaults, AHostileSettingsFileAnswersAtOnceWithTheDefaults) {

@@ -116,6 +116,8 @@ TEST(SaveFile, FailuresElsewhereAreReportedAndLeaveNothing) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
     EXPECT_FALSE(SaveFile::write(dir.filePath("taken"), "x", &why));
     EXPECT_EQ(why.toStdString(), "it is not a regular file");
+    EXPECT_FALSE(SaveFile::writePrivate(dir.filePath("taken"), "x", &why));
+    EXPECT_EQ(why.toStdString(), "it is not a regular file");
     EXPECT_EQ(entries(dir.path()), QStringList{"taken"});
 }
 

@@ -137,6 +137,23 @@ TEST(SaveFile, AnAppendThatRunsOutOfSpaceIsTakenBackOff) {
     EXPECT_EQ(contents(path), "one\nthree\n");
 }
 
+TEST(SaveFile, AFileAnotherLibraryWroteTakesThePlaceOrGoes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("files.zip");
+    put(path, "old archive");
+    put(dir.filePath("files.zip.1.part"), "new archive");
+    ASSERT_TRUE(SaveFile::place(dir.filePath("files.zip.1.part"), path));
+    EXPECT_EQ(contents(path), "new archive");
+
+    // One that cannot take the place (a folder is there) is removed; the folder stays.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("taken/inside"));
+    put(dir.filePath("taken.2.part"), "new");
+    QString why;
+    EXPECT_FALSE(SaveFile::place(dir.filePath("taken.2.part"), dir.filePath("taken"), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(entries(dir.path()), (QStringList{"files.zip", "taken"}));
+}
+
 // The same on a real file system that fills up, where this machine lets the test mount one.
 TEST(SaveFile, AFullTmpfsKeepsTheOldFile) {
     SmallDisk disk;

@@ -130,11 +130,13 @@ bool save(const QString& path, const QByteArray& bytes, std::optional<QFileDevic
         mode = old.st_mode & 07777;
     }
 
-    // A name of our own beside the target, so the rename stays on one file system.
+    // A name of our own beside the target, so the rename stays on one file system; short enough
+    // for any target's name.
+    const QString stem = info.fileName().left(64);
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = QFile::encodeName(folder + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
+        temp = QFile::encodeName(folder + QLatin1String("/.") + stem + QLatin1Char('.') +
                                  QString::number(QRandomGenerator::global()->generate64(), 36) + QLatin1String(".tmp"));
         // A file that gets a mode of its own is made private first and opened up only at the end.
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode ? 0600 : 0666);

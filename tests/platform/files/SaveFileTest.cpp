@@ -105,6 +105,11 @@ TEST(SaveFile, ASaveThatFitsReplacesTheFileWithItsModes) {
     EXPECT_EQ(contents(shared), "through");
 
     EXPECT_EQ(entries(dir.path()), (QStringList{"hook.sh", "link.txt", "secret.json", "shared.txt"}));
+
+    // A name as long as the file system allows still has room for the temporary's.
+    const QString longest = dir.filePath(QString(255, 'n'));
+    ASSERT_TRUE(SaveFile::write(longest, "long"));
+    EXPECT_EQ(contents(longest), "long");
 }
 
 TEST(SaveFile, FailuresElsewhereAreReportedAndLeaveNothing) {

@@ -24,7 +24,8 @@ Result read(const QString& path, qint64 maxBytes);
 inline QByteArray bytes(const QString& path, qint64 maxBytes) { return read(path, maxBytes).bytes; }
 
 // For a file read as it streams (a log, a transcript): `file` is opened on the checked file,
-// which held at most `maxBytes` when it was opened. False, with the reason, when refused.
+// which held at most `maxBytes` when it was opened (the file then has no name of its own).
+// False, with the reason, when refused.
 bool open(QFile& file, const QString& path, qint64 maxBytes, Status* status = nullptr);
 
 // What a refusal means, for a message.

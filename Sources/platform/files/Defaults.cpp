@@ -179,11 +179,14 @@ bool Defaults::writeFile(QString* reason) const {
     }
     QFile::remove(scratchPath + QStringLiteral(".lock"));
     const ReadFile::Result text = ReadFile::read(scratchPath, kMaxFileBytes);
-    // Every key is on a line of its own that ends in a line feed: a cut anywhere loses a key or
-    // the last line feed.
+    // Every key is on a line of its own (line breaks in values are escaped) that ends in a line
+    // feed: a cut anywhere loses a key or the last line feed. Counted in the bytes, since the
+    // library would answer from what it remembers writing.
+    qsizetype keyLines = 0;
+    for (const QByteArray& line : text.bytes.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('[')) ++keyLines;
     const bool whole = status == QSettings::NoError && text.ok() &&
-                       (text.bytes.isEmpty() ? m_stored.isEmpty() : text.bytes.endsWith('\n')) &&
-                       QSettings(scratchPath, QSettings::IniFormat).allKeys().size() == m_stored.size();
+                       (text.bytes.isEmpty() || text.bytes.endsWith('\n')) && keyLines == m_stored.size();
     if (!whole) {
         // The library does not say why; a disk with no room left is the usual cause.
         struct statvfs disk {};

@@ -19,6 +19,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -41,9 +42,13 @@ void writeRecord(const QString& path, const QByteArray& bytes) {
         QFile::remove(path);
         return;
     }
+    // Said once until a save works again: every gain change writes the record.
+    static std::atomic<bool> failing{false};
     QString why;
-    if (!SaveFile::writePrivate(path, bytes, &why))
-        qInfo("The stream volumes could not be saved to %s: %s", qPrintable(path), qPrintable(why));
+    const bool saved = SaveFile::writePrivate(path, bytes, &why);
+    if (!saved && !failing.exchange(true))
+        qWarning("The stream volumes can't be saved to %s: %s", qPrintable(path), qPrintable(why));
+    if (saved) failing = false;
 }
 
 QJsonArray toJson(const QList<quint32>& channels) {

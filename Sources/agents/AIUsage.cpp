@@ -4,6 +4,7 @@
 #include "core/Iso8601.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SerialQueue.h"
+#include "platform/files/ReadFile.h"
 #include "platform/system/AgentProcesses.h"
 
 #include <QDir>
@@ -342,8 +343,8 @@ AIUsage::CodexPass AIUsage::codexPass(const QString& sessions, const QList<Day>&
     QHash<QString, Totals> totals;
     const WindowKeys dayKeys(window);
     for (const QFileInfo& info : files) {
-        QFile f(info.filePath());
-        if (!f.open(QIODevice::ReadOnly)) continue;
+        QFile f;
+        if (!ReadFile::open(f, info.filePath(), ReadFile::kTranscript)) continue;
         QString model = QStringLiteral("gpt-5"); // each log starts afresh
         forEachLine(f, [&](QByteArrayView bytes) {
             const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray());
@@ -419,8 +420,8 @@ AIUsage::FileScan claudeFileIn(const QString& path, const QDateTime& now, const 
     using FileScan = AIUsage::FileScan;
     using Totals = AIUsage::Totals;
     FileScan scan;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return scan;
+    QFile f;
+    if (!ReadFile::open(f, path, ReadFile::kTranscript)) return scan;
     // One parser per thread: the first scan summarises files side by side.
     thread_local simdjson::dom::parser parser;
     QSet<QString> seen;

@@ -9,6 +9,8 @@
 #include "platform/audio/Sounds.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 #include "platform/net/PeerWatch.h"
 #include "ui/Look.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QThreadPool>
 
@@ -235,16 +236,11 @@ bool AgentHook::writeScript(const QString& path, QString* error) {
     const QByteArray text = script();
     QString problem;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile existing(path);
-    const bool same = existing.open(QIODevice::ReadOnly) && existing.read(text.size() + 1) == text;
-    existing.close();
-    if (!same) {
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-            problem = out.errorString().isEmpty() ? QStringLiteral("it could not be written") : out.errorString();
-    }
+    const bool same = ReadFile::bytes(path, text.size() + 1) == text;
+    if (!same && !SaveFile::writeWithMode(path, text, kScriptMode, &problem) && problem.isEmpty())
+        problem = QStringLiteral("it could not be written");
     // Also after a failed write: a file that is there is at least the user's alone.
-    if (!QFile::setPermissions(path, kScriptMode) && problem.isEmpty())
+    if (QFileInfo::exists(path) && !QFile::setPermissions(path, kScriptMode) && problem.isEmpty())
         problem = QStringLiteral("its mode could not be set");
     if (problem.isEmpty() && (QFile::permissions(path) & ~kScriptMode))
         problem = QStringLiteral("its mode is not 0700");

@@ -4,6 +4,7 @@
 #include "agents/TurnSummaryView.h"
 #include "core/Iso8601.h"
 #include "platform/apps/RunningApps.h"
+#include "platform/files/ReadFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,8 +136,8 @@ QList<SummaryCard> TurnTracker::poll(const QDateTime& now) {
 
 std::optional<TurnTracker::TurnEnd> TurnTracker::read(const QString& path, qint64 size, const QDateTime& modified,
                                                       Track& track) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile f;
+    if (!ReadFile::open(f, path, ReadFile::kTranscript)) return std::nullopt;
     (void)f.seek(track.offset);
     std::optional<TurnEnd> last;
     QByteArray carry; // the unfinished line so far

@@ -7,8 +7,10 @@
 #include "platform/apps/FileManager.h"
 #include "platform/audio/Sounds.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
 #include "platform/system/Volumes.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
@@ -73,7 +75,10 @@ void screenshotArrived(const QString& path) {
     Shelf::shared().add({QUrl::fromLocalFile(path)});
     // Decoding a large capture takes a while: off the main thread, then the message.
     QtConcurrent::run([path] {
-        return QImageReader(path).read();
+        QByteArray bytes = ReadFile::bytes(path, ReadFile::kImage);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return QImageReader(&buffer).read();
     }).then(QCoreApplication::instance(), [](QImage image) {
         HUD hud = HUD::message("camera.viewfinder", "Screenshot on Shelf", Qt::white);
         hud.image = std::move(image);

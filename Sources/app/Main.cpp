@@ -15,6 +15,7 @@
 #include "lockscreen/FaceProbe.h"
 #include "media/HardwareCheck.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 #include "platform/process/SingleInstance.h"
 #include "platform/process/UnixSignals.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -86,24 +86,9 @@ Mode dispatch(const QStringList& args) {
 
 namespace {
 
-// Writes a report atomically; false with the reason when it could not be written.
-bool writeReport(const QString& path, const QString& text, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 int reportTo(const QString& path, const QString& text) {
     QString error;
-    if (writeReport(path, text, &error)) return 0;
+    if (SaveFile::write(path, text.toUtf8(), &error)) return 0;
     std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(path), qPrintable(error));
     return 1;
 }

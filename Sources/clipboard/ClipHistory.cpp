@@ -1,5 +1,6 @@
 #include "clipboard/ClipHistory.h"
 
+#include "platform/files/ReadFile.h"
 #include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 
@@ -84,9 +85,9 @@ std::optional<QList<Clip>> decode(const QByteArray& json) {
 }
 
 std::optional<QList<Clip>> read() {
-    QFile f(file());
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return decode(f.readAll());
+    const ReadFile::Result f = ReadFile::read(file(), ReadFile::kHistory);
+    if (!f.ok()) return std::nullopt;
+    return decode(f.bytes);
 }
 
 QByteArray encode(const QList<Clip>& clips) {
@@ -109,17 +110,20 @@ QByteArray encode(const QList<Clip>& clips) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-bool write(const QList<Clip>& clips) { return SaveFile::writePrivate(file(), encode(clips)); }
+bool write(const QList<Clip>& clips, QString* why) { return SaveFile::writePrivate(file(), encode(clips), why); }
 
 bool remove() { return QFile::remove(file()); }
 
 Loaded load() {
-    QFile f(file());
-    if (!f.exists()) return {};
-    if (!f.open(QIODevice::ReadOnly)) return {Load::Unreadable, {}};
-    const QByteArray bytes = f.readAll();
-    f.close();
-    if (auto clips = decode(bytes)) return {Load::Loaded, *clips};
+    const ReadFile::Result f = ReadFile::read(file(), ReadFile::kHistory);
+    if (f.status == ReadFile::Status::Missing) return {};
+    // A pipe or a device in its place holds no history to keep; the next save puts a file there.
+    if (f.status == ReadFile::Status::NotRegular || f.status == ReadFile::Status::Unreadable)
+        return {Load::Unreadable, {}};
+    // Too large to read is set aside like one that does not decode: the next save must not
+    // replace what it may hold.
+    if (f.ok())
+        if (auto clips = decode(f.bytes)) return {Load::Loaded, *clips};
     const QString aside = file() + QStringLiteral(".bad");
     QFile::remove(aside);
     QFile::rename(file(), aside);

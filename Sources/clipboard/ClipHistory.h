@@ -20,8 +20,9 @@ std::optional<QList<Clip>> decode(const QByteArray& json);
 std::optional<QList<Clip>> read();
 // The compact JSON array of the clips, in list order; absent fields are left out.
 QByteArray encode(const QList<Clip>& clips);
-// Replaces the file at once (a crash never leaves half a file), readable by the user only.
-bool write(const QList<Clip>& clips);
+// Replaces the file at once (a crash or a full disk never leaves half a file), readable by the
+// user only; false, with the reason in `why`, when the old file had to stay.
+bool write(const QList<Clip>& clips, QString* why = nullptr);
 // Deletes the file; false when there was none or it could not go.
 bool remove();
 

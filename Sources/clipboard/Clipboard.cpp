@@ -12,6 +12,7 @@
 #include "platform/base/SerialQueue.h"
 #include "platform/engines/TextRecognition.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
 #include "platform/x11/KeyCodes.h"
 #include "platform/x11/Pasteboard.h"
 #include "ui/AppChooser.h"
@@ -135,10 +136,16 @@ void Clipboard::restore(const std::optional<QList<Clip>>& saved) {
 // Nothing is written before the saved history is in: the write would replace it unread.
 void Clipboard::save() {
     if (!m_restored) return;
-    if (defaults().boolValue("clipboard.persist"))
-        ClipHistory::write(m_items);
-    else
+    if (!defaults().boolValue("clipboard.persist")) {
         ClipHistory::remove();
+        return;
+    }
+    QString why;
+    const bool saved = ClipHistory::write(m_items, &why);
+    // Said once until a save works again; the saved file stays as it was meanwhile.
+    if (!saved && !std::exchange(m_saveFailing, true))
+        qWarning("The clipboard history can't be saved: %s", qPrintable(why));
+    if (saved) m_saveFailing = false;
 }
 
 void Clipboard::setIgnoredApps(const QStringList& apps) {
@@ -286,9 +293,7 @@ void Clipboard::copy(const Clip& clip) {
     if (clip.text) {
         Pasteboard::putText(*clip.text);
     } else if (clip.imageFile) {
-        QFile f(ClipHistory::imagePath(*clip.imageFile));
-        QByteArray png;
-        if (f.open(QIODevice::ReadOnly)) png = f.readAll();
+        QByteArray png = ReadFile::bytes(ClipHistory::imagePath(*clip.imageFile), ReadFile::kImage);
         QBuffer buffer(&png);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "png");
@@ -378,7 +383,11 @@ std::optional<QImage> Clipboard::thumbnail(const Clip& clip) {
     if (const QImage* cached = m_thumbs.object(*clip.imageFile)) return *cached;
     const QString path = ClipHistory::imagePath(*clip.imageFile);
     if (path.isEmpty()) return std::nullopt;
-    QImageReader reader(path);
+    // Read whole first: the reader itself would open whatever the name points at.
+    QByteArray bytes = ReadFile::bytes(path, ReadFile::kImage);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return std::nullopt;
     reader.setScaledSize(size.width() > kThumbSide || size.height() > kThumbSide

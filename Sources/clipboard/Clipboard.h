@@ -128,6 +128,7 @@ private:
     QStringList m_ignoredApps;
     qint64 m_changeCount = 0;
     QDateTime m_lastChange;
+    bool m_saveFailing = false;
     bool m_restored = false;
     QCache<QString, QImage> m_thumbs{200};
     QThreadPool* m_disk;

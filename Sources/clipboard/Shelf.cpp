@@ -3,8 +3,11 @@
 #include "core/Usage.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -16,7 +19,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSet>
 #include <QThreadPool>
 #include <QUuid>
@@ -54,6 +56,8 @@ void addTree(QList<Entry>& out, const QString& root, const QString& prefix) {
         const QString name = prefix + QDir(root).relativeFilePath(path);
         // A link to a folder is not followed: it could lead back up the tree.
         if (info.isDir() && info.isSymLink()) continue;
+        // A pipe or a device has no content to pack; reading one would never end.
+        if (!info.isDir() && !info.isFile()) continue;
         out.append({name, path, info.isDir()});
     }
 }
@@ -173,7 +177,7 @@ bool Shelf::writeArchive(const QList<QUrl>& urls, const QString& path) {
         QSet<QString> taken;
         for (const QUrl& url : urls) {
             const QFileInfo info(url.toLocalFile());
-            if (!info.exists() || taken.contains(info.fileName())) continue;
+            if (!(info.isDir() || info.isFile()) || taken.contains(info.fileName())) continue;
             taken.insert(info.fileName());
             if (info.isDir()) {
                 entries.append({info.fileName(), info.filePath(), true});
@@ -208,11 +212,7 @@ bool Shelf::writeArchive(const QList<QUrl>& urls, const QString& path) {
         QFile::remove(partial);
         return false;
     }
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    return SaveFile::place(partial, path);
 }
 
 void Shelf::zip(const QList<QUrl>& urls) {
@@ -239,7 +239,11 @@ void Shelf::convert(const QList<QUrl>& urls, const QByteArray& format, const QSt
         QList<QUrl> copies;
         for (const QUrl& url : urls) {
             const QString source = url.toLocalFile();
-            QImageReader reader(source);
+            // Dropped files may be anything: only a plain file of a picture's size is read.
+            QByteArray original = ReadFile::bytes(source, ReadFile::kImage);
+            QBuffer input(&original);
+            input.open(QIODevice::ReadOnly);
+            QImageReader reader(&input);
             QImage image = reader.read();
             if (image.isNull()) continue;
             const QString last = QFileInfo(source).fileName();
@@ -256,8 +260,10 @@ void Shelf::convert(const QList<QUrl>& urls, const QByteArray& format, const QSt
                 painter.end();
                 image = flat;
             }
-            QSaveFile file(target);
-            if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData()) || !file.commit()) continue;
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format.constData())) continue;
+            if (!SaveFile::write(target, bytes)) continue;
             copies << QUrl::fromLocalFile(target);
         }
         QMetaObject::invokeMethod(

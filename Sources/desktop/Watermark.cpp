@@ -2,10 +2,12 @@
 
 #include "core/NamedColor.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
 #include "platform/session/UserAccount.h"
 #include "ui/Look.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -94,9 +96,11 @@ Layout layout(const QSize& image, const QSize& mark, const Settings& s) {
 QImage loadLogo(const QString& path) {
     if (path.isEmpty()) return {};
     // A FIFO, a device or a folder would block or mislead the reader; only plain files are read.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= 0 || info.size() > kMaxLogoBytes) return {};
-    QImageReader reader(path);
+    QByteArray bytes = ReadFile::bytes(path, kMaxLogoBytes);
+    if (bytes.isEmpty()) return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
     if (!declared.isValid() || qint64(declared.width()) * declared.height() > kMaxLogoPixels) return {};

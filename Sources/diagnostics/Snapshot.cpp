@@ -3,11 +3,12 @@
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
 #include "platform/base/PermissionProbe.h"
+#include "platform/files/SaveFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -42,13 +43,10 @@ bool isFlat(const QImage& image) {
 
 bool writePNG(const QImage& image, const QString& path) {
     if (image.isNull()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+    return SaveFile::write(path, bytes);
 }
 
 namespace {

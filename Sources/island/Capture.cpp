@@ -129,18 +129,11 @@ QString writeNew(const QImage& image, const QString& folder, const QString& stem
     if (bytes.isEmpty()) return {};
     for (int n = 1; n < 10000; ++n) {
         const QString path = numbered(folder, stem, "png", n);
-        QFile f(path);
-        // NewOnly claims the name atomically: a capture of the same second never overwrites this one.
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path)) continue;
-            return {};
-        }
-        if (f.write(bytes) != bytes.size() || !f.flush()) {
-            f.close();
-            f.remove();
-            return {};
-        }
-        return path;
+        // The name is claimed only by the finished file: a capture of the same second never
+        // overwrites this one, and a full disk leaves no broken picture.
+        bool taken = false;
+        if (SaveFile::writeNew(path, bytes, nullptr, &taken)) return path;
+        if (!taken) return {};
     }
     return {};
 }

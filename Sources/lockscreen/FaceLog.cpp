@@ -1,10 +1,13 @@
 #include "lockscreen/FaceLog.h"
 
+#include "platform/files/ReadFile.h"
 #include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <limits>
 
 namespace FaceLog {
 
@@ -13,23 +16,16 @@ QString defaultPath() { return Support::dir(QStringLiteral("FaceUnlock")) + QStr
 void append(const QString& message, const QDateTime& at, const QString& path) {
     const QByteArray line = at.toUTC().toString(Qt::ISODate).toUtf8() + ' ' + message.toUtf8() + '\n';
     const QFileInfo info(path);
-    if (info.exists() && info.size() > kTrimAbove) {
+    if (info.isFile() && info.size() > kTrimAbove) {
         // Only the part kept is read: the file is cut once in a while, not read for every line.
         QByteArray kept;
-        QFile old(path);
-        if (old.open(QIODevice::ReadOnly) && old.seek(old.size() - kKeepBytes)) kept = old.read(kKeepBytes);
+        QFile old;
+        if (ReadFile::open(old, path, std::numeric_limits<qint64>::max()) && old.seek(old.size() - kKeepBytes))
+            kept = old.read(kKeepBytes);
         SaveFile::writePrivate(path, kept + line);
         return;
     }
-    QFile file(path);
-    const bool fresh = !info.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    if (fresh && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.close();
-        QFile::remove(path);
-        return;
-    }
-    file.write(line);
+    SaveFile::append(path, line);
 }
 
 } // namespace FaceLog

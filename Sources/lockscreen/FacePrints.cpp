@@ -1,10 +1,11 @@
 #include "lockscreen/FacePrints.h"
 
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -87,11 +88,9 @@ float enrolmentThreshold(const QList<Print>& candidates) { return spread(candida
 QString defaultPath() { return Support::dir(QStringLiteral("FaceUnlock")) + QStringLiteral("/face.prints"); }
 
 QList<Print> load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    if (file.size() > kMaxFileBytes) return {};
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) return {};
+    const ReadFile::Result file = ReadFile::read(path, kMaxFileBytes);
+    if (!file.ok()) return {};
+    const QByteArray& bytes = file.bytes;
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     in.setByteOrder(QDataStream::LittleEndian);
@@ -118,23 +117,22 @@ bool store(const QList<Print>& prints, const QString& path) { return store(print
 bool store(const QList<Print>& prints, const QString& path, const std::function<void(int fd)>& written) {
     if (prints.size() > kMaxPrints) return false;
     if (!std::all_of(prints.begin(), prints.end(), valid)) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // The temporary file is private before a byte of it is written.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_6_0);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    out << kMagic << kVersion << kDescriptorId << quint32(prints.size()) << quint32(kLength);
-    for (const Print& p : prints)
-        for (float v : p) out << v;
-    if (out.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        return false;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        out << kMagic << kVersion << kDescriptorId << quint32(prints.size()) << quint32(kLength);
+        for (const Print& p : prints)
+            for (float v : p) out << v;
+        if (out.status() != QDataStream::Ok) return false;
     }
-    if (written) written(file.handle());
-    return file.commit();
+    // The temporary file is private before a byte of it is written.
+    QString why;
+    if (SaveFile::writePrivate(path, bytes, &why, written)) return true;
+    qInfo("The face prints could not be saved: %s", qPrintable(why));
+    return false;
 }
 
 std::optional<Learned> learn(const QList<Print>& references, const QList<NearMiss>& nearMisses, const QDateTime& now,

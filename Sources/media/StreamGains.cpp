@@ -4,6 +4,8 @@
 #include "platform/audio/AudioProcesses.h"
 #include "platform/audio/PulseAudio.h"
 #include "platform/base/SerialQueue.h"
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 
 #include <QDeadlineTimer>
@@ -12,12 +14,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -32,11 +34,7 @@ QThreadPool& recordQueue() {
     return *queue;
 }
 
-QByteArray readRecord(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.read(kMaxRecordBytes);
-}
+QByteArray readRecord(const QString& path) { return ReadFile::bytes(path, kMaxRecordBytes); }
 
 // An empty record is no file at all.
 void writeRecord(const QString& path, const QByteArray& bytes) {
@@ -44,11 +42,13 @@ void writeRecord(const QString& path, const QByteArray& bytes) {
         QFile::remove(path);
         return;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(bytes);
-    f.commit();
+    // Said once until a save works again: every gain change writes the record.
+    static std::atomic<bool> failing{false};
+    QString why;
+    const bool saved = SaveFile::writePrivate(path, bytes, &why);
+    if (!saved && !failing.exchange(true))
+        qWarning("The stream volumes can't be saved to %s: %s", qPrintable(path), qPrintable(why));
+    if (saved) failing = false;
 }
 
 QJsonArray toJson(const QList<quint32>& channels) {

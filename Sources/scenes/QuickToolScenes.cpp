@@ -8,6 +8,7 @@
 #include "home/HomeControls.h"
 #include "home/HomeControlsTab.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
 #include "quicktools/emoji/EmojiTab.h"
 #include "quicktools/launcher/Launcher.h"
 #include "quicktools/launcher/LauncherTab.h"
@@ -31,11 +32,10 @@ QTemporaryDir& sampleDir() {
 }
 
 void write(const QString& path, const QByteArray& text, bool executable = false) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(text);
-    f.close();
-    if (executable) f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (executable)
+        SaveFile::writeWithMode(path, text, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    else
+        SaveFile::write(path, text);
 }
 
 QString sampleEntry(const QString& id, const QString& name, NamedColor color) {

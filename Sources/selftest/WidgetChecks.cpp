@@ -1,5 +1,6 @@
 #include "selftest/CheckLists.h"
 
+#include "platform/files/SaveFile.h"
 #include "widgets/PhotoWidget.h"
 
 #include <QCoreApplication>
@@ -21,9 +22,7 @@ bool photoPicks() {
     QImage image(2, 2, QImage::Format_ARGB32);
     image.fill(Qt::red);
     image.save(picture, "PNG");
-    QFile notes(QDir(folder).filePath(QStringLiteral("notes.txt")));
-    if (notes.open(QIODevice::WriteOnly)) notes.write("not an image");
-    notes.close();
+    SaveFile::write(QDir(folder).filePath(QStringLiteral("notes.txt")), "not an image");
     const bool ok = !PhotoWidget::pick(folder).isNull() && PhotoWidget::pick(QString()).isNull() &&
                     !PhotoWidget::pick(picture).isNull();
     QDir(folder).removeRecursively();

@@ -1,7 +1,10 @@
 #include "tools/MarkupModel.h"
 
 #include "core/NamedColor.h"
+#include "platform/files/ReadFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,7 +69,10 @@ Mark Mark::make(MarkupTool tool, const QColor& color, QList<QPointF> points) {
 // --- MarkupModel ---
 
 std::unique_ptr<MarkupModel> MarkupModel::open(const QString& path) {
-    QImageReader reader(path);
+    // Only a plain file of a picture's size: a pipe or a device in its place would never end.
+    QFile file;
+    if (!ReadFile::open(file, path, ReadFile::kImage)) return nullptr;
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     // Asked before reading: the reader forgets what it read once it is done.
     const QByteArray format = reader.format().toLower();
@@ -76,6 +82,12 @@ std::unique_ptr<MarkupModel> MarkupModel::open(const QString& path) {
         return nullptr;
     QImage image = reader.read();
     if (image.isNull()) return nullptr;
+    // Read from the opened file the reader no longer sees the name: "shot@2x.png" is two pixels
+    // per point, as the desktop's own reader takes it.
+    const QString base = QFileInfo(path).completeBaseName();
+    if (base.size() >= 3 && base.at(base.size() - 3) == u'@' && base.back() == u'x' &&
+        base.at(base.size() - 2) >= u'2' && base.at(base.size() - 2) <= u'9')
+        image.setDevicePixelRatio(base.at(base.size() - 2).digitValue());
     std::unique_ptr<MarkupModel> model(new MarkupModel);
     model->m_path = path;
     model->m_format = format;

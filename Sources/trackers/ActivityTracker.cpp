@@ -3,6 +3,7 @@
 #include "platform/apps/RunningApps.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
 #include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 #include "platform/x11/ActiveWindowWatch.h"
@@ -22,12 +23,15 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
 const QString kEnabled = QStringLiteral("activity.enabled");
 const QString kScreenTime = QStringLiteral("screenTime.enabled");
 constexpr double kChangedSeconds = 0.25;
+// Ninety days of every app used: well under this.
+constexpr qint64 kMaxFileBytes = 16 << 20;
 // The front application is looked up again at least this often, as a window closing leaves no
 // activation behind.
 constexpr int kFrontRefreshCalls = 5;
@@ -114,13 +118,10 @@ ActivityTracker& ActivityTracker::shared() {
 
 ActivityTracker::ActivityTracker(const QString& file, Defaults& defaults, Inputs inputs, QObject* parent)
     : QObject(parent), m_file(file), m_defaults(defaults), m_inputs(std::move(inputs)) {
-    QFile f(m_file);
-    if (!f.exists()) return;
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_badFile = true;
-        return;
-    }
-    const auto days = decode(f.readAll());
+    // A pipe, a device or a file too large for a year of days is set aside at the first save.
+    const ReadFile::Result f = ReadFile::read(m_file, kMaxFileBytes);
+    if (f.status == ReadFile::Status::Missing) return;
+    const auto days = f.ok() ? decode(f.bytes) : std::nullopt;
     if (days)
         m_days = *days;
     else
@@ -214,7 +215,12 @@ void ActivityTracker::save() {
         m_badFile = false;
     }
     QDir().mkpath(QFileInfo(m_file).path());
-    SaveFile::writePrivate(m_file, encode(m_days));
+    QString why;
+    const bool saved = SaveFile::writePrivate(m_file, encode(m_days), &why);
+    // Said once until a save works again: this runs every few minutes.
+    if (!saved && !std::exchange(m_saveFailing, true))
+        qWarning("The activity record can't be saved: %s", qPrintable(why));
+    if (saved) m_saveFailing = false;
 }
 
 void ActivityTracker::clearScreenTime() {

@@ -101,6 +101,7 @@ private:
     std::optional<double> m_mmPerPoint;
     int m_unsaved = 0;
     bool m_badFile = false;
+    bool m_saveFailing = false;
     bool m_sample = false;
     bool m_announcePending = false;
     std::unique_ptr<PointerMonitor> m_clicks;

@@ -2,12 +2,14 @@
 
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
 #include "widgets/DesktopWidget.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -93,15 +95,17 @@ QString PhotoWidget::due(const QString& path, qint64 secondsSince1970) {
 }
 
 QImage PhotoWidget::load(const QString& file, QSize fit) {
-    const QFileInfo info(file);
     // Only a regular file: a pipe or a device would block or never end.
-    if (file.isEmpty() || !info.isFile() || info.isDir() || info.size() > kMaxBytes) return {};
+    QByteArray bytes = ReadFile::bytes(file, kMaxBytes);
+    if (bytes.isEmpty()) return {};
     static const bool limited = [] {
         QImageReader::setAllocationLimit(256);
         return true;
     }();
     Q_UNUSED(limited);
-    QImageReader reader(file);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (fit.isValid() && full.isValid() && full.width() > fit.width() && full.height() > fit.height())

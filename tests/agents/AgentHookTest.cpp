@@ -2,6 +2,7 @@
 // island's texts for a tool call, the questions, the "X-Pid" reading and the reply bodies.
 #include "agents/AgentHook.h"
 #include "agents/ShownText.h"
+#include "platform/files/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,20 @@ TEST(AgentHookScript, WrittenOnlyWhenItsTextDiffersAndAlwaysPrivate) {
         EXPECT_EQ(contents(path), AgentHook::script());
         EXPECT_EQ(state(path).mode, 0700u);
     }
+
+    // A disk that fills up part way: the script there stays whole, and the failure is said.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("#!/bin/sh\nexit 1\n");
+    }
+    {
+        const SaveFile::ScopedSpaceLimit full(10);
+        EXPECT_FALSE(AgentHook::writeScript(path, &why));
+    }
+    EXPECT_EQ(why.toStdString(), "there is no space left on the disk");
+    EXPECT_EQ(contents(path), "#!/bin/sh\nexit 1\n");
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"claude-hook.sh"});
 
     // A folder in its place: not written, and said so.
     const QString blocked = dir.filePath("blocked");

@@ -1,11 +1,16 @@
 // Reading the saved clipboard history.
 #include "clipboard/ClipHistory.h"
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 const char* kId = "\"id\":\"6F9619FF-8B86-D011-B42D-00CF4FC964FF\"";
@@ -139,4 +144,44 @@ TEST(ClipHistory, AFileThatDoesNotDecodeIsSetAsideBeforeItCouldBeOverwritten) {
     const ClipHistory::Loaded again = ClipHistory::load();
     EXPECT_EQ(again.result, ClipHistory::Load::Loaded);
     EXPECT_EQ(again.clips.size(), 1);
+}
+
+TEST(ClipHistory, HostileFilesAnswerAtOnceAndWhatTheyHoldIsKept) {
+    const QByteArray good = QByteArray("[{") + kId + ",\"text\":\"kept\",\"pinned\":false,\"date\":1}]";
+    using L = ClipHistory::Load;
+    const std::map<Hostile, L> expected = {
+        {Hostile::Truncated, L::SetAside},   {Hostile::Huge, L::SetAside},   {Hostile::Folder, L::Unreadable},
+        {Hostile::InvalidUtf8, L::SetAside}, {Hostile::Fifo, L::Unreadable}, {Hostile::LinkToZero, L::Unreadable},
+    };
+    for (const HostileCase& c : kHostileCases) {
+        SCOPED_TRACE(c.name);
+        putHostile(ClipHistory::file(), c.kind, good, ReadFile::kHistory + 1);
+        const ClipHistory::Loaded loaded = ClipHistory::load();
+        EXPECT_EQ(loaded.result, expected.at(c.kind));
+        EXPECT_TRUE(loaded.clips.isEmpty());
+        EXPECT_FALSE(ClipHistory::read().has_value());
+        // What was set aside is there whole for the user.
+        if (loaded.result == L::SetAside) EXPECT_GT(QFileInfo(ClipHistory::file() + ".bad").size(), 0);
+    }
+    QFile::remove(ClipHistory::file());
+    QFile::remove(ClipHistory::file() + ".bad");
+}
+
+TEST(ClipHistory, ASaveOnAFullDiskKeepsTheHistoryThere) {
+    Clip first, second;
+    first.text = "first";
+    second.text = "second";
+    ASSERT_TRUE(ClipHistory::write({first, second}));
+    Clip third;
+    third.text = QString(100000, 'x');
+    {
+        const SaveFile::ScopedSpaceLimit full(4096);
+        EXPECT_FALSE(ClipHistory::write({third, first, second}));
+    }
+    const ClipHistory::Loaded loaded = ClipHistory::load();
+    ASSERT_EQ(loaded.result, ClipHistory::Load::Loaded);
+    ASSERT_EQ(loaded.clips.size(), 2);
+    EXPECT_EQ(loaded.clips[0].text, "first");
+    EXPECT_EQ(QDir(ClipHistory::dir()).entryList({".history*"}, QDir::Files | QDir::Hidden), QStringList());
+    QFile::remove(ClipHistory::file());
 }

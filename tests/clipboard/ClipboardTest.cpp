@@ -4,11 +4,15 @@
 #include "clipboard/ClipHistory.h"
 #include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
 #include "settings/SettingsData.h"
 #include "support/FakePasteboard.h"
+#include "support/HostileFiles.h"
 #include "support/RecordingSounds.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -541,4 +545,37 @@ TEST_F(ClipboardModel, IgnoringAnAppAddsWhatTheCaptureWillSeeOnce) {
     clipboard.chooseIgnoredApp();
     EXPECT_EQ(clipboard.ignoredApps(), (QStringList{"org.keepassxc.keepassxc", "org.example.Vault"}));
     EXPECT_EQ(d.object("clipboard.ignored").toStringList(), clipboard.ignoredApps());
+}
+
+TEST_F(ClipboardModel, ACopyOnAFullDiskKeepsTheSavedHistory) {
+    d.set("clipboard.persist", true);
+    copy("first");
+    copy("second");
+    ASSERT_EQ(saved(), clipboard.items());
+    const QList<Clip> before = clipboard.items();
+    {
+        const SaveFile::ScopedSpaceLimit full(0);
+        copy("third");
+        copy("fourth");
+    }
+    EXPECT_EQ(texts(), (QStringList{"fourth", "third", "second", "first"}));
+    EXPECT_EQ(saved(), before);
+    // With room again the next change saves the whole list.
+    copy("fifth");
+    EXPECT_EQ(saved(), clipboard.items());
+}
+
+TEST_F(ClipboardModel, AnImageFileThatIsNoPlainPictureGivesNoThumbnail) {
+    for (const HostileCase& c : kHostileCases) {
+        // A cut-short or spoilt picture is the decoder's to judge.
+        if (c.kind == Hostile::Truncated || c.kind == Hostile::InvalidUtf8) continue;
+        SCOPED_TRACE(c.name);
+        Clip clip;
+        clip.imageFile = ClipHistory::newImageFile();
+        const QString path = ClipHistory::imagePath(*clip.imageFile);
+        putHostile(path, c.kind, png(), ReadFile::kImage + 1);
+        EXPECT_FALSE(clipboard.thumbnail(clip));
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+    }
 }

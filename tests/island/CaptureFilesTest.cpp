@@ -6,6 +6,7 @@
 #include "core/NotchModel.h"
 #include "desktop/Watermark.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
 
 #include <QDir>
@@ -34,6 +35,15 @@ TEST(CaptureFiles, SameSecondGetsNumberedNames) {
     EXPECT_EQ(Capture::freeName(dir.path(), "Screen Recording 1", "mov"), dir.path() + "/Screen Recording 1.mov");
     // No folder to write into: nothing, and no claim of a file.
     EXPECT_TRUE(Capture::writeNew(filled(Qt::red), dir.path() + "/missing", stem).isEmpty());
+}
+
+TEST(CaptureFiles, AFullDiskLeavesNoBrokenPicture) {
+    QTemporaryDir dir;
+    {
+        const SaveFile::ScopedSpaceLimit full(64);
+        EXPECT_TRUE(Capture::writeNew(filled(Qt::red), dir.path(), "Screenshot 1700000000").isEmpty());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(CaptureFiles, WatermarkReplacesAtomicallyOrLeavesTheCapture) {

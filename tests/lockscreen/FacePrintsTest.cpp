@@ -1,6 +1,8 @@
 #include "lockscreen/FacePrints.h"
 
+#include "platform/files/SaveFile.h"
 #include "support/FacePrintSamples.h"
+#include "support/HostileFiles.h"
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -260,4 +262,28 @@ TEST(FacePrints, TheFileIsPrivateWhileItIsWritten) {
     EXPECT_EQ(QFileInfo(path).permissions() &
                   ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
               QFile::Permissions());
+}
+
+TEST(FacePrints, HostileFilesLoadAsNoPrintsAtOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("face.prints");
+    const QByteArray good = RawFile().bytes();
+    for (const HostileCase& c : kHostileCases) {
+        SCOPED_TRACE(c.name);
+        putHostile(path, c.kind, good, (1 << 20) + 1);
+        EXPECT_TRUE(FacePrints::load(path).isEmpty());
+    }
+}
+
+TEST(FacePrints, AStoreOnAFullDiskKeepsTheOldPrints) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("face.prints");
+    const QList<Print> old = makePrints(3, 1);
+    ASSERT_TRUE(FacePrints::store(old, path));
+    {
+        const SaveFile::ScopedSpaceLimit full(100);
+        EXPECT_FALSE(FacePrints::store(makePrints(12, 2), path));
+    }
+    EXPECT_EQ(FacePrints::load(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"face.prints"});
 }

@@ -2,7 +2,9 @@
 #include "core/NamedColor.h"
 #include "island/Capture.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/ReadFile.h"
 #include "support/FakePasteboard.h"
+#include "support/HostileFiles.h"
 #include "support/IslandFixture.h"
 #include "support/TestFiles.h"
 #include "tools/MarkupModel.h"
@@ -64,6 +66,13 @@ TEST(MarkupModel, OpensAPictureAsAFreshDocument) {
     writeFile(dir.filePath("notes.png"), "not a picture at all");
     EXPECT_FALSE(MarkupModel::open(dir.filePath("notes.png")));
     EXPECT_FALSE(MarkupModel::open(dir.filePath("missing.png")));
+    // A pipe, a device, a folder or a file too large in a picture's place is refused at once.
+    for (const HostileCase& c : kHostileCases) {
+        if (c.kind == Hostile::Truncated || c.kind == Hostile::InvalidUtf8) continue;
+        SCOPED_TRACE(c.name);
+        putHostile(dir.filePath("odd.png"), c.kind, "not a picture", ReadFile::kImage + 1);
+        EXPECT_FALSE(MarkupModel::open(dir.filePath("odd.png")));
+    }
 }
 
 TEST(MarkupModel, ToolsKeepTheirOrderAndNames) {

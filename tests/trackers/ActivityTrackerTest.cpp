@@ -4,10 +4,14 @@
 
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
+#include "support/HostileFiles.h"
 #include "support/ScopedZone.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -178,6 +182,40 @@ TEST_F(Tracker, UnreadableFileIsSetAsideBeforeTheNextSave) {
     aside.close();
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), bad);
+}
+
+TEST_F(Tracker, HostileFilesAnswerAtOnceAndAreSetAsideWhole) {
+    const QByteArray good = "{\"2026-03-13\":" + day() + "}";
+    for (const HostileCase& c : kHostileCases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path + ".bad");
+        QDir(path + ".bad").removeRecursively();
+        putHostile(path, c.kind, good, 16 << 20 | 1);
+        auto t = make();
+        EXPECT_TRUE(t->days().isEmpty());
+        t->keyPressed();
+        t->save();
+        EXPECT_TRUE(QFileInfo(path + ".bad").exists() || QFileInfo(path + ".bad").isSymLink());
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        EXPECT_EQ(make()->today().keys, 1);
+    }
+}
+
+TEST_F(Tracker, ASaveOnAFullDiskLeavesTheDaysThere) {
+    const QByteArray good = "{\"2026-03-13\":" + day() + "}";
+    writeFile(path, good);
+    auto t = make();
+    t->keyPressed();
+    {
+        const SaveFile::ScopedSpaceLimit full(10);
+        t->save();
+    }
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), good);
+    // The next save that has room writes the day counted meanwhile.
+    t->save();
+    EXPECT_EQ(make()->today().keys, 1);
 }
 
 TEST_F(Tracker, ClearingScreenTimeKeepsTheCountsAndSavesAtOnce) {

@@ -1,5 +1,6 @@
 #include "platform/apps/AppIdentity.h"
 
+#include "platform/files/ReadFile.h"
 #include "platform/process/Shell.h"
 
 #include <QFile>
@@ -14,10 +15,10 @@ constexpr qint64 kMaxEntryBytes = 256 * 1024;
 
 // The value of a key in the [Desktop Entry] group with the string escapes undone, or none.
 std::optional<QString> entryValue(const QString& desktopFile, const QString& key) {
-    QFile f(desktopFile);
-    if (f.size() > kMaxEntryBytes || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const ReadFile::Result f = ReadFile::read(desktopFile, kMaxEntryBytes);
+    if (!f.ok()) return std::nullopt;
     bool inGroup = false;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
+    for (const QByteArray& raw : f.bytes.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(u'[')) {
             inGroup = line == QLatin1String("[Desktop Entry]");

@@ -1,5 +1,6 @@
 #include "platform/apps/DesktopEntries.h"
 
+#include "platform/files/ReadFile.h"
 #include "platform/process/Shell.h"
 
 #include <QDir>
@@ -111,11 +112,11 @@ std::optional<Entry> find(const QString& id) {
     for (const QString& folder : folders()) {
         for (const QString& name : names) {
             const QString path = folder + "/" + name;
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) continue;
+            const ReadFile::Result f = ReadFile::read(path, ReadFile::kSmallRecord);
+            if (!f.ok()) continue;
             // The first file found for the id decides, as on the desktop: a user's hidden copy hides
             // the system's entry.
-            return parse(bare, path, f.read(1 << 20));
+            return parse(bare, path, f.bytes);
         }
     }
     return std::nullopt;
@@ -135,9 +136,9 @@ QList<Entry> all() {
             id = bareId(id);
             if (!validId(id) || seen.contains(id)) continue;
             seen.insert(id);
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            if (auto e = parse(id, path, f.read(1 << 20))) entries.append(*e);
+            const ReadFile::Result f = ReadFile::read(path, ReadFile::kSmallRecord);
+            if (!f.ok()) continue;
+            if (auto e = parse(id, path, f.bytes)) entries.append(*e);
         }
     }
     return entries;

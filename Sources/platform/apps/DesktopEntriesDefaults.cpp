@@ -2,6 +2,8 @@
 // read by path.
 #include "platform/apps/DesktopEntries.h"
 
+#include "platform/files/ReadFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,9 +12,9 @@ namespace DesktopEntries {
 
 std::optional<Entry> read(const QString& path) {
     if (!path.endsWith(QLatin1String(".desktop"))) return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return parse(QFileInfo(path).completeBaseName(), path, f.read(1 << 20));
+    const ReadFile::Result f = ReadFile::read(path, ReadFile::kSmallRecord);
+    if (!f.ok()) return std::nullopt;
+    return parse(QFileInfo(path).completeBaseName(), path, f.bytes);
 }
 
 QStringList mimeappsFiles() {
@@ -59,8 +61,7 @@ QStringList associated(const QByteArray& mimeappsText, const QString& mimeType, 
 std::optional<Entry> defaultFor(const QString& mimeType) {
     QList<QByteArray> texts;
     for (const QString& path : mimeappsFiles()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) texts << f.read(1 << 20);
+        if (const ReadFile::Result f = ReadFile::read(path, ReadFile::kSmallRecord); f.ok()) texts << f.bytes;
     }
     for (const bool defaults : {true, false})
         for (const QByteArray& text : texts)

@@ -1,11 +1,13 @@
 #include "platform/files/CalendarStore.h"
 
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -75,10 +77,11 @@ bool completedTodo(icalcomponent* c) {
            icalcomponent_get_first_property(c, ICAL_COMPLETED_PROPERTY);
 }
 
+// Only a plain file of a calendar's size: a link to a device or a pipe is no calendar.
 QByteArray readAll(const QString& path, bool* ok) {
-    QFile f(path);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.readAll() : QByteArray();
+    ReadFile::Result file = ReadFile::read(path, ReadFile::kCalendar);
+    *ok = file.ok();
+    return std::move(file.bytes);
 }
 
 // A VCALENDAR parsed without errors; an unreadable or broken file gives none.
@@ -397,19 +400,9 @@ WriteResult rewrite(const QString& path, const Stamp& expected,
     const QByteArray bytes(out);
     free(out);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return WriteResult::Failed;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return WriteResult::Failed;
-    }
     // Someone wrote the file while this change was being made: theirs stays.
-    if (!(stampOf(path) == expected)) {
-        file.cancelWriting();
-        return WriteResult::Changed;
-    }
-    return file.commit() ? WriteResult::Saved : WriteResult::Failed;
+    if (!(stampOf(path) == expected)) return WriteResult::Changed;
+    return SaveFile::writePrivate(path, bytes) ? WriteResult::Saved : WriteResult::Failed;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "platform/files/Defaults.h"
 
+#include "platform/files/ReadFile.h"
+#include "platform/files/SaveFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -7,16 +10,20 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
-constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Far more than every setting the program has.
+constexpr qint64 kMaxFileBytes = 8 << 20;
 
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isValid() != b.isValid()) return false;
@@ -26,9 +33,9 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 // QSettings skips many malformed lines silently; a file we wrote never has them.
 bool looksLikeIni(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
+    const ReadFile::Result f = ReadFile::read(path, kMaxFileBytes);
+    if (!f.ok()) return false;
+    const QByteArray& bytes = f.bytes;
     if (QString::fromUtf8(bytes).toUtf8() != bytes) return false; // not UTF-8
     for (const QByteArray& raw : bytes.split('\n')) {
         const QByteArray line = raw.trimmed();
@@ -107,8 +114,10 @@ void Defaults::load() {
     m_stored.clear();
     ++m_generation;
     if (m_path.isEmpty() || !QFileInfo::exists(m_path)) return;
-    QSettings file(m_path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError || !looksLikeIni(m_path)) {
+    // Checked before the library opens it: a pipe there would hold the start, a device fill memory.
+    std::optional<QSettings> file;
+    if (looksLikeIni(m_path)) file.emplace(m_path, QSettings::IniFormat);
+    if (!file || file->status() != QSettings::NoError) {
         // Keep the damaged copy for the user and start from the defaults.
         const QString aside = m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss");
         if (QFile::rename(m_path, aside)) {
@@ -122,7 +131,7 @@ void Defaults::load() {
         }
         return;
     }
-    for (const QString& key : file.allKeys()) m_stored.insert(key, file.value(key));
+    for (const QString& key : file->allKeys()) m_stored.insert(key, file->value(key));
 }
 
 void Defaults::persist() {
@@ -150,21 +159,45 @@ bool Defaults::writeFile(QString* reason) const {
         *reason = QStringLiteral("the folder %1 could not be made").arg(folder);
         return false;
     }
+    // The library writes the text to a scratch file of ours, which is checked whole before the
+    // one save routine puts it in place: the library's own save may report a cut-short file as
+    // written when the disk fills up.
+    QTemporaryFile scratch(folder + QStringLiteral("/.settings-XXXXXX.ini"));
+    if (!scratch.open()) {
+        *reason = QStringLiteral("%1 could not be written: %2").arg(m_path, scratch.errorString());
+        return false;
+    }
+    scratch.close();
+    const QString scratchPath = scratch.fileName();
     QSettings::Status status;
     {
-        QSettings file(m_path, QSettings::IniFormat);
+        QSettings file(scratchPath, QSettings::IniFormat);
         file.clear();
         for (auto it = m_stored.cbegin(); it != m_stored.cend(); ++it) file.setValue(it.key(), it.value());
         file.sync();
         status = file.status();
     }
-    if (status != QSettings::NoError) {
-        *reason = QStringLiteral("%1 could not be written").arg(m_path);
+    QFile::remove(scratchPath + QStringLiteral(".lock"));
+    const ReadFile::Result text = ReadFile::read(scratchPath, kMaxFileBytes);
+    // Every key is on a line of its own (line breaks in values are escaped) that ends in a line
+    // feed: a cut anywhere loses a key or the last line feed. Counted in the bytes, since the
+    // library would answer from what it remembers writing.
+    qsizetype keyLines = 0;
+    for (const QByteArray& line : text.bytes.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('[')) ++keyLines;
+    const bool whole = status == QSettings::NoError && text.ok() &&
+                       (text.bytes.isEmpty() || text.bytes.endsWith('\n')) && keyLines == m_stored.size();
+    if (!whole) {
+        // The library does not say why; a disk with no room left is the usual cause.
+        struct statvfs disk {};
+        const bool full = ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && disk.f_bavail == 0;
+        *reason = full ? QStringLiteral("%1 could not be written: there is no space left on the disk").arg(m_path)
+                       : QStringLiteral("%1 could not be written").arg(m_path);
         return false;
     }
-    // A file made by an older copy may still be readable by others.
-    if (!QFile::setPermissions(m_path, kOwnerOnly)) {
-        *reason = QStringLiteral("%1 could not be made private").arg(m_path);
+    QString why;
+    if (!SaveFile::writePrivate(m_path, text.bytes, &why)) {
+        *reason = QStringLiteral("%1 could not be written: %2").arg(m_path, why);
         return false;
     }
     return true;

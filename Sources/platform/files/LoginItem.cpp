@@ -1,10 +1,11 @@
 #include "platform/files/LoginItem.h"
 
+#include "platform/files/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -53,10 +54,7 @@ bool apply(bool on, const QString& program) {
     const QString text = entryText(program);
     if (text.isEmpty()) return false;
     if (!QDir().mkpath(QFileInfo(path).path())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return SaveFile::write(path, text.toUtf8());
 }
 
 } // namespace LoginItem

@@ -1,5 +1,6 @@
 #include "platform/files/ShortcutScripts.h"
 
+#include "platform/files/ReadFile.h"
 #include "platform/process/Shell.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <limits>
 
 namespace ShortcutScripts {
 
@@ -64,10 +67,11 @@ Output runForOutput(const QString& folder, const QString& name, int timeoutMs) {
                                                          {QStringLiteral("LUMBRA_OUTPUT_PATH=") + path});
     out.timedOut = result.timedOut;
     out.ran = result.started && !result.timedOut && result.exitCode == 0;
-    QFile file(path);
-    // A text answer; a runaway script's file is not read whole.
+    QFile file;
+    // A text answer; a runaway script's file is not read whole, and a pipe left there is not read.
     constexpr qint64 kMaxBytes = 64 * 1024;
-    if (!out.timedOut && file.open(QIODevice::ReadOnly)) out.text = QString::fromUtf8(file.read(kMaxBytes));
+    if (!out.timedOut && ReadFile::open(file, path, std::numeric_limits<qint64>::max()))
+        out.text = QString::fromUtf8(file.read(kMaxBytes));
     return out;
 }
 

@@ -1,4 +1,7 @@
 #include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
+#include "support/HostileFiles.h"
+#include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -12,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <limits>
+#include <optional>
 
 TEST(Defaults, AbsentRulesAndRegisteredValues) {
     Defaults d(QString{});
@@ -212,12 +216,18 @@ struct Blocker {
     std::function<void(const QString& path)> unblock;
 };
 
+std::optional<SaveFile::ScopedSpaceLimit>& fullDisk() {
+    static std::optional<SaveFile::ScopedSpaceLimit> limit;
+    return limit;
+}
+
 const QList<Blocker>& blockers() {
     static const QList<Blocker> list = {
         {"the folder is a file", [](const QString& path) { writeFile(QFileInfo(path).path(), "not a folder"); },
          [](const QString& path) { QFile::remove(QFileInfo(path).path()); }},
         {"the file is a folder", [](const QString& path) { QDir().mkpath(path); },
          [](const QString& path) { QDir(path).removeRecursively(); }},
+        {"the disk is full", [](const QString&) { fullDisk().emplace(0); }, [](const QString&) { fullDisk().reset(); }},
     };
     return list;
 }
@@ -254,6 +264,77 @@ TEST(Defaults, AFailedSaveIsReportedOnceAndKeepsTheValues) {
         d.set("a", 3);
         d.sync();
         EXPECT_EQ(failed.count(), 2);
+    }
+}
+
+TEST(Defaults, ASaveOnAFullDiskLeavesTheFileAsItWasAndSaysWhy) {
+    TempStore t;
+    {
+        Defaults d(t.path());
+        d.set("showOn", "Main Display");
+        d.sync();
+    }
+    QFile before(t.path());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    Defaults d(t.path());
+    QSignalSpy failed(&d, &Defaults::saveFailed);
+    {
+        const SaveFile::ScopedSpaceLimit full(8);
+        d.set("showOn", "Built-in Display");
+        d.sync();
+    }
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.first().first().toString().endsWith("there is no space left on the disk"))
+        << failed.first().first().toString().toStdString();
+    QFile after(t.path());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved);
+    EXPECT_EQ(QDir(QFileInfo(t.path()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Lumbra.conf"});
+}
+
+// The same on a real disk that is full, where this machine lets the test mount one: the
+// library's own write of the text fails there first.
+TEST(Defaults, ASaveOnAFullTmpfsLeavesTheFileAsItWas) {
+    SmallDisk disk("size=128k,mode=0700");
+    if (!disk.problem().empty()) GTEST_SKIP() << disk.problem();
+    const QString path = disk.path() + "/Lumbra/Lumbra.conf";
+    {
+        Defaults d(path);
+        d.set("showOn", "Main Display");
+        d.sync();
+    }
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    disk.fill();
+    Defaults d(path);
+    QSignalSpy failed(&d, &Defaults::saveFailed);
+    d.set("showOn", QString(200000, 'x'));
+    d.sync();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.first().first().toString().endsWith("there is no space left on the disk"))
+        << failed.first().first().toString().toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Lumbra.conf"});
+}
+
+TEST(Defaults, AHostileSettingsFileAnswersAtOnceWithTheDefaults) {
+    for (const HostileCase& c : kHostileCases) {
+        SCOPED_TRACE(c.name);
+        TempStore t;
+        putHostile(t.path(), c.kind, "[General]\nshowOn=Built-in Display\n", (8 << 20) + 1);
+        Defaults d(t.path());
+        d.registerDefaults({{"showOn", "Main Display"}});
+        if (c.kind != Hostile::Truncated) EXPECT_FALSE(d.loadProblem().isEmpty());
+        if (c.kind != Hostile::Truncated) EXPECT_EQ(d.stringOr("showOn", ""), "Main Display");
+        // Whatever was there is kept aside, and the settings are saved afresh.
+        d.set("showOn", "Built-in Display");
+        d.sync();
+        EXPECT_TRUE(d.saveProblem().isEmpty()) << d.saveProblem().toStdString();
+        EXPECT_EQ(Defaults(t.path()).stringOr("showOn", ""), "Built-in Display");
     }
 }
 

@@ -1,5 +1,6 @@
 // The login item as an XDG autostart entry.
 #include "platform/files/LoginItem.h"
+#include "platform/files/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,4 +64,15 @@ TEST(LoginItem, AFolderThatCannotBeMadeIsAFailure) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     EXPECT_FALSE(LoginItem::apply(true, "/usr/bin/Lumbra"));
+}
+
+TEST(LoginItem, AWriteOnAFullDiskFailsAndLeavesTheEntryThere) {
+    ASSERT_TRUE(LoginItem::apply(true, "/usr/bin/Lumbra"));
+    const QString before = read(LoginItem::entryPath());
+    {
+        const SaveFile::ScopedSpaceLimit full(16);
+        EXPECT_FALSE(LoginItem::apply(true, "/opt/Lumbra/bin/Lumbra"));
+    }
+    EXPECT_EQ(read(LoginItem::entryPath()), before);
+    ASSERT_TRUE(LoginItem::apply(false, "/usr/bin/Lumbra"));
 }

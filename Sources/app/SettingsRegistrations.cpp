@@ -25,6 +25,7 @@
 #include "settings/RolleoScriptRow.h"
 #include "settings/SettingsWindow.h"
 #include "settings/StocksRows.h"
+#include "settings/TabsOffRow.h"
 #include "trackers/FocusModes.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ void registerSettingsWindow() {
     });
     registerSettingsActions();
     // Each live row's view joins here as it is built: DynamicRows::add(id, maker).
+    DynamicRows::add(QStringLiteral("tabsOff"), [](QWidget* parent) { return new TabsOffRow(parent); });
     DynamicRows::add(QStringLiteral("focusShortcuts"), [](QWidget* parent) {
         const FocusShortcuts shortcuts = TabContent::focusShortcuts();
         return new FocusShortcutRows({[] {

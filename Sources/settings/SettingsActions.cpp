@@ -66,6 +66,7 @@ const QStringList& settingsButtonTitles() {
 const QStringList& settingsDynamicIDs() {
     // The permission rows are "perm." plus each permission kind's raw name, in the kinds' order.
     static const QStringList ids{
+        "tabsOff",
         "focusShortcuts",
         "knockMeter",
         "calendarAccess",

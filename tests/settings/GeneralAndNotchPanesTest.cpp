@@ -291,7 +291,6 @@ TEST(GeneralAndNotchPanes, RegisteredDefaultsAndTexts) {
     EXPECT_EQ(rowTitled("general", "Emergency Shortcut").kind.text, QString("Ctrl+Alt+Super+O"));
     EXPECT_EQ(rowTitled("home", "Reset Home").kind.text, QString("Reset…"));
     EXPECT_EQ(rowTitled("tabs", "Restore Defaults").kind.text, QString("Restore"));
-    EXPECT_EQ(rowTitled("tabs", "16 tabs are off. See All Tools").kind.type, Type::Link);
     EXPECT_EQ(rowWithKey("appearance", "glass.material").kind.options.at(1),
               QString("Onyx|Darkest — the desktop barely reads through"));
     EXPECT_EQ(rowTitled("appearance", "Use Default Size").subtitle,

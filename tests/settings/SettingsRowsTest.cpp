@@ -1,5 +1,6 @@
 // Rows, their controls and the sections that hold them, as real widgets offscreen.
 #include "core/Motion.h"
+#include "core/Tab.h"
 #include "platform/files/Defaults.h"
 #include "settings/DynamicRows.h"
 #include "settings/IconTile.h"
@@ -14,6 +15,7 @@
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsState.h"
 #include "settings/StatusText.h"
+#include "settings/TabsOffRow.h"
 #include "settings/ToggleControl.h"
 #include "ui/SymbolView.h"
 #include "ui/TextBlock.h"
@@ -455,4 +457,26 @@ TEST_F(SettingsRows, AFeatureEntryCarriesItsSwitchBesideTheWayToItsPane) {
             for (const Row& r : s.rows)
                 if (r.kind.statusSwitch && r.kind.statusKey) switches.insert(*r.kind.statusKey);
     EXPECT_EQ(switches, QSet<QString>({"pointer.enabled", "breaks.enabled"}));
+}
+
+// The Tabs pane's first line counts the tabs that are off as they are now, follows each switch and
+// leads to All Tools.
+TEST_F(SettingsRows, TheTabsOffLineCountsTheTabsThatAreOffNow) {
+    auto* row = shown(new TabsOffRow(nullptr, d, &state));
+    const int before = TabsOffRow::offCount();
+    ASSERT_GT(before, 2);
+    EXPECT_EQ(row->text(), QString("%1 tabs are off. See All Tools").arg(before));
+    const Tab a = Tab::Timer, b = Tab::Terminal;
+    ASSERT_FALSE(Tabs::enabled(a));
+    ASSERT_FALSE(Tabs::enabled(b));
+    d.set("tab." + Tabs::rawName(a), true);
+    d.set("tab." + Tabs::rawName(b), true);
+    EXPECT_EQ(row->text(), QString("%1 tabs are off. See All Tools").arg(before - 2));
+    EXPECT_EQ(TabsOffRow::textFor(1), "1 tab is off. See All Tools");
+    state.setPane("tabs");
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_EQ(state.pane(), "allTools");
+    d.remove("tab." + Tabs::rawName(a));
+    d.remove("tab." + Tabs::rawName(b));
+    delete row;
 }

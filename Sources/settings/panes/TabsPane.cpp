@@ -31,8 +31,7 @@ Row quickRow(QString icon, NamedColor color, QString title, QString subtitle, co
 
 QList<Section> SettingsPanes::tabsSections() {
     return {
-        makeSection(std::nullopt,
-                    {makeRow("square.grid.2x2", Gray, "16 tabs are off. See All Tools", "", "", RowKind::link())}),
+        makeSection(std::nullopt, {makeRow("", Clear, "", "", "", RowKind::dynamic("tabsOff"))}),
         makeSection("Core",
                     {
                         tabRow("house.fill", Red, "Home", "Music, weather, calendar at a glance", "home", true),

@@ -34,7 +34,9 @@ Dictation::Sources Dictation::standard() {
         if (const std::optional<uint32_t> w = WindowControl::active()) return *w;
         return std::nullopt;
     };
-    s.paste = [](const QString& text) { return PasteThrough::paste(text); };
+    s.paste = [](const QString& text, std::function<void(bool)> done) {
+        return PasteThrough::paste(text, std::move(done));
+    };
     s.copy = [](const QString& text) { Pasteboard::copyText(text); };
     s.openSettings = [] { PermissionKinds::openSettings(PermissionKind::speech); };
     return s;
@@ -141,9 +143,15 @@ void Dictation::insert() {
         return;
     }
     const bool sameFront = m_target && m_sources.front && m_sources.front() == m_target;
-    if (sameFront && m_sources.paste && m_sources.paste(text)) {
-        flash(QStringLiteral("checkmark.circle.fill"), text, purple(), 2);
-    } else {
+    // The tick only once the window took the words; a terminal's paste key is another.
+    const auto pasted = [text](bool taken) {
+        if (taken)
+            flash(QStringLiteral("checkmark.circle.fill"), text, purple(), 2);
+        else
+            flash(QStringLiteral("doc.on.clipboard"), QStringLiteral("Copied — paste it with Ctrl+Shift+V"), purple(),
+                  3);
+    };
+    if (!(sameFront && m_sources.paste && m_sources.paste(text, pasted))) {
         if (m_sources.copy) m_sources.copy(text);
         flash(QStringLiteral("doc.on.clipboard"), QStringLiteral("Copied — paste where you like"), purple(), 3);
     }

@@ -26,7 +26,8 @@ public:
         // The window in front; none when it is one of ours or there is none.
         std::function<std::optional<quint64>()> front;
         // Types into the window in front through the clipboard; false when no key can be posted.
-        std::function<bool(const QString&)> paste;
+        // The callback hears, once, whether the window took the text (else it is on the clipboard).
+        std::function<bool(const QString&, std::function<void(bool taken)>)> paste;
         // Leaves the text on the clipboard.
         std::function<void(const QString&)> copy;
         // Settings › Permissions.

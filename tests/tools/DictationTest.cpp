@@ -43,6 +43,8 @@ struct Case {
     QStringList pasted, copied;
     QString hud;
     bool authorised = true, english = true, microphone = true, canPaste = true;
+    // The window in front fetched the pasted words.
+    bool taken = true;
 };
 
 } // namespace
@@ -98,6 +100,17 @@ TEST(Dictation, StopsOnSilenceOrRequestAndDeliversOnce) {
          {},
          {"words"},
          "Copied — paste where you like"},
+        {"the window in front does not take Ctrl+V (a terminal): the words stay on the clipboard, no tick",
+         {toggle(true), say("words"), toggle(), elapse(1.5)},
+         {"words"},
+         {"words"},
+         {},
+         "Copied — paste it with Ctrl+Shift+V",
+         true,
+         true,
+         true,
+         true,
+         false},
         {"no keys can be posted: the words are left on the clipboard",
          {toggle(true), say("words"), toggle(), elapse(1.5)},
          {"words"},
@@ -151,9 +164,11 @@ TEST(Dictation, StopsOnSilenceOrRequestAndDeliversOnce) {
             return r;
         };
         s.front = [&]() -> std::optional<quint64> { return front; };
-        s.paste = [&](const QString& t) {
-            if (c.canPaste) pasted << t;
-            return c.canPaste;
+        s.paste = [&](const QString& t, std::function<void(bool)> done) {
+            if (!c.canPaste) return false;
+            pasted << t;
+            done(c.taken);
+            return true;
         };
         s.copy = [&](const QString& t) { copied << t; };
         s.openSettings = [&] { ++settingsOpened; };

@@ -22,7 +22,8 @@ std::function<void()> g_restored;
 // One paste: the copy of what the clipboard held, put back once.
 class Paste : public QObject, public QAbstractNativeEventFilter {
 public:
-    Paste(QMimeData* earlier, int maxWaitMs) : QObject(qApp), m_earlier(earlier) {
+    Paste(QMimeData* earlier, bool ours, std::function<void(bool)> done, int maxWaitMs)
+        : QObject(qApp), m_earlier(earlier), m_ours(ours), m_done(std::move(done)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         QTimer::singleShot(maxWaitMs, this, [this] { restore(); });
     }
@@ -45,20 +46,25 @@ public:
     }
 
     void restore() {
-        if (m_done) return;
-        m_done = true;
-        if (m_earlier) {
+        if (m_finished) return;
+        m_finished = true;
+        // Nobody fetched the text: it stays on the clipboard for the user to paste.
+        const bool taken = m_fetched || m_ours;
+        if (m_earlier && taken) {
             Pasteboard::board().write(m_earlier);
             m_earlier = nullptr; // the clipboard owns it now
         }
+        if (m_done) m_done(taken);
         if (g_restored) g_restored();
         deleteLater();
     }
 
 private:
     QMimeData* m_earlier;
+    bool m_ours;
+    std::function<void(bool)> m_done;
     bool m_fetched = false;
-    bool m_done = false;
+    bool m_finished = false;
 };
 
 // Each type is asked of the clipboard's owner once; the selection protocol's own targets are no
@@ -84,12 +90,12 @@ QMimeData* copyOfClipboard() {
 
 } // namespace
 
-bool paste(const QString& text, int maxWaitMs) {
+bool paste(const QString& text, std::function<void(bool)> done, int maxWaitMs) {
     if (!SyntheticKeys::available()) return false;
     QMimeData* earlier = copyOfClipboard();
     // Through the board, so the clipboard history counts both writes as this program's own.
     Pasteboard::putText(text);
-    new Paste(earlier, maxWaitMs);
+    new Paste(earlier, QGuiApplication::focusWindow() != nullptr, std::move(done), maxWaitMs);
     SyntheticKeys::post(KeyCodes::V, KeyCodes::Command);
     return true;
 }

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(PeerPasteThroughX11, TheWindowInFrontGetsTheTextAndTheClipboardItsContentBack) {
     LUMBRA_RUN_IN_X11_CHILD("PeerPasteThroughX11.DISABLED_InsideX");
 }
@@ -59,4 +61,16 @@ TEST(PeerPasteThroughX11, DISABLED_InsideX) {
     clipboard->clear();
     pasted("third");
     EXPECT_EQ(clipboard->text(), "third") << "an empty clipboard keeps the words";
+
+    // No window of ours in front and nobody asks for the text (a terminal ignores Ctrl+V): the
+    // paste was not taken, and the words stay on the clipboard for the user's own paste key.
+    clipboard->setText("what was there");
+    edit.hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 5000));
+    std::optional<bool> taken;
+    ASSERT_TRUE(PasteThrough::paste(
+        "not taken", [&](bool t) { taken = t; }, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taken.has_value(); }, 5000));
+    EXPECT_FALSE(*taken);
+    EXPECT_EQ(clipboard->text(), "not taken");
 }

@@ -255,8 +255,8 @@ TEST(FeatureAndSystemPanes, ExactTextsAndDefaults) {
     EXPECT_EQ(rowWithKey("clipboard.pasteNumbers").title, QString::fromUtf8("Paste with 1\u20139"));
     EXPECT_EQ(rowTitled("windows", "Snap Windows to the Notch").subtitle,
               QString::fromUtf8("Drag any window into the notch to tile it \u2014 halves, quarters, or full screen"));
-    EXPECT_EQ(rowTitled("windows", "Built-in Retina Display").kind.type, Type::Value);
-    EXPECT_TRUE(rowTitled("windows", "Built-in Retina Display").kind.text.isEmpty());
+    EXPECT_EQ(rowTitled("windows", "Each Display").kind.type, Type::Value);
+    EXPECT_TRUE(rowTitled("windows", "Each Display").kind.text.isEmpty());
 
     bool quotedNote = false;
     for (const Located& l : allRows())

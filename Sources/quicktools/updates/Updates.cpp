@@ -81,6 +81,11 @@ Updates& Updates::shared() {
         const QString flatpak = QStandardPaths::findExecutable(QStringLiteral("flatpak"));
         if (!flatpak.isEmpty()) m.flatpak = flatpak;
         m.packageKit = new PackageKit(QDBusConnection::systemBus());
+        for (const char* tool : {"apt", "dnf", "zypper", "pacman"})
+            if (!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                m.systemTool = QString::fromLatin1(tool);
+                break;
+            }
         auto* u = new Updates(m);
         m.packageKit->setParent(u);
         return u;
@@ -132,7 +137,13 @@ bool Updates::hasManager() const {
 }
 
 QString Updates::status() const {
-    if (!hasManager()) return QStringLiteral("No package manager found");
+    if (!hasManager()) {
+        // A system with its own tool but no PackageKit: say what is missing, not that nothing is there.
+        if (m_managers.systemTool)
+            return QStringLiteral("PackageKit is not running, so %1's updates can't be checked")
+                .arg(*m_managers.systemTool);
+        return QStringLiteral("No package manager found");
+    }
     if (m_checking) return QStringLiteral("Checking\u2026");
     return QString::number(m_items.size()) + QStringLiteral(" updates");
 }

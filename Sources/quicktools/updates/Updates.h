@@ -34,6 +34,8 @@ public:
         std::optional<QString> brew;
         std::optional<QString> flatpak;
         PackageKit* packageKit = nullptr; // not owned
+        // The distribution's own package tool ("apt"), which only PackageKit lets this program ask.
+        std::optional<QString> systemTool;
     };
 
     static Updates& shared();

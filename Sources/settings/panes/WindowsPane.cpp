@@ -24,7 +24,7 @@ QList<Section> SettingsPanes::windowsSections() {
                     }),
         makeSection("Snap Zones",
                     {
-                        makeRow("display", C::Blue, "Built-in Retina Display",
+                        makeRow("display", C::Blue, "Each Display",
                                 "Left · Top Left · Full · Top Right · Right", "", K::valueText("")),
                         makeRow("rectangle.split.2x1.fill", C::Blue, "Halves & Full", "", "snap.halves",
                                 K::picker({"Select Group"}, "Select Group")),

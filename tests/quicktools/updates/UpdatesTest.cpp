@@ -303,4 +303,8 @@ TEST_F(PackageKitPeer, WithoutPackageKitOnTheBusThereIsNoManager) {
     Updates u({std::nullopt, std::nullopt, &kit});
     EXPECT_FALSE(u.hasManager());
     EXPECT_EQ(u.status(), "No package manager found");
+    // Debian without PackageKit running: apt is there, and the status names what is missing.
+    Updates debian({std::nullopt, std::nullopt, &kit, QString("apt")});
+    EXPECT_FALSE(debian.hasManager());
+    EXPECT_EQ(debian.status(), "PackageKit is not running, so apt's updates can't be checked");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 struct Modifier {
@@ -53,6 +54,17 @@ QString Shortcut::display() const {
     for (const Modifier& m : kSymbols)
         if (flags & m.flag) text += m.symbol;
     return text + names().value(keyCode, QStringLiteral("?"));
+}
+
+QString Shortcut::text() const {
+    static const std::array<std::pair<quint32, const char*>, 4> words{{{KeyCodes::Control, "Ctrl"},
+                                                                       {KeyCodes::Option, "Alt"},
+                                                                       {KeyCodes::Shift, "Shift"},
+                                                                       {KeyCodes::Command, "Super"}}};
+    QString out;
+    for (const auto& [flag, word] : words)
+        if (flags & flag) out += QLatin1String(word) + QLatin1Char('+');
+    return out + names().value(keyCode, QStringLiteral("?"));
 }
 
 quint32 Shortcut::carbonModifiers() const {

@@ -17,6 +17,8 @@ struct Shortcut {
     static std::optional<Shortcut> parse(const QString& display);
     // The modifiers in display order, then the key's name or "?" for a key without one.
     QString display() const;
+    // As the Linux desktop writes it for the user to read: "Ctrl+Alt+N", "Alt+Space".
+    QString text() const;
     // The modifiers as the classic (Carbon) hot-key mask: Command 0x100, Shift 0x200, Option 0x800,
     // Control 0x1000.
     quint32 carbonModifiers() const;

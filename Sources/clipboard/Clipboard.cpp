@@ -303,8 +303,8 @@ void Clipboard::paste(const Clip& clip) {
         Clock::current().after(kPasteDelaySeconds, this, [] { InputGate::post(KeyCodes::V, KeyCodes::Command); });
         return;
     }
-    NotchModel::shared().flash(HUD::message(QStringLiteral("doc.on.clipboard"), QStringLiteral("Copied — press ⌘V")),
-                               1.5);
+    NotchModel::shared().flash(
+        HUD::message(QStringLiteral("doc.on.clipboard"), QStringLiteral("Copied — press Ctrl+V")), 1.5);
 }
 
 void Clipboard::pastePlainText() {

@@ -347,7 +347,7 @@ TEST_F(ClipboardModel, CopyAndPasteMoveClipsAndNeverAddOne) {
     clipboard.poll();
     EXPECT_EQ(texts().size(), 3) << "the copy-back is not a new clip";
     ASSERT_TRUE(NotchModel::shared().hud());
-    EXPECT_EQ(NotchModel::shared().hud()->text, "Copied — press ⌘V");
+    EXPECT_EQ(NotchModel::shared().hud()->text, "Copied — press Ctrl+V");
 
     clipboard.copy(clipboard.items().at(2)); // pinned: stays where it is
     EXPECT_EQ(texts(), (QStringList{"b", "a", "c"}));

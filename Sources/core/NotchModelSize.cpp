@@ -140,6 +140,7 @@ QSizeF NotchModel::size() const {
         const QSizeF e = expandedSize();
         const double k = NotchModel::panelScale();
         s = QSizeF(e.width(), std::max({e.height(), m_cardHeight, m_contentHeight})) * k;
+        if (m_heldWidth) s.setWidth(*m_heldWidth);
     } else
         s = closedSize();
     return s.boundedTo(m_maximumSize);

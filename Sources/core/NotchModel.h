@@ -176,7 +176,8 @@ public:
     // row, so the strip and buttons stay under the pointer for the next click.
     QRectF headerRow() const;
     static constexpr double kHeaderRowBottom = 40; // below the notch: 8 of margin and the 32 of the row
-    // The width kept for the pointer on the header row, if any.
+    // The width (before the panel scale) kept for the pointer on the header row, if any; the open
+    // size and expandedSize() use it.
     std::optional<double> heldWidth() const { return m_heldWidth; }
     // The wait after leaving before un-peeking or collapsing: "collapseDelay", at least 0.05 s.
     static double collapseDelay();

@@ -48,7 +48,7 @@ void NotchModel::holdWidth() {
     if (!m_isOpen || !m_hovering) return;
     const QPointF p = pointerLocation ? pointerLocation() : QPointF();
     if (!headerRow().contains(p)) return;
-    if (!m_heldWidth) m_heldWidth = size().width();
+    if (!m_heldWidth) m_heldWidth = expandedSize().width();
 }
 
 void NotchModel::releaseWidth() {

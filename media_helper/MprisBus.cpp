@@ -113,6 +113,16 @@ void readMetadata(DBusMessageIter* it, PlayerProperties& out) {
     });
 }
 
+void readRootProperties(DBusMessageIter* dict, PlayerProperties& out) {
+    forEachEntry(dict, [&](const char* key, DBusMessageIter* value) {
+        const std::string_view k(key);
+        if (k == "Identity")
+            out.identity = readString(value, false);
+        else if (k == "DesktopEntry")
+            out.desktopEntry = readString(value, false);
+    });
+}
+
 DBusMessage* newCall(const char* dest, const char* path, const char* iface, const char* method) {
     return dbus_message_new_method_call(dest, path, iface, method);
 }
@@ -223,6 +233,7 @@ std::vector<std::pair<std::string, std::string>> MprisBus::listPlayers() {
 std::vector<MprisBus::Answer> MprisBus::query(const std::vector<std::string>& uniqueNames, int timeoutMs) {
     struct Pending {
         DBusPendingCall* props = nullptr;
+        DBusPendingCall* root = nullptr;
         DBusPendingCall* pid = nullptr;
     };
     std::vector<Pending> pending(uniqueNames.size());
@@ -240,6 +251,12 @@ std::vector<MprisBus::Answer> MprisBus::query(const std::vector<std::string>& un
             send(get, &pending[i].props);
         else if (get)
             dbus_message_unref(get);
+        DBusMessage* root = newCall(unique, kMprisPath, kProperties, "GetAll");
+        const char* rootIface = kRootInterface;
+        if (root && dbus_message_append_args(root, DBUS_TYPE_STRING, &rootIface, DBUS_TYPE_INVALID))
+            send(root, &pending[i].root);
+        else if (root)
+            dbus_message_unref(root);
         DBusMessage* pid = newCall(kBusName, kBusPath, kBusName, "GetConnectionUnixProcessID");
         if (pid && dbus_message_append_args(pid, DBUS_TYPE_STRING, &unique, DBUS_TYPE_INVALID))
             send(pid, &pending[i].pid);
@@ -266,6 +283,7 @@ std::vector<MprisBus::Answer> MprisBus::query(const std::vector<std::string>& un
         Answer a;
         a.properties.uniqueName = uniqueNames[i];
         DBusMessage* props = take(pending[i].props, &a.properties.readAt);
+        DBusMessage* root = take(pending[i].root, nullptr);
         DBusMessage* pid = take(pending[i].pid, nullptr);
         if (pid) {
             dbus_uint32_t value = 0;
@@ -274,6 +292,11 @@ std::vector<MprisBus::Answer> MprisBus::query(const std::vector<std::string>& un
             if (dbus_message_get_args(pid, &err, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID)) a.pid = value;
             dbus_error_free(&err);
             dbus_message_unref(pid);
+        }
+        if (root) {
+            DBusMessageIter it;
+            if (dbus_message_iter_init(root, &it)) readRootProperties(&it, a.properties);
+            dbus_message_unref(root);
         }
         if (!props) continue;
         DBusMessageIter it;

@@ -16,6 +16,7 @@ namespace zorbel {
 
 inline constexpr const char* kMprisPath = "/org/mpris/MediaPlayer2";
 inline constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+inline constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
 
 // A private session-bus connection and the MPRIS calls both exports make on it.
 class MprisBus {
@@ -35,8 +36,8 @@ public:
         PlayerProperties properties;
         int64_t pid = 0; // 0 when the bus would not say
     };
-    // The Player properties and process id of each connection, asked all at once; a player that
-    // does not answer within the timeout is left out.
+    // The Player properties, the player's identity and desktop entry and the process id of each connection, asked all
+    // at once; a player that does not answer within the timeout is left out.
     std::vector<Answer> query(const std::vector<std::string>& uniqueNames, int timeoutMs = 500);
 
     // A Player method call without waiting for its reply. Args appended by the caller's function.

@@ -12,6 +12,8 @@ NowPlayingReport reportOf(const PlayerProperties* player, long long pid) {
     r.playing = p.status == PlaybackStatus::Playing;
     r.title = p.title;
     r.album = p.album;
+    if (p.identity && !p.identity->empty()) r.identity = p.identity;
+    if (p.desktopEntry && !p.desktopEntry->empty()) r.desktopEntry = p.desktopEntry;
     if (p.artists && !p.artists->empty()) {
         std::string joined;
         for (const auto& a : *p.artists) {
@@ -41,6 +43,8 @@ std::string LineComposer::compose(const NowPlayingReport& r) {
     if (r.title) line.string("title", *r.title);
     if (r.artist) line.string("artist", *r.artist);
     if (r.album) line.string("album", *r.album);
+    if (r.identity) line.string("identity", *r.identity);
+    if (r.desktopEntry) line.string("desktopEntry", *r.desktopEntry);
     if (r.duration) line.number("duration", *r.duration);
     if (r.elapsed) line.number("elapsed", *r.elapsed);
     if (r.rate) line.number("rate", *r.rate);

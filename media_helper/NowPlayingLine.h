@@ -12,6 +12,7 @@ struct NowPlayingReport {
     long long pid = 0;
     bool playing = false;
     std::optional<std::string> title, artist, album;
+    std::optional<std::string> identity, desktopEntry; // the player's own names
     std::optional<double> duration, elapsed, rate, timestamp;
     std::optional<std::string> artwork; // image file bytes
 };

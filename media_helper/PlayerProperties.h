@@ -22,6 +22,9 @@ struct PlayerProperties {
     std::optional<double> positionMicros;
     std::optional<double> rate;
     bool canSeek = false;
+    // From the player's root interface: its own name ("mpv") and its desktop entry's id.
+    std::optional<std::string> identity;
+    std::optional<std::string> desktopEntry;
     // Wall-clock seconds since 1970 at which the position was read.
     double readAt = 0;
 };

@@ -3,9 +3,11 @@
 #include "calendar/Agenda.h"
 #include "clipboard/Clipboard.h"
 #include "core/InputGate.h"
+#include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "core/Shortcut.h"
 #include "core/Tab.h"
+#include "core/TakenShortcuts.h"
 #include "desktop/LauncherWheel.h"
 #include "desktop/WindowSnap.h"
 #include "platform/files/Defaults.h"
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <functional>
 
 namespace HotKeys {
@@ -29,6 +32,8 @@ int g_reloads = 0;
 HotKeyGrabber* g_grabber = nullptr;
 QHash<quint32, Action> g_actions;
 QHash<QString, quint32> g_ids;
+QSet<QString> g_taken;    // settings keys whose combination another program held at the last reload
+QSet<QString> g_reported; // combinations already reported on the island since the program started
 
 HotKeyGrabber& grabber() { return g_grabber ? *g_grabber : GlobalHotKeys::shared(); }
 
@@ -106,7 +111,9 @@ void bind(const Binding& b) {
     const std::optional<Shortcut> shortcut = Shortcut::parse(*text);
     if (!shortcut) return;
     const quint32 id = quint32(g_actions.size()) + 1;
-    if (!grabber().grab(id, shortcut->keyCode, shortcut->flags)) return;
+    const HotKeyGrabber::Grab result = grabber().grab(id, shortcut->keyCode, shortcut->flags);
+    if (result == HotKeyGrabber::Grab::Taken) g_taken.insert(b.key);
+    if (result != HotKeyGrabber::Grab::Grabbed) return;
     g_actions.insert(id, b.action);
     g_ids.insert(b.key, id);
 }
@@ -121,12 +128,42 @@ void reload() {
     g_ids.clear();
     g.onPressed = [](quint32 id) { pressed(id); };
     g.onMappingChanged = [] { reload(); };
+    g_taken.clear();
     for (const Binding& b : bindings()) bind(b);
+    TakenShortcuts::shared().set(g_taken);
+    reportTaken();
+}
+
+void reportTaken() {
+    // Each combination once: a reload (a new layout, another shortcut recorded) does not repeat it.
+    QStringList fresh;
+    for (const QString& key : keys()) {
+        if (!g_taken.contains(key)) continue;
+        const QString display = Defaults::shared().string(key).value_or(QString());
+        if (display.isEmpty() || g_reported.contains(display)) continue;
+        g_reported.insert(display);
+        fresh << display;
+    }
+    if (fresh.isEmpty()) return;
+    const auto text = [](const QString& display) {
+        const std::optional<Shortcut> s = Shortcut::parse(display);
+        return s ? s->desktopText() : display;
+    };
+    QString message = TakenShortcuts::message(fresh.first());
+    if (fresh.size() == 2)
+        message = QStringLiteral("%1 and %2 are used by other programs").arg(text(fresh[0]), text(fresh[1]));
+    else if (fresh.size() > 2)
+        message = QStringLiteral("%1 and %2 more shortcuts are used by other programs")
+                      .arg(text(fresh.first()))
+                      .arg(fresh.size() - 1);
+    NotchModel::shared().flash(
+        HUD::message(QStringLiteral("keyboard"), message, NamedColors::color(NamedColor::Orange)), 4);
 }
 
 int reloadCount() { return g_reloads; }
 
 void release() {
+    // Let go while a new combination is typed in: what is taken is not known until the next reload.
     grabber().ungrabAll();
     g_actions.clear();
     g_ids.clear();

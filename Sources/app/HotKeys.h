@@ -11,8 +11,12 @@ namespace HotKeys {
 
 // Drops every registration and registers every stored shortcut again, in binding order. An empty,
 // missing or unparsable setting, a combination that cannot be had, or an action that is not built
-// yet leaves its action unbound.
+// yet leaves its action unbound. A combination another program holds is never silently dead: its
+// settings key goes into TakenShortcuts (its row shows it taken) and the island says so, once per
+// combination ("Alt+Space is used by another program").
 void reload();
+// Says on the island which stored combinations, not said before, another program holds.
+void reportTaken();
 int reloadCount();
 // Lets go of every registration until the next reload (while a new combination is typed in).
 void release();

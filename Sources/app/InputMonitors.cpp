@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -21,6 +22,25 @@ bool isTextInput(const QWidget* w) {
         return true;
     const auto* combo = qobject_cast<const QComboBox*>(w);
     return combo && combo->isEditable();
+}
+
+// What the user has typed into a text input; an empty one holds nothing a digit could add to.
+bool holdsText(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) return !line->text().isEmpty();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(w)) return !edit->document()->isEmpty();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->document()->isEmpty();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) return !combo->currentText().isEmpty();
+    return true; // a spin box's digits are its value
+}
+
+// The panel's own passing windows (menus, hover cards, tooltips) are part of it; every other window
+// of ours is a window of its own, like another program's.
+bool partOfPanel(const QWindow* w, const QWindow* panel) {
+    const Qt::WindowType type = w->type();
+    if (type == Qt::Popup || type == Qt::ToolTip) return true;
+    for (const QWindow* parent = w->transientParent(); parent; parent = parent->transientParent())
+        if (parent == panel) return true;
+    return false;
 }
 } // namespace
 
@@ -44,18 +64,18 @@ bool InputMonitors::start(QString* why) {
     return m_pointer.start(why);
 }
 
-bool InputMonitors::ownWindowAt(QPointF location) const {
+bool InputMonitors::panelWindowAt(QPointF location) const {
     const QWindow* panelWindow = m_panel ? m_panel->windowHandle() : nullptr;
     for (const QWindow* w : QGuiApplication::topLevelWindows())
         if (w != panelWindow && w->isVisible() && !(w->flags() & Qt::WindowTransparentForInput) &&
-            w->geometry().contains(location.toPoint()))
+            w->geometry().contains(location.toPoint()) && partOfPanel(w, panelWindow))
             return true;
     return false;
 }
 
 void InputMonitors::mouseDown(QPointF location) {
     if (!m_model.isOpen() || m_model.pinned()) return;
-    if (m_model.contains(location) || ownWindowAt(location)) return;
+    if (m_model.contains(location) || panelWindowAt(location)) return;
     m_model.close();
 }
 
@@ -66,7 +86,8 @@ IslandKeys::State InputMonitors::panelState() const {
     s.pasteNumbers = Defaults::shared().boolValue("clipboard.pasteNumbers");
     if (s.tab == Tab::Clipboard && s.pasteNumbers) s.clips = Clipboard::shared().ordered().size();
     const QWidget* focus = QApplication::focusWidget();
-    s.textFocus = m_panel && focus && m_panel->isAncestorOf(focus) && isTextInput(focus);
+    // An empty search field does not hold the digits back: they paste, as the tab's hint says.
+    s.textFocus = m_panel && focus && m_panel->isAncestorOf(focus) && isTextInput(focus) && holdsText(focus);
     return s;
 }
 

@@ -42,9 +42,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A visible window of this program other than the notch panel lies there: the press went to us,
-    // not to another program.
-    bool ownWindowAt(QPointF location) const;
+    // A visible passing window of the panel's own (a menu, a hover card) lies there: the press
+    // went to the panel. A press in any other window, ours (the settings window) or another
+    // program's, closes the unpinned panel.
+    bool panelWindowAt(QPointF location) const;
 
     QPointer<NotchPanel> m_panel;
     NotchModel& m_model;

@@ -8,7 +8,8 @@ class QEvent;
 
 // The island's own keys and right click, for events delivered to the notch panel: right click on
 // the closed island opens the settings, Escape closes, Ctrl+, opens the settings, and in the
-// clipboard tab the digits 1 to 9 paste the nth clip.
+// clipboard tab the digits 1 to 9 paste the nth clip (also while its empty search field has the
+// keyboard).
 namespace IslandKeys {
 
 struct State {
@@ -16,7 +17,7 @@ struct State {
     Tab tab = Tab::Home;
     bool pasteNumbers = false; // "clipboard.pasteNumbers"
     qsizetype clips = 0;       // clips that could be pasted
-    bool textFocus = false;    // a text field of the panel has the keyboard
+    bool textFocus = false;    // a text field of the panel has the keyboard and holds text
 };
 
 struct Decision {

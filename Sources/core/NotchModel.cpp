@@ -145,6 +145,7 @@ void NotchModel::open(std::optional<Tab> tab, bool focus) {
         tab = defaultTab();
     }
     const Tab t = *tab;
+    holdWidth();
     Motion::animate([&] {
         setTab(t);
         setPage(std::nullopt);
@@ -160,6 +161,7 @@ void NotchModel::open(std::optional<Tab> tab, bool focus) {
 
 void NotchModel::close() {
     if (!m_isOpen) return;
+    forgetPointerArea();
     Motion::animate([&] { setOpen(false); });
     setShowOutputs(false);
     m_lastClosed = now();
@@ -168,6 +170,7 @@ void NotchModel::close() {
 
 void NotchModel::select(Tab tab) {
     Haptic::tap();
+    holdWidth();
     Motion::animate([&] {
         setTab(tab);
         setPage(std::nullopt);
@@ -176,6 +179,7 @@ void NotchModel::select(Tab tab) {
 }
 
 void NotchModel::show(HeaderPage page) {
+    holdWidth();
     Motion::animate([&] {
         if (m_page == page)
             setPage(std::nullopt);
@@ -187,7 +191,10 @@ void NotchModel::show(HeaderPage page) {
 void NotchModel::toggleHidden() {
     Motion::animate([&] {
         setHidden(!m_hidden);
-        if (m_hidden) setOpen(false);
+        if (m_hidden) {
+            forgetPointerArea();
+            setOpen(false);
+        }
     });
 }
 
@@ -206,7 +213,7 @@ public:
             m_model->setMenuOpen(false);
             QPointer<NotchModel> model(m_model);
             Clock::current().after(0.4, m_model, [model] {
-                if (model && !model->contains(model->pointerLocation())) model->closeUnlessBusy();
+                if (model && !model->holds(model->pointerLocation())) model->closeUnlessBusy();
             });
         }
         return false;
@@ -239,7 +246,7 @@ void NotchModel::closeUnlessBusy() {
     if (overlayOpen()) {
         QPointer<NotchModel> self(this);
         Clock::current().after(0.5, this, [self] {
-            if (self && !self->contains(self->pointerLocation())) self->closeUnlessBusy();
+            if (self && !self->holds(self->pointerLocation())) self->closeUnlessBusy();
         });
         return;
     }

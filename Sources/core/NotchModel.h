@@ -163,8 +163,22 @@ public:
     // One pointer position, for every pointer movement and left-button drag anywhere. Crossing the
     // island's edge schedules the peek, open, un-peek or collapse.
     void mouseMoved(const QPointF& globalPoint);
-    // The last inside/outside state seen by mouseMoved.
+    // The last inside/outside state seen by mouseMoved. A resize of the island's own (another
+    // tab, a header page, a pause) never counts as leaving: once the pointer has been on the open
+    // panel or the peek it stays on the island until it moves out of the area it was last seen
+    // on, or onto the island as now sized.
     bool hovering() const { return m_hovering; }
+    // Whether the point counts as on the island for the pointer: on it as now sized, or still in
+    // the area the pointer was last seen on it before a resize of our own.
+    bool holds(const QPointF& globalPoint) const;
+    // The header row of the open panel (tab strip and buttons), in global coordinates. A tab or
+    // page chosen while the pointer is on it keeps the panel's width until the pointer leaves the
+    // row, so the strip and buttons stay under the pointer for the next click.
+    QRectF headerRow() const;
+    static constexpr double kHeaderRowBottom = 40; // below the notch: 8 of margin and the 32 of the row
+    // The width (before the panel scale) kept for the pointer on the header row, if any; the open
+    // size and expandedSize() use it.
+    std::optional<double> heldWidth() const { return m_heldWidth; }
     // The wait after leaving before un-peeking or collapsing: "collapseDelay", at least 0.05 s.
     static double collapseDelay();
 
@@ -205,6 +219,10 @@ private:
     void updateMaximumSize();
     void enterIsland();
     void leaveIsland();
+    // Before a tab or page change: keeps the width while the pointer is on the header row.
+    void holdWidth();
+    void releaseWidth();
+    void forgetPointerArea();
 
     IslandActivities& m_activities;
     bool m_isOpen = false;
@@ -225,6 +243,8 @@ private:
     QSizeF m_homeBase; // the home tab's open size, without the call bar
     bool m_fixedSizing = false;
     bool m_hovering = false;
+    QRectF m_pointerArea; // the hit area when the pointer was last seen on the open panel or peek
+    std::optional<double> m_heldWidth;
     DelayedWorkHandle m_pending;
     DelayedWorkHandle m_hudWork;
     QDateTime m_lastClosed;

@@ -31,10 +31,49 @@ double NotchModel::collapseDelay() {
     return std::clamp(d, kMinCollapseDelay, kMaxHUDSeconds);
 }
 
+bool NotchModel::holds(const QPointF& p) const {
+    if (contains(p)) return true;
+    return m_hovering && (m_isOpen || m_peeking) && m_pointerArea.contains(p);
+}
+
+QRectF NotchModel::headerRow() const {
+    if (!m_isOpen || m_hidden) return {};
+    const bool beside = Defaults::shared().boolValue(QStringLiteral("header.besideNotch"));
+    const double bottom = (beside ? 6 + 32 : m_notch.height() + kHeaderRowBottom) * panelScale();
+    const QRectF hit = hitRect();
+    return QRectF(hit.left(), hit.top() - kTopSlack, hit.width(), bottom + kTopSlack);
+}
+
+void NotchModel::holdWidth() {
+    if (!m_isOpen || !m_hovering) return;
+    const QPointF p = pointerLocation ? pointerLocation() : QPointF();
+    if (!headerRow().contains(p)) return;
+    if (!m_heldWidth) m_heldWidth = expandedSize().width();
+}
+
+void NotchModel::releaseWidth() {
+    if (!m_heldWidth) return;
+    Motion::animate([&] {
+        m_heldWidth.reset();
+        emit changed();
+    });
+}
+
+void NotchModel::forgetPointerArea() {
+    m_pointerArea = {};
+    m_heldWidth.reset();
+}
+
 void NotchModel::mouseMoved(const QPointF& p) {
-    const bool inside = contains(p);
+    const bool onIsland = contains(p);
+    const bool inside = onIsland || holds(p);
+    if (onIsland && (m_isOpen || m_peeking)) m_pointerArea = hitRect().adjusted(0, -kTopSlack, 0, 0);
+    if (m_heldWidth && !(inside && headerRow().contains(p))) {
+        releaseWidth();
+        // The panel took its own width: the pointer was last seen on it as it was.
+    }
     if (inside) m_lastMoveMs = Clock::current().msecsSinceEpoch();
-    setHoveringPill(inside);
+    setHoveringPill(onIsland);
     if (inside == m_hovering) return;
     m_hovering = inside;
     if (m_pending) {

@@ -114,7 +114,11 @@ QSizeF NotchModel::expandedSize(Tab tab, std::optional<HeaderPage> page, double 
     return {std::max(b.width(), 860.0), b.height() - m_notch.height()};
 }
 
-QSizeF NotchModel::expandedSize() const { return expandedSize(m_tab, m_page, m_activities.bar()); }
+QSizeF NotchModel::expandedSize() const {
+    QSizeF e = expandedSize(m_tab, m_page, m_activities.bar());
+    if (m_heldWidth) e.setWidth(*m_heldWidth);
+    return e;
+}
 
 QSizeF NotchModel::closedSize() const {
     const double nw = m_notch.width();

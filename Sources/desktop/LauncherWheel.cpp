@@ -4,6 +4,7 @@
 #include "desktop/WheelView.h"
 #include "platform/files/Defaults.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QPointer>
@@ -90,7 +91,9 @@ void show() {
         present(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run([pinned] {
-        return WheelApp::load(pinned, RunningApps::list(), [](const QString& p) { return DesktopEntries::read(p); });
+        return WheelApp::load(
+            pinned, RunningApps::list(), [](const QString& p) { return DesktopEntries::read(p); },
+            QCoreApplication::applicationPid());
     }));
 }
 

@@ -2,8 +2,11 @@
 
 #include <QFileInfo>
 
-QList<WheelApp> WheelApp::load(const QStringList& pinned, const QList<RunningApps::App>& running,
-                               const std::function<std::optional<DesktopEntries::Entry>(const QString&)>& read) {
+QList<WheelApp> WheelApp::load(const QStringList& pinned, QList<RunningApps::App> running,
+                               const std::function<std::optional<DesktopEntries::Entry>(const QString&)>& read,
+                               qint64 self) {
+    // The wheel launches other programs: the process showing it is never one of them.
+    running.removeIf([self](const RunningApps::App& r) { return r.pid == self; });
     QList<WheelApp> out;
     const auto has = [&out](const QString& id) {
         for (const WheelApp& a : out)

@@ -22,7 +22,9 @@ struct WheelApp {
 
     // The pinned paths (desktop entries or folders) first, then the running applications, the
     // first of each id only, at most kMax. `read` reads a desktop entry file; it reads files, so
-    // the whole load belongs off the main thread.
-    static QList<WheelApp> load(const QStringList& pinned, const QList<RunningApps::App>& running,
-                                const std::function<std::optional<DesktopEntries::Entry>(const QString&)>& read);
+    // the whole load belongs off the main thread. The running application of process `self` (ours)
+    // is left out, and never lends a pinned entry its running dot.
+    static QList<WheelApp> load(const QStringList& pinned, QList<RunningApps::App> running,
+                                const std::function<std::optional<DesktopEntries::Entry>(const QString&)>& read,
+                                qint64 self);
 };

@@ -99,20 +99,23 @@ void WindowDragSnap::setHovered(std::optional<SnapZone> zone) {
 void WindowDragSnap::start() {
     if (m_monitor) return;
     m_monitor = std::make_unique<PointerMonitor>();
-    connect(m_monitor.get(), &PointerMonitor::pressed, this, [this](Qt::MouseButton b, QPointF) {
-        if (b == Qt::LeftButton) mouseDown();
+    connect(m_monitor.get(), &PointerMonitor::pressed, this, [this](Qt::MouseButton b, QPointF p) {
+        if (b == Qt::LeftButton) mouseDown(p);
     });
     connect(m_monitor.get(), &PointerMonitor::leftDragged, this, &WindowDragSnap::dragged);
     connect(m_monitor.get(), &PointerMonitor::leftReleased, this, &WindowDragSnap::mouseUp);
     m_monitor->start();
 }
 
-void WindowDragSnap::mouseDown() {
+void WindowDragSnap::mouseDown(QPointF p) {
     m_window.reset();
     m_startPosition.reset();
     if (!Defaults::shared().boolValue("windowSnap.enabled")) return;
     if (!PermissionProbe::inputControlAvailable()) return;
-    const std::optional<uint32_t> window = WindowControl::active();
+    // The window the press is on: the window manager focuses a clicked window only after the
+    // press, so the active one may still be the one before.
+    std::optional<uint32_t> window = WindowControl::at(p.toPoint());
+    if (!window) window = WindowControl::active();
     if (!window) return;
     m_window = window;
     if (const std::optional<QRect> f = WindowControl::frame(*window)) m_startPosition = f->topLeft();

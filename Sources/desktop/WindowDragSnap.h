@@ -50,12 +50,14 @@ public:
 
     // A window was remembered at the last left press and the drag may arm.
     bool following() const { return m_window.has_value() && m_startPosition.has_value(); }
+    // The window remembered at the last left press.
+    std::optional<uint32_t> followedWindow() const { return m_window; }
 
     // Installs the global pointer monitor that drives the zones.
     void start();
 
     // The steps the monitor runs (tests call them directly).
-    void mouseDown();
+    void mouseDown(QPointF pointer);
     void dragged(QPointF pointer);
     void mouseUp(QPointF pointer);
 

@@ -152,7 +152,6 @@ void Header::rebuildStrip() {
 void Header::refresh() {
     m_pending = false;
     m_strip->refresh();
-    m_battery->setVisible(shows("battery"));
     m_battery->update();
     m_battery->updateGeometry();
     syncButtons();
@@ -312,18 +311,27 @@ void Header::layoutRow() {
     };
 
     // Right to left: the button capsule, the battery capsule, then (beside the notch) the gap.
-    int right = width() - m_capsule->width();
-    centre(m_capsule, right, m_capsule->width(), m_capsule->height());
-    if (!m_battery->isHidden()) {
+    const int capsuleLeft = width() - m_capsule->width();
+    centre(m_capsule, capsuleLeft, m_capsule->width(), m_capsule->height());
+    const int gapWidth = beside ? int(m_model.notch().width()) + 8 : 0;
+    // What the strip may take: everything but the right side, the spacings and the spacers' minimums.
+    const auto offeredWith = [&](bool battery) {
+        const int right = capsuleLeft - (battery ? s + m_battery->sizeHint().width() : 0);
+        int fixed = width() - right + s + 4;
+        if (beside) fixed += gapWidth + s + 4 + s;
+        return width() - fixed;
+    };
+    // The strip never goes under the battery capsule: in a panel too narrow for both (the
+    // clipboard tab's) the capsule gives way.
+    const bool battery = shows("battery") && m_strip->widthFor(QStringLiteral("None")) <= offeredWith(true);
+    m_battery->setVisible(battery);
+    int right = capsuleLeft;
+    if (battery) {
         const QSize size = m_battery->sizeHint();
         right -= s + size.width();
         centre(m_battery, right, size.width(), size.height());
     }
-    const int gapWidth = beside ? int(m_model.notch().width()) + 8 : 0;
-    // What the strip may take: everything but the right side, the spacings and the spacers' minimums.
-    int fixed = width() - right + s + 4;
-    if (beside) fixed += gapWidth + s + 4 + s;
-    const int offered = width() - fixed;
+    const int offered = offeredWith(battery);
 
     // The first variant that fits: the chosen label mode, then "Selected Tab" after "All Tabs", then none.
     const QString mode = defaults().stringOr("header.tabLabels", "Selected Tab");

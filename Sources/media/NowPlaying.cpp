@@ -462,6 +462,12 @@ void NowPlaying::playPause() {
         openMusic();
         return;
     }
+    // A pause counts from when it is sent: the paused music keeps its activity until the player's
+    // own answer comes, so the pill under the pointer does not shrink for a moment.
+    if (m_playing)
+        setPausedSince(::now());
+    else
+        setPausedSince(std::nullopt);
     setPlaying(!m_playing);
     send(QStringLiteral("playpause"));
 }

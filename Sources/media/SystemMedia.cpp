@@ -1,5 +1,7 @@
 #include "media/SystemMedia.h"
 
+#include "platform/apps/AppIdentity.h"
+#include "platform/apps/DesktopEntries.h"
 #include "platform/apps/RunningApps.h"
 #include "platform/base/Clock.h"
 #include "platform/process/HelperProcess.h"
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <QMutex>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -203,8 +206,34 @@ std::optional<SystemMedia::Line> SystemMedia::decodeLine(const QByteArray& bytes
         const AppLookup* lookup = g_appLookup.load();
         if (line.owner->bundleID == kChrome && !textOf(line.object, "album").isEmpty() && lookup)
             if (auto web = lookup->firstWithBundleID(kYouTubeMusic)) line.owner = web;
+    } else {
+        // A player without a window of its own (mpv playing audio) still says who it is.
+        line.owner = playerNamed(textOf(line.object, "desktopEntry"), textOf(line.object, "identity"));
     }
     return line;
+}
+
+std::optional<SystemMedia::RunningApp> SystemMedia::playerNamed(const QString& desktopEntry, const QString& identity) {
+    if (DesktopEntries::validId(desktopEntry)) {
+        // Lines come often and name the same player: the entry is read once per id in a row.
+        static QMutex mutex;
+        static QString lastId;
+        static std::optional<DesktopEntries::Entry> lastEntry;
+        QMutexLocker locker(&mutex);
+        if (lastId != desktopEntry) {
+            lastEntry = DesktopEntries::find(desktopEntry);
+            lastId = desktopEntry;
+        }
+        if (lastEntry && !lastEntry->name.isEmpty()) {
+            const QString id = lastEntry->id;
+            return RunningApp{lastEntry->name, AppIdentity::bundleID(id).value_or(id)};
+        }
+    }
+    const QString name = identity.trimmed();
+    if (name.isEmpty()) return std::nullopt;
+    std::optional<QString> bundleID;
+    if (DesktopEntries::validId(desktopEntry)) bundleID = AppIdentity::bundleID(desktopEntry).value_or(desktopEntry);
+    return RunningApp{name.left(64), bundleID};
 }
 
 QImage SystemMedia::decodeArtwork(const QJsonValue& value) {

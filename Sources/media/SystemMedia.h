@@ -25,7 +25,7 @@ class SystemMedia : public QObject {
 
 public:
     struct State {
-        QString app; // owning application's name, or "Browser"
+        QString app; // owning application's or the player's own name, else "Browser"
         std::optional<QString> bundleID;
         QString title; // never empty in a stored state
         QString artist;
@@ -121,11 +121,15 @@ public:
     // One parsed line with the slow parts done off the main thread.
     struct Line {
         QJsonObject object;
-        QImage artwork;                  // decoded "artwork", null when absent or not a PNG/JPEG
-        QList<qint32> ancestry;          // "pid" and its ancestors, nearest first, at most 16
-        std::optional<RunningApp> owner; // the nearest regular application among them
+        QImage artwork;         // decoded "artwork", null when absent or not a PNG/JPEG
+        QList<qint32> ancestry; // "pid" and its ancestors, nearest first, at most 16
+        // The nearest regular application among them, else the player's desktop entry or identity.
+        std::optional<RunningApp> owner;
     };
     static std::optional<Line> decodeLine(const QByteArray& bytes);
+    // The player as it names itself: its desktop entry's name when one is installed, else its
+    // identity; none when it says neither.
+    static std::optional<RunningApp> playerNamed(const QString& desktopEntry, const QString& identity);
     // Strict base64 of PNG or JPEG bytes; anything else gives a null image.
     static QImage decodeArtwork(const QJsonValue& value);
     // The process and its parents (from /proc), stopping before pid 1; at most 16 entries.

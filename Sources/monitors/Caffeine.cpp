@@ -27,6 +27,7 @@ Caffeine::Caffeine(Defaults& defaults, QObject* parent) : Caffeine(defaults, Kee
 Caffeine::Caffeine(Defaults& defaults, KeepAwake& keepAwake, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_keepAwake(keepAwake) {
     connect(&keepAwake, &KeepAwake::failed, this, &Caffeine::refused);
+    connect(&keepAwake, &KeepAwake::heldChanged, this, &Caffeine::granted);
 }
 
 QString Caffeine::statusText() const {
@@ -35,22 +36,41 @@ QString Caffeine::statusText() const {
     return QStringLiteral("Until ") + QLocale().toString(m_until->toLocalTime().time(), QLocale::ShortFormat);
 }
 
-void Caffeine::start(std::optional<QDateTime> until) {
+void Caffeine::start(std::optional<QDateTime> until) { start(until, false); }
+
+void Caffeine::start(std::optional<QDateTime> until, bool announce) {
+    if (m_waiting) {
+        m_waiting = Waiting{until, announce || m_waiting->announce};
+        return;
+    }
     if (!m_active) {
         if (!m_keepAwake.available()) {
-            // Nothing would keep the display awake; ask again so that a desktop that came later counts.
-            m_keepAwake.probe();
+            // Nothing could hold the display at the last look; the request looks again, and only a
+            // hold that is granted turns this on, so a desktop service that came since counts.
+            m_waiting = Waiting{until, announce};
+            m_keepAwake.hold();
             return;
         }
         m_keepAwake.hold();
     }
+    turnOn(until, announce);
+}
+
+void Caffeine::turnOn(std::optional<QDateTime> until, bool announce) {
     setActive(true);
     setUntil(until);
     if (!until && !m_defaults.boolValue(kOnKey)) m_defaults.set(kOnKey, true);
+    if (!announce) return;
+    const QColor yellow = NamedColors::color(NamedColor::Yellow);
+    const QString text = m_until ? QStringLiteral("Caffeine until ") +
+                                       QLocale().toString(m_until->toLocalTime().time(), QLocale::ShortFormat)
+                                 : QStringLiteral("Caffeine On");
+    NotchModel::shared().flash(HUD::message("cup.and.saucer.fill", text, yellow), 1.5);
 }
 
 void Caffeine::stop() {
-    if (m_active) m_keepAwake.release();
+    if (m_active || m_waiting) m_keepAwake.release();
+    m_waiting.reset();
     setActive(false);
     setUntil(std::nullopt);
     if (m_defaults.boolValue(kOnKey)) m_defaults.set(kOnKey, false);
@@ -61,7 +81,7 @@ void Caffeine::tick() {
 }
 
 void Caffeine::toggle() {
-    if (!m_active) {
+    if (!m_active && !m_waiting) {
         keepAwake(std::nullopt);
         return;
     }
@@ -72,24 +92,28 @@ void Caffeine::toggle() {
 void Caffeine::keepAwake(std::optional<int> minutes) {
     std::optional<QDateTime> until;
     if (minutes) until = now().addSecs(qint64(*minutes) * 60);
-    start(until);
-    NotchModel& island = NotchModel::shared();
-    if (!m_active) {
-        island.flash(HUD::message("exclamationmark.triangle.fill", "Keep-awake is unavailable",
-                                  NamedColors::color(NamedColor::Orange)),
-                     1.5);
-        return;
-    }
-    const QColor yellow = NamedColors::color(NamedColor::Yellow);
-    const QString text = m_until ? QStringLiteral("Caffeine until ") +
-                                       QLocale().toString(m_until->toLocalTime().time(), QLocale::ShortFormat)
-                                 : QStringLiteral("Caffeine On");
-    island.flash(HUD::message("cup.and.saucer.fill", text, yellow), 1.5);
+    start(until, true);
+}
+
+void Caffeine::granted(bool held) {
+    if (!held || !m_waiting) return;
+    const Waiting w = *m_waiting;
+    m_waiting.reset();
+    turnOn(w.until, w.announce);
 }
 
 // The system refused the hold: ending as stop does keeps the island, the settings switch and the
 // stored wish from claiming a keep-awake that is not there.
 void Caffeine::refused() {
+    if (m_waiting) {
+        const bool announce = m_waiting->announce;
+        m_waiting.reset();
+        if (announce)
+            NotchModel::shared().flash(HUD::message("exclamationmark.triangle.fill", "Keep-awake is unavailable",
+                                                    NamedColors::color(NamedColor::Orange)),
+                                       1.5);
+        return;
+    }
     if (m_active) stop();
 }
 

@@ -43,8 +43,9 @@ public:
     void tick();
     // Stops when active, else keeps awake without end; says which on the island.
     void toggle();
-    // Keeps awake for that many minutes from now, or without end, and says so on the island. While
-    // nothing can hold the system awake it says keep-awake is unavailable instead.
+    // Keeps awake for that many minutes from now, or without end, and says so on the island. When
+    // the last look found nothing that can hold the system awake, it looks again and says so once
+    // the answer is there: on, or keep-awake is unavailable.
     void keepAwake(std::optional<int> minutes);
 
 signals:
@@ -54,10 +55,19 @@ signals:
 private:
     void setActive(bool active);
     void setUntil(std::optional<QDateTime> until);
+    void start(std::optional<QDateTime> until, bool announce);
+    void turnOn(std::optional<QDateTime> until, bool announce);
+    void granted(bool held);
     void refused();
 
     Defaults& m_defaults;
     KeepAwake& m_keepAwake;
     bool m_active = false;
     std::optional<QDateTime> m_until;
+    // A start made while no service was known, waiting for the hold's answer.
+    struct Waiting {
+        std::optional<QDateTime> until;
+        bool announce; // says on the island how it went
+    };
+    std::optional<Waiting> m_waiting;
 };

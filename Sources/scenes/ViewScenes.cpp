@@ -31,6 +31,7 @@
 #include "ui/HoverLabel.h"
 #include "ui/Look.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -242,9 +243,11 @@ QList<Scene> viewScenes() {
              settleUntil([] { return Launcher::shared().ready(); });
              auto* page = new QWidget;
              auto* centre = new QVBoxLayout(page);
-             centre->addWidget(new WheelView(WheelApp::load(Launcher::shared().apps(), RunningApps::list(),
-                                                            [](const QString& p) { return DesktopEntries::read(p); })),
-                               0, Qt::AlignCenter);
+             centre->addWidget(
+                 new WheelView(WheelApp::load(
+                     Launcher::shared().apps(), RunningApps::list(),
+                     [](const QString& p) { return DesktopEntries::read(p); }, QCoreApplication::applicationPid())),
+                 0, Qt::AlignCenter);
              w.setRoot(page);
          }},
         {"05-virtual-notch",

@@ -1,11 +1,15 @@
 #include "settings/ShortcutRecorder.h"
 
+#include "core/NamedColor.h"
 #include "core/Shortcut.h"
+#include "core/TakenShortcuts.h"
 #include "platform/files/SettingsWatch.h"
 #include "platform/x11/KeyCodes.h"
 #include "settings/SettingsHooks.h"
 #include "ui/IslandButton.h"
 #include "ui/SymbolButton.h"
+#include "ui/SymbolView.h"
+#include "ui/TextLine.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -22,6 +26,11 @@ ShortcutRecorder::ShortcutRecorder(const QString& key, const QString& fallback, 
     m_reset->setToolTip(QStringLiteral("Reset to default"));
     m_clear = new SymbolButton(QStringLiteral("xmark"), 12, QSize(18, 18), this);
     m_clear->setToolTip(QStringLiteral("Clear"));
+    // Another program holds the combination: the row says so instead of a shortcut that does nothing.
+    m_taken = new TextLine(QStringLiteral("Taken"), 11, QFont::DemiBold, NamedColors::color(NamedColor::Orange), this);
+    m_taken->setSymbol(QStringLiteral("exclamationmark.triangle.fill"));
+    m_taken->hide();
+    layout->addWidget(m_taken);
     layout->addWidget(m_main);
     layout->addWidget(m_reset);
     layout->addWidget(m_clear);
@@ -36,8 +45,11 @@ ShortcutRecorder::ShortcutRecorder(const QString& key, const QString& fallback, 
     connect(m_clear, &QAbstractButton::clicked, this, [this] { write(QString()); });
     watchSettings(
         this, {m_key}, [this] { refresh(); }, m_store);
+    connect(&TakenShortcuts::shared(), &TakenShortcuts::changed, this, [this] { refresh(); });
     refresh();
 }
+
+bool ShortcutRecorder::shownTaken() const { return !m_taken->isHidden(); }
 
 ShortcutRecorder::~ShortcutRecorder() {
     if (m_recording) {
@@ -112,4 +124,9 @@ void ShortcutRecorder::refresh() {
     m_main->updateGeometry();
     m_reset->setEnabled(v != m_fallback);
     m_clear->setEnabled(!v.isEmpty());
+    const bool taken = !m_recording && !v.isEmpty() && TakenShortcuts::shared().taken(m_key);
+    m_taken->setVisible(taken);
+    const QString why = taken ? TakenShortcuts::message(v) : QString();
+    m_taken->setToolTip(why);
+    m_main->setToolTip(why);
 }

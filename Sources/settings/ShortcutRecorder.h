@@ -6,6 +6,7 @@
 
 class IslandButton;
 class SymbolButton;
+class TextLine;
 class QKeyEvent;
 
 // Shows a global shortcut setting and records a new one. A click on the main button listens: every
@@ -13,7 +14,8 @@ class QKeyEvent;
 // and the first key with one of ⌃⌥⇧⌘ whose key a shortcut may use is stored as its display text.
 // While it listens the program lets go of its global shortcuts, so the combination reaches it
 // rather than the action bound to it; every end grabs them again. Reset puts the row's default
-// back, Clear stores "" (no shortcut). Hiding the recorder ends listening.
+// back, Clear stores "" (no shortcut). Hiding the recorder ends listening. A combination another
+// program holds is shown as taken.
 class ShortcutRecorder : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ public:
     IslandButton* mainButton() const { return m_main; }
     SymbolButton* resetButton() const { return m_reset; }
     SymbolButton* clearButton() const { return m_clear; }
+    // The row says another program holds its combination ("Taken", the reason as its tooltip).
+    bool shownTaken() const;
 
     static QString listeningText() { return QStringLiteral("Type keys…"); }
     static QString notSetText() { return QStringLiteral("Not Set"); }
@@ -47,5 +51,6 @@ private:
     IslandButton* m_main;
     SymbolButton* m_reset;
     SymbolButton* m_clear;
+    TextLine* m_taken;
     bool m_recording = false;
 };

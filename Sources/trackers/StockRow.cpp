@@ -3,6 +3,7 @@
 #include "core/Links.h"
 #include "core/NamedColor.h"
 #include "platform/base/MoneyFormat.h"
+#include "platform/x11/PanelFocus.h"
 #include "trackers/Stocks.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
@@ -257,6 +258,11 @@ void StockRow::toggleEditor() {
                             : QString());
     refresh();
     m_editor->show();
+    // The bell opens the editor to type a price: the field takes the keyboard, the panel's window
+    // first (opened by hovering, it does not have it).
+    if (PanelFocus* focus = PanelFocus::current()) focus->makeKey();
+    m_target->setFocus(Qt::OtherFocusReason);
+    m_target->selectAll();
 }
 
 void StockRow::save() {

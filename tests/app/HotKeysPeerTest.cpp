@@ -6,6 +6,7 @@
 #include "app/HotKeys.h"
 #include "core/NotchModel.h"
 #include "core/PermissionKind.h"
+#include "core/TakenShortcuts.h"
 #include "platform/base/PermissionProbe.h"
 #include "platform/files/Defaults.h"
 #include "platform/x11/GlobalHotKeys.h"
@@ -148,6 +149,25 @@ TEST(PeerHotKeysX11, DISABLED_InsideX) {
     EXPECT_NE(HotKeys::idFor("shortcut.open"), 0u);
     EXPECT_EQ(HotKeys::idFor("shortcut.clipboard"), 0u) << "taken elsewhere: unbound, and no error";
     EXPECT_NE(HotKeys::idFor("shortcut.tab.timer"), 0u) << "later bindings go on";
+    // Never silently dead: the combinations held elsewhere are known as taken and said once. The
+    // window manager keeps Alt+Space for its window menu.
+    EXPECT_TRUE(TakenShortcuts::shared().taken("shortcut.clipboard"));
+    EXPECT_TRUE(TakenShortcuts::shared().taken("shortcut.hide"));
+    EXPECT_FALSE(TakenShortcuts::shared().taken("shortcut.open"));
+    EXPECT_FALSE(TakenShortcuts::shared().taken("shortcut.tab.timer"));
+    // Openbox also keeps Ctrl+Alt+Left and Right for its desktops.
+    const QStringList taken(TakenShortcuts::shared().keys().begin(), TakenShortcuts::shared().keys().end());
+    ASSERT_TRUE(NotchModel::shared().hud());
+    const QString said = NotchModel::shared().hud()->text.value_or(QString());
+    if (taken.size() == 2)
+        EXPECT_EQ(said, "Alt+Space and Ctrl+Alt+C are used by other programs");
+    else
+        EXPECT_EQ(said, QString("Alt+Space and %1 more shortcuts are used by other programs").arg(taken.size() - 1))
+            << taken.join(' ').toStdString();
+    NotchModel::shared().flash(HUD::message("x", "other"), 1.5);
+    HotKeys::reload();
+    EXPECT_EQ(NotchModel::shared().hud()->text, "other") << "said once, not at every reload";
+    EXPECT_TRUE(TakenShortcuts::shared().taken("shortcut.clipboard"));
 
     EXPECT_FALSE(other.grab('k', XControl | XMod1)) << "⌃⌥K (command palette) is ours";
     EXPECT_FALSE(other.grab('l', XControl | XMod1)) << "⌃⌥L (launcher wheel) is ours";
@@ -217,7 +237,7 @@ TEST(PeerHotKeysX11, DISABLED_PostWhileHeld) {
         QMetaObject::invokeMethod(
             qApp, [] { SyntheticKeys::post(V, Command); }, Qt::QueuedConnection);
     };
-    ASSERT_TRUE(keys.grab(1, N, Control | Option));
+    ASSERT_EQ(keys.grab(1, N, Control | Option), HotKeyGrabber::Grab::Grabbed);
     other.key(XCB_KEY_PRESS, 0xffe3); // Control_L
     other.key(XCB_KEY_PRESS, 0xffe9); // Alt_L
     other.key(XCB_KEY_PRESS, 'n');    // held down while the action runs

@@ -1,6 +1,7 @@
 #include "app/HotKeys.h"
 #include "core/NotchModel.h"
 #include "core/Shortcut.h"
+#include "core/TakenShortcuts.h"
 #include "platform/files/Defaults.h"
 #include "platform/x11/GlobalHotKeys.h"
 #include "settings/SettingsData.h"
@@ -20,13 +21,13 @@ public:
         quint32 id;
         QString display;
     };
-    bool grab(quint32 id, quint16 keyCode, quint32 flags) override {
+    Grab grab(quint32 id, quint16 keyCode, quint32 flags) override {
         const QString display = Shortcut{keyCode, flags}.display();
-        if (takenElsewhere.contains(display)) return false;
+        if (takenElsewhere.contains(display)) return Grab::Taken;
         for (const Registration& r : registered)
-            if (r.display == display) return false;
+            if (r.display == display) return Grab::Unusable;
         registered.append({id, display});
-        return true;
+        return Grab::Grabbed;
     }
     void ungrabAll() override {
         registered.clear();
@@ -141,6 +142,43 @@ TEST_F(HotKeysTest, RefusedOrUnusableSettingsLeaveTheirActionUnbound) {
     model.close();
     press("⌃⌥N");
     EXPECT_TRUE(model.isOpen()) << "the combination runs the first binding's action";
+}
+
+// A combination another program holds is known as taken by its settings key and said on the island
+// once per combination, in the Linux desktop's words; a combination that is merely unusable (ours
+// twice, no such key) is not blamed on anyone.
+TEST_F(HotKeysTest, TakenCombinationsAreMarkedAndSaidOnce) {
+    struct Case {
+        const char* name;
+        QStringList takenElsewhere;
+        QStringList takenKeys;
+        const char* said; // nullptr: nothing new is said
+    } cases[] = {
+        {"one", {"⌥Space"}, {"shortcut.hide"}, "Alt+Space is used by another program"},
+        {"the same again", {"⌥Space"}, {"shortcut.hide"}, nullptr},
+        {"two new",
+         {"⌥Space", "⌃⌥C", "⌃⌥K"},
+         {"shortcut.hide", "shortcut.clipboard", "shortcut.palette"},
+         "Ctrl+Alt+C and Ctrl+Alt+K are used by other programs"},
+        {"three new",
+         {"⌃⌥L", "⌃⌥N", "⌃⌥⌘Return"},
+         {"shortcut.open", "shortcut.snapFull", "shortcut.launcherWheel"},
+         "Ctrl+Alt+N and 2 more shortcuts are used by other programs"},
+        {"free again", {}, {}, nullptr},
+    };
+    set("shortcut.pomodoro", "⌃⌥V"); // the same as plain paste below: ours twice, not taken
+    set("shortcut.plainPaste", "⌃⌥V");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grabber.takenElsewhere = QSet<QString>(c.takenElsewhere.begin(), c.takenElsewhere.end());
+        model.flash(HUD::message("x", "before"), 1.5);
+        HotKeys::reload();
+        const QSet<QString> keys(c.takenKeys.begin(), c.takenKeys.end());
+        EXPECT_EQ(TakenShortcuts::shared().keys(), keys);
+        ASSERT_TRUE(model.hud());
+        EXPECT_EQ(model.hud()->text, c.said ? QString::fromUtf8(c.said) : QString("before"));
+        for (const QString& key : c.takenKeys) EXPECT_EQ(HotKeys::idFor(key), 0u) << key.toStdString();
+    }
 }
 
 TEST_F(HotKeysTest, ReloadReplacesEveryRegistration) {

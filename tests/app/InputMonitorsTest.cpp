@@ -15,6 +15,9 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 class InputMonitorsTest : public ::testing::Test {
@@ -86,13 +89,41 @@ TEST_F(InputMonitorsTest, PressOutsideClosesOnlyTheOpenUnpinnedPanel) {
     EXPECT_EQ(model.lastClosed(), closedAt);
 }
 
-TEST_F(InputMonitorsTest, PressOnAnotherWindowOfOursKeepsThePanelOpen) {
-    QWidget settings;
-    settings.setGeometry(40, 300, 300, 200);
-    settings.show();
-    model.open(Tab::Home);
-    monitors.mouseDown(QPointF(100, 350));
-    EXPECT_TRUE(model.isOpen());
+// A press in another window of ours is a press outside the island, as in another program's (the
+// settings window over which the panel would stay open, covering it); only the panel's own passing
+// windows (its menus and cards) count as the panel.
+TEST_F(InputMonitorsTest, PressInAnotherWindowOfOursClosesThePanelItsOwnPopupsDoNot) {
+    panel.show();
+    ASSERT_TRUE(panel.windowHandle());
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        bool staysOpen;
+    } cases[] = {
+        {"the settings window", [] { return new QWidget; }, false},
+        {"a tool window of its own", [] { return new QWidget(nullptr, Qt::Tool); }, false},
+        {"a menu", [] { return new QWidget(nullptr, Qt::Popup); }, true},
+        {"a tooltip", [] { return new QWidget(nullptr, Qt::ToolTip); }, true},
+        {"a window the panel owns", [this] { return new QWidget(panel.view(), Qt::Tool); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window(c.make());
+        window->setGeometry(40, 300, 300, 200);
+        window->show();
+        ASSERT_TRUE(window->windowHandle());
+        model.setPinned(false);
+        model.open(Tab::Home);
+        monitors.mouseDown(QPointF(100, 350));
+        EXPECT_EQ(model.isOpen(), c.staysOpen);
+        // Pinned, nothing closes it.
+        model.open(Tab::Home);
+        model.setPinned(true);
+        monitors.mouseDown(QPointF(100, 350));
+        EXPECT_TRUE(model.isOpen());
+        model.setPinned(false);
+        model.close();
+    }
 }
 
 TEST_F(InputMonitorsTest, KeysDeliveredToThePanelFollowTheIslandRules) {
@@ -116,7 +147,7 @@ TEST_F(InputMonitorsTest, KeysDeliveredToThePanelFollowTheIslandRules) {
     EXPECT_FALSE(monitors.panelEvent(&a));
 }
 
-TEST_F(InputMonitorsTest, DigitsPasteFromTheClipboardTabUnlessATextFieldHasTheKeyboard) {
+TEST_F(InputMonitorsTest, DigitsPasteFromTheClipboardTabUnlessATextFieldHoldsText) {
     Defaults::shared().set("clipboard.pasteNumbers", true);
     QList<Clip> clips(3);
     for (int i = 0; i < 3; ++i) clips[i].text = QString::number(i);
@@ -136,10 +167,15 @@ TEST_F(InputMonitorsTest, DigitsPasteFromTheClipboardTabUnlessATextFieldHasTheKe
     QKeyEvent four(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
     EXPECT_FALSE(monitors.panelEvent(&four));
 
+    // The tab's search field takes the keyboard when the tab opens: while it is empty the digits
+    // still paste, once it holds text they are typed into it.
     auto* field = new QLineEdit(panel.view());
     field->show();
     field->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(monitors.panelState().textFocus);
+    EXPECT_TRUE(monitors.panelEvent(&two));
+    field->setText("ab");
     EXPECT_TRUE(monitors.panelState().textFocus);
     EXPECT_FALSE(monitors.panelEvent(&two));
 }

@@ -44,9 +44,9 @@ namespace {
 
 // Takes every combination, so a reload binds every stored shortcut.
 struct AcceptingGrabber : HotKeyGrabber {
-    bool grab(quint32, quint16 keyCode, quint32 flags) override {
+    Grab grab(quint32, quint16 keyCode, quint32 flags) override {
         held << Shortcut{keyCode, flags}.display();
-        return true;
+        return Grab::Grabbed;
     }
     void ungrabAll() override { held.clear(); }
     QStringList held;

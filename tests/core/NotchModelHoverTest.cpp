@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 class HapticRecorder : public HapticPerformer {
@@ -326,4 +328,91 @@ TEST_F(NotchModelHoverTest, MovesOnTheIslandRenewLastMove) {
     wait(3);
     model.mouseMoved(kOnPill + QPointF(1, 0));
     EXPECT_EQ(model.lastMove(), now());
+}
+
+// A resize the island makes itself (another tab, a header page) is never a leave: the pointer that
+// was on the open panel stays on it until it really moves out of where the panel was, and then the
+// panel closes after the usual delay. A tab or page chosen on the header row keeps the panel's
+// width (so the strip and buttons stay where they were aimed at) until the pointer leaves the row.
+TEST_F(NotchModelHoverTest, AResizeOfOurOwnIsNoLeave) {
+    QPointF pointer;
+    model.pointerLocation = [&] { return pointer; };
+    const double headerY = model.notch().height() + 20;
+    struct Case {
+        const char* name;
+        QPointF at; // where the pointer rests when the change comes
+        std::function<void()> change;
+        bool widthHeld;
+    } cases[] = {
+        {"a card's title action in an outer column", {1150, 300}, [&] { model.select(Tab::Clipboard); }, false},
+        {"the clipboard icon in the tab strip", {1150, headerY}, [&] { model.select(Tab::Clipboard); }, true},
+        {"a header button whose page is narrower", {1150, headerY}, [&] { model.show(HeaderPage::Stats); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        set("autoCollapse", true);
+        set("collapseDelay", 0.25);
+        model.open(Tab::Home);
+        pointer = c.at;
+        model.mouseMoved(pointer);
+        ASSERT_TRUE(model.hovering());
+        const QRectF before = model.hitRect();
+        ASSERT_TRUE(before.contains(c.at));
+        c.change();
+        if (c.widthHeld) {
+            EXPECT_DOUBLE_EQ(model.size().width(), before.width()) << "the strip stays under the pointer";
+            EXPECT_TRUE(model.contains(pointer));
+            // Along the row the width stays.
+            pointer += QPointF(-40, 2);
+            model.mouseMoved(pointer);
+            EXPECT_DOUBLE_EQ(model.size().width(), before.width());
+            // Down into the page: the panel takes its own width.
+            pointer = QPointF(pointer.x(), 300);
+            model.mouseMoved(pointer);
+            EXPECT_FALSE(model.heldWidth());
+        }
+        EXPECT_LT(model.size().width(), before.width());
+        ASSERT_FALSE(model.contains(pointer)) << "the narrower panel has passed the pointer";
+        // What the window system reports as the panel's edge passes (a crossing), and small moves
+        // where the panel was: no leave.
+        model.mouseMoved(pointer);
+        model.mouseMoved(pointer + QPointF(3, 4));
+        EXPECT_TRUE(model.hovering());
+        wait(5);
+        EXPECT_TRUE(model.isOpen()) << "closed under the pointer";
+        // A real move out of where it was closes it after the delay.
+        model.mouseMoved(QPointF(before.right() + 20, 300));
+        EXPECT_FALSE(model.hovering());
+        wait(0.24);
+        EXPECT_TRUE(model.isOpen());
+        wait(0.02);
+        EXPECT_FALSE(model.isOpen());
+    }
+}
+
+// The hold is only for a resize of our own: the pointer that moves onto the panel as it is now, or
+// a panel that closes, leaves nothing behind.
+TEST_F(NotchModelHoverTest, ThePointerAreaFollowsThePanelAsItIsNow) {
+    QPointF pointer(1150, 300);
+    model.pointerLocation = [&] { return pointer; };
+    set("autoCollapse", true);
+    model.open(Tab::Home);
+    model.mouseMoved(pointer);
+    model.select(Tab::Clipboard);
+    // Onto the narrower panel, then out past its edge: that is a leave, however near the old edge.
+    pointer = QPointF(756, 300);
+    model.mouseMoved(pointer);
+    EXPECT_TRUE(model.hovering());
+    model.mouseMoved(QPointF(1150, 300));
+    EXPECT_FALSE(model.hovering());
+    wait(1);
+    EXPECT_FALSE(model.isOpen());
+    // Closed by a key: the place the panel was is no island any more.
+    model.open(Tab::Home);
+    model.mouseMoved(QPointF(1150, 300));
+    model.close();
+    EXPECT_FALSE(model.holds(QPointF(1150, 300)));
+    model.mouseMoved(QPointF(1150, 300));
+    EXPECT_FALSE(model.hovering());
 }

@@ -144,6 +144,40 @@ TEST(WindowSnapX11, DISABLED_InsideX) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return fits(frame(), want); }, 5000))
         << frame().x() << "," << frame().y() << " " << frame().width() << "x" << frame().height();
 
+    // A window that was not focused before the press: another window has the focus, and the press
+    // on the first one's title bar is what focuses it. The press's window is the one that snaps.
+    WindowControl::moveResize(*window, QRect(400, 400, 500, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().topLeft() == QPoint(400, 400); }, 5000));
+    QProcess other;
+    other.start(xterm, {"-T", "snap-other", "-geometry", "30x8+40+600"});
+    std::optional<uint32_t> otherWindow;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (otherWindow = findWindow(xdotool, "snap-other")).has_value(); }, 10000));
+    ASSERT_EQ(run({"windowactivate", "--sync", QString::number(*otherWindow)}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowControl::active() == otherWindow; }, 5000));
+    const QRect g = frame();
+    const QPoint unfocusedTitle(g.center().x(), g.top() + 8);
+    // The press as the program sees it before the window manager has focused the pressed window:
+    // the active window is still the other one, yet the press names the one under the pointer.
+    snap.mouseDown(unfocusedTitle);
+    EXPECT_EQ(snap.followedWindow(), window) << "the press followed the window that had the focus";
+    snap.mouseUp(unfocusedTitle);
+    ASSERT_EQ(WindowControl::active(), otherWindow);
+    run({"mousemove", "--sync", QString::number(unfocusedTitle.x()), QString::number(unfocusedTitle.y())});
+    run({"mousedown", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snap.following(); }, 5000));
+    glide(unfocusedTitle, centre);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snap.active(); }, 5000)) << "the unfocused window's drag shows the zones";
+    const QPoint right(int(screen.center().x()) + 240, 12);
+    glide(centre, right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snap.hovered() == SnapZone::Right; }, 5000));
+    run({"mouseup", "1"});
+    const QRect wantRight = SnapZones::frame(SnapZone::Right, visible);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fits(frame(), wantRight); }, 5000))
+        << frame().x() << "," << frame().y() << " " << frame().width() << "x" << frame().height();
+    EXPECT_EQ(WindowControl::at(QPoint(60, 620)), otherWindow) << "the point names the window shown there";
+
+    other.kill();
+    other.waitForFinished(3000);
     term.kill();
     term.waitForFinished(3000);
 }

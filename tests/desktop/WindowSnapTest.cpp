@@ -125,7 +125,7 @@ TEST(WindowDragSnap, NoWindowNeverArms) {
     // Without a window remembered at the press (snapping off, no X11), drags show nothing.
     WindowDragSnap& snap = WindowDragSnap::shared();
     snap.islandScreen = [] { return kScreen; };
-    snap.mouseDown();
+    snap.mouseDown({960, 10});
     snap.dragged({960, 10});
     EXPECT_FALSE(snap.active());
     EXPECT_EQ(snap.hovered(), std::nullopt);

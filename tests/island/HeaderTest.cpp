@@ -100,6 +100,31 @@ TEST_F(HeaderTest, NarrowHeaderKeepsMoreActionsPinPrivacyAndLock) {
     EXPECT_TRUE(h.strip()->labeledTabs().isEmpty());
 }
 
+// Whatever the panel's width (the clipboard tab's is the narrowest), the tab strip and the battery
+// capsule never overlap: in a row too narrow for both the capsule gives way, and it comes back as
+// soon as there is room.
+TEST_F(HeaderTest, TheBatteryCapsuleNeverCoversTheStrip) {
+    struct Case {
+        int width;
+        bool battery;
+    } cases[] = {{368, false}, {620, true}, {802, true}, {1200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Header& h = header(c.width);
+        const QRect strip = h.strip()->geometry();
+        EXPECT_LE(strip.right(), c.width - 1);
+        if (c.battery) {
+            ASSERT_FALSE(h.battery()->isHidden());
+            EXPECT_LT(strip.right(), h.battery()->geometry().left()) << "the strip runs under the battery";
+        } else {
+            EXPECT_TRUE(h.battery()->isHidden());
+        }
+        for (QWidget* w : h.findChildren<QWidget*>())
+            if (w->parentWidget() == &h && w != h.strip() && w->isVisibleTo(&h) && w->width() > 0)
+                EXPECT_FALSE(w->geometry().intersects(strip)) << w->metaObject()->className();
+    }
+}
+
 TEST_F(HeaderTest, TabStripVariantsAndSelection) {
     set("header.tabLabels", "All Tabs");
     Header& h = header(3000);

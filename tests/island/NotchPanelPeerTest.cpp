@@ -10,6 +10,7 @@
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
 #include "platform/x11/X11.h"
+#include "support/HoveredPanel.h"
 #include "support/OffMain.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
@@ -186,19 +187,10 @@ TEST(PeerNotchPanelX11, DISABLED_ClosesWhenAWarpedPointerLeaves) {
     d.set("autoCollapse", true);
     d.set("collapseDelay", 0.3);
     NotchModel& model = NotchModel::shared();
-    model.close();
-    NotchPanel panel(model);
-    InputMonitors monitors(&panel, model);
-    QPointF seen;
-    monitors.mouseMoved = [&](QPointF p) {
-        seen = p;
-        model.mouseMoved(p);
-    };
-    QString why;
-    ASSERT_TRUE(monitors.start(&why)) << why.toStdString();
-    ASSERT_TRUE(NotchPlacement::place(&panel, model));
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    HoveredPanel hovered(model);
+    ASSERT_TRUE(hovered.start());
+    NotchPanel& panel = hovered.panel;
+    const QPointF& seen = hovered.seen;
 
     // xdotool's mousemove warps the pointer: no device moved, so the server sends no raw motion,
     // only what a window it enters or leaves is told. Onto the pill, then down the screen, as a user

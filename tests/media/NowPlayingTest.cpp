@@ -373,6 +373,49 @@ TEST_F(NowPlayingModel, ShowsActivityForThirtySecondsOfPause) {
     EXPECT_FALSE(np->showsActivity()); // nothing shown
 }
 
+// A pause sent from the island counts from the moment it is sent: the activity stays, so the pill
+// and peek under the pointer keep their size until the player answers, scripted and remote alike.
+TEST_F(NowPlayingModel, APauseSentKeepsTheActivityBeforeThePlayerAnswers) {
+    for (const bool remote : {true, false}) {
+        SCOPED_TRACE(remote ? "remote player" : "scripted player");
+        if (remote) {
+            systemState = stream("mpv", "mpv", "Song");
+        } else {
+            systemState.reset();
+            scripting.spotify = true;
+            scripting.setState(Player::Spotify, track("Song"));
+        }
+        poll();
+        ASSERT_TRUE(np->playing());
+        ASSERT_TRUE(np->showsActivity());
+        QSignalSpy changes(np.get(), &NowPlaying::showsActivityChanged);
+        np->playPause();
+        EXPECT_FALSE(np->playing());
+        EXPECT_TRUE(np->showsActivity());
+        ASSERT_TRUE(np->pausedSince());
+        EXPECT_EQ(*np->pausedSince(), now());
+        EXPECT_EQ(changes.size(), 0);
+        // Its answer keeps the moment the pause was sent.
+        if (remote) systemState->playing = false;
+        clock.clock.advance(2);
+        if (remote) {
+            poll();
+            ASSERT_TRUE(np->pausedSince());
+            EXPECT_EQ(*np->pausedSince(), now().addSecs(-2));
+        }
+        EXPECT_TRUE(np->showsActivity());
+        np->playPause();
+        EXPECT_TRUE(np->playing());
+        EXPECT_FALSE(np->pausedSince());
+        EXPECT_TRUE(np->showsActivity());
+        EXPECT_EQ(changes.size(), 0);
+        if (remote) systemState->playing = true;
+        scripting.spotify = false;
+        systemState.reset();
+        poll();
+    }
+}
+
 TEST_F(NowPlayingModel, WhatCountsAsATrackChange) {
     struct Case {
         const char* name;

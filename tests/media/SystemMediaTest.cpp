@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -364,6 +365,58 @@ TEST(SystemMedia, ChromeWithAnAlbumIsTheYouTubeMusicWebApp) {
     }
 }
 
+// A player no regular application owns (mpv playing audio has no window) is named by its desktop
+// entry, else by its identity; only a player that says neither is the browser fallback. A regular
+// owner still wins over what the player says.
+TEST(SystemMedia, APlayerWithoutAWindowIsNamedByItsOwnNames) {
+    const qint32 self = ::getpid();
+    QTemporaryDir data;
+    QDir().mkpath(data.path() + "/applications");
+    QFile entry(data.path() + "/applications/org.example.Tune.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Tune Player\nExec=tune %U\n");
+    entry.close();
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME"), savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(data.path() + "/none"));
+    struct Case {
+        const char* name;
+        bool regularOwner;
+        QString desktopEntry, identity;
+        QString app;
+        std::optional<QString> bundleID;
+    } cases[] = {
+        {"identity only", false, "", "mpv", "mpv", std::nullopt},
+        {"installed desktop entry", false, "org.example.Tune", "Tune", "Tune Player", QString("org.example.Tune")},
+        {"entry not installed: identity", false, "org.example.Gone", "Gone Player", "Gone Player",
+         QString("org.example.Gone")},
+        {"an entry id that is a path is not read", false, "../../etc/passwd", "Safe", "Safe", std::nullopt},
+        {"blank identity", false, "", "  ", "Browser", std::nullopt},
+        {"a regular owner wins", true, "org.example.Tune", "mpv", "Player", QString("org.example.Player")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppLookupGuard guard({[&](qint32 pid) -> std::optional<SystemMedia::RunningApp> {
+                                  if (c.regularOwner && pid == self)
+                                      return SystemMedia::RunningApp{"Player", QString("org.example.Player")};
+                                  return std::nullopt;
+                              },
+                              {}});
+        QJsonObject line{{"pid", self}, {"playing", 1}, {"title", "Song"}};
+        if (!c.desktopEntry.isEmpty()) line["desktopEntry"] = c.desktopEntry;
+        if (!c.identity.isEmpty()) line["identity"] = c.identity;
+        QTemporaryDir dir;
+        SystemMedia media(printing(dir, {json(line)}));
+        Reports reports(media);
+        media.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.states.empty(); }, 3000));
+        EXPECT_EQ(reports.states[0].app, c.app);
+        EXPECT_EQ(reports.states[0].bundleID, c.bundleID);
+    }
+    qputenv("XDG_DATA_HOME", savedHome);
+    qputenv("XDG_DATA_DIRS", savedDirs);
+}
+
 // The child gets a parent-death signal and neither PERL* variables nor our standard input.
 TEST(SystemMedia, TheHelperDiesWithUsAndRunsClean) {
     QTemporaryDir dir;
@@ -457,7 +510,7 @@ TEST_F(PeerSystemMedia, StateIsFilledWithinASecond) {
     EXPECT_EQ(media.state()->title, "Song");
     EXPECT_EQ(media.state()->artist, "A");
     EXPECT_TRUE(media.state()->playing);
-    EXPECT_EQ(media.state()->app, "Browser") << "no application lookup installed";
+    EXPECT_EQ(media.state()->app, "Fake Player") << "no application lookup installed: the player's own identity";
 
     const qint64 pid = *media.process();
     media.terminate();

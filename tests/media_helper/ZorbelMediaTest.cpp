@@ -103,8 +103,10 @@ TEST_F(PeerMediaHelper, FirstLineWithinASecondCarriesThePlayersState) {
     EXPECT_DOUBLE_EQ(o.value("rate").toDouble(), 1.0);
     EXPECT_NEAR(o.value("timestamp").toDouble(), before, 2.0);
     EXPECT_EQ(QByteArray::fromBase64(o.value("artwork").toString().toLatin1()), art);
-    const QSet<QString> allowed{"pid",      "playing", "title", "artist",    "album",
-                                "duration", "elapsed", "rate",  "timestamp", "artwork"};
+    EXPECT_EQ(o.value("identity").toString(), "Fake Player");
+    EXPECT_FALSE(o.contains("desktopEntry")) << "the player names none";
+    const QSet<QString> allowed{"pid",     "playing",   "title",   "artist",   "album",        "duration",
+                                "elapsed", "timestamp", "artwork", "identity", "desktopEntry", "rate"};
     for (const QString& key : o.keys()) EXPECT_TRUE(allowed.contains(key)) << key.toStdString();
 }
 
@@ -223,6 +225,21 @@ TEST_F(PeerMediaHelper, ThePlayingPlayerWinsAndASendReachesIt) {
     ASSERT_TRUE(toggle.finish(3000));
     EXPECT_TRUE(newer.waitFor(QStringLiteral("call PlayPause"), 2000));
     EXPECT_EQ(older.calls(), QStringList{"Next"});
+}
+
+// The line carries the player's own names from its root interface, so a player without a window
+// can still be named.
+TEST_F(PeerMediaHelper, TheLineCarriesThePlayersIdentityAndDesktopEntry) {
+    FakePlayer player(QStringLiteral("mpv"));
+    LUMBRA_REQUIRE_PLAYER(player);
+    ASSERT_TRUE(player.command(R"({"root":{"Identity":"mpv","DesktopEntry":"mpv"}})"));
+    ASSERT_TRUE(player.command(playingCommand("Audio only")));
+    Helper helper("zorbel_media_stream");
+    const auto line = helper.nextLine(1000);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->value("title").toString(), "Audio only");
+    EXPECT_EQ(line->value("identity").toString(), "mpv");
+    EXPECT_EQ(line->value("desktopEntry").toString(), "mpv");
 }
 
 TEST_F(PeerMediaHelper, SignalsFromAConnectionWithoutAPlayerNameAreIgnored) {

@@ -234,19 +234,82 @@ TEST_F(KeepAwakePeers, NoServiceMeansInactiveAndSaidSo) {
     EXPECT_FALSE(k->available());
     Caffeine c(d, *k);
     QSignalSpy changes(&c, &Caffeine::activeChanged);
+    QSignalSpy probes(k.get(), &KeepAwake::probeDone);
     c.keepAwake(30);
     EXPECT_FALSE(c.active());
+    // The request looks again before it says no.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hud() && hud()->text == "Keep-awake is unavailable"; }, 5000));
+    EXPECT_EQ(probes.count(), 1);
+    EXPECT_FALSE(c.active());
     EXPECT_FALSE(c.until());
-    ASSERT_TRUE(hud());
-    EXPECT_EQ(hud()->text, "Keep-awake is unavailable");
     EXPECT_EQ(hud()->tint, NamedColors::color(NamedColor::Orange));
     NotchModel::shared().flash(HUD::message("x", "other"), 1.5);
     c.toggle();
-    EXPECT_EQ(hud()->text, "Keep-awake is unavailable");
     EXPECT_FALSE(c.active());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hud() && hud()->text == "Keep-awake is unavailable"; }, 5000));
+    EXPECT_FALSE(c.active());
+    EXPECT_FALSE(k->held());
     // A start without effect does not record the wish.
     EXPECT_FALSE(d.boolValue("caffeine.on"));
     EXPECT_EQ(changes.count(), 0);
+}
+
+// A service that comes after the last look serves the very next request, the screen saver and
+// logind alike; while nothing was known the model does not claim to be on before the hold is there.
+TEST_F(KeepAwakePeers, AServiceThatAppearsAfterTheLastLookServesTheFirstRequest) {
+    for (const bool viaSaver : {true, false}) {
+        SCOPED_TRACE(viaSaver ? "screen saver" : "logind");
+        KeepAwake k(KeepAwake::Buses{conn, conn});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return k.probed(); }, 5000));
+        ASSERT_FALSE(k.available());
+        if (viaSaver)
+            startSaver();
+        else
+            startLogind();
+        Caffeine c(d, k);
+        QSignalSpy changes(&c, &Caffeine::activeChanged);
+        c.toggle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.active(); }, 5000));
+        EXPECT_TRUE(k.held());
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_TRUE(d.boolValue("caffeine.on"));
+        ASSERT_TRUE(hud());
+        EXPECT_EQ(hud()->text, "Caffeine On");
+        if (viaSaver)
+            EXPECT_EQ(saverCalls("Inhibit").size(), 1);
+        else
+            EXPECT_EQ(inhibitors(), QStringList{"idle Lumbra Lumbra Caffeine block"});
+        c.toggle();
+        EXPECT_FALSE(c.active());
+        EXPECT_FALSE(k.held());
+        for (auto& p : mocks) {
+            p->terminate();
+            p->waitForFinished(3000);
+        }
+        mocks.clear();
+        const QString gone = viaSaver ? kSaver : kLogind;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.interface()->isServiceRegistered(gone).value(); }, 10000));
+    }
+}
+
+// A service that was there at the last look but has gone since: the request looks again and uses
+// the one that is there now.
+TEST_F(KeepAwakePeers, ARequestWhoseServiceWentAwayLooksAgain) {
+    startSaver();
+    KeepAwake k(KeepAwake::Buses{conn, conn});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return k.probed(); }, 5000));
+    ASSERT_TRUE(k.available());
+    mocks.back()->terminate();
+    mocks.back()->waitForFinished(3000);
+    mocks.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.interface()->isServiceRegistered(kSaver).value(); }, 10000));
+    startLogind();
+    QSignalSpy failed(&k, &KeepAwake::failed);
+    k.hold();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return k.held(); }, 5000));
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(inhibitors(), QStringList{"idle Lumbra Lumbra Caffeine block"});
+    k.release();
 }
 
 // A start before the first probe has answered, or one the screen saver refuses, turns active only

@@ -74,13 +74,14 @@ class Player(dbus.service.Object):
             "CanControl": dbus.Boolean(True),
             "Metadata": dbus.Dictionary({}, signature="sv"),
         }
+        self.root = {"Identity": dbus.String("Fake Player")}
 
     @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
     def Get(self, interface, name):
         if interface == PLAYER and name in self.props:
             return self.props[name]
-        if interface == ROOT and name == "Identity":
-            return dbus.String("Fake Player")
+        if interface == ROOT and name in self.root:
+            return self.root[name]
         raise dbus.exceptions.DBusException("no such property", name="org.freedesktop.DBus.Error.InvalidArgs")
 
     @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
@@ -88,7 +89,7 @@ class Player(dbus.service.Object):
         if interface == PLAYER:
             return dbus.Dictionary(self.props, signature="sv")
         if interface == ROOT:
-            return dbus.Dictionary({"Identity": dbus.String("Fake Player")}, signature="sv")
+            return dbus.Dictionary(self.root, signature="sv")
         return dbus.Dictionary({}, signature="sv")
 
     @dbus.service.method(PROPS, in_signature="ssv")
@@ -151,6 +152,8 @@ def main():
         cmd = json.loads(line)
         for key, value in cmd.get("set", {}).items():
             player.props[key] = typed(key, value)
+        for key, value in cmd.get("root", {}).items():
+            player.root[key] = dbus.String(value)
         names = cmd.get("emit")
         if names:
             if names is True:

@@ -2,6 +2,7 @@
 // rows, the home preview and the shortcut recorder, as real widgets offscreen.
 #include "core/HomeLayout.h"
 #include "core/Shortcut.h"
+#include "core/TakenShortcuts.h"
 #include "platform/files/Defaults.h"
 #include "platform/x11/KeyCodes.h"
 #include "settings/AddCardButton.h"
@@ -541,6 +542,32 @@ TEST_F(SettingsControls, TheRecorderStoresTheFirstCombinationWithAModifier) {
         // Stored in its own form, shown the desktop's way.
         if (!c.stillRecording) EXPECT_EQ(recorder->mainButton()->text(), Shortcut::desktopText(c.stored));
     }
+}
+
+// A shortcut another program holds is shown as taken in its row, with the reason; not while a new
+// one is typed in, not once it is cleared, and no more once it is free again.
+TEST_F(SettingsControls, TheRecorderShowsACombinationAnotherProgramHolds) {
+    d.set("t.shortcut", QString("⌥Space"));
+    QWidget window;
+    auto* recorder = new ShortcutRecorder("t.shortcut", "⌃⌥N", &window, d);
+    window.show();
+    EXPECT_FALSE(recorder->shownTaken());
+    TakenShortcuts::shared().set({"t.shortcut"});
+    EXPECT_TRUE(recorder->shownTaken());
+    EXPECT_EQ(recorder->mainButton()->toolTip(), "Alt+Space is used by another program");
+    {
+        CountingHooks hooks;
+        recorder->startRecording();
+        EXPECT_FALSE(recorder->shownTaken()) << "typing a new one";
+        recorder->stopRecording();
+    }
+    EXPECT_TRUE(recorder->shownTaken());
+    d.set("t.shortcut", QString());
+    EXPECT_FALSE(recorder->shownTaken()) << "cleared: nothing to be taken";
+    d.set("t.shortcut", QString("⌥Space"));
+    TakenShortcuts::shared().set({});
+    EXPECT_FALSE(recorder->shownTaken());
+    EXPECT_TRUE(recorder->mainButton()->toolTip().isEmpty());
 }
 
 TEST_F(SettingsControls, TheRecorderSwallowsMenuShortcutsAndStopsWhenHidden) {

@@ -100,7 +100,20 @@ void KeepAwake::answerProbe(bool saver, bool logind) {
 
 void KeepAwake::hold() {
     m_wanted = true;
+    if (m_asking || held()) return;
+    m_rechecked = false;
+    m_sawGone = false;
+    // Nothing was there at the last look: a service may have come since, so look again first.
+    if (m_probed && !available()) {
+        recheck();
+        return;
+    }
     inhibit();
+}
+
+void KeepAwake::recheck() {
+    m_rechecked = true;
+    probe();
 }
 
 void KeepAwake::release() {
@@ -126,7 +139,10 @@ void KeepAwake::inhibit() {
     whenAnswered(m_buses->screensaver.asyncCall(m, kCallTimeoutMs), this, [this](QDBusPendingCallWatcher& w) {
         const QDBusPendingReply<uint> reply = w;
         if (reply.isError()) {
-            if (absent(reply.error())) m_saverThere = false;
+            if (absent(reply.error())) {
+                m_saverThere = false;
+                m_sawGone = true;
+            }
             inhibitWithLogind();
             return;
         }
@@ -148,7 +164,10 @@ void KeepAwake::inhibitWithLogind() {
     whenAnswered(m_buses->logind.asyncCall(m, kCallTimeoutMs), this, [this](QDBusPendingCallWatcher& w) {
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = w;
         if (reply.isError() || !reply.value().isValid()) {
-            if (reply.isError() && absent(reply.error())) m_logindThere = false;
+            if (reply.isError() && absent(reply.error())) {
+                m_logindThere = false;
+                m_sawGone = true;
+            }
             fail();
             return;
         }
@@ -160,6 +179,11 @@ void KeepAwake::inhibitWithLogind() {
 void KeepAwake::fail() {
     m_asking = false;
     if (!m_wanted) return;
+    // A service this request counted on went away; another may have come since the last look.
+    if (m_sawGone && !m_rechecked) {
+        recheck();
+        return;
+    }
     m_wanted = false;
     emit failed();
 }

@@ -33,7 +33,8 @@ public:
     // Asks the buses again which service is there, in the background.
     void probe();
 
-    // One inhibition however often it is asked for; the answer comes later.
+    // One inhibition however often it is asked for; the answer comes later. A request made while
+    // the last look found no service looks again before it gives up.
     void hold();
     // A release before the answer releases as soon as the answer comes.
     void release();
@@ -51,6 +52,8 @@ private:
     void setBuses(const Buses& buses);
     void answerProbe(bool saver, bool logind);
     void inhibit();
+    // Asks the buses again within the same request, once.
+    void recheck();
     void inhibitWithLogind();
     void fail();
     void setHeld(bool viaSaver);
@@ -65,6 +68,8 @@ private:
 
     bool m_wanted = false;
     bool m_asking = false;
+    bool m_rechecked = false;
+    bool m_sawGone = false; // a call of this request found its service gone
     bool m_standIn = false;
     enum class Held { None, Saver, Logind, StandIn };
     Held m_held = Held::None;

@@ -55,26 +55,27 @@ GlobalHotKeys::~GlobalHotKeys() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool GlobalHotKeys::grab(quint32 id, quint16 keyCode, quint32 flags) {
+HotKeyGrabber::Grab GlobalHotKeys::grab(quint32 id, quint16 keyCode, quint32 flags) {
     xcb_connection_t* c = X11::connection();
-    if (!m_available || !c) return false;
+    if (!m_available || !c) return Grab::Unusable;
     const std::optional<quint32> sym = KeyCodes::keysym(keyCode);
-    if (!sym) return false;
+    if (!sym) return Grab::Unusable;
     const quint8 keycode = X11Keyboard::keycodeFor(*sym);
-    if (keycode == 0) return false;
+    if (keycode == 0) return Grab::Unusable;
     const quint16 modifiers = KeyCodes::grabModifiers(flags);
-    if (m_table.contains(keycode, modifiers)) return false;
+    if (m_table.contains(keycode, modifiers)) return Grab::Unusable;
 
     const QList<quint16> variants = m_table.variants(modifiers);
     QList<xcb_void_cookie_t> cookies;
     for (quint16 v : variants)
         cookies << xcb_grab_key_checked(c, 0, m_root, v, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    bool refused = false;
+    bool refused = false, taken = false;
     for (const xcb_void_cookie_t& cookie : cookies) {
         if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
-            // BadAccess (another client holds the combination) is the usual refusal; any other
-            // error leaves the combination just as unusable.
+            // BadAccess: another client holds the combination. Any other error leaves it just as
+            // unusable, but nobody else is to blame.
             refused = true;
+            if (error->error_code == XCB_ACCESS) taken = true;
             std::free(error);
         }
     }
@@ -82,10 +83,10 @@ bool GlobalHotKeys::grab(quint32 id, quint16 keyCode, quint32 flags) {
         // Ungrabbing touches only this client's grabs, so the other program keeps its own.
         for (quint16 v : variants) xcb_ungrab_key(c, keycode, m_root, v);
         xcb_flush(c);
-        return false;
+        return taken ? Grab::Taken : Grab::Unusable;
     }
     m_table.add(id, keycode, modifiers);
-    return true;
+    return Grab::Grabbed;
 }
 
 void GlobalHotKeys::ungrabAll() {

@@ -13,9 +13,13 @@
 class HotKeyGrabber {
 public:
     virtual ~HotKeyGrabber() = default;
-    // Registers the combination of a key code and modifier flags under the id. False when the
-    // combination cannot be had (taken by another program or by another id, no such key, no X11).
-    virtual bool grab(quint32 id, quint16 keyCode, quint32 flags) = 0;
+    enum class Grab {
+        Grabbed,
+        Taken,    // another program holds the combination
+        Unusable, // registered under another id already, no such key, no X11
+    };
+    // Registers the combination of a key code and modifier flags under the id.
+    virtual Grab grab(quint32 id, quint16 keyCode, quint32 flags) = 0;
     virtual void ungrabAll() = 0;
     // Called on the main thread from inside the key event with the id of a pressed combination.
     std::function<void(quint32 id)> onPressed;
@@ -26,7 +30,7 @@ public:
 
 // Global hot keys as passive key grabs on the root window through Qt's X connection, each with the
 // four lock-key variants. BadAccess on any variant means another client owns the combination; it
-// then stays unbound. Without X11 every grab fails.
+// then stays unbound and is reported as taken. Without X11 every grab fails.
 class GlobalHotKeys : public QObject, public QAbstractNativeEventFilter, public HotKeyGrabber {
     Q_OBJECT
 public:
@@ -34,7 +38,7 @@ public:
     ~GlobalHotKeys() override;
 
     bool available() const { return m_available; }
-    bool grab(quint32 id, quint16 keyCode, quint32 flags) override;
+    Grab grab(quint32 id, quint16 keyCode, quint32 flags) override;
     void ungrabAll() override;
 
     // Ends the keyboard grab that a pressed combination starts, so keys posted by its action reach

@@ -16,6 +16,31 @@ using X11::cardinals;
 
 bool spans(int start, int end, int from, int to) { return start <= to && end >= from; }
 
+bool ours(uint32_t window) {
+    const QList<uint32_t> pid = cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 1);
+    return !pid.isEmpty() && pid.first() == uint32_t(getpid());
+}
+
+// The managed window inside a window manager's frame: the frame itself, or a descendant a few
+// levels down (frames nest the client in a handful of windows).
+std::optional<uint32_t> clientIn(xcb_connection_t* c, uint32_t top, const QList<uint32_t>& clients) {
+    QList<uint32_t> level{top};
+    for (int depth = 0; depth < 4 && !level.isEmpty(); ++depth) {
+        QList<uint32_t> next;
+        for (const uint32_t w : level) {
+            if (clients.contains(w)) return w;
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+            if (!tree) continue;
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            const int count = xcb_query_tree_children_length(tree);
+            for (int i = 0; i < count && next.size() < 64; ++i) next << children[i];
+            std::free(tree);
+        }
+        level = next;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<uint32_t> active() {
@@ -23,9 +48,26 @@ std::optional<uint32_t> active() {
     const QList<uint32_t> w = cardinals(X11::rootWindow(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1);
     if (w.isEmpty() || w.first() == XCB_WINDOW_NONE) return std::nullopt;
     // Our own panels are not the user's windows to tile.
-    const QList<uint32_t> pid = cardinals(w.first(), "_NET_WM_PID", XCB_ATOM_CARDINAL, 1);
-    if (!pid.isEmpty() && pid.first() == uint32_t(getpid())) return std::nullopt;
+    if (ours(w.first())) return std::nullopt;
     return w.first();
+}
+
+std::optional<uint32_t> at(QPoint point) {
+    if (!X11::available()) return std::nullopt;
+    xcb_connection_t* c = X11::connection();
+    const uint32_t root = X11::rootWindow();
+    // The root's child at that point is the top-most top-level window there: a frame, or the
+    // client itself under a window manager that does not reparent.
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, root, root, int16_t(point.x()), int16_t(point.y())), nullptr);
+    if (!t) return std::nullopt;
+    const uint32_t top = t->child;
+    std::free(t);
+    if (top == XCB_WINDOW_NONE) return std::nullopt;
+    const QList<uint32_t> clients = cardinals(root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, 4096);
+    const std::optional<uint32_t> client = clientIn(c, top, clients);
+    if (!client || ours(*client)) return std::nullopt;
+    return client;
 }
 
 std::optional<QRect> frame(uint32_t window) {

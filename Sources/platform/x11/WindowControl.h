@@ -12,6 +12,10 @@ namespace WindowControl {
 
 // The window manager's active window; none without one, when it is one of ours, or without X11.
 std::optional<uint32_t> active();
+// The user's window (one the window manager lists) shown at that root point, top-most; none over
+// the desktop, over one of ours, or without X11. Asked at a press, it names the window the press
+// is on before the window manager has focused it.
+std::optional<uint32_t> at(QPoint point);
 // The window's frame: its client area in root coordinates grown by _NET_FRAME_EXTENTS.
 std::optional<QRect> frame(uint32_t window);
 // Leaves maximised and full-screen states, then asks the window manager to give the window this

@@ -24,7 +24,6 @@ public:
     OrbPanel() : KeyPanel(Qt::WindowDoesNotAcceptFocus) {
         setObjectName(QStringLiteral("ActivityOrb"));
         setWindowTitle(QStringLiteral("Activity"));
-        setAttribute(Qt::WA_TranslucentBackground);
         setFloating(true);
         setFixedSize(kSide, kSide);
         auto* rings = new ActivityRings(kRings, this);

@@ -188,7 +188,7 @@ void registerActions() {
             const int answer = Alerts::info(
                 QStringLiteral("Clear Screen Time history?"),
                 QStringLiteral(
-                    "Every app's recorded time on this Mac is forgotten. Clicks, keys and pointer travel stay."),
+                    "Every app's recorded time on this computer is forgotten. Clicks, keys and pointer travel stay."),
                 {QStringLiteral("Clear"), QStringLiteral("Cancel")});
             if (answer != 1000) return;
             ActivityTracker::shared().clearScreenTime();

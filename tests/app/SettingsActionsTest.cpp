@@ -310,8 +310,9 @@ TEST_F(SettingsActionsTest, EachBuiltTitleHasItsEffect) {
          [&] {
              ASSERT_EQ(alerts.asked.size(), 1);
              EXPECT_EQ(alerts.asked[0].title, "Clear Screen Time history?");
-             EXPECT_EQ(alerts.asked[0].text,
-                       "Every app's recorded time on this Mac is forgotten. Clicks, keys and pointer travel stay.");
+             EXPECT_EQ(
+                 alerts.asked[0].text,
+                 "Every app's recorded time on this computer is forgotten. Clicks, keys and pointer travel stay.");
              EXPECT_EQ(alerts.asked[0].buttons, (QStringList{"Clear", "Cancel"}));
              EXPECT_EQ(ActivityTracker::shared().today().apps.value("XTerm"), 5) << "cancelled";
              EXPECT_EQ(hudText(), "");

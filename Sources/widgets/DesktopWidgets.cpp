@@ -3,17 +3,15 @@
 #include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
 #include "platform/x11/DesktopLayer.h"
+#include "platform/x11/DragPlace.h"
 #include "platform/x11/TranslucentWindow.h"
-#include "platform/x11/X11.h"
 #include "widgets/DesktopWidget.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QMoveEvent>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace DesktopWidgets {
@@ -47,65 +45,36 @@ public:
             path.addRoundedRect(QRectF(0, 0, s.width(), s.height()), DesktopWidget::kCorner, DesktopWidget::kCorner);
             return std::optional<QRegion>(TranslucentWindow::regionOf(path));
         });
-        // A window made anew for a compositor change is no drag: it goes back where it was put.
-        connect(m_translucent, &TranslucentWindow::recreated, this, [this] {
-            m_dragging = false;
-            move(m_placed);
-            DesktopLayer::prepare(winId());
-        });
-        m_save.setSingleShot(true);
-        m_save.setInterval(300);
-        m_save.callOnTimeout(this, [this] {
-            // Still held: the drag goes on.
-            if (X11::pointerButtonHeld()) return m_save.start();
-            m_dragging = false;
-            store();
-        });
+        // Window properties go again on a window made anew for a compositor change; it goes back
+        // where it was put, and only the user's drags store a place.
+        connect(m_translucent, &TranslucentWindow::recreated, this, [this] { DesktopLayer::prepare(winId()); });
+        m_drag = new DragPlace(this);
+        connect(m_drag, &DragPlace::rested, this,
+                [this](const QPoint& at) { Defaults::shared().set(frameKey(m_id), frameText(QRect(at, size()))); });
     }
-    ~WidgetWindow() override { saveNow(); }
+    ~WidgetWindow() override { m_drag->flush(); }
 
-    void place(const QPoint& at) {
-        m_placed = at;
-        move(at);
-    }
+    void place(const QPoint& at) { m_drag->place(at); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-            m_dragging = true;
+            m_drag->pressed();
         return QWidget::eventFilter(watched, e);
     }
     void showEvent(QShowEvent* e) override {
         QWidget::showEvent(e);
         DesktopLayer::prepare(winId());
     }
-    void moveEvent(QMoveEvent* e) override {
-        QWidget::moveEvent(e);
-        // Only a drag the user began places the widget; the window manager's and the server's own
-        // moves (a frame taken, a window made anew) never do. A drag moves it many times a second:
-        // the place is stored once it rests.
-        if (!m_dragging || m_translucent->recreating() || !isVisible() || pos() == m_placed) return;
-        m_placed = pos();
-        m_save.start();
-    }
     void hideEvent(QHideEvent* e) override {
-        saveNow();
+        m_drag->flush();
         QWidget::hideEvent(e);
     }
 
 private:
-    void store() { Defaults::shared().set(frameKey(m_id), frameText(QRect(m_placed, size()))); }
-    void saveNow() {
-        if (!m_save.isActive()) return;
-        m_save.stop();
-        store();
-    }
-
     QString m_id;
     TranslucentWindow* m_translucent;
-    QPoint m_placed;
-    bool m_dragging = false; // a left press on the widget began a drag that has not come to rest
-    QTimer m_save;
+    DragPlace* m_drag;
 };
 
 QHash<QString, QWidget*>& open() {

@@ -4,7 +4,7 @@
 #include "core/ClockText.h"
 #include "platform/audio/Sounds.h"
 #include "platform/files/Defaults.h"
-#include "platform/x11/Compositing.h"
+#include "platform/x11/TranslucentWindow.h"
 #include "ui/IslandButton.h"
 #include "ui/Look.h"
 #include "ui/SymbolView.h"
@@ -54,11 +54,9 @@ bool flag(const QString& key, bool fallback) {
 
 } // namespace
 
-MeetingAlertView::MeetingAlertView(const QString& title, const QDateTime& start, const std::optional<QUrl>& url,
-                                   bool translucent)
-    : m_title(title), m_start(start), m_url(url), m_translucent(translucent), m_shownAt(now()) {
+MeetingAlertView::MeetingAlertView(const QString& title, const QDateTime& start, const std::optional<QUrl>& url)
+    : m_title(title), m_start(start), m_url(url), m_window(new TranslucentWindow(this)), m_shownAt(now()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    if (translucent) setAttribute(Qt::WA_TranslucentBackground);
     setFloating(true);
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(title);
@@ -143,11 +141,13 @@ void MeetingAlertView::keyPressEvent(QKeyEvent* event) {
     KeyPanel::keyPressEvent(event);
 }
 
+bool MeetingAlertView::translucent() const { return m_window->alpha(); }
+
 void MeetingAlertView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // Without a compositor a translucent window would be black anyway; then it is black at once.
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), Look::black(m_translucent ? 0.82 : 1));
+    p.fillRect(rect(), Look::black(translucent() ? 0.82 : 1));
 }
 
 namespace MeetingAlert {
@@ -172,9 +172,8 @@ void show(const QString& title, const QDateTime& start, const std::optional<QUrl
     dismiss();
     State& s = state();
     const QList<QRect> screens = s.screens ? s.screens() : connectedScreens();
-    const bool translucent = Compositing::shared().active();
     for (const QRect& r : screens) {
-        auto* panel = new MeetingAlertView(title, start, url, translucent);
+        auto* panel = new MeetingAlertView(title, start, url);
         panel->setGeometry(r);
         panel->winId();
         if (QScreen* screen = QGuiApplication::screenAt(r.center()); screen && panel->windowHandle())

@@ -14,13 +14,14 @@
 class IslandButton;
 class QTimer;
 class TextLine;
+class TranslucentWindow;
 
 // The card of the full-screen meeting alert on one screen: the meeting's title, a countdown to its
 // start, Join (with a link) and Dismiss.
 class MeetingAlertView : public KeyPanel {
     Q_OBJECT
 public:
-    MeetingAlertView(const QString& title, const QDateTime& start, const std::optional<QUrl>& url, bool translucent);
+    MeetingAlertView(const QString& title, const QDateTime& start, const std::optional<QUrl>& url);
 
     // "Starts in m:ss" before the start, "Started m:ss ago" from it on.
     static QString countdownText(const QDateTime& start, const QDateTime& now);
@@ -29,7 +30,8 @@ public:
     TextLine* countdown() const { return m_countdown; }
     IslandButton* joinButton() const { return m_join; }
     IslandButton* dismissButton() const { return m_dismiss; }
-    bool translucent() const { return m_translucent; }
+    // Whether the desktop shows through the veil (only with a compositor).
+    bool translucent() const;
     // Redraws the countdown (every second while shown).
     void tick();
 
@@ -46,7 +48,7 @@ private:
     QString m_title;
     QDateTime m_start;
     std::optional<QUrl> m_url;
-    bool m_translucent;
+    TranslucentWindow* m_window;
     QDateTime m_shownAt;
     TextLine* m_countdown;
     IslandButton* m_join = nullptr;

@@ -3,12 +3,13 @@
 #include "core/NotchModel.h"
 #include "desktop/WheelView.h"
 #include "platform/files/Defaults.h"
+#include "platform/x11/TranslucentWindow.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QKeyEvent>
+#include <QPainterPath>
 #include <QPointer>
-#include <QRegion>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -25,15 +26,18 @@ bool g_loading = false;
 class WheelPanel : public QWidget {
 public:
     explicit WheelPanel(QList<WheelApp> apps) : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint) {
-        setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* view = new WheelView(std::move(apps), this);
         layout->addWidget(view);
         setFixedSize(WheelView::kSize, WheelView::kSize);
-        // Round without a compositor too.
-        setMask(QRegion(0, 0, WheelView::kSize, WheelView::kSize, QRegion::Ellipse));
+        // Round on any desktop: the window is cut to its disc.
+        new TranslucentWindow(this, [] {
+            QPainterPath disc;
+            disc.addEllipse(QRectF(0, 0, WheelView::kSize, WheelView::kSize));
+            return std::optional<QRegion>(TranslucentWindow::regionOf(disc));
+        });
         QObject::connect(view, &WheelView::clicked, this, [](const WheelApp& app) {
             hide();
             if (app.running)

@@ -82,7 +82,6 @@ public:
           m_text(text) {
         // Never takes the keyboard: the selection's program keeps it.
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
         setFocusPolicy(Qt::NoFocus);
         setObjectName(QStringLiteral("TextActionBar"));

@@ -3,6 +3,7 @@
 #include "ui/Look.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMouseEvent>
@@ -16,6 +17,22 @@ WheelView::WheelView(QList<WheelApp> apps, QWidget* parent) : QWidget(parent), m
     setFixedSize(kSize, kSize);
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
+    for (const WheelApp& app : m_apps) m_icons << iconFor(app);
+}
+
+QIcon WheelView::iconFor(const WheelApp& app) {
+    QStringList names{app.icon};
+    if (app.running) names << app.id << app.name.toLower();
+    for (const QString& name : names) {
+        if (name.isEmpty() || name.startsWith(QLatin1String("pid:"))) continue;
+        if (QDir::isAbsolutePath(name)) {
+            if (QFileInfo(name).isFile()) return QIcon(name);
+            continue;
+        }
+        const QIcon themed = QIcon::fromTheme(name);
+        if (!themed.isNull()) return themed;
+    }
+    return {};
 }
 
 QPointF WheelView::itemCentre(int index, int count) {
@@ -60,9 +77,7 @@ void WheelView::paintEvent(QPaintEvent*) {
         const WheelApp& app = m_apps[i];
         const QPointF c = itemCentre(i, int(m_apps.size()));
         const double side = m_hovered == app.id ? 54 : 44;
-        const QIcon icon = app.icon.isEmpty()               ? QIcon()
-                           : QDir::isAbsolutePath(app.icon) ? QIcon(app.icon)
-                                                            : QIcon::fromTheme(app.icon);
+        const QIcon& icon = m_icons[i];
         const QRectF box(c.x() - side / 2, c.y() - side / 2 - 3, side, side);
         if (!icon.isNull()) {
             icon.paint(&p, box.toRect());

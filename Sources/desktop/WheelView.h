@@ -2,6 +2,7 @@
 
 #include "desktop/WheelApp.h"
 
+#include <QIcon>
 #include <QPointF>
 #include <QWidget>
 
@@ -23,6 +24,10 @@ public:
     std::optional<QString> hovered() const { return m_hovered; }
     // The centre label: the hovered entry's name, else "Launcher".
     QString centreText() const;
+    // An entry's icon: its desktop entry's (a file or a name in the icon theme), else for a running
+    // program without one the theme's icon named like the program (its window class), as panels
+    // show it; null when none is found and the entry shows its initial.
+    static QIcon iconFor(const WheelApp& app);
 
 signals:
     void clicked(const WheelApp& app);
@@ -38,5 +43,6 @@ private:
     std::optional<int> itemAt(QPointF p) const;
 
     QList<WheelApp> m_apps;
+    QList<QIcon> m_icons; // looked up once, not on every frame
     std::optional<QString> m_hovered;
 };

@@ -86,8 +86,10 @@ QRect NotchPanel::toLocal(const QRectF& global) const {
 
 void NotchPanel::applyShape() {
     const QRect input = toLocal(m_hitRect ? m_hitRect() : QRectF());
-    std::optional<QRegion> visible;
-    if (!compositing()) visible = m_drawn ? m_drawn() : QRegion(input);
+    // Cut to the island with a compositor too: the frame is far larger than the island, and a
+    // compositor's shadow of it would dim everything around.
+    const std::optional<QRegion> visible =
+        TranslucentWindow::bounding(m_drawn ? m_drawn() : QRegion(input), compositing()) & QRegion(rect());
     if (m_applied && input == m_input && visible == m_visible) return;
     m_input = input;
     m_visible = visible;

@@ -38,8 +38,8 @@ public:
     // Brings the regions in line with the island in the next event-loop turn; many calls, one update.
     // The model's changes, moves and resizes and compositing changes call it already.
     void updateShape();
-    // The regions last applied, in panel coordinates; none for the visible one while composited.
-    // By default the visible one is the island's drawn outline, so its rounded corners show.
+    // The regions last applied, in panel coordinates. By default the visible one is the island's
+    // drawn outline, so its rounded corners show (a pixel wider while composited, for its soft edge).
     QRect inputRegion() const { return m_input; }
     std::optional<QRegion> visibleRegion() const { return m_visible; }
 

@@ -196,7 +196,6 @@ void Tour::start() {
 
     auto* panel = new KeyPanel;
     panel->setFloating(true);
-    panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAccessibleName(QStringLiteral("Lumbra tour"));
     panel->setWindowTitle(QStringLiteral("Lumbra tour"));

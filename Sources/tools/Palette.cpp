@@ -133,7 +133,6 @@ void show() {
 
     auto* panel = new KeyPanel;
     panel->setFloating(true);
-    panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowTitle(QStringLiteral("Command Palette"));
     panel->setAccessibleName(QStringLiteral("Command Palette"));

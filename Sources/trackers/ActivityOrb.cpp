@@ -1,6 +1,7 @@
 #include "trackers/ActivityOrb.h"
 
 #include "platform/files/Defaults.h"
+#include "platform/x11/DragPlace.h"
 #include "platform/x11/KeyPanel.h"
 #include "platform/x11/TranslucentWindow.h"
 #include "trackers/ActivityRings.h"
@@ -24,7 +25,6 @@ public:
     OrbPanel() : KeyPanel(Qt::WindowDoesNotAcceptFocus) {
         setObjectName(QStringLiteral("ActivityOrb"));
         setWindowTitle(QStringLiteral("Activity"));
-        setAttribute(Qt::WA_TranslucentBackground);
         setFloating(true);
         setFixedSize(kSide, kSide);
         auto* rings = new ActivityRings(kRings, this);
@@ -34,7 +34,14 @@ public:
         auto* translucent = new TranslucentWindow(
             this, [] { return std::optional<QRegion>(QRegion(0, 0, kSide, kSide, QRegion::Ellipse)); });
         connect(translucent, &TranslucentWindow::recreated, this, [this] { setFloating(true); });
+        // Only the user's drags store a place; a window made anew goes back to its own.
+        m_drag = new DragPlace(this);
+        connect(m_drag, &DragPlace::rested, this, [](const QPoint& at) {
+            Defaults::shared().set(kFrameKey,
+                                   QStringLiteral("%1,%2,%3,%4").arg(at.x()).arg(at.y()).arg(kSide).arg(kSide));
+        });
     }
+    void place(const QPoint& at) { m_drag->place(at); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -50,6 +57,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return KeyPanel::mousePressEvent(e);
+        m_drag->pressed();
         // The window manager moves it; without one it follows the pointer here.
         m_grab.reset();
         if (!windowHandle() || !windowHandle()->startSystemMove()) m_grab = e->globalPosition().toPoint() - pos();
@@ -61,10 +69,9 @@ protected:
         m_grab.reset();
         KeyPanel::mouseReleaseEvent(e);
     }
-    void moveEvent(QMoveEvent* e) override {
-        KeyPanel::moveEvent(e);
-        if (isVisible())
-            Defaults::shared().set(kFrameKey, QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(kSide).arg(kSide));
+    void hideEvent(QHideEvent* e) override {
+        m_drag->flush();
+        KeyPanel::hideEvent(e);
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         QMenu menu(this);
@@ -75,6 +82,7 @@ protected:
 
 private:
     std::optional<QPoint> m_grab;
+    DragPlace* m_drag;
 };
 
 QPointer<OrbPanel>& panel() {
@@ -121,9 +129,9 @@ void sync() {
     for (const QScreen* s : QGuiApplication::screens()) screens << s->geometry();
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (const auto saved = savedFrame(d.stringOr(kFrameKey, QString()), screens))
-        p->move(saved->topLeft());
+        p->place(saved->topLeft());
     else if (primary)
-        p->move(defaultFrame(primary->availableGeometry()).topLeft());
+        p->place(defaultFrame(primary->availableGeometry()).topLeft());
     p->show();
     p->raise();
 }

@@ -1,16 +1,17 @@
 #include "widgets/DesktopWidgets.h"
 
+#include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
 #include "platform/x11/DesktopLayer.h"
+#include "platform/x11/DragPlace.h"
 #include "platform/x11/TranslucentWindow.h"
 #include "widgets/DesktopWidget.h"
 
 #include <QGuiApplication>
-#include <QMoveEvent>
+#include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace DesktopWidgets {
@@ -29,61 +30,51 @@ public:
         setObjectName(QStringLiteral("DesktopWidget.") + id);
         setWindowTitle(id);
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
         const QSize s = DesktopWidgets::size(id);
         setFixedSize(s);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new DesktopWidget(id, this));
-        // Without a compositor the window is cut to its rounded corners.
-        auto* translucent = new TranslucentWindow(this, [s] {
+        auto* content = new DesktopWidget(id, this);
+        layout->addWidget(content);
+        // A drag starts with a press on the widget; the window manager moves it from there.
+        content->installEventFilter(this);
+        // Cut to its rounded corners on any desktop.
+        m_translucent = new TranslucentWindow(this, [s] {
             QPainterPath path;
             path.addRoundedRect(QRectF(0, 0, s.width(), s.height()), DesktopWidget::kCorner, DesktopWidget::kCorner);
             return std::optional<QRegion>(TranslucentWindow::regionOf(path));
         });
-        connect(translucent, &TranslucentWindow::recreated, this, [this] { DesktopLayer::prepare(winId()); });
-        m_save.setSingleShot(true);
-        m_save.setInterval(300);
-        m_save.callOnTimeout(this,
-                             [this] { Defaults::shared().set(frameKey(m_id), frameText(QRect(m_placed, size()))); });
+        // Window properties go again on a window made anew for a compositor change; it goes back
+        // where it was put, and only the user's drags store a place.
+        connect(m_translucent, &TranslucentWindow::recreated, this, [this] { DesktopLayer::prepare(winId()); });
+        m_drag = new DragPlace(this);
+        connect(m_drag, &DragPlace::rested, this,
+                [this](const QPoint& at) { Defaults::shared().set(frameKey(m_id), frameText(QRect(at, size()))); });
     }
-    ~WidgetWindow() override { saveNow(); }
+    ~WidgetWindow() override { m_drag->flush(); }
 
-    void place(const QPoint& at) {
-        m_placed = at;
-        move(at);
-    }
+    void place(const QPoint& at) { m_drag->place(at); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            m_drag->pressed();
+        return QWidget::eventFilter(watched, e);
+    }
     void showEvent(QShowEvent* e) override {
         QWidget::showEvent(e);
         DesktopLayer::prepare(winId());
     }
-    void moveEvent(QMoveEvent* e) override {
-        QWidget::moveEvent(e);
-        // Only a move away from where the widget was put is the user's. A drag moves it many times
-        // a second: the place is stored once it rests.
-        if (isVisible() && pos() != m_placed) {
-            m_placed = pos();
-            m_save.start();
-        }
-    }
     void hideEvent(QHideEvent* e) override {
-        saveNow();
+        m_drag->flush();
         QWidget::hideEvent(e);
     }
 
 private:
-    void saveNow() {
-        if (!m_save.isActive()) return;
-        m_save.stop();
-        Defaults::shared().set(frameKey(m_id), frameText(QRect(m_placed, size())));
-    }
-
     QString m_id;
-    QPoint m_placed;
-    QTimer m_save;
+    TranslucentWindow* m_translucent;
+    DragPlace* m_drag;
 };
 
 QHash<QString, QWidget*>& open() {
@@ -127,26 +118,40 @@ QSize size(const QString& id) {
     return e ? QSize(e->width, e->height) : QSize(170, 170);
 }
 
-QList<Placement> layout(const QRect& visible, const std::function<bool(const QString&)>& on) {
+QList<Placement> layout(const QRect& visible, const std::function<bool(const QString&)>& on, const QRect& island) {
     QList<Placement> out;
     const int top = visible.y() + kMargin;
     const int bottom = visible.y() + visible.height() - kMargin;
     int right = visible.x() + visible.width() - kMargin;
     int y = top;
     int column = 0;
+    // The first free top in the current column for a widget of this width: below the island where
+    // it would lie on it.
+    const auto clear = [&](int at, const Entry& e) {
+        const QRect frame(right - e.width, at, e.width, e.height);
+        return island.isEmpty() || !frame.intersects(island) ? at : std::max(at, island.bottom() + 1 + kGap);
+    };
     for (const Entry& e : all()) {
         const QString id = QLatin1String(e.id);
         if (!on(id)) continue;
+        y = clear(y, e);
         if (y + e.height > bottom) {
             right -= column + kGap;
-            y = top;
             column = 0;
+            y = clear(top, e);
         }
         column = std::max(column, e.width);
         out.append({id, QRect(right - e.width, y, e.width, e.height)});
         y += e.height + kGap;
     }
     return out;
+}
+
+QRect islandBand(const QRectF& screen, const QSizeF& notch) {
+    if (screen.isEmpty()) return {};
+    const double width = std::max(notch.width() + 120, 460.0);
+    return QRectF(screen.center().x() - width / 2, screen.top(), width, notch.height() + NotchModel::kClosedBand)
+        .toAlignedRect();
 }
 
 QString settingKey(const QString& id) { return QStringLiteral("widget.") + id; }
@@ -186,7 +191,9 @@ void sync() {
     }
     QList<QRect> screens;
     for (const QScreen* s : QGuiApplication::screens()) screens << s->geometry();
-    for (const Placement& p : layout(primary->availableGeometry(), on)) {
+    const NotchModel& island = NotchModel::shared();
+    const QRect band = islandBand(island.screen(), island.notch());
+    for (const Placement& p : layout(primary->availableGeometry(), on, band)) {
         if (windows.contains(p.id)) continue;
         auto* w = new WidgetWindow(p.id);
         const std::optional<QRect> kept = keptFrame(d.stringOr(frameKey(p.id), QString()), p.frame.size(), screens);

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -36,8 +38,12 @@ struct Placement {
 };
 // Where each switched-on widget opens within the visible area (y downwards): columns filled from
 // the top right corner downwards, 20 from the area's edges and 16 apart, each as wide as its
-// widest widget. A switched-off widget takes no room.
-QList<Placement> layout(const QRect& visible, const std::function<bool(const QString&)>& on);
+// widest widget. A switched-off widget takes no room. A widget that would lie on `island` (the
+// closed island's band at the top of the screen) goes below it, 16 apart, in the same column.
+QList<Placement> layout(const QRect& visible, const std::function<bool(const QString&)>& on, const QRect& island = {});
+// The band the closed island may take on a screen: as wide as its widest closed form (a long
+// message's), as deep as the notch and the band under it that still counts as the island.
+QRect islandBand(const QRectF& screen, const QSizeF& notch);
 
 // "widget." + id: whether the widget is on.
 QString settingKey(const QString& id);

@@ -1,7 +1,12 @@
 // The launcher wheel's face: item places, hover and the centre label, clicks on icons only.
 #include "desktop/WheelView.h"
 
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -43,4 +48,52 @@ TEST(WheelView, HoverNamesTheAppAndOnlyIconsClick) {
     EXPECT_EQ(clicks.count(), 1) << "the middle is no icon";
     QTest::mouseMove(&view, QPoint(170, 170));
     EXPECT_EQ(view.hovered(), std::nullopt);
+}
+
+// Icons from an icon theme of our own: the entry's icon by name or file, else for a running program
+// without one the icon named like the program, else none (the initial shows).
+TEST(WheelView, FindsAnIconForEveryEntryThatHasOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString apps = dir.filePath("probe/48x48/apps");
+    ASSERT_TRUE(QDir().mkpath(apps));
+    QFile index(dir.filePath("probe/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=probe\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+    index.close();
+    QImage square(48, 48, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    for (const char* name : {"editor", "runner"}) ASSERT_TRUE(square.save(apps + "/" + name + ".png"));
+    const QString file = dir.filePath("file-icon.png");
+    ASSERT_TRUE(square.save(file));
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({dir.path()});
+    QIcon::setThemeName("probe");
+
+    RunningApps::App running;
+    running.name = "Runner";
+    struct Case {
+        const char* what;
+        QString icon, id, name;
+        bool runs, found;
+    } cases[] = {
+        {"the entry's icon by name", "editor", "org.example.Editor", "Editor", false, true},
+        {"the entry's icon as a file", file, "org.example.Files", "Files", false, true},
+        {"an entry's missing file", dir.filePath("gone.png"), "gone", "Gone", false, false},
+        {"a running program named like its icon", "", "runner", "Runner", true, true},
+        {"by its name when its id is a process", "", "pid:42", "Runner", true, true},
+        {"a pinned path without an icon", "", "/opt/runner", "runner", false, false},
+        {"nothing by that name", "", "nothing", "Nothing", true, false},
+    };
+    for (const Case& c : cases) {
+        WheelApp a;
+        a.icon = c.icon;
+        a.id = c.id;
+        a.name = c.name;
+        if (c.runs) a.running = running;
+        EXPECT_EQ(!WheelView::iconFor(a).isNull(), c.found) << c.what;
+    }
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
 }

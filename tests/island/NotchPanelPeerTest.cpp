@@ -9,6 +9,7 @@
 #include "island/NotchView.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/x11/TranslucentWindow.h"
 #include "platform/x11/X11.h"
 #include "support/HoveredPanel.h"
 #include "support/OffMain.h"
@@ -109,7 +110,7 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
     EXPECT_EQ(X11::boundingShape(panel.winId()), islandShape);
 
     // A compositor arrives: a new native window with an alpha channel, where it was, still a dock
-    // above the others; the whole panel may show, input stays on the island alone.
+    // above the others; input stays on the island alone.
     bool told = false;
     QObject::connect(&panel, &NotchPanel::compositingChanged, &panel, [&](bool) { told = true; });
     probe.becomeCompositor();
@@ -125,8 +126,18 @@ TEST(PeerNotchPanelX11, DISABLED_InsideX) {
               QList<uint32_t>{probe.atom("_NET_WM_WINDOW_TYPE_DOCK")});
     EXPECT_EQ(probe.cardinals(argb, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<uint32_t>{0xFFFFFFFF});
     EXPECT_TRUE(probe.cardinals(argb, "_NET_WM_STATE", XCB_ATOM_ATOM).contains(probe.atom("_NET_WM_STATE_ABOVE")));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return X11::boundingShape(panel.winId()) == QList<QRect>{QRect(0, 0, 1100, 700)}; }, 2000));
+    // Still cut to the island (a pixel wider for its soft edge), and no compositor's shadow: one
+    // of the whole frame would dim everything around the closed pill.
+    const auto region = [](const QList<QRect>& rects) {
+        QRegion r;
+        for (const QRect& rect : rects) r += rect;
+        return r;
+    };
+    const QRegion composedShape =
+        TranslucentWindow::bounding(QRegion(islandShape.first()), true) & QRegion(0, 0, 1100, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return region(X11::boundingShape(panel.winId())) == composedShape; }, 2000));
+    EXPECT_FALSE(region(X11::boundingShape(panel.winId())).contains(QPoint(100, 600)));
+    EXPECT_EQ(probe.cardinals(argb, "_COMPTON_SHADOW", XCB_ATOM_CARDINAL), QList<uint32_t>{0});
     EXPECT_EQ(X11::inputShape(panel.winId()), islandShape);
     PressCounter counter;
     panel.windowHandle()->installEventFilter(&counter);

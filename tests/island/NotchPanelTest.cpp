@@ -20,7 +20,12 @@ TEST(NotchPanel, InputRegionFollowsTheIsland) {
     // Panel coordinates, rounded outwards, cut at the panel's top edge.
     EXPECT_EQ(panel.inputRegion(), QRect(frame.width() / 2 - 100, 0, 200, 38));
     EXPECT_TRUE(panel.compositing()); // offscreen always composes
-    EXPECT_FALSE(panel.visibleRegion());
+    // Cut to the island while composed too, a pixel wider for its soft edge.
+    ASSERT_TRUE(panel.visibleRegion());
+    EXPECT_EQ(*panel.visibleRegion(),
+              QRegion(panel.inputRegion().adjusted(-1, 0, 1, 1)) -
+                  QRegion(panel.inputRegion().left() - 1, panel.inputRegion().bottom() + 1, 1, 1) -
+                  QRegion(panel.inputRegion().right() + 1, panel.inputRegion().bottom() + 1, 1, 1));
 
     // The island grows: any published change of the model brings the region in line.
     island = QRectF(QRectF(frame).center().x() - 342.5, frame.top(), 685, 402.25);

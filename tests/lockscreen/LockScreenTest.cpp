@@ -339,7 +339,8 @@ TEST(LockOverlayX11, DISABLED_InsideX) {
         hint(false);
         ASSERT_TRUE(QTest::qWaitFor([] { return LockScreen::windows().isEmpty(); }, 10000));
 
-        // Under a compositor the windows are made with an alpha channel and are not cut.
+        // Under a compositor the windows are made with an alpha channel, still cut to what they
+        // draw and asking for no shadow of the compositor's.
         probe.becomeCompositor();
         ASSERT_TRUE(QTest::qWaitFor([] { return Compositing::shared().active(); }, 5000));
         hint(true);
@@ -351,8 +352,20 @@ TEST(LockOverlayX11, DISABLED_InsideX) {
                 for (const QRect& r : X11::inputShape(w->winId())) input |= r;
                 EXPECT_NEAR(input.width(), 72, 1) << "the clear band lets clicks through";
             }
-            EXPECT_TRUE(X11::boundingShape(w->winId()).isEmpty() ||
-                        X11::boundingShape(w->winId()) == QList<QRect>{QRect(QPoint(0, 0), w->size())})
+            const auto shape = [w] {
+                QRegion r;
+                for (const QRect& rect : X11::boundingShape(w->winId())) r += rect;
+                return r;
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return probe.viewable(uint32_t(w->winId())); }, 5000));
+            // The pill fills its window; the band is cut to its card.
+            const bool band = w->objectName() == "LockBandWindow";
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !shape().isEmpty() && (!band || shape() != QRegion(QRect(QPoint(0, 0), w->size()))); },
+                5000))
+                << w->objectName().toStdString();
+            if (band) EXPECT_NEAR(shape().boundingRect().width(), 74, 1) << "the circle, a pixel wider all round";
+            EXPECT_EQ(probe.cardinals(uint32_t(w->winId()), "_COMPTON_SHADOW", XCB_ATOM_CARDINAL), QList<uint32_t>{0})
                 << w->objectName().toStdString();
         }
         hint(false);

@@ -21,7 +21,7 @@ xcb_atom_t X11Probe::atom(const char* name) {
     return a;
 }
 
-void X11Probe::create(QRect r, QRgb colour) {
+void X11Probe::create(QRect r, QRgb colour, bool desktop) {
     window = xcb_generate_id(c);
     // A true-colour screen: the pixel is the colour.
     const uint32_t values[] = {colour & 0xFFFFFF, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
@@ -41,12 +41,16 @@ void X11Probe::create(QRect r, QRgb colour) {
     const uint32_t motif[5] = {2, 0, 0, 0, 0};
     const xcb_atom_t m = atom("_MOTIF_WM_HINTS");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, m, m, 32, 5, motif);
+    if (desktop) {
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+    }
     xcb_map_window(c, window);
     xcb_flush(c);
 }
 
-bool X11Probe::coverDesktop(QRgb colour) {
-    create(kDesktop, colour);
+bool X11Probe::coverDesktop(QRgb colour, bool desktop) {
+    create(kDesktop, colour, desktop);
     // Viewable too: once the window manager has mapped it, windows shown later stack above it.
     return QTest::qWaitFor([&] { return rootGeometry(window) == kDesktop && viewable(window); }, 3000);
 }

@@ -39,12 +39,13 @@ public:
     xcb_atom_t atom(const char* name);
 
     // An undecorated window of one colour where asked, taking button presses (`window`).
-    void create(QRect r, QRgb colour = qRgb(255, 255, 255));
+    // `desktop` makes it the desktop's own window, which the window manager keeps below all others.
+    void create(QRect r, QRgb colour = qRgb(255, 255, 255), bool desktop = false);
     // Another program's window of one colour under all of ours (`kDesktop`); false when it did not
     // come there. Short of the screen's height: openbox lifts an undecorated window as large as the
     // screen above the windows kept on top, as if it were full-screen.
     static constexpr QRect kDesktop{0, 0, 1920, 1040};
-    bool coverDesktop(QRgb colour);
+    bool coverDesktop(QRgb colour, bool desktop = false);
 
     bool viewable(xcb_window_t w);
 

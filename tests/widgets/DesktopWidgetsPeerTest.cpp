@@ -4,12 +4,15 @@
 #include "platform/x11/X11.h"
 #include "support/X11Probe.h"
 #include "support/XvfbSession.h"
+#include "widgets/DesktopWidget.h"
 #include "widgets/DesktopWidgets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -95,9 +98,39 @@ TEST(PeerDesktopWidgetsX11, DISABLED_MoveInsideX) {
     DesktopWidgets::sync();
     QWidget* clock = shown("clock");
     ASSERT_TRUE(clock);
+    const QString stored = DesktopWidgets::frameText(QRect(kMoved, QSize(170, 170)));
+    const auto kept = [] { return Defaults::shared().stringOr(DesktopWidgets::frameKey("clock"), QString()); };
+    // The user presses on its background and it moves (a drag by the window manager or, when it
+    // does not take the drag, by the widget itself).
+    auto* content = clock->findChild<DesktopWidget*>();
+    ASSERT_TRUE(content);
+    QTest::mousePress(content, Qt::LeftButton, {}, QPoint(85, 85));
     clock->move(kMoved);
-    QTRY_COMPARE_WITH_TIMEOUT(Defaults::shared().stringOr(DesktopWidgets::frameKey("clock"), QString()),
-                              DesktopWidgets::frameText(QRect(kMoved, QSize(170, 170))), 5000);
+    QTest::mouseRelease(content, Qt::LeftButton, {}, QPoint(85, 85));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pos() == kMoved; }, 5000))
+        << clock->pos().x() << "," << clock->pos().y();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept() == stored; }, 5000)) << kept().toStdString();
+
+    // A compositor comes and goes: the window is made anew twice, stays where the user put it and
+    // stores no other place.
+    X11Probe probe;
+    ASSERT_TRUE(probe.ok());
+    const WId first = clock->winId();
+    probe.becomeCompositor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->winId() != first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock));
+    const WId second = clock->winId();
+    const auto placed = [&](WId id) {
+        return QTest::qWaitFor([&] { return probe.rootGeometry(xcb_window_t(id)).topLeft() == kMoved; }, 5000);
+    };
+    EXPECT_TRUE(placed(second)) << probe.rootGeometry(xcb_window_t(second)).x() << ","
+                                << probe.rootGeometry(xcb_window_t(second)).y();
+    probe.stopCompositor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->winId() != second; }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock));
+    EXPECT_TRUE(placed(clock->winId()));
+    EXPECT_EQ(clock->pos(), kMoved);
+    EXPECT_EQ(kept(), stored);
     // Off and on again: back where it was dragged.
     setOn("clock", false);
     DesktopWidgets::sync();

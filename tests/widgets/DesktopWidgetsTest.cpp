@@ -58,6 +58,39 @@ TEST(DesktopWidgetsLayout, FillsColumnsFromTheTopRight) {
     for (const Case& c : cases) EXPECT_EQ(laidOut(visible, c.on), c.frames);
 }
 
+// Every widget on, on a 1920 × 1080 screen with the closed island's band at its top centre: the
+// third column reaches the middle, and its first widget goes below the island, not under it.
+TEST(DesktopWidgetsLayout, KeepsClearOfTheIsland) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect band = DesktopWidgets::islandBand(QRectF(screen), QSizeF(185, 32));
+    EXPECT_EQ(band, QRect(730, 0, 460, 38));
+    QSet<QString> every;
+    for (const DesktopWidgets::Entry& e : DesktopWidgets::all()) every << QLatin1String(e.id);
+    QList<DesktopWidgets::Placement> placed = DesktopWidgets::layout(
+        screen, [&every](const QString& id) { return every.contains(id); }, band);
+    ASSERT_EQ(placed.size(), every.size());
+    QHash<QString, QRect> frames;
+    for (const DesktopWidgets::Placement& p : placed) {
+        EXPECT_FALSE(p.frame.intersects(band)) << p.id.toStdString();
+        frames.insert(p.id, p.frame);
+    }
+    // The reminders open the third column (right edge 1140), 16 below the band.
+    EXPECT_EQ(frames.value("reminders"), QRect(776, 54, 364, 170));
+    // The rest of that column follows it without a gap.
+    EXPECT_EQ(frames.value("notes"), QRect(970, 240, 170, 170));
+    // So does the second column, which reaches the band's edge; the first keeps the top margin.
+    EXPECT_EQ(frames.value("month"), QRect(1156, 54, 364, 382));
+    EXPECT_EQ(frames.value("clock"), QRect(1730, 20, 170, 170));
+    // No two widgets overlap.
+    for (int i = 0; i < placed.size(); ++i)
+        for (int j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].frame.intersects(placed[j].frame))
+                << placed[i].id.toStdString() << " " << placed[j].id.toStdString();
+    // Without a band nothing changes.
+    EXPECT_EQ(DesktopWidgets::layout(screen, [&every](const QString& id) { return every.contains(id); }).value(8).frame,
+              QRect(776, 20, 364, 170));
+}
+
 TEST(DesktopWidgetsLayout, FollowsTheAreaOrigin) {
     // A top panel of 30 and a second display to the left: the column keeps to the area.
     EXPECT_EQ(laidOut(QRect(-1920, 30, 1920, 1050), {"photo"}).value("photo"), QRect(-190, 50, 170, 170));
@@ -107,13 +140,30 @@ TEST_F(DesktopWidgetsSync, OpensAndClosesWithTheSwitches) {
 }
 
 TEST_F(DesktopWidgetsSync, AMovedWidgetComesBackWhereItWas) {
+    Defaults::shared().remove(DesktopWidgets::frameKey("clock"));
     setOn("clock", true);
     DesktopWidgets::sync();
     QWidget* w = DesktopWidgets::windows().value("clock");
     ASSERT_TRUE(w);
     const QPoint moved = visible().topLeft() + QPoint(40, 60);
+    // Moves no drag began are not the user's (the window manager's, a window made anew): nothing
+    // is stored, not even when the widget closes, which stores a place still waiting.
+    w->move(moved + QPoint(300, 0));
+    QCoreApplication::processEvents();
+    setOn("clock", false);
+    DesktopWidgets::sync();
+    EXPECT_FALSE(Defaults::shared().contains(DesktopWidgets::frameKey("clock")));
+    setOn("clock", true);
+    DesktopWidgets::sync();
+    w = DesktopWidgets::windows().value("clock");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->geometry(), laidOut(visible(), {"clock"}).value("clock"));
+    // The user presses on the widget and it moves: the place is stored once the widget rests.
+    auto* content = w->findChild<DesktopWidget*>();
+    ASSERT_TRUE(content);
+    QTest::mousePress(content, Qt::LeftButton, {}, QPoint(80, 80));
     w->move(moved);
-    // The place is stored once the widget rests.
+    QTest::mouseRelease(content, Qt::LeftButton, {}, QPoint(80, 80));
     const QString expected = DesktopWidgets::frameText(QRect(moved, QSize(170, 170)));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Defaults::shared().stringOr(DesktopWidgets::frameKey("clock"), QString()) == expected; }, 3000));

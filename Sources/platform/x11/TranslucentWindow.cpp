@@ -12,10 +12,14 @@ namespace {
 
 // The visual is chosen when Qt makes the native window; only a new one can have another. QWidget
 // keeps these two steps to itself.
+// The window manager's frame and the server's new window may report other places on the way; the
+// window goes back where it was.
 struct NativeWindow : QWidget {
     static void remake(QWidget* w) {
+        const QRect frame = w->geometry();
         (w->*(&NativeWindow::destroy))(true, true);
         (w->*(&NativeWindow::create))(0, true, true);
+        w->setGeometry(frame);
     }
 };
 
@@ -43,13 +47,25 @@ QRegion TranslucentWindow::regionOf(const QPainterPath& path) {
     return QRegion(path.toFillPolygon().toPolygon(), path.fillRule());
 }
 
+QRegion TranslucentWindow::bounding(const QRegion& drawn, bool alpha) {
+    if (!alpha) return drawn;
+    return drawn.united(drawn.translated(1, 0))
+        .united(drawn.translated(-1, 0))
+        .united(drawn.translated(0, 1))
+        .united(drawn.translated(0, -1));
+}
+
 void TranslucentWindow::updateShape() {
     const WId id = m_window->internalWinId();
     if (!m_drawn || !id || !X11::available()) return;
-    const std::optional<QRegion> drawn = m_alpha ? std::nullopt : m_drawn();
+    const std::optional<QRegion> drawn = m_drawn();
     std::optional<QList<QRect>> shape;
-    if (drawn) shape = X11::devicePixels(*drawn & QRegion(m_window->rect()), m_window->devicePixelRatioF());
+    if (drawn)
+        shape = X11::devicePixels(bounding(*drawn, m_alpha) & QRegion(m_window->rect()), m_window->devicePixelRatioF());
     X11::setBoundingShape(id, shape);
+    // The window has no background the server could fill newly shown parts with: they keep what
+    // the screen showed before until the window paints them.
+    m_window->update();
 }
 
 void TranslucentWindow::setAlpha(bool on) {
@@ -58,9 +74,11 @@ void TranslucentWindow::setAlpha(bool on) {
     m_window->setAttribute(Qt::WA_TranslucentBackground, on);
     if (!m_window->testAttribute(Qt::WA_WState_Created)) return; // Qt picks the visual when it makes it
     const bool shown = m_window->isVisible();
+    m_recreating = true;
     NativeWindow::remake(m_window);
     emit recreated();
     if (shown) m_window->show();
+    m_recreating = false;
     m_window->update();
 }
 
@@ -69,6 +87,8 @@ bool TranslucentWindow::eventFilter(QObject* watched, QEvent* event) {
         // Mapped and taken by the window manager by now.
         if (event->type() == QEvent::Expose && !m_announced && m_window->windowHandle()->isExposed()) {
             m_announced = true;
+            // Qt may have put its own (empty) mask over ours while it showed the window.
+            updateShape();
             X11::announceInputShape(m_window->internalWinId());
         }
         return false;
@@ -86,6 +106,7 @@ bool TranslucentWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WinIdChange:
         if (const WId id = m_window->internalWinId()) {
             if (!m_alpha) X11::useDefaultColormap(id);
+            X11::declineShadow(id);
             updateShape();
             if (X11::available()) m_window->windowHandle()->installEventFilter(this);
             m_announced = false;

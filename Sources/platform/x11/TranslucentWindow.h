@@ -9,15 +9,17 @@
 class QPainterPath;
 class QWidget;
 
-// Keeps one of our top-level windows with clear areas right on any X11 desktop. While a
+// The one rule for every top-level window of ours with clear areas, on any X11 desktop. While a
 // compositing manager runs, the native window has an alpha channel and its clear pixels show what
 // lies beneath. Without one it has the screen's default visual and colormap: the server would draw
 // an alpha window's clear pixels black anyway, through a hidden copy of the whole window. Clear
-// pixels are then painted black, and a bounding shape cuts the window to what it draws. When a
-// compositor comes or goes, the native window is made again with the other visual, keeping its
-// geometry and whether it shows; the owner puts its own window properties back on `recreated`.
-// Once the window manager has a new window, its input shape is set again so the frame follows it.
-// Elsewhere (Wayland, offscreen) windows are always composed and keep their alpha channel.
+// pixels are then painted black. Either way a bounding shape cuts the window to what it draws, and
+// compositors are asked for no shadow: theirs would trace the whole rectangle, and the window
+// draws its own edge. When a compositor comes or goes, the native window is made again with the
+// other visual, keeping its geometry and whether it shows; the owner puts its own window properties
+// back on `recreated`. Once the window manager has a new window, its input shape is set again so
+// the frame follows it. Elsewhere (Wayland, offscreen) windows are always composed and keep their
+// alpha channel.
 class TranslucentWindow : public QObject {
     Q_OBJECT
 public:
@@ -34,10 +36,15 @@ public:
     // The pixels a filled path covers, as a shape.
     static QRegion regionOf(const QPainterPath& path);
 
+    // The bounding shape for what a window draws: with an alpha channel one pixel wider all
+    // round, so the soft edge it paints stays whole.
+    static QRegion bounding(const QRegion& drawn, bool alpha);
+
     // Whether the native window has an alpha channel (only while a compositor runs).
     bool alpha() const { return m_alpha; }
-    // Cuts the window to what it draws again; call when that changed. With a compositor the
-    // window is unshaped.
+    // Whether the native window is being made anew: moves and resizes then are not the user's.
+    bool recreating() const { return m_recreating; }
+    // Cuts the window to what it draws again; call when that changed.
     void updateShape();
 
 signals:
@@ -53,5 +60,6 @@ private:
     QWidget* m_window;
     Drawn m_drawn;
     bool m_alpha;
+    bool m_recreating = false;
     bool m_announced = false; // the input shape was set again once the window manager had the window
 };

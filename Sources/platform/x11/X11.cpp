@@ -268,6 +268,23 @@ int depth(WId window) {
     return g ? g->depth : 0;
 }
 
+void declineShadow(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    const uint32_t none = 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), atom("_COMPTON_SHADOW"), XCB_ATOM_CARDINAL, 32,
+                        1, &none);
+    xcb_flush(c);
+}
+
+bool pointerButtonHeld() {
+    xcb_connection_t* c = connection();
+    if (!c) return false;
+    Reply<xcb_query_pointer_reply_t> p(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr));
+    constexpr uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    return p && (p->mask & buttons);
+}
+
 void setAcceptsFocus(WId window, bool accepts) {
     xcb_connection_t* c = connection();
     if (!c || !window) return;

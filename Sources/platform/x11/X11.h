@@ -73,6 +73,12 @@ QList<QRect> boundingShape(WId window);
 void useDefaultColormap(WId window);
 // The window's depth in bits (32 with an alpha channel); 0 for none.
 int depth(WId window);
+// Asks compositing managers to draw no shadow of their own for the window (_COMPTON_SHADOW = 0,
+// which picom and its forebears read): it draws its own edge, and a shadow would trace its
+// whole rectangle.
+void declineShadow(WId window);
+// Whether any pointer button is held down now, wherever the pointer is and whoever grabbed it.
+bool pointerButtonHeld();
 
 // The WM_HINTS input field: whether the window manager may give the window the keyboard.
 void setAcceptsFocus(WId window, bool accepts);

@@ -81,8 +81,11 @@ TEST(PeerTranslucentWindowX11, DISABLED_FollowsTheCompositorInsideX) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return same(probe.pixel(inside), qRgb(255, 0, 0)); }, 3000));
     EXPECT_TRUE(same(probe.pixel(corner), kDesktop)) << std::hex << probe.pixel(corner);
 
-    // A compositor arrives: a new native window with an alpha channel, where the card was, shown
-    // and unshaped.
+    // No compositor's shadow either: one would trace the whole frame.
+    EXPECT_EQ(probe.cardinals(xcb_window_t(first), "_COMPTON_SHADOW", XCB_ATOM_CARDINAL), QList<uint32_t>{0});
+
+    // A compositor arrives: a new native window with an alpha channel, where the card was, shown,
+    // still cut to the card (a pixel wider for its soft edge) and asking for no shadow.
     probe.becomeCompositor();
     ASSERT_TRUE(QTest::qWaitFor([&] { return card.helper->alpha(); }, 5000));
     EXPECT_EQ(card.recreated, 1);
@@ -92,7 +95,9 @@ TEST(PeerTranslucentWindowX11, DISABLED_FollowsTheCompositorInsideX) {
     EXPECT_TRUE(card.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&card));
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.rootGeometry(xcb_window_t(second)) == place; }, 3000));
-    EXPECT_EQ(shapeOf(second), QRegion(QRect(QPoint(), place.size())));
+    EXPECT_EQ(shapeOf(second), TranslucentWindow::bounding(rounded, true) & QRegion(QRect(QPoint(), place.size())));
+    EXPECT_FALSE(shapeOf(second).contains(QPoint(1, 1)));
+    EXPECT_EQ(probe.cardinals(xcb_window_t(second), "_COMPTON_SHADOW", XCB_ATOM_CARDINAL), QList<uint32_t>{0});
 
     // It goes while the card is hidden: the new window stays hidden, and shows cut to the card.
     card.hide();

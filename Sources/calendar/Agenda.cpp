@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QMutex>
 #include <QSet>
 #include <QUuid>
 #include <QtConcurrent>
@@ -62,9 +63,28 @@ Agenda& Agenda::shared() {
     return *instance;
 }
 
-Agenda::Agenda(const QString& folder, QObject* parent) : QObject(parent), m_folder(folder) {
+// The window the worker expands, set on the main thread before each read.
+struct Agenda::Window {
+    QMutex lock;
+    QDateTime from;
+    QDateTime to;
+};
+
+Agenda::Agenda(const QString& folder, QObject* parent)
+    : QObject(parent), m_folder(folder), m_window(std::make_shared<Window>()) {
     m_read = std::make_unique<SerialRefresh<std::shared_ptr<const CalendarStore::Folder>>>(
-        this, [folder] { return CalendarStore::read(folder); },
+        this,
+        [folder, window = m_window] {
+            const std::shared_ptr<const CalendarStore::Folder> data = CalendarStore::read(folder);
+            QDateTime from, to;
+            {
+                QMutexLocker locked(&window->lock);
+                from = window->from;
+                to = window->to;
+            }
+            if (from.isValid()) data->occurrences(from, to, {});
+            return data;
+        },
         [this](const std::shared_ptr<const CalendarStore::Folder>& data) { delivered(data); });
     openLink = [](const QUrl& url) { Links::open(url.toString()); };
     tellFailure = [](const QString& text) {
@@ -168,11 +188,26 @@ void Agenda::start() {
     reread();
 }
 
-void Agenda::reread() { m_read->request(); }
+std::pair<QDateTime, QDateTime> Agenda::window() const {
+    const QDateTime t = now();
+    return {QDateTime(t.toLocalTime().date(), QTime(0, 0)), t.addSecs(kWeek)};
+}
+
+void Agenda::reread() {
+    const auto [from, to] = window();
+    {
+        QMutexLocker locked(&m_window->lock);
+        m_window->from = from;
+        m_window->to = to;
+    }
+    m_read->request();
+}
 
 void Agenda::delivered(const std::shared_ptr<const CalendarStore::Folder>& data) {
     m_data = data;
     ++m_reads;
+    for (const QString& id : data->stopped())
+        qWarning("Calendar %s takes too long to expand: its later events are left out", qPrintable(id));
     m_stamps.clear();
     for (const CalendarStore::Calendar& c : data->calendars()) m_stamps.insert(c.path, c.stamp);
     reload();
@@ -183,10 +218,11 @@ void Agenda::reload() {
     if (m_watch) m_watch->rewatch();
     if (!m_data) return;
     if (m_calendarAccess) {
-        const QDateTime t = now();
-        const QDateTime from(t.toLocalTime().date(), QTime(0, 0));
+        const auto [from, to] = window();
+        // A new day or a clock moved on: the worker expands the new window, what is ready shows.
+        if (!m_data->covers(from, to)) reread();
         QList<Event> events;
-        for (const CalendarStore::Occurrence& o : m_data->occurrences(from, t.addSecs(kWeek), hiddenCalendars())) {
+        for (const CalendarStore::Occurrence& o : m_data->ready(from, to, hiddenCalendars())) {
             Event e;
             e.id = o.uid;
             e.title = o.title;

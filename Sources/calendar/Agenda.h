@@ -19,8 +19,9 @@ struct IslandPill;
 template <class T> class SerialRefresh;
 
 // Calendar events of the coming week and open reminders, read from the iCalendar files of the
-// support folder's "Calendars" (one file per calendar). Files are parsed on a worker when they
-// change; each reload expands the kept parse for the current window on the main thread.
+// support folder's "Calendars" (one file per calendar). Files are parsed and their recurrences
+// expanded on a worker; a reload on the main thread only picks the window from that expansion,
+// and when the window has moved past it shows what is ready and asks the worker for more.
 class Agenda : public QObject {
     Q_OBJECT
 public:
@@ -126,13 +127,16 @@ private:
         std::function<CalendarStore::WriteResult(const CalendarStore::Stamp&)> work;
         std::function<void(CalendarStore::WriteResult)> done;
     };
+    struct Window;
     void delivered(const std::shared_ptr<const CalendarStore::Folder>& data);
+    std::pair<QDateTime, QDateTime> window() const;
     void refreshAccess();
     void queueWrite(Write write);
     void runWrite();
     QString listPathFor(const QString& title) const;
 
     QString m_folder;
+    std::shared_ptr<Window> m_window;
     std::unique_ptr<SerialRefresh<std::shared_ptr<const CalendarStore::Folder>>> m_read;
     std::shared_ptr<const CalendarStore::Folder> m_data;
     QHash<QString, CalendarStore::Stamp> m_stamps;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/files/CalendarStore.h"
+#include "platform/session/DesktopCalendars.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -18,8 +19,9 @@
 struct IslandPill;
 template <class T> class SerialRefresh;
 
-// Calendar events of the coming week and open reminders, read from the iCalendar files of the
-// support folder's "Calendars" (one file per calendar). Files are parsed and their recurrences
+// Calendar events of the coming week and open reminders, read from the desktop's calendars and task
+// lists and from the iCalendar files of the support folder's "Calendars" (one file per calendar).
+// Both are parsed and their recurrences
 // expanded on a worker; a reload on the main thread only picks the window from that expansion,
 // and when the window has moved past it shows what is ready and asks the worker for more.
 class Agenda : public QObject {
@@ -51,8 +53,11 @@ public:
     };
 
     static Agenda& shared();
-    // A model of its own over another folder (tests).
+    // A model of its own over another folder and no desktop calendars (tests).
     explicit Agenda(const QString& folder, QObject* parent = nullptr);
+    // Over the folder and the desktop's calendars; new reminders go to the desktop's default task
+    // list while it names one.
+    Agenda(const QString& folder, std::unique_ptr<DesktopCalendars> desktop, QObject* parent = nullptr);
     ~Agenda() override;
 
     // The pill's face for the next event.
@@ -128,7 +133,11 @@ private:
         std::function<void(CalendarStore::WriteResult)> done;
     };
     struct Window;
-    void delivered(const std::shared_ptr<const CalendarStore::Folder>& data);
+    struct Read {
+        std::shared_ptr<const CalendarStore::Folder> files;
+        std::shared_ptr<const CalendarStore::Folder> desktop;
+    };
+    void delivered(const Read& read);
     std::pair<QDateTime, QDateTime> window() const;
     void refreshAccess();
     void queueWrite(Write write);
@@ -137,8 +146,10 @@ private:
 
     QString m_folder;
     std::shared_ptr<Window> m_window;
-    std::unique_ptr<SerialRefresh<std::shared_ptr<const CalendarStore::Folder>>> m_read;
+    std::unique_ptr<DesktopCalendars> m_desktop;
+    std::unique_ptr<SerialRefresh<Read>> m_read;
     std::shared_ptr<const CalendarStore::Folder> m_data;
+    std::shared_ptr<const CalendarStore::Folder> m_desktopData;
     QHash<QString, CalendarStore::Stamp> m_stamps;
     CalendarStore::Watch* m_watch = nullptr;
     QList<Event> m_events;

@@ -364,6 +364,7 @@ TEST_F(AgendaTest, ANewDayShowsWhatIsReadyUntilTheWorkerHasExpandedIt) {
     agenda.reload();
     EXPECT_EQ(agenda.reads(), before);
     EXPECT_TRUE(titles().isEmpty()) << "what was expanded before: nothing of the new days yet";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return agenda.reads() > before; }, 5000));
-    EXPECT_EQ(titles(), QStringList{"Later"});
+    // A read already under way may come first with the old days; the one asked for follows it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles() == QStringList{"Later"}; }, 5000))
+        << titles().join(", ").toStdString();
 }

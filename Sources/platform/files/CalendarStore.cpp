@@ -205,6 +205,34 @@ std::shared_ptr<const Folder> read(const QString& folder, const Budget& budget) 
     return out;
 }
 
+std::shared_ptr<const Folder> fromSources(const QList<Source>& sources, const Budget& budget) {
+    auto out = std::shared_ptr<Folder>(new Folder);
+    out->m_budget = budget;
+    for (const Source& source : sources) {
+        QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+        for (const QByteArray& c : source.components) {
+            data += c;
+            if (!c.endsWith('\n')) data += "\r\n";
+        }
+        data += "END:VCALENDAR\r\n";
+        bool clean = false;
+        Component root = parse(data, &clean);
+        if (!root) continue;
+        dropCostlyZones(root.get());
+        Calendar cal;
+        cal.id = source.id;
+        cal.title = source.title;
+        cal.color = source.color.isValid() ? source.color : greyColor();
+        cal.hasEvents = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
+        cal.hasTodos = icalcomponent_get_first_component(root.get(), ICAL_VTODO_COMPONENT);
+        out->m_calendars << cal;
+        auto file = std::make_unique<Folder::File>();
+        file->root = std::move(root);
+        out->m_files.push_back(std::move(file));
+    }
+    return out;
+}
+
 std::optional<Calendar> Folder::calendar(const QString& id) const {
     for (const Calendar& c : m_calendars)
         if (c.id == id) return c;
@@ -459,28 +487,44 @@ WriteResult rewrite(const QString& path, const Stamp& expected,
 
 } // namespace
 
+namespace {
+
+icalcomponent* newTodo(const NewTodo& todo) {
+    icalcomponent* c = icalcomponent_new(ICAL_VTODO_COMPONENT);
+    const QDateTime stamp = QDateTime::currentDateTimeUtc();
+    icalcomponent_set_uid(c, todo.uid.toUtf8().constData());
+    icalcomponent_set_dtstamp(c, utcTime(stamp));
+    icalcomponent_add_property(c, icalproperty_new_created(utcTime(stamp)));
+    icalcomponent_set_summary(c, todo.title.toUtf8().constData());
+    icalcomponent_set_status(c, ICAL_STATUS_NEEDSACTION);
+    if (todo.due) {
+        icalcomponent_add_property(c, icalproperty_new_due(floatingTime(*todo.due, todo.dueHasTime)));
+        icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(alarm, icalproperty_new_description(todo.title.toUtf8().constData()));
+        icaltriggertype trigger{};
+        trigger.time = utcTime(*todo.due);
+        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+        icalcomponent_add_component(c, alarm);
+    }
+    return c;
+}
+
+} // namespace
+
 WriteResult addTodo(const QString& path, const Stamp& expected, const NewTodo& todo) {
     return rewrite(path, expected, [&](icalcomponent* root) {
-        icalcomponent* c = icalcomponent_new(ICAL_VTODO_COMPONENT);
-        const QDateTime stamp = QDateTime::currentDateTimeUtc();
-        icalcomponent_set_uid(c, todo.uid.toUtf8().constData());
-        icalcomponent_set_dtstamp(c, utcTime(stamp));
-        icalcomponent_add_property(c, icalproperty_new_created(utcTime(stamp)));
-        icalcomponent_set_summary(c, todo.title.toUtf8().constData());
-        icalcomponent_set_status(c, ICAL_STATUS_NEEDSACTION);
-        if (todo.due) {
-            icalcomponent_add_property(c, icalproperty_new_due(floatingTime(*todo.due, todo.dueHasTime)));
-            icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-            icalcomponent_add_property(alarm, icalproperty_new_description(todo.title.toUtf8().constData()));
-            icaltriggertype trigger{};
-            trigger.time = utcTime(*todo.due);
-            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-            icalcomponent_add_component(c, alarm);
-        }
-        icalcomponent_add_component(root, c);
+        icalcomponent_add_component(root, newTodo(todo));
         return WriteResult::Saved;
     });
+}
+
+QByteArray todoText(const NewTodo& todo) {
+    const Component c(newTodo(todo), icalcomponent_free);
+    char* text = icalcomponent_as_ical_string_r(c.get());
+    const QByteArray out(text ? text : "");
+    free(text);
+    return out;
 }
 
 WriteResult completeTodo(const QString& path, const Stamp& expected, const QString& uid, const QDateTime& when) {

@@ -71,6 +71,14 @@ struct Todo {
     bool completed = false;
 };
 
+// A list another store holds (the desktop's calendars), as iCalendar components.
+struct Source {
+    QString id;
+    QString title;
+    QColor color;                 // grey when invalid
+    QList<QByteArray> components; // each VEVENT or VTODO as text
+};
+
 // One folder as read at one moment.
 class Folder {
 public:
@@ -97,6 +105,7 @@ public:
 
 private:
     friend std::shared_ptr<const Folder> read(const QString& folder, const Budget& budget);
+    friend std::shared_ptr<const Folder> fromSources(const QList<Source>& sources, const Budget& budget);
     struct File;
     struct Expanded {
         QDateTime from;
@@ -116,6 +125,8 @@ private:
 // Time zones of a file whose rules would take the library through every second or minute are
 // left out, so its times fall back to the system's zone of that name.
 std::shared_ptr<const Folder> read(const QString& folder, const Budget& budget = {});
+// A folder made of such lists, one calendar each, expanded like files and never written here.
+std::shared_ptr<const Folder> fromSources(const QList<Source>& sources, const Budget& budget = {});
 // Whether the folder can be listed.
 bool readable(const QString& folder);
 // Creates the folder and its parents, the folder itself private to the user (0700).
@@ -135,6 +146,8 @@ struct NewTodo {
 // stamp of -1) is made as a new calendar with the base name as its title. Files are written whole
 // and atomically, private to the user (0600).
 WriteResult addTodo(const QString& path, const Stamp& expected, const NewTodo& todo);
+// The VTODO addTodo adds, as iCalendar text for another store.
+QByteArray todoText(const NewTodo& todo);
 // Marks the VTODO with that UID COMPLETED, with the completion time (blocking). `Missing` when the
 // file holds no such VTODO.
 WriteResult completeTodo(const QString& path, const Stamp& expected, const QString& uid, const QDateTime& when);

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,16 +75,25 @@ TEST_F(AgendaDesktopPeer, EventsAndRemindersOfTheStoreAndTheFilesTogether) {
                          "DUE:20260312T180000\r\nEND:VTODO\r\n",
                          &why))
         << why.toStdString();
+    // A time in a zone of its own: the store hands over the zone with the event.
+    ASSERT_TRUE(peer.add(EdsPeer::calendarUid, false,
+                         "BEGIN:VEVENT\r\nUID:ny\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:New York\r\n"
+                         "DTSTART;TZID=America/New_York:20260310T090000\r\n"
+                         "DTEND;TZID=America/New_York:20260310T093000\r\nEND:VEVENT\r\n",
+                         &why))
+        << why.toStdString();
     writeFile(folder + "/Work.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" +
                                         vevent("standup", "Standup", kNow.addSecs(3600)) + "END:VCALENDAR\r\n");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             agenda->reread();
-            return titles() == QStringList{"Standup", "Planning"} && reminders() == QStringList{"Buy stamps"};
+            return titles() == QStringList{"Standup", "Planning", "New York"} &&
+                   reminders() == QStringList{"Buy stamps"};
         },
         30000))
         << titles().join(", ").toStdString() << " / " << reminders().join(", ").toStdString();
-    const Agenda::Event planning = agenda->events().last();
+    EXPECT_EQ(agenda->events().last().start, QDateTime(QDate(2026, 3, 10), QTime(9, 0), QTimeZone("America/New_York")));
+    const Agenda::Event planning = agenda->events()[1];
     EXPECT_EQ(planning.start, kNow.addSecs(7200));
     EXPECT_EQ(planning.color, QColor("#3478f6"));
     EXPECT_EQ(agenda->reminders().first().listTitle, "Lumbra Test Tasks");

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QMutex>
+#include <QSet>
 
 #undef signals
 #include <libecal/libecal.h>
@@ -221,12 +222,34 @@ struct EdsCalendars::Worker {
             return;
         }
         QList<QByteArray> components;
+        QSet<QByteArray> zones;
         for (GSList* l = found; l; l = l->next) {
+            i_cal_component_foreach_tzid(
+                I_CAL_COMPONENT(l->data),
+                [](ICalParameter* param, gpointer data) {
+                    if (const char* tzid = i_cal_parameter_get_tzid(param))
+                        static_cast<QSet<QByteArray>*>(data)->insert(tzid);
+                },
+                &zones);
             gchar* text = i_cal_component_as_ical_string(I_CAL_COMPONENT(l->data));
             if (text) components << QByteArray(text);
             g_free(text);
         }
         g_slist_free_full(found, g_object_unref);
+        // The zones the times name, as the store keeps them: its own TZIDs need not be the system's.
+        for (const QByteArray& tzid : zones) {
+            ICalTimezone* zone = nullptr;
+            if (!e_cal_client_get_timezone_sync(it->second.client, tzid.constData(), &zone, nullptr, &error) || !zone) {
+                g_clear_error(&error);
+                continue;
+            }
+            if (ICalComponent* c = i_cal_timezone_get_component(zone)) {
+                gchar* text = i_cal_component_as_ical_string(c);
+                if (text) components.prepend(QByteArray(text));
+                g_free(text);
+                g_object_unref(c);
+            }
+        }
         it->second.components = components;
     }
 

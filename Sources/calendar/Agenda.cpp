@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QMutex>
 #include <QSet>
 #include <QUuid>
 #include <QtConcurrent>
@@ -58,14 +59,54 @@ QString trimBlanks(const QString& s) {
 QString Agenda::Event::key() const { return id + QLatin1Char('@') + QString::number(start.toMSecsSinceEpoch()); }
 
 Agenda& Agenda::shared() {
-    static Agenda* instance = new Agenda(PermissionProbe::calendarsFolder());
+    static Agenda* instance = new Agenda(PermissionProbe::calendarsFolder(), DesktopCalendars::create());
     return *instance;
 }
 
-Agenda::Agenda(const QString& folder, QObject* parent) : QObject(parent), m_folder(folder) {
-    m_read = std::make_unique<SerialRefresh<std::shared_ptr<const CalendarStore::Folder>>>(
-        this, [folder] { return CalendarStore::read(folder); },
-        [this](const std::shared_ptr<const CalendarStore::Folder>& data) { delivered(data); });
+namespace {
+
+QList<CalendarStore::Source> sourcesOf(const DesktopCalendars::Reading& reading) {
+    QList<CalendarStore::Source> out;
+    for (const DesktopCalendars::List& l : reading.lists)
+        out << CalendarStore::Source{l.id, l.title, l.color, l.components};
+    return out;
+}
+
+} // namespace
+
+// The window the worker expands and the desktop's lists as last read, set on the main thread
+// before each read.
+struct Agenda::Window {
+    QMutex lock;
+    QDateTime from;
+    QDateTime to;
+    QList<CalendarStore::Source> desktop;
+};
+
+Agenda::Agenda(const QString& folder, QObject* parent) : Agenda(folder, std::make_unique<DesktopCalendars>(), parent) {}
+
+Agenda::Agenda(const QString& folder, std::unique_ptr<DesktopCalendars> desktop, QObject* parent)
+    : QObject(parent), m_folder(folder), m_window(std::make_shared<Window>()), m_desktop(std::move(desktop)) {
+    m_read = std::make_unique<SerialRefresh<Read>>(
+        this,
+        [folder, window = m_window] {
+            QDateTime from, to;
+            QList<CalendarStore::Source> desktop;
+            {
+                QMutexLocker locked(&window->lock);
+                from = window->from;
+                to = window->to;
+                desktop = window->desktop;
+            }
+            Read read{CalendarStore::read(folder), CalendarStore::fromSources(desktop)};
+            if (from.isValid()) {
+                read.files->occurrences(from, to, {});
+                read.desktop->occurrences(from, to, {});
+            }
+            return read;
+        },
+        [this](const Read& read) { delivered(read); });
+    connect(m_desktop.get(), &DesktopCalendars::changed, this, &Agenda::reread);
     openLink = [](const QUrl& url) { Links::open(url.toString()); };
     tellFailure = [](const QString& text) {
         NotchModel::shared().flash(
@@ -147,8 +188,9 @@ void Agenda::refreshUpcoming() {
     m_turn = Clock::current().after(t.msecsTo(*soonest) / 1000.0, this, [this] { refreshUpcoming(); });
 }
 
+// The calendars can be read when the folder can or the desktop's store answers.
 void Agenda::refreshAccess() {
-    const bool readable = CalendarStore::readable(m_folder);
+    const bool readable = CalendarStore::readable(m_folder) || m_desktop->reading().answered;
     const bool appeared = readable && !m_calendarAccess && m_watch;
     setAccess(readable, readable);
     // A folder made after the start brings its files with it, and no change was reported for them.
@@ -160,6 +202,7 @@ void Agenda::start() {
         setting(QStringLiteral("tab.reminders"), true)) {
         if (!QDir(m_folder).exists()) CalendarStore::create(m_folder);
     }
+    m_desktop->start();
     refreshAccess();
     if (!m_watch) {
         m_watch = new CalendarStore::Watch(m_folder, this);
@@ -168,11 +211,30 @@ void Agenda::start() {
     reread();
 }
 
-void Agenda::reread() { m_read->request(); }
+std::pair<QDateTime, QDateTime> Agenda::window() const {
+    const QDateTime t = now();
+    return {QDateTime(t.toLocalTime().date(), QTime(0, 0)), t.addSecs(kWeek)};
+}
 
-void Agenda::delivered(const std::shared_ptr<const CalendarStore::Folder>& data) {
-    m_data = data;
+void Agenda::reread() {
+    const auto [from, to] = window();
+    {
+        QMutexLocker locked(&m_window->lock);
+        m_window->from = from;
+        m_window->to = to;
+        m_window->desktop = sourcesOf(m_desktop->reading());
+    }
+    m_read->request();
+}
+
+void Agenda::delivered(const Read& read) {
+    m_data = read.files;
+    m_desktopData = read.desktop;
     ++m_reads;
+    for (const auto& folder : {read.files, read.desktop})
+        for (const QString& id : folder->stopped())
+            qWarning("Calendar %s takes too long to expand: its later events are left out", qPrintable(id));
+    const std::shared_ptr<const CalendarStore::Folder>& data = read.files;
     m_stamps.clear();
     for (const CalendarStore::Calendar& c : data->calendars()) m_stamps.insert(c.path, c.stamp);
     reload();
@@ -182,23 +244,27 @@ void Agenda::reload() {
     refreshAccess();
     if (m_watch) m_watch->rewatch();
     if (!m_data) return;
+    const QList<std::shared_ptr<const CalendarStore::Folder>> folders{m_desktopData, m_data};
     if (m_calendarAccess) {
-        const QDateTime t = now();
-        const QDateTime from(t.toLocalTime().date(), QTime(0, 0));
+        const auto [from, to] = window();
+        // A new day or a clock moved on: the worker expands the new window, what is ready shows.
+        if (!m_data->covers(from, to) || !m_desktopData->covers(from, to)) reread();
         QList<Event> events;
-        for (const CalendarStore::Occurrence& o : m_data->occurrences(from, t.addSecs(kWeek), hiddenCalendars())) {
-            Event e;
-            e.id = o.uid;
-            e.title = o.title;
-            e.start = o.start;
-            e.end = o.end;
-            e.allDay = o.allDay;
-            e.url = QUrl(o.url);
-            e.location = o.location;
-            e.notes = o.notes;
-            e.calendarId = o.calendarId;
-            if (const auto cal = m_data->calendar(o.calendarId)) e.color = cal->color;
-            events << e;
+        for (const auto& folder : folders) {
+            for (const CalendarStore::Occurrence& o : folder->ready(from, to, hiddenCalendars())) {
+                Event e;
+                e.id = o.uid;
+                e.title = o.title;
+                e.start = o.start;
+                e.end = o.end;
+                e.allDay = o.allDay;
+                e.url = QUrl(o.url);
+                e.location = o.location;
+                e.notes = o.notes;
+                e.calendarId = o.calendarId;
+                if (const auto cal = folder->calendar(o.calendarId)) e.color = cal->color;
+                events << e;
+            }
         }
         std::stable_sort(events.begin(), events.end(),
                          [](const Event& a, const Event& b) { return a.start < b.start; });
@@ -206,16 +272,18 @@ void Agenda::reload() {
     }
     if (m_remindersAccess) {
         QList<Reminder> open;
-        for (const CalendarStore::Todo& t : m_data->todos()) {
-            if (t.completed) continue;
-            Reminder r;
-            r.id = t.uid;
-            r.title = t.title;
-            r.due = t.due;
-            r.dueHasTime = t.dueHasTime;
-            r.listId = t.calendarId;
-            if (const auto cal = m_data->calendar(t.calendarId)) r.listTitle = cal->title;
-            open << r;
+        for (const auto& folder : folders) {
+            for (const CalendarStore::Todo& t : folder->todos()) {
+                if (t.completed) continue;
+                Reminder r;
+                r.id = t.uid;
+                r.title = t.title;
+                r.due = t.due;
+                r.dueHasTime = t.dueHasTime;
+                r.listId = t.calendarId;
+                if (const auto cal = folder->calendar(t.calendarId)) r.listTitle = cal->title;
+                open << r;
+            }
         }
         std::stable_sort(open.begin(), open.end(), [](const Reminder& a, const Reminder& b) {
             if (!b.due) return bool(a.due);
@@ -270,6 +338,14 @@ void Agenda::addReminder(const QString& text) {
         todo.dueHasTime = m->hasTime;
     }
     todo.title = title.isEmpty() ? text : title;
+    // The desktop's default task list, where every other program of the desktop looks.
+    if (m_desktop->reading().canAddTasks) {
+        m_desktop->addTask(CalendarStore::todoText(todo), [this](bool ok) {
+            if (!ok) tellFailure(saveFailedText());
+            reread();
+        });
+        return;
+    }
     const QString path = listPathFor(Defaults::shared().stringOr(QStringLiteral("reminders.list"), tr("All Lists")));
     if (!QDir(m_folder).exists()) CalendarStore::create(m_folder);
     queueWrite(
@@ -283,6 +359,19 @@ void Agenda::addReminder(const QString& text) {
 
 void Agenda::complete(const Reminder& reminder) {
     if (!m_data) return;
+    if (m_desktopData && m_desktopData->calendar(reminder.listId)) {
+        m_desktop->completeTask(
+            reminder.listId, reminder.id, now(), [this, uid = reminder.id, listId = reminder.listId](bool ok) {
+                if (ok) {
+                    m_reminders.removeIf([&](const Reminder& x) { return x.id == uid && x.listId == listId; });
+                    emit changed();
+                } else {
+                    tellFailure(saveFailedText());
+                }
+                reread();
+            });
+        return;
+    }
     const std::optional<CalendarStore::Calendar> list = m_data->calendar(reminder.listId);
     if (!list) {
         tellFailure(saveFailedText());
@@ -344,9 +433,13 @@ QList<CalendarStore::Calendar> Agenda::sortedByTitle(QList<CalendarStore::Calend
 
 void Agenda::loadCalendars(QObject* context, std::function<void(const QList<CalendarStore::Calendar>&)> done) const {
     const QString folder = m_folder;
-    QtConcurrent::run([folder] {
+    QList<CalendarStore::Source> desktop;
+    for (const DesktopCalendars::List& l : m_desktop->reading().lists)
+        if (!l.tasks) desktop << CalendarStore::Source{l.id, l.title, l.color, {}};
+    QtConcurrent::run([folder, desktop] {
         QList<CalendarStore::Calendar> out;
-        if (!CalendarStore::readable(folder)) return out;
+        for (const CalendarStore::Calendar& c : CalendarStore::fromSources(desktop)->calendars()) out << c;
+        if (!CalendarStore::readable(folder)) return sortedByTitle(out);
         // The read must outlive the loop over its calendars.
         const std::shared_ptr<const CalendarStore::Folder> data = CalendarStore::read(folder);
         for (const CalendarStore::Calendar& c : data->calendars())

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/files/CalendarStore.h"
+#include "platform/session/DesktopCalendars.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -18,9 +19,11 @@
 struct IslandPill;
 template <class T> class SerialRefresh;
 
-// Calendar events of the coming week and open reminders, read from the iCalendar files of the
-// support folder's "Calendars" (one file per calendar). Files are parsed on a worker when they
-// change; each reload expands the kept parse for the current window on the main thread.
+// Calendar events of the coming week and open reminders, read from the desktop's calendars and task
+// lists and from the iCalendar files of the support folder's "Calendars" (one file per calendar).
+// Both are parsed and their recurrences
+// expanded on a worker; a reload on the main thread only picks the window from that expansion,
+// and when the window has moved past it shows what is ready and asks the worker for more.
 class Agenda : public QObject {
     Q_OBJECT
 public:
@@ -50,8 +53,11 @@ public:
     };
 
     static Agenda& shared();
-    // A model of its own over another folder (tests).
+    // A model of its own over another folder and no desktop calendars (tests).
     explicit Agenda(const QString& folder, QObject* parent = nullptr);
+    // Over the folder and the desktop's calendars; new reminders go to the desktop's default task
+    // list while it names one.
+    Agenda(const QString& folder, std::unique_ptr<DesktopCalendars> desktop, QObject* parent = nullptr);
     ~Agenda() override;
 
     // The pill's face for the next event.
@@ -126,15 +132,24 @@ private:
         std::function<CalendarStore::WriteResult(const CalendarStore::Stamp&)> work;
         std::function<void(CalendarStore::WriteResult)> done;
     };
-    void delivered(const std::shared_ptr<const CalendarStore::Folder>& data);
+    struct Window;
+    struct Read {
+        std::shared_ptr<const CalendarStore::Folder> files;
+        std::shared_ptr<const CalendarStore::Folder> desktop;
+    };
+    void delivered(const Read& read);
+    std::pair<QDateTime, QDateTime> window() const;
     void refreshAccess();
     void queueWrite(Write write);
     void runWrite();
     QString listPathFor(const QString& title) const;
 
     QString m_folder;
-    std::unique_ptr<SerialRefresh<std::shared_ptr<const CalendarStore::Folder>>> m_read;
+    std::shared_ptr<Window> m_window;
+    std::unique_ptr<DesktopCalendars> m_desktop;
+    std::unique_ptr<SerialRefresh<Read>> m_read;
     std::shared_ptr<const CalendarStore::Folder> m_data;
+    std::shared_ptr<const CalendarStore::Folder> m_desktopData;
     QHash<QString, CalendarStore::Stamp> m_stamps;
     CalendarStore::Watch* m_watch = nullptr;
     QList<Event> m_events;

@@ -345,3 +345,26 @@ TEST_F(AgendaTest, AFolderMadeAfterTheStartIsReadAtTheNextReload) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !late.events().isEmpty(); }, 5000));
     EXPECT_EQ(late.events().first().title, "Arrived");
 }
+
+// Recurrences are expanded on the worker: a reload on the main thread only picks from what was
+// expanded, so when the days move past it the agenda shows what is ready and the worker's new
+// expansion brings the rest.
+TEST_F(AgendaTest, ANewDayShowsWhatIsReadyUntilTheWorkerHasExpandedIt) {
+    write("Work.ics",
+          calendar("", event("soon", "Soon", kNow.addSecs(3600), kNow.addSecs(7200)) +
+                           event("later", "Later", kNow.addDays(8).addSecs(7200), kNow.addDays(8).addSecs(9000)) +
+                           event("daily", "Daily", kNow.addDays(-400), kNow.addDays(-400).addSecs(600),
+                                 "RRULE:FREQ=HOURLY;INTERVAL=24;BYMONTH=2;BYMONTHDAY=30\r\n")));
+    agenda.start();
+    read();
+    EXPECT_EQ(titles(), QStringList{"Soon"});
+
+    time.clock.setNow(kNow.addDays(2));
+    const int before = agenda.reads();
+    agenda.reload();
+    EXPECT_EQ(agenda.reads(), before);
+    EXPECT_TRUE(titles().isEmpty()) << "what was expanded before: nothing of the new days yet";
+    // A read already under way may come first with the old days; the one asked for follows it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles() == QStringList{"Later"}; }, 5000))
+        << titles().join(", ").toStdString();
+}

@@ -1,9 +1,11 @@
 #include "platform/files/CalendarStore.h"
 
 #include "platform/files/ReadFile.h"
+#include "platform/files/RecurrenceWalk.h"
 #include "platform/files/SaveFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -22,9 +24,6 @@ namespace CalendarStore {
 namespace {
 
 using Component = std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)>;
-
-// A pathological rule (every second since 1970) must not hold the island up.
-constexpr int kMaxSteps = 20000;
 
 QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
@@ -111,10 +110,55 @@ Calendar describe(const QFileInfo& info, icalcomponent* root, bool clean, const 
     return cal;
 }
 
-struct Span {
-    QDateTime start;
-    QDateTime end;
-};
+// A zone's observances change once a year. The library expands a zone's rules from their first
+// onset to years ahead, so a rule that changes every second or minute, or one that can never
+// match, would hold it for hours; such a zone is dropped and its TZID read as the system's.
+bool sensibleZone(icalcomponent* zone) {
+    for (icalcomponent* c = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype r = icalproperty_get_rrule(p);
+            if (r.freq != ICAL_YEARLY_RECURRENCE || r.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+                r.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+                RecurrenceWalk::neverMatches(r))
+                return false;
+        }
+    }
+    return true;
+}
+
+void dropCostlyZones(icalcomponent* root) {
+    QList<icalcomponent*> costly;
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT))
+        if (!sensibleZone(c)) costly << c;
+    for (icalcomponent* c : costly) {
+        icalcomponent_remove_component(root, c);
+        icalcomponent_free(c);
+    }
+}
+
+// The wall time of a moment in the frame a DTSTART is written in.
+icaltimetype wallOf(const QDateTime& moment, const icaltimetype& like, const QByteArray& tzid) {
+    icaltimetype t = icaltime_null_time();
+    if (like.zone) {
+        t = icaltime_from_timet_with_zone(moment.toSecsSinceEpoch(), 0, const_cast<icaltimezone*>(like.zone));
+    } else {
+        const QTimeZone zone(tzid);
+        const QDateTime w = !tzid.isEmpty() && zone.isValid() ? moment.toTimeZone(zone) : moment.toLocalTime();
+        t.year = w.date().year();
+        t.month = w.date().month();
+        t.day = w.date().day();
+        t.hour = w.time().hour();
+        t.minute = w.time().minute();
+        t.second = w.time().second();
+    }
+    t.zone = like.zone;
+    t.is_date = like.is_date;
+    if (like.is_date) t.hour = t.minute = t.second = 0;
+    return t;
+}
 
 } // namespace
 
@@ -140,9 +184,10 @@ bool create(const QString& folder) {
     return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-std::shared_ptr<const Folder> read(const QString& folder) {
+std::shared_ptr<const Folder> read(const QString& folder, const Budget& budget) {
     auto out = std::shared_ptr<Folder>(new Folder);
     out->m_path = folder;
+    out->m_budget = budget;
     const QFileInfoList entries =
         QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo& info : entries) {
@@ -153,7 +198,36 @@ std::shared_ptr<const Folder> read(const QString& folder) {
         bool clean = false;
         Component root = parse(data, &clean);
         if (!root) continue;
+        dropCostlyZones(root.get());
         out->m_calendars << describe(info, root.get(), clean, stamp);
+        auto file = std::make_unique<Folder::File>();
+        file->root = std::move(root);
+        out->m_files.push_back(std::move(file));
+    }
+    return out;
+}
+
+std::shared_ptr<const Folder> fromSources(const QList<Source>& sources, const Budget& budget) {
+    auto out = std::shared_ptr<Folder>(new Folder);
+    out->m_budget = budget;
+    for (const Source& source : sources) {
+        QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+        for (const QByteArray& c : source.components) {
+            data += c;
+            if (!c.endsWith('\n')) data += "\r\n";
+        }
+        data += "END:VCALENDAR\r\n";
+        bool clean = false;
+        Component root = parse(data, &clean);
+        if (!root) continue;
+        dropCostlyZones(root.get());
+        Calendar cal;
+        cal.id = source.id;
+        cal.title = source.title;
+        cal.color = source.color.isValid() ? source.color : greyColor();
+        cal.hasEvents = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
+        cal.hasTodos = icalcomponent_get_first_component(root.get(), ICAL_VTODO_COMPONENT);
+        out->m_calendars << cal;
         auto file = std::make_unique<Folder::File>();
         file->root = std::move(root);
         out->m_files.push_back(std::move(file));
@@ -174,20 +248,33 @@ bool overlaps(const QDateTime& s, const QDateTime& e, const QDateTime& from, con
 } // namespace
 
 QList<Occurrence> Folder::occurrences(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const {
-    if (!m_expanded || m_expanded->hidden != hidden || from < m_expanded->from || to > m_expanded->to)
-        m_expanded = Expanded{from, to.addDays(1), hidden, expand(from, to.addDays(1), hidden)};
+    if (!covers(from, to)) m_expanded = expand(from, to.addDays(1));
+    return ready(from, to, hidden);
+}
+
+bool Folder::covers(const QDateTime& from, const QDateTime& to) const {
+    return m_expanded && from >= m_expanded->from && to <= m_expanded->to;
+}
+
+QList<Occurrence> Folder::ready(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const {
     QList<Occurrence> out;
+    if (!m_expanded) return out;
     for (const Occurrence& o : m_expanded->list)
-        if (overlaps(o.start, o.end, from, to)) out << o;
+        if (!hidden.contains(o.calendarId) && overlaps(o.start, o.end, from, to)) out << o;
     return out;
 }
 
-QList<Occurrence> Folder::expand(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const {
-    QList<Occurrence> out;
+Folder::Expanded Folder::expand(const QDateTime& from, const QDateTime& to) const {
+    Expanded result{from, to, {}, {}};
+    QList<Occurrence>& out = result.list;
+    const RecurrenceWalk::Budget walkBudget{m_budget.stepsPerRule, m_budget.startsPerRule};
     for (size_t i = 0; i < m_files.size(); ++i) {
         const Calendar& cal = m_calendars[qsizetype(i)];
-        if (hidden.contains(cal.id)) continue;
         icalcomponent* root = m_files[i]->root.get();
+        QElapsedTimer spent;
+        spent.start();
+        bool stopped = false;
+        const auto outOfTime = [&] { return spent.nsecsElapsed() >= m_budget.nsPerFile; };
 
         // Instances moved or changed on their own: UID → the original starts they replace.
         QHash<QString, QList<QDateTime>> moved;
@@ -199,6 +286,10 @@ QList<Occurrence> Folder::expand(const QDateTime& from, const QDateTime& to, con
 
         for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
              c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+            if (outOfTime()) {
+                stopped = true;
+                break;
+            }
             icalproperty* startProp = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
             if (!startProp) continue;
             const icaltimetype dtstart = timeOf(c, startProp);
@@ -275,35 +366,15 @@ QList<Occurrence> Folder::expand(const QDateTime& from, const QDateTime& to, con
             QList<QDateTime> starts;
             icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
             if (!rule) starts << start;
+            // Far enough back that an occurrence begun before the window and still running is met.
+            const QDateTime lead = from.addSecs(-std::max<qint64>(length, 86400) - 86400);
+            const RecurrenceWalk::Frame frame{
+                [&](icaltimetype t) { return toQt(t, startZone); },
+                [&](const QDateTime& moment) { return wallOf(moment, dtstart, startZone); }};
             for (; rule; rule = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
-                const icalrecurrencetype recur = icalproperty_get_rrule(rule);
-                icalrecur_iterator* it = icalrecur_iterator_new(recur, dtstart);
-                if (!it) continue;
-                // Start near the window when the rule allows it (not with COUNT), so an old endless
-                // rule does not walk through its whole past.
-                const QDateTime lead = from.addSecs(-std::max<qint64>(length, 86400) - 86400);
-                if (recur.count == 0 && start < lead) {
-                    icaltimetype jump = dtstart;
-                    const QDateTime local = lead.toTimeZone(start.timeZone());
-                    jump.year = local.date().year();
-                    jump.month = local.date().month();
-                    jump.day = local.date().day();
-                    if (!icalrecur_iterator_set_start(it, jump)) {
-                        icalrecur_iterator_free(it);
-                        it = icalrecur_iterator_new(recur, dtstart);
-                        if (!it) continue;
-                    }
-                }
-                for (int step = 0; step < kMaxSteps; ++step) {
-                    icaltimetype next = icalrecur_iterator_next(it);
-                    if (icaltime_is_null_time(next)) break;
-                    next.zone = dtstart.zone;
-                    next.is_date = dtstart.is_date;
-                    const QDateTime s = toQt(next, startZone);
-                    if (!s.isValid() || s >= to) break;
-                    starts << s;
-                }
-                icalrecur_iterator_free(it);
+                RecurrenceWalk walk(icalproperty_get_rrule(rule), dtstart, frame, walkBudget);
+                starts << walk.starts(lead, to, outOfTime);
+                stopped = stopped || walk.stopped();
             }
             for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
                  p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
@@ -318,8 +389,9 @@ QList<Occurrence> Folder::expand(const QDateTime& from, const QDateTime& to, con
             for (const QDateTime& s : starts)
                 if (!isExcluded(s)) add(s);
         }
+        if (stopped) result.stopped << cal.id;
     }
-    return out;
+    return result;
 }
 
 QList<Todo> Folder::todos() const {
@@ -407,28 +479,44 @@ WriteResult rewrite(const QString& path, const Stamp& expected,
 
 } // namespace
 
+namespace {
+
+icalcomponent* newTodo(const NewTodo& todo) {
+    icalcomponent* c = icalcomponent_new(ICAL_VTODO_COMPONENT);
+    const QDateTime stamp = QDateTime::currentDateTimeUtc();
+    icalcomponent_set_uid(c, todo.uid.toUtf8().constData());
+    icalcomponent_set_dtstamp(c, utcTime(stamp));
+    icalcomponent_add_property(c, icalproperty_new_created(utcTime(stamp)));
+    icalcomponent_set_summary(c, todo.title.toUtf8().constData());
+    icalcomponent_set_status(c, ICAL_STATUS_NEEDSACTION);
+    if (todo.due) {
+        icalcomponent_add_property(c, icalproperty_new_due(floatingTime(*todo.due, todo.dueHasTime)));
+        icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(alarm, icalproperty_new_description(todo.title.toUtf8().constData()));
+        icaltriggertype trigger{};
+        trigger.time = utcTime(*todo.due);
+        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+        icalcomponent_add_component(c, alarm);
+    }
+    return c;
+}
+
+} // namespace
+
 WriteResult addTodo(const QString& path, const Stamp& expected, const NewTodo& todo) {
     return rewrite(path, expected, [&](icalcomponent* root) {
-        icalcomponent* c = icalcomponent_new(ICAL_VTODO_COMPONENT);
-        const QDateTime stamp = QDateTime::currentDateTimeUtc();
-        icalcomponent_set_uid(c, todo.uid.toUtf8().constData());
-        icalcomponent_set_dtstamp(c, utcTime(stamp));
-        icalcomponent_add_property(c, icalproperty_new_created(utcTime(stamp)));
-        icalcomponent_set_summary(c, todo.title.toUtf8().constData());
-        icalcomponent_set_status(c, ICAL_STATUS_NEEDSACTION);
-        if (todo.due) {
-            icalcomponent_add_property(c, icalproperty_new_due(floatingTime(*todo.due, todo.dueHasTime)));
-            icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-            icalcomponent_add_property(alarm, icalproperty_new_description(todo.title.toUtf8().constData()));
-            icaltriggertype trigger{};
-            trigger.time = utcTime(*todo.due);
-            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-            icalcomponent_add_component(c, alarm);
-        }
-        icalcomponent_add_component(root, c);
+        icalcomponent_add_component(root, newTodo(todo));
         return WriteResult::Saved;
     });
+}
+
+QByteArray todoText(const NewTodo& todo) {
+    const Component c(newTodo(todo), icalcomponent_free);
+    char* text = icalcomponent_as_ical_string_r(c.get());
+    const QByteArray out(text ? text : "");
+    free(text);
+    return out;
 }
 
 WriteResult completeTodo(const QString& path, const Stamp& expected, const QString& uid, const QDateTime& when) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -14,9 +15,18 @@
 class QFileSystemWatcher;
 
 // Calendars and reminder lists kept as iCalendar files in one folder: one ".ics" file is one
-// calendar, named by the file. Parsing and writing block, so callers run them on workers; the
-// parsed folder is immutable and may be handed to the main thread, where expansion runs.
+// calendar, named by the file. Parsing, expansion and writing block, so callers run them on
+// workers; a folder expanded for a window may then be handed to the main thread, which only picks
+// from what was expanded.
 namespace CalendarStore {
+
+// How much work expanding one file may take: recurrence rules are walked in steps of their own
+// frequency, and a file that runs out of time leaves the rest of its events out.
+struct Budget {
+    qint64 stepsPerRule = 1'000'000;
+    int startsPerRule = 20000;
+    qint64 nsPerFile = 2'000'000'000;
+};
 
 // What a file changed, as the modification time and size seen when it was read.
 struct Stamp {
@@ -61,6 +71,14 @@ struct Todo {
     bool completed = false;
 };
 
+// A list another store holds (the desktop's calendars), as iCalendar components.
+struct Source {
+    QString id;
+    QString title;
+    QColor color;                 // grey when invalid
+    QList<QByteArray> components; // each VEVENT or VTODO as text
+};
+
 // One folder as read at one moment.
 class Folder {
 public:
@@ -72,22 +90,31 @@ public:
     // Occurrences of the events of the calendars not in `hidden` that overlap [from, to): each
     // recurring event's RRULE, RDATE and EXDATE expanded inside the window only, moved instances
     // (RECURRENCE-ID) in their own place. Ordered by file, then by position in the file and time.
-    // A day more than asked is expanded and kept, so the next asks of a window that moved on by
-    // minutes only pick from it; one thread at a time.
+    // A day more than asked is expanded (every calendar, hidden or not) and kept, so the next asks
+    // of a window that moved on by minutes or hid a calendar only pick from it; one thread at a time.
     QList<Occurrence> occurrences(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const;
+    // Whether occurrences() of that window only picks from what was expanded before.
+    bool covers(const QDateTime& from, const QDateTime& to) const;
+    // What was expanded before that overlaps the window, with no expansion: safe beside a worker
+    // that does not expand the same folder.
+    QList<Occurrence> ready(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const;
+    // The calendars whose last expansion stopped on its budget: their later events are missing.
+    QStringList stopped() const { return m_expanded ? m_expanded->stopped : QStringList(); }
     // Every VTODO of every file, in file order.
     QList<Todo> todos() const;
 
 private:
-    friend std::shared_ptr<const Folder> read(const QString& folder);
+    friend std::shared_ptr<const Folder> read(const QString& folder, const Budget& budget);
+    friend std::shared_ptr<const Folder> fromSources(const QList<Source>& sources, const Budget& budget);
     struct File;
-    QList<Occurrence> expand(const QDateTime& from, const QDateTime& to, const QSet<QString>& hidden) const;
     struct Expanded {
         QDateTime from;
         QDateTime to;
-        QSet<QString> hidden;
         QList<Occurrence> list;
+        QStringList stopped;
     };
+    Expanded expand(const QDateTime& from, const QDateTime& to) const;
+    Budget m_budget;
     mutable std::optional<Expanded> m_expanded;
     QString m_path;
     QList<Calendar> m_calendars;
@@ -95,7 +122,11 @@ private:
 };
 
 // Reads every ".ics" file of the folder (blocking). A missing or unreadable folder reads as empty.
-std::shared_ptr<const Folder> read(const QString& folder);
+// Time zones of a file whose rules would take the library through every second or minute are
+// left out, so its times fall back to the system's zone of that name.
+std::shared_ptr<const Folder> read(const QString& folder, const Budget& budget = {});
+// A folder made of such lists, one calendar each, expanded like files and never written here.
+std::shared_ptr<const Folder> fromSources(const QList<Source>& sources, const Budget& budget = {});
 // Whether the folder can be listed.
 bool readable(const QString& folder);
 // Creates the folder and its parents, the folder itself private to the user (0700).
@@ -115,6 +146,8 @@ struct NewTodo {
 // stamp of -1) is made as a new calendar with the base name as its title. Files are written whole
 // and atomically, private to the user (0600).
 WriteResult addTodo(const QString& path, const Stamp& expected, const NewTodo& todo);
+// The VTODO addTodo adds, as iCalendar text for another store.
+QByteArray todoText(const NewTodo& todo);
 // Marks the VTODO with that UID COMPLETED, with the completion time (blocking). `Missing` when the
 // file holds no such VTODO.
 WriteResult completeTodo(const QString& path, const Stamp& expected, const QString& uid, const QDateTime& when);

@@ -7,8 +7,13 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <libical/ical.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <future>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -219,4 +224,151 @@ TEST_F(CalendarStoreTest, AWindowThatMovesOnByMinutesGivesWhatAFreshReadGives) {
               titlesAndStarts(CalendarStore::read(dir.path())->occurrences(from, local(3, 17, 9, 5), {"Hidden.ics"})));
     EXPECT_EQ(count(data->occurrences(local(3, 11, 0), local(3, 17, 9, 5), {}), "progress"), 0)
         << "a later start leaves yesterday's events out";
+}
+
+namespace {
+
+// Runs the work on a thread of its own and waits for it with a generous deadline, so a walk that
+// never ends fails the test instead of holding the run.
+template <class T> std::optional<T> within(std::function<T()> work) {
+    auto task = std::make_shared<std::packaged_task<T()>>(std::move(work));
+    std::future<T> result = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return std::nullopt;
+    return result.get();
+}
+
+struct Expansion {
+    QStringList uids;
+    QStringList stopped;
+};
+
+Expansion expandFolder(const QString& folder, const CalendarStore::Budget& budget = {}) {
+    const auto data = CalendarStore::read(folder, budget);
+    Expansion out;
+    for (const auto& o : data->occurrences(local(3, 10, 0), local(3, 10, 10).addDays(7), {})) out.uids << o.uid;
+    out.stopped = data->stopped();
+    return out;
+}
+
+// The starts a plain walk from DTSTART gives inside [from, to), floating times read as local.
+QStringList plainWalk(const QByteArray& rule, const QByteArray& dtstart, const QDateTime& from, const QDateTime& to) {
+    QStringList out;
+    icalrecur_iterator* it = icalrecur_iterator_new(icalrecurrencetype_from_string(rule.constData()),
+                                                    icaltime_from_string(dtstart.constData()));
+    if (!it) return out;
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+        const QDateTime s(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+        if (s >= to) break;
+        if (s >= from) out << s.toString(Qt::ISODate);
+    }
+    icalrecur_iterator_free(it);
+    return out;
+}
+
+} // namespace
+
+// Filters that no date or time can satisfy once made libical step through every second or hour
+// since the DTSTART: each such rule is recognised before any step, with or without COUNT, and
+// the file's other events are all there.
+TEST_F(CalendarStoreTest, ARuleThatCanNeverMatchAnswersAtOnceForEveryFrequency) {
+    const QList<QByteArray> frequencies{"SECONDLY", "MINUTELY", "HOURLY", "DAILY", "WEEKLY"};
+    const QList<QByteArray> filters{"BYMONTH=2;BYMONTHDAY=30", "BYMONTH=4;BYMONTHDAY=31",
+                                    "BYMONTH=2,4,6,9,11;BYMONTHDAY=31", "BYHOUR=9;BYMINUTE=0;BYSECOND=0;BYSETPOS=2",
+                                    "BYSECOND=60"};
+    for (const QByteArray& freq : frequencies) {
+        for (const QByteArray& filter : filters) {
+            for (const QByteArray& count : {QByteArray(), QByteArray(";COUNT=5")}) {
+                const QByteArray rule = "FREQ=" + freq + ";" + filter + count;
+                SCOPED_TRACE(rule.toStdString());
+                QTemporaryDir folder;
+                writeFile(folder.path() + "/Hostile.ics",
+                          calendar("", event("never", "Never", ":19000101T000000", ":19000101T000100",
+                                             "RRULE:" + rule + "\r\n") +
+                                           event("meeting", "Meeting", ":20260311T090000", ":20260311T100000")));
+                const QString path = folder.path();
+                const std::optional<Expansion> got = within<Expansion>([path] { return expandFolder(path); });
+                ASSERT_TRUE(got) << "the expansion never ended";
+                EXPECT_EQ(got->uids, QStringList{"meeting"});
+                EXPECT_TRUE(got->stopped.isEmpty()) << "recognised, not cut short by the budget";
+            }
+        }
+    }
+}
+
+// A zone whose rule changes every second took the library through every second of its range as
+// soon as a time in that zone was read: such a zone gives way to the system's zone of its name.
+TEST_F(CalendarStoreTest, ATimeZoneWithASecondlyRuleFallsBackToTheSystemZone) {
+    const QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+                            "BEGIN:STANDARD\r\nDTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\n"
+                            "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    QTemporaryDir folder;
+    writeFile(folder.path() + "/Zone.ics", calendar(zone, event("z", "Berlin", ";TZID=Europe/Berlin:20260311T150000",
+                                                                ";TZID=Europe/Berlin:20260311T160000")));
+    const QString path = folder.path();
+    const auto got = within<QList<QDateTime>>([path] {
+        QList<QDateTime> starts;
+        for (const auto& o : CalendarStore::read(path)->occurrences(local(3, 10, 0), local(3, 17, 0), {}))
+            starts << o.start;
+        return starts;
+    });
+    ASSERT_TRUE(got) << "reading the zone never ended";
+    EXPECT_EQ(*got, QList<QDateTime>{QDateTime(QDate(2026, 3, 11), QTime(15, 0), QTimeZone("Europe/Berlin"))});
+}
+
+// Rules that step by seconds, minutes or hours are walked day by day near the window; what they
+// give is what one plain walk from the DTSTART gives, the INTERVAL counted from the DTSTART.
+TEST_F(CalendarStoreTest, RulesOfSecondsMinutesAndHoursGiveWhatAPlainWalkGives) {
+    struct Case {
+        QByteArray rule;
+        QByteArray dtstart;
+    };
+    const QList<Case> cases{
+        {"FREQ=HOURLY;INTERVAL=5", "20200101T100000"},
+        {"FREQ=MINUTELY;INTERVAL=7;BYSECOND=10,40", "20251103T100330"},
+        {"FREQ=HOURLY;BYDAY=MO,WE;BYHOUR=9,17", "20250101T091500"},
+        {"FREQ=SECONDLY;INTERVAL=5400;BYDAY=TU,FR", "20251231T233000"},
+        {"FREQ=HOURLY;COUNT=40;BYDAY=TU,TH", "20260224T080000"},
+        {"FREQ=MINUTELY;INTERVAL=45;UNTIL=20260312T120000", "20260301T000000"},
+        {"FREQ=HOURLY;INTERVAL=3;BYMONTH=3;BYMONTHDAY=11,-21", "20240229T010000"},
+        {"FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=29", "20200101T000000"},
+    };
+    const QDateTime from = local(3, 10, 0), to = local(3, 10, 10).addDays(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule.toStdString());
+        QTemporaryDir folder;
+        writeFile(folder.path() + "/Rule.ics",
+                  calendar("", "BEGIN:VEVENT\r\nUID:r\r\nSUMMARY:Rule\r\nDTSTART:" + c.dtstart + "\r\nRRULE:" + c.rule +
+                                   "\r\nEND:VEVENT\r\n"));
+        const auto data = CalendarStore::read(folder.path());
+        QStringList starts;
+        for (const auto& o : data->occurrences(from, to, {})) starts << o.start.toString(Qt::ISODate);
+        EXPECT_EQ(starts.join(' ').toStdString(), plainWalk(c.rule, c.dtstart, from, to).join(' ').toStdString());
+        EXPECT_TRUE(data->stopped().isEmpty());
+    }
+}
+
+// A rule that can match but only rarely, with COUNT from long ago, walks until its budget is
+// spent and says so; a file that runs out of time leaves the rest out and says so. The other
+// events of the file and the other files are still there.
+TEST_F(CalendarStoreTest, AWalkOverItsBudgetStopsAndSaysSo) {
+    write("Rare.ics", calendar("", event("rare", "Rare", ":19010301T000000", ":19010301T000001",
+                                         "RRULE:FREQ=SECONDLY;COUNT=40;BYMONTH=2;BYMONTHDAY=29;BYHOUR=23;"
+                                         "BYMINUTE=59;BYSECOND=59\r\n") +
+                                       event("after", "After", ":20260312T090000", ":20260312T100000")));
+    CalendarStore::Budget steps;
+    steps.stepsPerRule = 200000;
+    const QString path = dir.path();
+    const auto few = within<Expansion>([path, steps] { return expandFolder(path, steps); });
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->stopped, QStringList{"Rare.ics"});
+    EXPECT_TRUE(few->uids.contains("after"));
+    EXPECT_TRUE(few->uids.contains("standup")) << "another file is whole";
+
+    CalendarStore::Budget none;
+    none.nsPerFile = 0;
+    const auto cut = within<Expansion>([path, none] { return expandFolder(path, none); });
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->stopped, (QStringList{"Hidden.ics", "Rare.ics", "Work.ics", "holidays.ics"}));
+    EXPECT_TRUE(cut->uids.isEmpty());
 }

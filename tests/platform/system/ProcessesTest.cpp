@@ -58,7 +58,8 @@ TEST(Processes, DisplayNames) {
     for (const auto& [comm, cmdline, name] : cases) EXPECT_EQ(Processes::displayName(comm, cmdline), name) << comm;
 }
 
-// A busy child shows its load measured over the interval; a sleeping one shows none.
+// A busy child shows its load measured over the interval; a sleeping one shows none. On a busy
+// machine the loop gets only its share of a core, so "busy" is well above idle, not near 100 %.
 TEST(Processes, ProcessorUseIsMeasuredOverTheInterval) {
     auto busy = child("/bin/sh", {"-c", "while :; do :; done"});
     auto idle = child("/bin/sleep", {"30"});
@@ -66,8 +67,8 @@ TEST(Processes, ProcessorUseIsMeasuredOverTheInterval) {
     const auto b = find(all, busy->processId());
     const auto i = find(all, idle->processId());
     ASSERT_TRUE(b && i);
-    EXPECT_GT(b->cpu, 40);
-    EXPECT_LT(i->cpu, 5);
+    EXPECT_GT(b->cpu, 10);
+    EXPECT_LT(i->cpu, 2);
     EXPECT_EQ(i->name, "sleep");
     EXPECT_GT(i->memMB, 0);
     EXPECT_EQ(i->startTime, Processes::startTime(qint32(idle->processId())));

@@ -1,9 +1,11 @@
 # Thin wrapper over CMake. Every target first installs what is missing (tools/bootstrap).
 BUILD ?= build
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer get a build folder of their own.
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: bootstrap configure build run test bench bench-idle snapshot format check-format layers clean
+.PHONY: bootstrap configure build run test test-asan bench bench-idle snapshot format check-format layers clean
 
 bootstrap:
 	@bash tools/bootstrap $(BUILD)
@@ -20,8 +22,25 @@ run: build
 	@sh tools/install-desktop-entry $(abspath $(BUILD))/Lumbra >/dev/null || echo "The lumbra: link handler could not be installed; Lumbra runs without it."
 	$(BUILD)/Lumbra
 
+# The tests run in a network namespace where only loopback is up, where this machine allows it
+# (root or user namespaces): nothing a test starts can reach beyond the machine. Elsewhere they run
+# as they are, after a one-line notice (tools/loopback-only).
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen $(CURDIR)/tools/loopback-only ctest --output-on-failure -j $(JOBS)
+
+# The tests again under AddressSanitizer and UndefinedBehaviorSanitizer: only the test programs
+# and what they start, at -O1 with line tables. Any sanitizer report ends the test's process and
+# fails it (halt_on_error, and UBSan built without recovery). Leak detection is off: Qt, fontconfig
+# and the GL and sound libraries keep allocations for the life of the process, which would bury a
+# real leak in noise. The same defaults are built into the test program (tests/support/TestMain).
+test-asan:
+	@bash tools/bootstrap $(ASAN_BUILD)
+	@test -f $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target lumbra_tests Lumbra ZorbelMedia lumbra_bench_usage
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:abort_on_error=0 \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		$(CURDIR)/tools/loopback-only ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD)/lumbra_bench

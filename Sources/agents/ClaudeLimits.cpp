@@ -107,6 +107,7 @@ bool storedOn(const Defaults& defaults, const QString& key) {
 bool ClaudeLimits::switchOn(const QString& key) const { return storedOn(m_defaults, key); }
 
 void ClaudeLimits::watch() {
+    if (m_sample) return;
     QPointer<ClaudeLimits> self(this);
     Clock::current().after(30, this, [self] {
         if (self && self->warningsOn()) self->refreshIfStale(0);
@@ -176,6 +177,7 @@ void ClaudeLimits::done(quint64 attempt, const QString& status) {
 }
 
 void ClaudeLimits::refreshIfStale(double maxAge) {
+    if (m_sample) return;
     const QDateTime now = Clock::current().now();
     if (m_fetched && m_fetched->msecsTo(now) <= qint64(maxAge * 1000)) return;
     m_fetched = now;
@@ -299,6 +301,18 @@ void ClaudeLimits::announce(const QString& kind, const Window& w, bool reset, co
 }
 
 ClaudeLimits::Window ClaudeLimits::sample(const QDateTime& now) { return {82, now.addSecs(4320)}; }
+
+void ClaudeLimits::showSample(const QDateTime& now) {
+    m_sample = true;
+    ++m_attempts;
+    m_published = m_attempts; // an answer already under way is stale
+    m_session = sample(now);
+    m_weekly = Window{41, now.addDays(3).addSecs(5 * 3600)};
+    m_opus.reset();
+    m_plan.reset();
+    m_status.reset();
+    emit changed();
+}
 
 QString ClaudeLimits::percentText(double percent) {
     QString text = QString::number(percent, 'g', 15);

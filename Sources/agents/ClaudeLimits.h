@@ -65,6 +65,9 @@ public:
     static void announce(const QString& kind, const Window& window, bool reset, const QDateTime& now = {});
     // The sample warning of the settings window and the snapshots: a session at 82 %.
     static Window sample(const QDateTime& now);
+    // The diagnostic modes' limits: the sample session and a week at 41 %. From then on this model
+    // reads no sign-in and asks no service.
+    void showSample(const QDateTime& now);
 
     // One line on the sign-in and the limits, for the "--limits-check" mode; waits up to 20 s.
     static QString diagnose();
@@ -107,4 +110,5 @@ private:
     std::optional<QDateTime> m_fetched;
     quint64 m_attempts = 0;
     quint64 m_published = 0;
+    bool m_sample = false;
 };

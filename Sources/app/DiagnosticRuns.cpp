@@ -1,5 +1,6 @@
 #include "app/DiagnosticRuns.h"
 
+#include "agents/ClaudeLimits.h"
 #include "app/AppDelegate.h"
 #include "app/DesktopWidgetViews.h"
 #include "app/PaletteItems.h"
@@ -8,6 +9,7 @@
 #include "monitors/Net.h"
 #include "monitors/SystemStats.h"
 #include "platform/base/Clock.h"
+#include "platform/net/UrlLoader.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsView.h"
@@ -52,8 +54,15 @@ void showSampleBattery() {
 
 } // namespace
 
+void stayOnThisMachine() {
+    UrlLoader::keepToThisMachine();
+    ClaudeLimits::shared().showSample(Clock::current().now());
+    Net::shared().showSamplePublicIP(QStringLiteral("203.0.113.24"));
+}
+
 SnapshotStage snapshotStage() {
     return {[] {
+                stayOnThisMachine();
                 registerSettingDefaults();
                 AppDelegate::registerHoverCards();
                 PaletteItems::install();

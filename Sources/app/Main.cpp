@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         nameApplication();
         quitOnRequest(app);
+        DiagnosticRuns::stayOnThisMachine();
         Checks::exitWith(Checks::run(DiagnosticRuns::allChecks()));
     }
     case Mode::Kind::LimitsCheck: {

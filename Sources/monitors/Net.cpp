@@ -134,7 +134,15 @@ QString Net::echoText(bool ok, const QByteArray& body) {
     return address.toString();
 }
 
+void Net::showSamplePublicIP(const QString& address) {
+    m_samplePublicIP = true;
+    ++m_fetch; // an answer under way no longer decides
+    m_publicIP = address;
+    emit changed();
+}
+
 void Net::fetchPublicIP() {
+    if (m_samplePublicIP) return;
     m_publicIP = QStringLiteral("…");
     emit changed();
     UrlLoader::Request request;

@@ -71,6 +71,8 @@ public:
     void speedTest();
     // Asks the echo host for the public address; returns at once.
     void fetchPublicIP();
+    // The diagnostic modes' public address; the echo host is never asked afterwards.
+    void showSamplePublicIP(const QString& address);
     // Forgets every day and removes "net.days".
     void clearHistory();
 
@@ -110,4 +112,5 @@ private:
     std::optional<NetCounters::Counters> m_lastCounters;
     Days m_days;
     quint64 m_fetch = 0; // the newest public-address request
+    bool m_samplePublicIP = false;
 };

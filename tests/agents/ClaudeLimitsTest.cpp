@@ -8,6 +8,7 @@
 #include "platform/files/AgentCredentials.h"
 #include "platform/files/Defaults.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/OffMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -331,6 +332,30 @@ TEST_F(ClaudeLimitsRefresh, SendsTheRequestAndPublishes) {
     EXPECT_EQ(limits.plan(), "max");
     EXPECT_FALSE(limits.status());
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// The diagnostic modes' sample: figures at once, and neither the sign-in nor the service is asked,
+// whatever refresh, asked for or timed, comes later.
+TEST_F(ClaudeLimitsRefresh, ASampleReadsNoSignInAndAsksNoService) {
+    answer(LoopbackHttpServer::Reply::json(kReply));
+    int changes = 0;
+    QObject::connect(&limits, &ClaudeLimits::changed, [&] { ++changes; });
+    limits.showSample(kNow);
+    EXPECT_EQ(changes, 1);
+    limits.refreshIfStale(-1);
+    limits.forgetFetched();
+    limits.refreshIfStale(0);
+    limits.watch();
+    clock.clock.advance(600);
+    EXPECT_FALSE(limits.fetched());
+    settleWorkers();
+    EXPECT_TRUE(server.requests().isEmpty());
+    ASSERT_TRUE(limits.session() && limits.weekly());
+    EXPECT_EQ(*limits.session(), ClaudeLimits::sample(kNow));
+    EXPECT_EQ(limits.weekly()->percent, 41);
+    EXPECT_FALSE(limits.weeklyOpus());
+    EXPECT_FALSE(limits.status());
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(ClaudeLimitsRefresh, WarnsOnceAtEachLevelAndAtAReset) {

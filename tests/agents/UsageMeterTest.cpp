@@ -37,6 +37,9 @@ void setTime(const QString& path, const QDateTime& t) {
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
+// The tests' "now": a fixed noon, so no run meets midnight between its replies and its totals.
+const QDateTime kNoon(QDate(2026, 5, 14), QTime(12, 0));
+
 } // namespace
 
 TEST(UsageMeter, PureRules) {
@@ -74,7 +77,7 @@ TEST(UsageMeter, PureRules) {
 
 TEST(UsageMeter, OneTranscript) {
     QTemporaryDir dir;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kNoon;
     const QString path = dir.path() + "/s.jsonl";
     const QByteArray yesterday = stamp(now.addDays(-1));
     const QByteArray earlier = stamp(now.addSecs(-5));
@@ -134,14 +137,20 @@ TEST(UsageMeter, HostileCountsInATranscriptCountNothing) {
 TEST(UsageMeter, ThePassReadsOnlyWhatChanged) {
     QTemporaryDir home;
     const QString projects = home.path() + "/.claude/projects";
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kNoon;
     const QList<AIUsage::Day> window = AIUsage::lastDays(30, now);
     QStringList keys;
     for (const AIUsage::Day& d : window) keys << DayKey::of(d.date);
+    // Each file is dated when its last reply was written.
     const QString a = projects + "/-home-me-alpha/a.jsonl";
     writeFile(a, reply("a", "r1", 1000000, stamp(now.addSecs(-60))));
-    writeFile(projects + "/-home-me-beta/.hidden/b.jsonl", reply("b", "r2", 2000000, stamp(now.addSecs(-30))));
-    writeFile(projects + "/-home-me-beta/B.JSONL", reply("c", "r3", 5000000, stamp(now)));
+    setTime(a, now.addSecs(-60));
+    const QString hidden = projects + "/-home-me-beta/.hidden/b.jsonl";
+    writeFile(hidden, reply("b", "r2", 2000000, stamp(now.addSecs(-30))));
+    setTime(hidden, now.addSecs(-30));
+    const QString upper = projects + "/-home-me-beta/B.JSONL";
+    writeFile(upper, reply("c", "r3", 5000000, stamp(now)));
+    setTime(upper, now);
     const QString old = projects + "/-home-me-gamma/old.jsonl";
     writeFile(old, reply("d", "r4", 7000000, stamp(now)));
     setTime(old, now.addDays(-40)); // modified before the window: never opened
@@ -167,6 +176,7 @@ TEST(UsageMeter, ThePassReadsOnlyWhatChanged) {
     ASSERT_TRUE(grow.open(QIODevice::Append));
     grow.write(reply("e", "r5", 1000, stamp(now)));
     grow.close();
+    setTime(a, now);
     pass = AIUsage::claudePass(projects, window, keys, cache, now);
     EXPECT_EQ(pass.totals.value(DayKey::of(now)).tokens, 9000000 + 1000 + 2000000);
 
@@ -178,9 +188,10 @@ TEST(UsageMeter, ThePassReadsOnlyWhatChanged) {
 
 TEST(UsageMeter, RefreshGateAndPublish) {
     QTemporaryDir home;
-    writeFile(home.path() + "/.claude/projects/-home-me-demo/s.jsonl",
-              reply("a", "r1", 1000000, stamp(QDateTime::currentDateTime())));
-    ScopedManualClock time(QDateTime::currentDateTimeUtc());
+    const QString log = home.path() + "/.claude/projects/-home-me-demo/s.jsonl";
+    writeFile(log, reply("a", "r1", 1000000, stamp(kNoon)));
+    setTime(log, kNoon);
+    ScopedManualClock time(kNoon.toUTC());
     AIUsage meter(home.path(), [] { return 2; });
     EXPECT_EQ(meter.claudeDays().size(), 30);
     EXPECT_EQ(meter.providers().at(0), (AIUsage::Provider{"Claude", "sparkle", true}));
@@ -213,7 +224,7 @@ TEST(UsageMeter, RefreshGateAndPublish) {
 TEST(UsageMeter, CodexLogs) {
     QTemporaryDir home;
     const QString sessions = home.path() + "/.codex/sessions";
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = kNoon;
     const QList<AIUsage::Day> window = AIUsage::lastDays(30, now);
     QStringList keys;
     for (const AIUsage::Day& d : window) keys << DayKey::of(d.date);
@@ -264,14 +275,18 @@ TEST(UsageMeter, CodexLogs) {
 
 TEST(UsageMeter, CodexMoreRecentLendsItsTimeAndModel) {
     QTemporaryDir home;
-    const QDateTime now = QDateTime::currentDateTime();
-    writeFile(home.path() + "/.claude/projects/-home-me-demo/s.jsonl",
-              reply("a", "r1", 1000, stamp(now.addSecs(-300))));
+    const QDateTime now = kNoon;
+    ScopedManualClock time(now.toUTC());
+    const QString claude = home.path() + "/.claude/projects/-home-me-demo/s.jsonl";
+    writeFile(claude, reply("a", "r1", 1000, stamp(now.addSecs(-300))));
+    setTime(claude, now.addSecs(-300));
+    const QString codex = home.path() + "/.codex/sessions/x.jsonl";
     writeFile(
-        home.path() + "/.codex/sessions/x.jsonl",
+        codex,
         R"({"timestamp":")" + stamp(now.addSecs(-5)) +
             R"(","payload":{"type":"token_count","model":"gpt-5-codex","info":{"last_token_usage":{"total_tokens":10}}}})"
             "\n");
+    setTime(codex, now.addSecs(-5));
     AIUsage meter(home.path(), [] { return 1; });
     QSignalSpy published(&meter, &AIUsage::changed);
     meter.refresh(true);

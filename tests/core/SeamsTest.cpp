@@ -6,6 +6,8 @@
 #include "lockscreen/FaceUnlock.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/session/LoginPassword.h"
+#include "support/PamMatrix.h"
 #include "timer/Countdown.h"
 
 #include <QSet>
@@ -21,10 +23,16 @@ TEST(Seams, FaceProbeReportsItsCameraOrItsAbsence) {
     EXPECT_TRUE(text == "no camera" || text.startsWith("t faces enroll prev first yaw,pitch\n")) << text.toStdString();
 }
 
+// The check runs against a PAM service of the test's own, never the account running the tests.
 TEST(Seams, FacePasswordIsNotStoredUnchecked) {
+    PamMatrix pam;
+    if (!pam.start("correct horse")) GTEST_SKIP() << "pam_matrix (libpam-wrapper) is not installed";
+    LoginPassword::setConfigDir(pam.dir());
     std::optional<FaceUnlock::SaveResult> result;
     FaceUnlock::shared().savePassword("hunter2", [&](FaceUnlock::SaveResult r) { result = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 15000));
+    const bool answered = QTest::qWaitFor([&] { return result.has_value(); }, 15000);
+    LoginPassword::setConfigDir(QString());
+    ASSERT_TRUE(answered);
     EXPECT_NE(*result, FaceUnlock::SaveResult::Saved);
     EXPECT_FALSE(Defaults::shared().boolValue("faceUnlock.hasPassword"));
 }

@@ -45,15 +45,18 @@ public:
     ~OtherClient() { xcb_disconnect(c); }
     bool ok() const { return !xcb_connection_has_error(c); }
 
-    // Whether this client could take the keyboard now (and gives it back at once).
+    // Whether this client could take the keyboard now. It gives it back at once, and the server has
+    // handled the ungrab before this returns, so a grab on another connection cannot meet ours.
     bool canGrabKeyboard() {
         auto* r = xcb_grab_keyboard_reply(
             c, xcb_grab_keyboard(c, 0, screen->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
             nullptr);
         const bool got = r && r->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(r);
-        if (got) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-        xcb_flush(c);
+        if (got) {
+            xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        }
         return got;
     }
 
@@ -104,7 +107,8 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
     if (skipWithoutX11()) return;
     OtherClient other;
     ASSERT_TRUE(other.ok());
-    ASSERT_TRUE(other.canGrabKeyboard());
+    // A window manager still starting up may hold the keyboard for a moment.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 20000));
 
     // Escape ends it; the keyboard is free again at once.
     KeyboardCleaner::start(false);
@@ -113,11 +117,12 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
     EXPECT_FALSE(other.canGrabKeyboard());
     // Keys are swallowed: a second start changes nothing.
     KeyboardCleaner::start(false);
+    ASSERT_TRUE(KeyboardCleaner::running());
     QProcess::execute("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return !KeyboardCleaner::running(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !KeyboardCleaner::running(); }, 20000));
     EXPECT_EQ(hudText(), "Keyboard back on");
     // Our ungrab and the other client's grab travel on two connections: wait for the server to take ours.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 20000));
 
     {
         // The time-out ends it, and nothing takes the keyboard again afterwards.
@@ -129,7 +134,7 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
         time.clock.advance(1);
         EXPECT_FALSE(KeyboardCleaner::running());
         // Our ungrab and the other client's grab travel on two connections: wait for the server to take ours.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 20000));
         // Whatever the ending queued or scheduled has run; a grab is a round trip, so it would be in.
         ASSERT_TRUE(settleQueued());
         time.clock.advance(120);
@@ -145,7 +150,7 @@ TEST(PeerHeaderX11, DISABLED_KeyboardCleaningInsideX) {
     emit ScreenLock::shared().locked();
     EXPECT_FALSE(KeyboardCleaner::running());
     // Our ungrab and the other client's grab travel on two connections: wait for the server to take ours.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.canGrabKeyboard(); }, 20000));
     EXPECT_EQ(hudText(), "Clean Screen finished");
     EXPECT_TRUE(KeyboardCleaner::blackout().isEmpty());
 

@@ -280,6 +280,23 @@ TEST_F(NetFixture, ThePublicAddressComesFromTheEchoHostOnce) {
     EXPECT_EQ(net.publicIP(), QString::fromUtf8("—"));
 }
 
+// The diagnostic modes' sample address stands, and the echo host is never asked for another.
+TEST_F(NetFixture, ASamplePublicAddressKeepsTheEchoHostUnasked) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    store->set("net.echoHost", server.base() + "/");
+    server.route("/", LoopbackHttpServer::Reply::withStatus(200, "198.51.100.2\n"));
+
+    Net net(sources());
+    net.showSamplePublicIP("203.0.113.24");
+    net.poll();
+    net.fetchPublicIP();
+    settleQueued();
+    EXPECT_EQ(net.publicIP(), "203.0.113.24");
+    EXPECT_EQ(net.localIP(), "192.168.1.20");
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 namespace {
 
 // A speedtest-cli stand-in in a folder of its own.

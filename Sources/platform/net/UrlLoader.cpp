@@ -6,11 +6,19 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
 constexpr int kMaxRedirects = 5;
+
+std::atomic<bool> onlyThisMachine{false};
+
+// What a request or a redirect may reach in this process.
+bool reachable(const QUrl& url, bool allowPlainHttp) {
+    return UrlLoader::permitted(url, allowPlainHttp) && (!onlyThisMachine || UrlLoader::loopback(url));
+}
 
 // The bookkeeping of one request in flight.
 struct Transfer {
@@ -55,6 +63,10 @@ bool UrlLoader::loopback(const QUrl& url) {
     return !address.isNull() && address.isLoopback();
 }
 
+void UrlLoader::keepToThisMachine() { onlyThisMachine = true; }
+
+bool UrlLoader::keptToThisMachine() { return onlyThisMachine; }
+
 bool UrlLoader::permitted(const QUrl& url, bool allowPlainHttp) {
     if (!url.isValid() || url.host().isEmpty()) return false;
     const QString scheme = url.scheme().toLower();
@@ -69,7 +81,7 @@ void UrlLoader::get(const Request& request, QObject* context, Done done) {
     transfer->maxBytes = request.maxBytes;
     transfer->allowPlainHttp = request.allowPlainHttp;
 
-    if (!permitted(request.url, request.allowPlainHttp)) {
+    if (!reachable(request.url, request.allowPlainHttp)) {
         QMetaObject::invokeMethod(
             this,
             [transfer] {
@@ -95,7 +107,7 @@ void UrlLoader::get(const Request& request, QObject* context, Done done) {
         reply->abort();
     };
     connect(reply, &QNetworkReply::redirected, reply, [transfer, reply, cut](const QUrl& to) {
-        if (permitted(to, transfer->allowPlainHttp))
+        if (reachable(to, transfer->allowPlainHttp))
             emit reply->redirectAllowed();
         else
             cut(QStringLiteral("refused redirect"));

@@ -62,6 +62,11 @@ public:
 
     static bool permitted(const QUrl& url, bool allowPlainHttp);
     static bool loopback(const QUrl& url);
+    // From now on, for the rest of the process, every loader asks only this computer: a request or
+    // redirect to any other host is refused before its name is looked up. The diagnostic modes and
+    // the tests run this way.
+    static void keepToThisMachine();
+    static bool keptToThisMachine();
 
 private:
     QNetworkAccessManager m_manager;

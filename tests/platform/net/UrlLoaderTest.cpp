@@ -153,6 +153,27 @@ TEST(UrlLoader, RedirectsKeepToTheSameRules) {
     EXPECT_EQ(here->response.body, "fine");
 }
 
+// The test program keeps every loader to this computer: an https host elsewhere, first asked or
+// redirected to, is refused before any name is looked up, while loopback still answers.
+TEST(UrlLoader, KeptToThisMachineOnlyLoopbackIsAsked) {
+    ASSERT_TRUE(UrlLoader::keptToThisMachine());
+    EXPECT_TRUE(UrlLoader::permitted(QUrl("https://example.com/x"), false)); // the rule itself is unchanged
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("/away", Reply::redirect("https://example.com/x"));
+    server.route("/ok", Reply::json("fine"));
+    UrlLoader loader;
+
+    const auto elsewhere = load(loader, at("https://example.com/x"));
+    const auto away = load(loader, at(server.base() + "/away"));
+    const auto here = load(loader, at(server.base() + "/ok"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere->calls && away->calls && here->calls; }, 20000));
+    EXPECT_EQ(elsewhere->response.error, "refused");
+    EXPECT_EQ(away->response.error, "refused redirect");
+    EXPECT_TRUE(here->response.ok);
+    EXPECT_EQ(here->response.body, "fine");
+}
+
 TEST(UrlLoader, NoAnswerAfterTheContextIsGone) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.listen());

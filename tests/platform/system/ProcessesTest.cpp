@@ -58,7 +58,8 @@ TEST(Processes, DisplayNames) {
     for (const auto& [comm, cmdline, name] : cases) EXPECT_EQ(Processes::displayName(comm, cmdline), name) << comm;
 }
 
-// A busy child shows its load measured over the interval; a sleeping one shows none.
+// A busy child shows its load measured over the interval; a sleeping one shows none. On a busy
+// machine the loop gets only its share of a core, so "busy" is well above idle, not near 100 %.
 TEST(Processes, ProcessorUseIsMeasuredOverTheInterval) {
     auto busy = child("/bin/sh", {"-c", "while :; do :; done"});
     auto idle = child("/bin/sleep", {"30"});
@@ -69,7 +70,7 @@ TEST(Processes, ProcessorUseIsMeasuredOverTheInterval) {
     // A loaded machine gives the busy loop less than a core; it still stands far above the sleeper.
     EXPECT_GT(b->cpu, 10);
     EXPECT_GT(b->cpu, 4 * i->cpu + 5);
-    EXPECT_LT(i->cpu, 5);
+    EXPECT_LT(i->cpu, 2);
     EXPECT_EQ(i->name, "sleep");
     EXPECT_GT(i->memMB, 0);
     EXPECT_EQ(i->startTime, Processes::startTime(qint32(idle->processId())));

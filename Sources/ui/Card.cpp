@@ -99,16 +99,19 @@ QRect Card::headerRect() const { return m_header ? m_header->geometry() : QRect(
 
 void Card::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(r, kRadius, kRadius);
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0, Look::white(0.085));
-    fill.setColorAt(1, Look::white(0.05));
-    p.fillPath(shape, fill);
-    // Stroked inside the edge: half a pixel in.
-    p.setPen(QPen(Look::white(0.06), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+    // The same for every frame of a card of this size: painted once, then only copied.
+    m_background.draw(p, rect(), 0, [this](QPainter& q) {
+        q.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(r, kRadius, kRadius);
+        QLinearGradient fill(r.topLeft(), r.bottomLeft());
+        fill.setColorAt(0, Look::white(0.085));
+        fill.setColorAt(1, Look::white(0.05));
+        q.fillPath(shape, fill);
+        // Stroked inside the edge: half a pixel in.
+        q.setPen(QPen(Look::white(0.06), 1));
+        q.setBrush(Qt::NoBrush);
+        q.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+    });
 }

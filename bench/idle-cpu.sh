@@ -58,13 +58,13 @@ app=$!
 
 # The program and every process below it.
 family() {
-    awk -v root="$app" '
-        FNR == 1 { split($0, f, ") "); split(f[2], g, " "); parent[substr(FILENAME, 7, index(substr(FILENAME, 7), "/") - 1)] = g[2] }
+    cat /proc/[0-9]*/stat 2>/dev/null | awk -v root="$app" '
+        { split($0, f, ") "); split(f[2], g, " "); parent[$1] = g[2] }
         END {
             keep[root] = 1; grew = 1
             while (grew) { grew = 0; for (p in parent) if (!(p in keep) && (parent[p] in keep)) { keep[p] = 1; grew = 1 } }
             for (p in keep) print p
-        }' /proc/[0-9]*/stat 2>/dev/null
+        }'
 }
 # CPU ticks of each of the family ("pid start-time ticks"), and the time of children the program
 # already reaped as pid 0.
@@ -103,7 +103,7 @@ children=$(family | grep -vx "$app" | while read -r p; do tr '\0' ' ' <"/proc/$p
 count=$(printf '%s' "$children" | grep -c . || true)
 set -- $(memory)
 hz=$(getconf CLK_TCK)
-others=$(ls -d /proc/[0-9]* | wc -l)
+others=$(ls -d /proc/[0-9]* 2>/dev/null | wc -l)
 awk -v t="$(used "$work/before" "$work/after")" -v hz="$hz" -v s="$seconds" -v n="$count" -v rss="$1" -v pss="$2" -v procs="$others" \
     -v settings="${settings:-defaults}" -v load="${load:-none}" 'BEGIN {
         printf "settings: %s, load beside it: %s, processes on the machine: %d\n", settings, load, procs

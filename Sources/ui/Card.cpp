@@ -39,11 +39,16 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         Symbols::draw(p, m_icon, QRectF(0, 0, kSymbol, height()), 13, Qt::white);
         const double right = m_action ? width() - kChevron - 8 : width();
-        p.setFont(titleFont());
+        const QFont font = titleFont();
+        p.setFont(font);
         p.setPen(Qt::white);
         const QRectF text(kSymbol + kGap, 0, std::max(0.0, right - kSymbol - kGap), height());
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideRight, text.width()));
+        // Cut again only when the room or the font changed.
+        if (m_cutFor != std::pair(text.width(), font)) {
+            m_cutFor = {text.width(), font};
+            m_cut = QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, text.width());
+        }
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_cut);
         if (m_action)
             Symbols::draw(p, QStringLiteral("chevron.right"), QRectF(width() - kChevron, 0, kChevron, height()), 11,
                           Look::secondaryText());
@@ -64,6 +69,8 @@ private:
     QString m_title, m_icon;
     std::function<void()> m_action;
     bool m_pressed = false;
+    std::pair<double, QFont> m_cutFor{-1, QFont()};
+    QString m_cut;
 };
 
 } // namespace

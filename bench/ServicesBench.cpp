@@ -6,6 +6,7 @@
 #include "settings/SettingsData.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -67,3 +68,32 @@ BENCHMARK(BM_ServicesTickPanelClosed)->Iterations(6000);
 
 static void BM_ServicesTickPanelOpen(benchmark::State& state) { measure(state, true); }
 BENCHMARK(BM_ServicesTickPanelOpen)->Iterations(6000);
+
+// The tick's steps one by one on a hub of their own: the worst single call of each step over 600
+// ticks (every period comes round), so the step behind a slow tick is named. The counters are the
+// five worst steps' worst calls in microseconds.
+static void BM_ServicesTickWorstSteps(benchmark::State& state) {
+    prepare();
+    QHash<QString, double> worst;
+    Services::Sources sources = Services::Sources::standard();
+    sources.run = [&worst](const Services::Step& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step.call();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        double& w = worst[step.name];
+        w = std::max(w, us);
+    };
+    Services hub(sources);
+    for (auto _ : state)
+        for (int i = 0; i < 600; ++i) {
+            NotchModel::shared().open(Tab::Home, false);
+            hub.tick();
+            QCoreApplication::processEvents();
+        }
+    QList<std::pair<double, QString>> ranked;
+    for (auto it = worst.cbegin(); it != worst.cend(); ++it) ranked.append({it.value(), it.key()});
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+    for (int i = 0; i < std::min<qsizetype>(5, ranked.size()); ++i)
+        state.counters[ranked[i].second.toStdString()] = ranked[i].first;
+}
+BENCHMARK(BM_ServicesTickWorstSteps)->Iterations(1)->Unit(benchmark::kMillisecond);

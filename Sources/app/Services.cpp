@@ -84,6 +84,8 @@ namespace {
 Defaults& defaults() { return Defaults::shared(); }
 bool open() { return NotchModel::shared().isOpen(); }
 bool always() { return true; }
+// The header's camera button shows who holds a camera, and the guard alerts on it.
+bool cameraWanted() { return defaults().boolValue("btn.camera") || defaults().boolValue("cameraGuard"); }
 
 bool weatherStale() {
     const auto updated = Weather::shared().updated();
@@ -166,8 +168,8 @@ Services::Services(Sources sources, QObject* parent) : QObject(parent), m_source
         {"ClipboardClear.tick", always, [] { ClipboardClear::tick(); }},
         {"CalendarMenu.update", [this] { return every(30); }, [] { CalendarMenu::shared().update(); }},
         {"BatteryWatch.minute", [this] { return every(60); }, [] { BatteryWatch::minute(); }},
-        {"CameraGuard.poll",
-         [this] { return every(2) && (defaults().boolValue("btn.camera") || defaults().boolValue("cameraGuard")); },
+        // Only where the camera devices cannot be watched: elsewhere an open or close prompts the look.
+        {"CameraGuard.poll", [this] { return every(2) && cameraWanted() && !CameraGuard::shared().watching(); },
          [] { CameraGuard::shared().poll(); }},
         {"Stocks.refreshIfStale", [this] { return every(120) && !defaults().map("stocks.alerts").isEmpty(); },
          [] { Stocks::shared().refreshIfStale(110); }},
@@ -206,6 +208,7 @@ Services::Services(Sources sources, QObject* parent) : QObject(parent), m_source
         {"ActivityOrb.sync", always, [] { ActivityOrb::sync(); }},
         {"DesktopLyrics.sync", always, [] { DesktopLyrics::sync(); }},
         {"HideNotch.sync", always, [] { HideNotch::sync(); }},
+        {"CameraGuard.sync", always, [] { CameraGuard::shared().setWanted(cameraWanted()); }},
         {"screenSharing", always, applyScreenSharing},
     };
     m_reloadShortcuts = {"HotKeys.reload", always, [] { HotKeys::reload(); }};

@@ -352,12 +352,23 @@ void NotchView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 
-    if (m_compositing) IslandShadow::paint(p, island, state.shape, state.shadowOpacity);
     // Glass only where a compositor shows what lies behind; the closed pill and the peek stay black.
-    const Defaults& d = Defaults::shared();
-    const bool glass = m_compositing && expanded(inputs()) && d.boolValue(kGlass);
-    const QColor background = glass ? Look::black(glassBlack(d.doubleValue(kTranslucency))) : QColor(Qt::black);
-    p.fillPath(path, background);
+    const QColor background =
+        m_background.glass && m_compositing ? Look::black(glassBlack(m_background.translucency)) : QColor(Qt::black);
+    const auto paintFrame = [&](QPainter& q) {
+        q.setRenderHint(QPainter::Antialiasing);
+        if (m_compositing) IslandShadow::paint(q, island, state.shape, state.shadowOpacity);
+        q.fillPath(path, background);
+    };
+    // A resting island is the same picture frame after frame; a moving one changes every frame.
+    if (m_outline.settled()) {
+        const QRectF area = m_compositing ? IslandShadow::area(island) : island;
+        const quint64 key = qHashMulti(0, island.x(), island.y(), island.width(), island.height(), state.shape.top,
+                                       state.shape.bottom, state.shadowOpacity, background.rgba(), m_compositing);
+        m_frame.draw(p, area.toAlignedRect(), key, paintFrame);
+    } else {
+        paintFrame(p);
+    }
 
     if (m_leaving && m_transition.state() == QAbstractAnimation::Running) {
         const double t = m_transition.currentValue().toDouble();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PaintCache.h"
+
 #include "core/NotchModel.h"
 #include "island/IslandOutline.h"
 
@@ -130,4 +132,6 @@ private:
     };
     std::optional<Leaving> m_leaving;
     QVariantAnimation m_transition;
+    // The island's shadow and fill while its outline rests.
+    PaintCache m_frame;
 };

@@ -61,6 +61,7 @@ Bars::Bars(bool playing, bool tall, bool always, QWidget* parent)
     watchSettings(this, {"visualizer.enabled", "visualizer.audioReactive", "motion.reduce"}, [this] { refresh(); });
     connect(&NowPlaying::shared(), &NowPlaying::artworkChanged, this, qOverload<>(&QWidget::update));
     setFixedSize(sizeHint());
+    m_face = face();
 }
 
 Bars::~Bars() { hold(false); }
@@ -103,10 +104,15 @@ double Bars::waveTime() { return Clock::current().msecsSinceEpoch() / 1000.0 - k
 void Bars::frame() {
     const bool live = installed && installed->running();
     const double t = waveTime();
-    for (int i = 0; i < 5; ++i)
-        m_heights[i] =
+    bool moved = false;
+    for (int i = 0; i < 5; ++i) {
+        const double h =
             smoothed(m_heights[i], target(i, m_tall, live ? std::optional(installed->band(i)) : std::nullopt, t));
-    update();
+        // Less than a hundredth of a pixel shows nowhere: bars at rest (silence) cost no repaint.
+        moved = moved || std::abs(h - m_heights[i]) >= 0.01;
+        m_heights[i] = h;
+    }
+    if (moved) update();
 }
 
 void Bars::step() {
@@ -129,6 +135,7 @@ void Bars::hold(bool on) {
 
 void Bars::refresh() {
     const Face f = face();
+    m_face = f;
     const bool visible = isVisible();
     const bool still = !m_playing || Defaults::shared().boolValue("motion.reduce");
     hold(visible && f == Face::Live);
@@ -156,7 +163,8 @@ void Bars::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = tint();
-    const Face f = face();
+    // The face as the last refresh found it: every change of what it depends on refreshes.
+    const Face f = m_face;
     if (f == Face::Note) {
         QColor c = color;
         c.setAlphaF(c.alphaF() * 0.8f);

@@ -72,4 +72,5 @@ private:
     QVariantAnimation m_ease;
     int m_wakeUps = 0;
     bool m_holding = false;
+    Face m_face = Face::Stepped;
 };

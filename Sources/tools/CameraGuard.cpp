@@ -42,6 +42,7 @@ CameraGuard::Sources CameraGuard::standard(const CameraUsage::Options& cameras) 
         return seen;
     };
     s.quit = [](const App& app) { WindowClose::ask(app.windows); };
+    s.watch = [pattern = cameras.devicePattern](QObject* parent) { return new CameraWatch(pattern, parent); };
     return s;
 }
 
@@ -55,16 +56,62 @@ CameraGuard::CameraGuard(Sources sources, QObject* parent) : QObject(parent), m_
 }
 
 void CameraGuard::poll() {
-    if (m_busy || !m_sources.look) return;
+    if (m_busy) return;
+    look(false);
+}
+
+void CameraGuard::setWanted(bool wanted) {
+    if (!wanted) {
+        delete std::exchange(m_watch, nullptr);
+        return;
+    }
+    if (m_watch || !m_sources.watch) return;
+    m_watch = m_sources.watch(this);
+    if (!m_watch->active()) return;
+    connect(m_watch, &CameraWatch::touched, this, &CameraGuard::touched);
+    touched();
+}
+
+// An open or close is never dropped: one that comes while a look runs is looked at after it.
+void CameraGuard::touched() {
+    if (m_busy) {
+        m_pending = true;
+        return;
+    }
+    look(true);
+}
+
+void CameraGuard::look(bool prompted) {
+    if (!m_sources.look) return;
     m_busy = true;
     QPointer<CameraGuard> self(this);
-    m_pool.start([self, look = m_sources.look] {
+    m_pool.start([self, look = m_sources.look, prompted] {
         const Sighting seen = look();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, seen] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, seen, prompted] {
             if (!self) return;
             self->m_busy = false;
             self->apply(seen);
             emit self->looked();
+            if (std::exchange(self->m_pending, false)) {
+                self->look(true);
+                return;
+            }
+            // The kernel reports an open just before the descriptor shows under /proc: a look
+            // that saw nothing after one is taken once more a moment later.
+            if (prompted && !seen.live && self->watching()) {
+                if (!self->m_again) {
+                    self->m_again = new QTimer(self);
+                    self->m_again->setSingleShot(true);
+                    self->m_again->setInterval(1000);
+                    connect(self->m_again, &QTimer::timeout, self, [s = self.data()] {
+                        if (s->m_busy)
+                            s->m_pending = true;
+                        else
+                            s->look(false);
+                    });
+                }
+                self->m_again->start();
+            }
         });
     });
 }

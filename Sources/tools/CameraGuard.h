@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/camera/CameraUsage.h"
+#include "platform/camera/CameraWatch.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -33,6 +35,8 @@ public:
         std::function<Sighting()> look;
         // Asks the application to quit (a close request to its windows).
         std::function<void(const App&)> quit;
+        // What tells when a camera was opened or closed; none: only poll() looks.
+        std::function<CameraWatch*(QObject* parent)> watch;
     };
     // The system's: /proc for the cameras (these devices), the window manager for the applications.
     static Sources standard(const CameraUsage::Options& cameras = {});
@@ -43,6 +47,10 @@ public:
     // Takes a look on the worker and reacts to a change when it comes back; a poll while the last
     // look is still running is dropped.
     void poll();
+    // While wanted and the devices can be watched, a look is taken whenever a camera is opened or
+    // closed (and once at the start), so poll() is needed only when watching() is false.
+    void setWanted(bool wanted);
+    bool watching() const { return m_watch && m_watch->active(); }
 
     // Another application is using the camera.
     bool live() const { return m_live; }
@@ -55,9 +63,14 @@ signals:
     void looked();
 
 private:
+    void look(bool prompted);
+    void touched();
     void apply(const Sighting& seen);
     Sources m_sources;
     QThreadPool m_pool;
+    CameraWatch* m_watch = nullptr;
+    QTimer* m_again = nullptr;
     bool m_busy = false;
+    bool m_pending = false;
     bool m_live = false;
 };

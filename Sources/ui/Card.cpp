@@ -39,11 +39,16 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         Symbols::draw(p, m_icon, QRectF(0, 0, kSymbol, height()), 13, Qt::white);
         const double right = m_action ? width() - kChevron - 8 : width();
-        p.setFont(titleFont());
+        const QFont font = titleFont();
+        p.setFont(font);
         p.setPen(Qt::white);
         const QRectF text(kSymbol + kGap, 0, std::max(0.0, right - kSymbol - kGap), height());
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideRight, text.width()));
+        // Cut again only when the room or the font changed.
+        if (m_cutFor != std::pair(text.width(), font)) {
+            m_cutFor = {text.width(), font};
+            m_cut = QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, text.width());
+        }
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_cut);
         if (m_action)
             Symbols::draw(p, QStringLiteral("chevron.right"), QRectF(width() - kChevron, 0, kChevron, height()), 11,
                           Look::secondaryText());
@@ -64,6 +69,8 @@ private:
     QString m_title, m_icon;
     std::function<void()> m_action;
     bool m_pressed = false;
+    std::pair<double, QFont> m_cutFor{-1, QFont()};
+    QString m_cut;
 };
 
 } // namespace
@@ -99,16 +106,19 @@ QRect Card::headerRect() const { return m_header ? m_header->geometry() : QRect(
 
 void Card::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(r, kRadius, kRadius);
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0, Look::white(0.085));
-    fill.setColorAt(1, Look::white(0.05));
-    p.fillPath(shape, fill);
-    // Stroked inside the edge: half a pixel in.
-    p.setPen(QPen(Look::white(0.06), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+    // The same for every frame of a card of this size: painted once, then only copied.
+    m_background.draw(p, rect(), 0, [this](QPainter& q) {
+        q.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(r, kRadius, kRadius);
+        QLinearGradient fill(r.topLeft(), r.bottomLeft());
+        fill.setColorAt(0, Look::white(0.085));
+        fill.setColorAt(1, Look::white(0.05));
+        q.fillPath(shape, fill);
+        // Stroked inside the edge: half a pixel in.
+        q.setPen(QPen(Look::white(0.06), 1));
+        q.setBrush(Qt::NoBrush);
+        q.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PaintCache.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -42,4 +44,5 @@ private:
     std::function<void()> m_action;
     QWidget* m_header = nullptr;
     QVBoxLayout* m_content;
+    PaintCache m_background;
 };

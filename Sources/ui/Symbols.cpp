@@ -1,11 +1,15 @@
 #include "ui/Symbols.h"
 
+#include "ui/PaintCache.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -413,6 +417,21 @@ const QString& family() {
     return name;
 }
 
+// One drawn symbol: which, how large, in what colour, at which place within its pixel.
+struct Picture {
+    char32_t codepoint;
+    int pixelSize;
+    QRgb color;
+    qreal dpr;
+    QRectF within;
+    bool operator==(const Picture&) const = default;
+};
+
+size_t qHash(const Picture& p, size_t seed = 0) {
+    return qHashMulti(seed, uint(p.codepoint), p.pixelSize, p.color, p.dpr, p.within.x(), p.within.y(),
+                      p.within.width(), p.within.height());
+}
+
 } // namespace
 
 namespace Symbols {
@@ -441,13 +460,41 @@ QString glyph(const QString& symbol) {
 }
 
 void draw(QPainter& painter, const QString& symbol, const QRectF& rect, int pixelSize, const QColor& color) {
-    const QString text = glyph(symbol);
-    if (text.isEmpty()) return;
-    painter.save();
-    painter.setFont(font(pixelSize));
-    painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, text);
-    painter.restore();
+    const Entry* e = find(symbol);
+    if (!e) return;
+    const QString text = QString::fromUcs4(&e->codepoint, 1);
+    const auto paint = [&](QPainter& p, const QRectF& r) {
+        p.save();
+        p.setFont(font(pixelSize));
+        p.setPen(color);
+        p.drawText(r, Qt::AlignCenter, text);
+        p.restore();
+    };
+    if (!PaintCache::lands(painter)) {
+        paint(painter, rect);
+        return;
+    }
+    // Laying out even one glyph costs more than copying it: each symbol is drawn once per size,
+    // colour and place within a pixel, with room around it for a glyph wider than its box.
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QPointF whole(std::floor(rect.x()), std::floor(rect.y()));
+    const QRectF within(rect.topLeft() - whole + QPointF(pixelSize, pixelSize), rect.size());
+    const Picture key{e->codepoint, pixelSize, color.rgba(), dpr, within};
+    static QHash<Picture, QPixmap> pictures;
+    auto it = pictures.constFind(key);
+    if (it == pictures.cend()) {
+        if (pictures.size() > 2048) pictures.clear();
+        const QSize size(int(std::ceil(within.right())) + pixelSize, int(std::ceil(within.bottom())) + pixelSize);
+        QPixmap pixmap(size * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHints(painter.renderHints());
+        paint(p, within);
+        p.end();
+        it = pictures.insert(key, pixmap);
+    }
+    painter.drawPixmap(whole - QPointF(pixelSize, pixelSize), *it);
 }
 
 } // namespace Symbols

@@ -103,9 +103,14 @@ void TextLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QFont f = textFont();
-    const QFontMetricsF fm(f);
-    const QString shown = shownText();
-    const double content = symbolWidth() + fm.horizontalAdvance(shown);
+    const double room = std::max(0.0, width() - symbolWidth());
+    if (m_shown.room != room || m_shown.elide != m_elide || m_shown.text != m_text || m_shown.font != f) {
+        const QFontMetricsF fm(f);
+        const QString cut = fm.elidedText(m_text, m_elide, room);
+        m_shown = {m_text, f, room, m_elide, cut, fm.horizontalAdvance(cut)};
+    }
+    const QString& shown = m_shown.shown;
+    const double content = symbolWidth() + m_shown.advance;
     double x = 0;
     if (m_alignment & Qt::AlignRight)
         x = width() - content;

@@ -48,4 +48,14 @@ private:
     double m_indent = 0;
     bool m_tabular = false;
     Qt::TextElideMode m_elide = Qt::ElideRight;
+    // What the last paint showed and its advance, measured again only when text, font or room change.
+    struct Shown {
+        QString text;
+        QFont font;
+        double room = -1;
+        Qt::TextElideMode elide = Qt::ElideRight;
+        QString shown;
+        double advance = 0;
+    };
+    mutable Shown m_shown;
 };

@@ -196,7 +196,7 @@ TEST(ServicesHub, APassRunsItsStepsInOrder) {
                                "ActivityTracker.sync", "Dictation.syncFn", "BrightnessHUD.sync", "DesktopWidgets.sync",
                                "Knock.sync",           "PointerFX.sync",   "MenuBarHider.sync",  "BannerMirror.sync",
                                "LowPower.sync",        "BatteryMenu.sync", "CalendarMenu.sync",  "ActivityOrb.sync",
-                               "DesktopLyrics.sync",   "HideNotch.sync",   "screenSharing"};
+                               "DesktopLyrics.sync",   "HideNotch.sync",   "CameraGuard.sync",   "screenSharing"};
     EXPECT_EQ(r.names, expected);
 }
 

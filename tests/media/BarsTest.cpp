@@ -134,3 +134,29 @@ TEST_F(BarsTest, NoTimerWakesWhileHiddenOrPausedAndTheMeterIsHeldOnlyOnScreen) {
 }
 
 } // namespace
+
+// Silence leaves the bars at rest: once they have settled, a live frame asks for no repaint, and
+// the next sound asks for one again.
+TEST_F(BarsTest, BarsAtRestAreNotRepainted) {
+    for (double& b : meter.bands) b = 0;
+    Bars bars(true, true, true);
+    bars.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars));
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    bars.installEventFilter(&paints);
+    for (int i = 0; i < 200; ++i) bars.frame();
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    bars.frame();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 0) << "at rest";
+    meter.bands[2] = 0.8;
+    bars.frame();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "sound moves them";
+}

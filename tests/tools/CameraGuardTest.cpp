@@ -389,3 +389,32 @@ TEST(PeerCameraGuardX11, DISABLED_InsideX) {
     client.kill();
     client.waitForFinished(5000);
 }
+
+// With the devices watched, no poll is needed: a program taking the camera lights it and its end
+// puts it out, and a camera plugged in after the start counts as well.
+TEST(CameraGuard, WatchedDevicesLightItWithoutAPoll) {
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/video0", "");
+    CameraUsage::Options options;
+    options.devicePattern = dir.path() + "/video*";
+    CameraGuard guard{CameraGuard::standard(options)};
+    guard.setWanted(true);
+    ASSERT_TRUE(guard.watching());
+    const auto holdFor = [](QProcess& child, const QString& device) {
+        child.start("/bin/sh", {"-c", "exec 3<\"$0\"; echo ready; exec sleep 30", device});
+        ASSERT_TRUE(child.waitForStarted(5000));
+        ASSERT_TRUE(child.waitForReadyRead(5000));
+    };
+    for (const char* name : {"video0", "video3"}) {
+        const QString device = dir.path() + '/' + name;
+        if (!QFile::exists(device)) writeFile(device, "");
+        QProcess child;
+        holdFor(child, device);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.live(); }, 8000)) << name;
+        child.kill();
+        child.waitForFinished(5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !guard.live(); }, 8000)) << name;
+    }
+    guard.setWanted(false);
+    EXPECT_FALSE(guard.watching());
+}

@@ -48,6 +48,7 @@
 #include "trackers/ActivityOrb.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/FocusModes.h"
+#include "ui/FirstPaint.h"
 #include "ui/HoverCard.h"
 #include "widgets/DesktopWidgets.h"
 
@@ -245,10 +246,21 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
     };
 }
 
-void AppDelegate::applicationDidFinishLaunching() {
+void AppDelegate::applicationDidFinishLaunching(bool restAfterFirstFrame) {
     if (m_launched) return;
     m_launched = true;
-    for (const Step& step : launchSteps()) step.run();
+    const QList<Step> steps = launchSteps();
+    for (qsizetype i = 0; i < qMin<qsizetype>(kFirstFrameSteps, steps.size()); ++i) steps[i].run();
+    const QList<Step> rest = steps.mid(kFirstFrameSteps);
+    const auto runRest = [rest] {
+        for (const Step& step : rest) step.run();
+    };
+    // A paused island is hidden by a later step: it must not show for a frame first.
+    if (!restAfterFirstFrame || !m_panel || Defaults::shared().boolValue("faceUnlockOnly")) {
+        runRest();
+        return;
+    }
+    FirstPaint::then(m_panel, kFirstFrameWaitMs, this, runRest);
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -27,7 +27,13 @@ public:
     };
     // The launch sequence, in its fixed order.
     QList<Step> launchSteps();
-    void applicationDidFinishLaunching();
+    // Runs the launch sequence. With `restAfterFirstFrame` only the steps the closed island's first
+    // frame needs run at once, the others in the same order once the panel has painted (or after
+    // kFirstFrameWaitMs when it does not); otherwise every step runs now.
+    void applicationDidFinishLaunching(bool restAfterFirstFrame = false);
+    // The steps the first frame needs: the settings' defaults and the panel itself.
+    static constexpr int kFirstFrameSteps = 2;
+    static constexpr int kFirstFrameWaitMs = 1000;
     void applicationWillTerminate();
     // A second copy or the desktop asked to open the program again.
     bool applicationShouldHandleReopen();

@@ -265,7 +265,8 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });
     QTimer::singleShot(0, &delegate, [&delegate, urls] {
-        delegate.applicationDidFinishLaunching();
+        // The closed island shows first; the services start once it has painted.
+        delegate.applicationDidFinishLaunching(true);
         if (!urls.isEmpty()) delegate.openURLs(urls);
     });
     return app.exec();

@@ -7,8 +7,9 @@
 #include <QRectF>
 #include <optional>
 
-// Finding faces in one camera frame and taking the print of the widest. Usable from any thread:
-// each thread has its own detector.
+// Finding faces in one camera frame and taking the print of the widest, with OpenCV in a module
+// loaded on first use; without the module there are no faces. Usable from any thread: each thread
+// has its own detector.
 namespace FaceScan {
 
 struct Result {
@@ -19,7 +20,7 @@ struct Result {
     QList<QRectF> faces;
 };
 
-// Whether a face detector could be loaded (the cascade files are installed).
+// Whether a face detector could be loaded (the module loads and the cascade files are installed).
 bool available();
 
 // One frame, in any format QImage converts to 8-bit grey. A null image has no faces.

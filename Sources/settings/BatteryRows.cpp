@@ -2,22 +2,16 @@
 
 #include "core/NamedColor.h"
 #include "platform/base/Clock.h"
+#include "platform/base/EngineModule.h"
 #include "platform/files/Defaults.h"
+#include "settings/BatteryChartModule.h"
 #include "settings/SegmentedControl.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SimpleRow.h"
 #include "ui/Look.h"
 #include "ui/TextBlock.h"
 
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
-#include <QDateTimeAxis>
-#include <QGraphicsLayout>
-#include <QLineSeries>
-#include <QLinearGradient>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace {
 
@@ -133,6 +127,8 @@ void BatteryHistoryRow::rebuild() {
     m_chart = chart;
 }
 
+QString BatteryChart::unavailableText() { return QStringLiteral("The chart is not installed on this computer."); }
+
 QString BatteryChart::waitingText() {
     return QStringLiteral("History fills in as Lumbra runs — one sample every 5 minutes.");
 }
@@ -148,69 +144,24 @@ BatteryChart::BatteryChart(QList<BatterySample> samples, QWidget* parent)
         layout->addWidget(m_waiting, 1, Qt::AlignCenter);
         return;
     }
-    const QColor green = Look::named(NamedColor::Green);
-    auto* line = new QLineSeries;
-    line->setName(QStringLiteral("Charge"));
-    for (const BatterySample& s : m_samples) line->append(double(s.date.toMSecsSinceEpoch()), s.percent);
-    auto* floor = new QLineSeries;
-    for (const BatterySample& s : m_samples) floor->append(double(s.date.toMSecsSinceEpoch()), 0);
-    auto* area = new QAreaSeries(line, floor);
-    QLinearGradient fill(0, 0, 0, 1);
-    fill.setCoordinateMode(QGradient::ObjectBoundingMode);
-    QColor top = green, bottom = green;
-    top.setAlphaF(0.35);
-    bottom.setAlphaF(0.02);
-    fill.setColorAt(0, top);
-    fill.setColorAt(1, bottom);
-    area->setBrush(fill);
-    area->setPen(Qt::NoPen);
-    // The line over the area: its own series on the same points.
-    auto* stroke = new QLineSeries;
-    stroke->append(line->points());
-    stroke->setPen(QPen(green, 2));
-
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->addSeries(area);
-    chart->addSeries(stroke);
-
-    const QColor label = Look::secondaryText();
-    QColor grid = label;
-    grid.setAlphaF(0.25);
-    auto* time = new QDateTimeAxis;
-    time->setTitleText(QStringLiteral("Time"));
-    time->setTitleVisible(false);
-    const qint64 span = m_samples.first().date.secsTo(m_samples.last().date);
-    time->setFormat(span > 2 * 86400 ? QStringLiteral("MMM d") : QStringLiteral("HH:mm"));
-    time->setTickCount(5);
-    time->setLabelsColor(label);
-    time->setLabelsFont(Look::font(10));
-    time->setGridLineColor(grid);
-    time->setLinePen(Qt::NoPen);
-    auto* charge = new QValueAxis;
-    charge->setTitleText(QStringLiteral("Charge"));
-    charge->setTitleVisible(false);
-    charge->setRange(0, 100);
-    charge->setTickType(QValueAxis::TicksFixed);
-    charge->setTickCount(3);
-    charge->setLabelFormat(QStringLiteral("%d%%"));
-    charge->setLabelsColor(label);
-    charge->setLabelsFont(Look::font(10));
-    charge->setGridLineColor(grid);
-    charge->setLinePen(Qt::NoPen);
-    chart->addAxis(time, Qt::AlignBottom);
-    chart->addAxis(charge, Qt::AlignRight);
-    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(area), static_cast<QAbstractSeries*>(stroke)}) {
-        series->attachAxis(time);
-        series->attachAxis(charge);
+    const auto* charts = static_cast<const BatteryChartTable*>(
+        EngineModule::table(QStringLiteral("charts"), BatteryChartTable::kVersion));
+    if (!charts) {
+        m_waiting = new TextBlock(unavailableText(), 11, QFont::Normal, Look::secondaryText(), this);
+        layout->addWidget(m_waiting, 1, Qt::AlignCenter);
+        return;
     }
-    // The line series under the area is only its outline's source.
-    m_view = new QChartView(chart, this);
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setStyleSheet(QStringLiteral("background: transparent"));
-    m_view->setFrameShape(QFrame::NoFrame);
+    BatteryChartTable::Style style;
+    style.line = Look::named(NamedColor::Green);
+    style.label = Look::secondaryText();
+    style.grid = style.label;
+    style.grid.setAlphaF(0.25);
+    style.font = Look::font(10);
+    const qint64 span = m_samples.first().date.secsTo(m_samples.last().date);
+    style.timeFormat = span > 2 * 86400 ? QStringLiteral("MMM d") : QStringLiteral("HH:mm");
+    QList<QPointF> points;
+    points.reserve(m_samples.size());
+    for (const BatterySample& s : m_samples) points.append(QPointF(double(s.date.toMSecsSinceEpoch()), s.percent));
+    m_view = charts->view(points, style, this);
     layout->addWidget(m_view);
 }

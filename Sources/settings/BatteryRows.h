@@ -13,7 +13,6 @@ class Defaults;
 class SegmentedControl;
 class SimpleRow;
 class TextBlock;
-class QChartView;
 
 // What the Battery pane's live rows read of the battery, lent by the composition root so
 // settings/ names no monitor.
@@ -88,15 +87,17 @@ class BatteryChart : public QWidget {
 public:
     explicit BatteryChart(QList<BatterySample> samples, QWidget* parent = nullptr);
     const QList<BatterySample>& samples() const { return m_samples; }
-    // The chart, none while the waiting text shows.
-    QChartView* chartView() const { return m_view; }
+    // The chart (drawn by the chart module), none while the waiting text shows or without the
+    // module.
+    QWidget* chartView() const { return m_view; }
     TextBlock* waiting() const { return m_waiting; }
 
     static constexpr int kHeight = 130;
     static QString waitingText();
+    static QString unavailableText();
 
 private:
     QList<BatterySample> m_samples;
-    QChartView* m_view = nullptr;
+    QWidget* m_view = nullptr;
     TextBlock* m_waiting = nullptr;
 };

@@ -23,7 +23,7 @@ void flash(const QString& icon, const QString& text, const QColor& tint, double 
 
 Dictation::Sources Dictation::standard() {
     Sources s;
-    s.authorised = [] { return Speech::englishModel().has_value() && Speech::hasInput(); };
+    s.authorised = [] { return Speech::available() && Speech::englishModel().has_value() && Speech::hasInput(); };
     s.languageSupported = [] { return Speech::englishMessages(); };
     s.recogniser = []() -> std::unique_ptr<SpeechRecognizer> {
         const std::optional<Speech::Model> model = Speech::englishModel();

@@ -70,7 +70,16 @@ void scan() {
             QStringList found;
             for (const QImage& frame : frames) found << detect(frame);
             return found;
-        }).then(app, [](const QStringList& found) { show(found); });
+        }).then(app, [](const QStringList& found) {
+            // The reader was loaded by the search; without it the screen was not read at all.
+            if (!Barcodes::available()) {
+                NotchModel::shared().flash(HUD::message(QStringLiteral("qrcode.viewfinder"),
+                                                        QStringLiteral("Barcode reading is not installed")),
+                                           3);
+                return;
+            }
+            show(found);
+        });
     });
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(AppDelegateURL, ShowRequests) {
@@ -173,6 +175,31 @@ TEST(AppDelegateLaunch, FaceUnlockOnlyHidesTheIslandAndReopenOffersTheWayBack) {
     EXPECT_EQ(alerts.titles(), (QStringList{"Face Unlock Only is on", "Face Unlock Only is on"}));
     EXPECT_FALSE(Defaults::shared().boolValue("faceUnlockOnly"));
     EXPECT_FALSE(NotchModel::shared().hidden());
+}
+
+TEST(AppDelegateLaunch, TheRestOfTheLaunchWaitsForTheIslandsFirstFrame) {
+    Defaults::shared().set("faceUnlockOnly", false);
+    AppDelegate delegate;
+    const int reloads = HotKeys::reloadCount();
+    delegate.applicationDidFinishLaunching(true);
+    EXPECT_TRUE(Defaults::shared().contains("tabs.order"));
+    ASSERT_NE(delegate.panel(), nullptr);
+    EXPECT_TRUE(delegate.panel()->isVisible());
+    EXPECT_EQ(HotKeys::reloadCount(), reloads); // the later steps wait for the paint
+    QTRY_COMPARE_WITH_TIMEOUT(HotKeys::reloadCount(), reloads + 1, 30000);
+    // A second call starts nothing again.
+    delegate.applicationDidFinishLaunching(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HotKeys::reloadCount(), reloads + 1);
+}
+
+TEST(AppDelegateLaunch, APausedIslandRunsEveryStepAtOnceSoItNeverShows) {
+    Defaults::shared().set("faceUnlockOnly", true);
+    AppDelegate delegate;
+    const int reloads = HotKeys::reloadCount();
+    delegate.applicationDidFinishLaunching(true);
+    EXPECT_TRUE(NotchModel::shared().hidden());
+    EXPECT_EQ(HotKeys::reloadCount(), reloads + 1);
 }
 
 TEST(AppDelegateURL, AShowURLPostsAPlainMessageHUD) {

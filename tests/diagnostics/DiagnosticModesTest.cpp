@@ -107,11 +107,14 @@ TEST_F(DiagnosticModes, SelfTestPassesHeadless) {
 }
 
 // A copy of the program without the library beside it (or in its lib folder) notes the helper
-// check in its place and still passes.
+// check in its place and still passes. The copy carries its engine modules, as an installed copy does.
 TEST_F(DiagnosticModes, SelfTestOfACopyWithoutItsLibraryNotesTheHelper) {
     const QString copy = home.filePath("bin/Lumbra");
-    QDir().mkpath(home.filePath("bin"));
+    QDir().mkpath(home.filePath("bin/lumbra-modules"));
     ASSERT_TRUE(QFile::copy(program(), copy));
+    const QDir modules(QFileInfo(program()).dir().filePath("lumbra-modules"));
+    for (const QString& name : modules.entryList({"*.so"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(modules.filePath(name), home.filePath("bin/lumbra-modules/" + name)));
     const Outcome o = launchCopy(copy, {"--self-test"});
     ASSERT_TRUE(o.started);
     EXPECT_EQ(o.status, 0) << o.out.toStdString();

@@ -118,7 +118,10 @@ TEST(BatteryRows, TheHistoryRowDrawsTheChartOrWaits) {
     ASSERT_TRUE(row.chart()->chartView());
     EXPECT_EQ(row.chart()->samples().size(), 2);
     EXPECT_EQ(row.chart()->height(), BatteryChart::kHeight);
-    QChart* chart = row.chart()->chartView()->chart();
+    // The view comes from the chart module.
+    auto* view = qobject_cast<QChartView*>(row.chart()->chartView());
+    ASSERT_TRUE(view);
+    QChart* chart = view->chart();
     const auto axes = chart->axes(Qt::Vertical);
     ASSERT_EQ(axes.size(), 1);
     auto* y = qobject_cast<QValueAxis*>(axes.first());

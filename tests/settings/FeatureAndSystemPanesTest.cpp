@@ -323,9 +323,10 @@ TEST(FeatureAndSystemPanes, TheBuiltWithCreditNamesTheQtModulesTheProgramLinks) 
     QFile cmake(QStringLiteral(LUMBRA_SOURCE_DIR "/CMakeLists.txt"));
     ASSERT_TRUE(cmake.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(cmake.readAll());
-    // The program's own targets; the test and benchmark programs link more.
+    // The program's own targets and the modules it loads; the test and benchmark programs link more.
     QSet<QString> linked;
-    static const QRegularExpression link(R"(target_link_libraries\(\s*(lumbra_platform|lumbra|Lumbra)\s([^)]*)\))");
+    static const QRegularExpression link(
+        R"(target_link_libraries\(\s*(lumbra_platform|lumbra|Lumbra|lumbra_module_\w+)\s([^)]*)\))");
     static const QRegularExpression module(R"(Qt6::(\w+))");
     for (const auto& m : link.globalMatch(text))
         for (const auto& q : module.globalMatch(m.captured(2))) linked.insert(q.captured(1));

@@ -1,5 +1,8 @@
 #include "platform/engines/SpeechRecognizer.h"
 
+#include "platform/base/EngineModule.h"
+#include "platform/engines/SpeechRecognizerModule.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
@@ -10,8 +13,6 @@
 #include <QPointer>
 #include <QThread>
 
-#include <pocketsphinx.h>
-
 #include <atomic>
 
 namespace Speech {
@@ -21,42 +22,36 @@ namespace {
 #define LUMBRA_SPHINX_MODELDIR "/usr/share/pocketsphinx/model"
 #endif
 
+const SpeechTable* engine() {
+    return static_cast<const SpeechTable*>(EngineModule::table(QStringLiteral("speech"), SpeechTable::kVersion));
+}
+
 // One decoder; every call on the thread that made it.
 class Decoder {
 public:
-    explicit Decoder(const Model& model) {
+    explicit Decoder(const Model& model) : m_engine(engine()) {
+        if (!m_engine) return;
         const QByteArray hmm = model.acoustic.toLocal8Bit(), lm = model.language.toLocal8Bit(),
                          dict = model.dictionary.toLocal8Bit();
-        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
-                                       "-dict", dict.constData(), "-logfn", "/dev/null", nullptr);
-        if (config) m_ps = ps_init(config);
-        if (config) cmd_ln_free_r(config);
+        m_ps = m_engine->open(hmm.constData(), lm.constData(), dict.constData());
     }
     ~Decoder() {
-        if (m_ps) ps_free(m_ps);
+        if (m_ps) m_engine->close(m_ps);
     }
     bool ok() const { return m_ps; }
     void begin() {
-        if (m_ps) ps_start_utt(m_ps);
+        if (m_ps) m_engine->begin(m_ps);
     }
     void feed(const QByteArray& pcm) {
         if (m_ps && pcm.size() >= 2)
-            ps_process_raw(m_ps, reinterpret_cast<const int16*>(pcm.constData()), size_t(pcm.size() / 2), FALSE, FALSE);
+            m_engine->feed(m_ps, reinterpret_cast<const int16_t*>(pcm.constData()), size_t(pcm.size() / 2));
     }
-    QString hypothesis() const {
-        if (!m_ps) return {};
-        int32 score = 0;
-        const char* hyp = ps_get_hyp(m_ps, &score);
-        return hyp ? QString::fromUtf8(hyp) : QString();
-    }
-    QString end() {
-        if (!m_ps) return {};
-        ps_end_utt(m_ps);
-        return hypothesis();
-    }
+    QString hypothesis() const { return m_ps ? m_engine->hypothesis(m_ps) : QString(); }
+    QString end() { return m_ps ? m_engine->end(m_ps) : QString(); }
 
 private:
-    ps_decoder_t* m_ps = nullptr;
+    const SpeechTable* m_engine = nullptr;
+    SpeechTable::Decoder* m_ps = nullptr;
 };
 
 // Lives on the decoding thread.
@@ -190,6 +185,8 @@ std::optional<Model> englishModel(const QString& modelFolder) {
         return std::nullopt;
     return m;
 }
+
+bool available() { return engine() != nullptr; }
 
 bool hasInput() { return !QMediaDevices::audioInputs().isEmpty(); }
 

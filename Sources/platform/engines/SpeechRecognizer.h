@@ -7,8 +7,9 @@
 #include <memory>
 #include <optional>
 
-// Offline speech to text: pocketsphinx's English model over the default microphone, read as 16 kHz
-// mono 16-bit audio. Decoding runs on a thread of its own, never where the audio arrives.
+// Offline speech to text: pocketsphinx's English model (the decoder in a module loaded on first
+// use) over the default microphone, read as 16 kHz mono 16-bit audio. Decoding runs on a thread of its own, never where
+// the audio arrives.
 class SpeechRecognizer : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ struct Model {
 };
 // The English model under pocketsphinx's model folder, when all its files are there.
 std::optional<Model> englishModel(const QString& modelFolder = QString());
+// The speech module (the decoder itself) is installed and loads.
+bool available();
 // A microphone (any audio input) exists.
 bool hasInput();
 // Whether the messages language of the environment (LC_ALL, else LC_MESSAGES, else LANG; unset,

@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: bootstrap configure build run test bench bench-idle snapshot format check-format layers clean
+.PHONY: bootstrap configure build run test bench bench-idle snapshot format check-format layers clean install uninstall deb
 
 bootstrap:
 	@bash tools/bootstrap $(BUILD)
@@ -48,3 +48,22 @@ layers:
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs the built program into PREFIX (below DESTDIR when given): `make && sudo make install`.
+# The list of what went where is kept for `make uninstall`.
+PREFIX ?= /usr/local
+install:
+	@test -x $(BUILD)/Lumbra || { echo "Nothing built yet: run 'make' first, then 'sudo make install'."; exit 1; }
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	@if [ -z "$(DESTDIR)" ]; then cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt; fi
+
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "No install recorded in $(BUILD)."; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/installed-files.txt
+	rm -f $(BUILD)/installed-files.txt
+
+# The Debian package in $(BUILD), checked by lintian (errors fail, warnings are shown).
+deb: build
+	rm -f $(BUILD)/lumbra_*.deb
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/lumbra_*.deb

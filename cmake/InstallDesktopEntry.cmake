@@ -1,5 +1,7 @@
 # Run at install time (from Install.cmake): writes the desktop entry for the program in
 # CMAKE_INSTALL_PREFIX/bin, below DESTDIR. Expects LUMBRA_DESKTOP_TEMPLATE and LUMBRA_DESKTOP_ID.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
 set(program "${CMAKE_INSTALL_PREFIX}/bin/Lumbra")
 if(CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/?$")
   # On every PATH: named plainly, as menus and file managers expect.
@@ -19,7 +21,9 @@ if(program MATCHES "[\n\r\t]")
 endif()
 
 file(READ "${LUMBRA_DESKTOP_TEMPLATE}" entry)
-string(REGEX REPLACE "\nExec=[^\n]*" "\nExec=${exec} %u" entry "${entry}")
+# Through a mark: a regular expression's replacement would take the backslashes for its own.
+string(REGEX REPLACE "\nExec=[^\n]*" "\nExec=LUMBRA_EXEC_MARK" entry "${entry}")
+string(REPLACE "LUMBRA_EXEC_MARK" "${exec} %u" entry "${entry}")
 set(dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications")
 set(path "${dir}/${LUMBRA_DESKTOP_ID}.desktop")
 message(STATUS "Installing: ${path}")
@@ -27,3 +31,4 @@ file(MAKE_DIRECTORY "${dir}")
 file(WRITE "${path}" "${entry}")
 file(CHMOD "${path}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${path}")
+cmake_policy(POP)

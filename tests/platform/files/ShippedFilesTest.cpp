@@ -118,6 +118,14 @@ TEST_F(InstalledProgram, DesktopEntryValidatesAndOpensTheSchemeWithTheInstalledP
     // Installed below /usr the program is on every PATH and is named plainly.
     for (const char* line : {"Exec=Lumbra %u", "Icon=lumbra", "MimeType=x-scheme-handler/lumbra;"})
         EXPECT_TRUE(lines.contains(line)) << line;
+    // The software centre's description names this entry and is well formed.
+    const QString metainfo = prefix() + "/share/metainfo/org.lumbra.Lumbra.metainfo.xml";
+    const ProgramRun described =
+        ProgramRun::of("/usr/bin/appstreamcli", {"validate", "--no-net", metainfo}, sessionEnvironment(), home.path());
+    EXPECT_EQ(described.status, 0) << described.out.toStdString() << described.err.toStdString();
+    QFile info(metainfo);
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(info.readAll().contains("<launchable type=\"desktop-id\">org.lumbra.Lumbra.desktop</launchable>"));
 }
 
 TEST_F(InstalledProgram, CarriesNoPathIntoTheBuild) {
@@ -166,4 +174,41 @@ TEST_F(InstalledProgram, SnapshotRendersFromTheMovedTree) {
     EXPECT_EQ(QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name), expected);
     for (const QString& name : expected)
         EXPECT_FALSE(Snapshot::isFlat(QImage(QDir(out).filePath(name)))) << name.toStdString();
+}
+
+// The desktop entry's Exec for the prefix the install goes to: a prefix on every PATH names the
+// program plainly, another by its path, quoted where it holds reserved characters.
+TEST(InstalledDesktopEntry, ExecNamesTheProgramBelowThePrefix) {
+    const struct {
+        QString prefix;
+        QString exec;
+    } cases[] = {
+        {"/usr", "Exec=Lumbra %u"},
+        {"/usr/local", "Exec=Lumbra %u"},
+        {"/opt/lumbra", "Exec=/opt/lumbra/bin/Lumbra %u"},
+        {"/opt/My Apps/lu$m%b\"r`x", "Exec=\"/opt/My Apps/lu\\\\$m%%b\\\\\"r\\\\`x/bin/Lumbra\" %u"},
+    };
+    const QString cmake = QStandardPaths::findExecutable("cmake");
+    ASSERT_FALSE(cmake.isEmpty());
+    for (const auto& c : cases) {
+        QTemporaryDir stage;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESTDIR", stage.path());
+        const ProgramRun r = ProgramRun::of(cmake,
+                                            {"-DCMAKE_INSTALL_PREFIX=" + c.prefix,
+                                             "-DLUMBRA_DESKTOP_TEMPLATE=" LUMBRA_SOURCE_DIR "/packaging/lumbra.desktop",
+                                             "-DLUMBRA_DESKTOP_ID=org.lumbra.Lumbra", "-P",
+                                             LUMBRA_SOURCE_DIR "/cmake/InstallDesktopEntry.cmake"},
+                                            env, stage.path());
+        ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+        const QString entry = stage.path() + c.prefix + "/share/applications/org.lumbra.Lumbra.desktop";
+        QFile f(entry);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << entry.toStdString();
+        QStringList execs;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
+            if (line.startsWith("Exec=")) execs << line;
+        EXPECT_EQ(execs.join('\n').toStdString(), c.exec.toStdString()) << c.prefix.toStdString();
+        const ProgramRun valid = ProgramRun::of("/usr/bin/desktop-file-validate", {entry}, env, stage.path());
+        EXPECT_EQ(valid.status, 0) << c.prefix.toStdString() << valid.out.toStdString();
+    }
 }

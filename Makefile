@@ -50,16 +50,20 @@ clean:
 	rm -rf $(BUILD)
 
 # Installs the built program into PREFIX (below DESTDIR when given): `make && sudo make install`.
-# The list of what went where is kept for `make uninstall`.
+# The list of what went where is kept for `make uninstall`, which also removes Lumbra's own folders.
 PREFIX ?= /usr/local
 install:
 	@test -x $(BUILD)/Lumbra || { echo "Nothing built yet: run 'make' first, then 'sudo make install'."; exit 1; }
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
-	@if [ -z "$(DESTDIR)" ]; then cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt; fi
+	@if [ -z "$(DESTDIR)" ]; then cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt; \
+		update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true; fi
 
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "No install recorded in $(BUILD)."; exit 1; }
 	xargs -d '\n' rm -f -- < $(BUILD)/installed-files.txt
+	@sed -n 's|/[^/]*$$||p' $(BUILD)/installed-files.txt | sort -u | grep -E '/(lib/lumbra|share/doc/lumbra)$$' \
+		| xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+	@update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true
 	rm -f $(BUILD)/installed-files.txt
 
 # The Debian package in $(BUILD), checked by lintian (errors fail, warnings are shown).

@@ -13,7 +13,7 @@ set(LUMBRA_DESKTOP_ID org.lumbra.Lumbra)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # No run path at all: every library the program links is a system one.
-set_target_properties(Lumbra ZorbelMedia PROPERTIES INSTALL_RPATH "" SKIP_BUILD_RPATH OFF)
+set_target_properties(Lumbra ZorbelMedia PROPERTIES INSTALL_RPATH "")
 
 install(TARGETS Lumbra RUNTIME DESTINATION bin)
 install(TARGETS ZorbelMedia LIBRARY DESTINATION ${LUMBRA_PRIVATE_DIR})

@@ -212,3 +212,36 @@ TEST(InstalledDesktopEntry, ExecNamesTheProgramBelowThePrefix) {
         EXPECT_EQ(valid.status, 0) << c.prefix.toStdString() << valid.out.toStdString();
     }
 }
+
+// The package's own Depends are the package list's run-time lines, each once, and nothing a
+// build or a test alone needs.
+TEST(DebianPackage, DependsOnTheRunTimePackagesOfTheList) {
+    QFile list(LUMBRA_SOURCE_DIR "/tools/packages.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList runtime;
+    for (const QString& line : QString::fromUtf8(list.readAll()).split('\n')) {
+        const QString name = line.section('#', 0, 0).trimmed();
+        if (name.isEmpty()) continue;
+        if (line.section('#', 1).trimmed().startsWith("run-time") && !runtime.contains(name)) runtime << name;
+    }
+    ASSERT_FALSE(runtime.isEmpty());
+
+    QFile config(buildFolder() + "/CPackConfig.cmake");
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(config.readAll());
+    const QString key = "set(CPACK_DEBIAN_PACKAGE_DEPENDS \"";
+    const qsizetype at = text.indexOf(key);
+    ASSERT_GE(at, 0);
+    const qsizetype end = text.indexOf('"', at + key.size());
+    const QStringList depends = text.mid(at + key.size(), end - at - key.size()).split(", ", Qt::SkipEmptyParts);
+    EXPECT_EQ(depends, runtime);
+    for (const QString& name : depends) {
+        EXPECT_FALSE(name.endsWith("-dev")) << name.toStdString();
+        for (const char* testOnly :
+             {"googletest", "xvfb", "openbox", "lintian", "desktop-file-utils", "python3-dbusmock"})
+            EXPECT_NE(name, testOnly);
+    }
+    // The program's own needs at run time are there.
+    for (const char* needed : {"qt6-qpa-plugins", "curl", "pocketsphinx-en-us", "tesseract-ocr-eng", "opencv-data"})
+        EXPECT_TRUE(depends.contains(needed)) << needed;
+}

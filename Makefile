@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: bootstrap configure build run test test-asan bench bench-idle snapshot format check-format layers clean
+.PHONY: bootstrap configure build run test test-asan bench bench-idle snapshot format check-format layers clean install uninstall deb
 
 bootstrap:
 	@bash tools/bootstrap $(BUILD)
@@ -67,3 +67,26 @@ layers:
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs the built program into PREFIX (below DESTDIR when given): `make && sudo make install`.
+# The list of what went where is kept for `make uninstall`, which also removes Lumbra's own folders.
+PREFIX ?= /usr/local
+install:
+	@test -x $(BUILD)/Lumbra || { echo "Nothing built yet: run 'make' first, then 'sudo make install'."; exit 1; }
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	@if [ -z "$(DESTDIR)" ]; then cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt; \
+		update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true; fi
+
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "No install recorded in $(BUILD)."; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/installed-files.txt
+	@sed -n 's|/[^/]*$$||p' $(BUILD)/installed-files.txt | sort -u | grep -E '/(lib/lumbra|share/doc/lumbra)$$' \
+		| xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+	@update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true
+	rm -f $(BUILD)/installed-files.txt
+
+# The Debian package in $(BUILD), checked by lintian (errors fail, warnings are shown).
+deb: build
+	rm -f $(BUILD)/lumbra_*.deb
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/lumbra_*.deb

@@ -4,11 +4,10 @@
 #include "platform/apps/DesktopEntries.h"
 #include "platform/apps/RunningApps.h"
 #include "platform/base/Clock.h"
+#include "platform/files/ShippedFiles.h"
 #include "platform/process/HelperProcess.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -313,10 +312,7 @@ bool SystemMedia::trustedLibrary(const QString& path) { return HelperProcess::ow
 QStringList SystemMedia::streamArguments(const QString& library) { return helperArguments(library, kStreamExport); }
 
 std::optional<QString> SystemMedia::helper() {
-    const QString dir = QCoreApplication::applicationDirPath();
-    if (dir.isEmpty()) return std::nullopt;
-    const QString name = QStringLiteral("ZorbelMedia.so");
-    for (const QString& candidate : {dir + '/' + name, QDir::cleanPath(dir + QStringLiteral("/../lib/") + name)})
+    for (const QString& candidate : ShippedFiles::candidates(QStringLiteral("ZorbelMedia.so")))
         if (trustedLibrary(candidate)) return candidate;
     return std::nullopt;
 }

@@ -92,7 +92,8 @@ public:
     static bool send(const QString& command);
     static bool send(const QString& command, const Config& config);
 
-    // The library beside the program or in its install prefix's lib folder, when trustworthy.
+    // The library beside the program or in the installed program's private library folder, when
+    // trustworthy.
     static std::optional<QString> helper();
     // The interpreter's arguments that run the library's stream export.
     static QStringList streamArguments(const QString& library);

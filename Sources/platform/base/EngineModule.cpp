@@ -1,5 +1,7 @@
 #include "platform/base/EngineModule.h"
 
+#include "platform/files/ShippedFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,7 +45,11 @@ QString programFolder() {
 QString folder() {
     const QString program = programFolder();
     if (program.isEmpty() || !QDir::isAbsolutePath(program)) return {};
-    return QDir(program).absoluteFilePath(QStringLiteral("lumbra-modules"));
+    // Beside the program in the build folder, in its private library folder once installed.
+    const QStringList places = ShippedFiles::candidates(program, QStringLiteral("lumbra-modules"));
+    for (const QString& place : places)
+        if (QFileInfo(place).isDir()) return place;
+    return places.value(0);
 }
 
 QString path(const QString& name) {

@@ -4,8 +4,9 @@
 
 // The heavy recognisers (faces, printed text, speech, barcodes) are built as small shared
 // libraries of their own, so a start of the program maps none of their libraries. Each is opened
-// the first time it is needed, from the "lumbra-modules" folder beside the running program and
-// nowhere else: never the current folder, never a path the environment names.
+// the first time it is needed, from the "lumbra-modules" folder beside the running program (in its
+// private library folder once installed) and nowhere else: never the current folder, never a path
+// the environment names.
 //
 // A module exports one C function, `lumbra_module_table`, that takes the version of the table the
 // caller was built with and returns that table of entry points, or null for another version.

@@ -74,6 +74,8 @@ TEST(DesktopEntry, InstallPointsExecAtTheProgramAndSurvivesFailingTools) {
     EXPECT_EQ(r.out, installedEntry() + "\n");
     const QStringList lines = linesOf(installedEntry());
     EXPECT_EQ(linesStarting(lines, "Exec="), QStringList{"Exec=" + program + " %u"});
+    // Named again for TryExec, so the entry drops out once that program is gone.
+    EXPECT_EQ(linesStarting(lines, "TryExec="), QStringList{"TryExec=" + program});
     EXPECT_TRUE(lines.contains("MimeType=x-scheme-handler/lumbra;"));
     const QStringList calls = linesOf(log);
     EXPECT_EQ(calls, QStringList({"update-desktop-database " + QFileInfo(installedEntry()).path(),
@@ -90,6 +92,8 @@ TEST(DesktopEntry, ReservedCharactersInTheProgramPathAreQuoted) {
     ASSERT_EQ(install(program).exitCode, 0);
     const QString expected = "Exec=\"" + tmp.path() + "/My Apps/Lum\\\\$bra%%1\\\\\"x\\\\`\" %u";
     EXPECT_EQ(linesStarting(linesOf(installedEntry()), "Exec="), QStringList{expected});
+    // TryExec is a plain string: only a backslash would be escaped, % and quotes stay.
+    EXPECT_EQ(linesStarting(linesOf(installedEntry()), "TryExec="), QStringList{"TryExec=" + program});
 }
 
 TEST(DesktopEntry, RefusesWhatIsNoExecutable) {

@@ -42,10 +42,11 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("ASAN_OPTIONS")) qputenv("ASAN_OPTIONS", LUMBRA_ASAN_DEFAULTS);
     if (!qEnvironmentVariableIsSet("UBSAN_OPTIONS")) qputenv("UBSAN_OPTIONS", LUMBRA_UBSAN_DEFAULTS);
     // The user's session bus (and the keyring and agents behind it) is never ours to ask: a test
-    // that needs a bus starts a private one. A test process started by another one keeps the bus
-    // its parent handed it.
+    // that needs a bus starts a private one. Without an address the bus library looks only in the
+    // private runtime folder above, or starts a bus for a test's own X server. A test process
+    // started by another one keeps the bus its parent handed it.
     if (qEnvironmentVariableIsEmpty("LUMBRA_TEST_PROCESS")) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + "/no-session-bus");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("LUMBRA_TEST_PROCESS", "1");
     }
     // Nothing a test does reaches beyond this computer; test servers listen on loopback.

@@ -24,8 +24,8 @@ QList<Section> SettingsPanes::windowsSections() {
                     }),
         makeSection("Snap Zones",
                     {
-                        makeRow("display", C::Blue, "Each Display",
-                                "Left · Top Left · Full · Top Right · Right", "", K::valueText("")),
+                        makeRow("display", C::Blue, "Each Display", "Left · Top Left · Full · Top Right · Right", "",
+                                K::valueText("")),
                         makeRow("rectangle.split.2x1.fill", C::Blue, "Halves & Full", "", "snap.halves",
                                 K::picker({"Select Group"}, "Select Group")),
                         makeRow("rectangle.split.2x2.fill", C::Blue, "Corners", "", "snap.corners",

@@ -33,6 +33,8 @@ test: build
 # fails it (halt_on_error, and UBSan built without recovery). Leak detection is off: Qt, fontconfig
 # and the GL and sound libraries keep allocations for the life of the process, which would bury a
 # real leak in noise. The same defaults are built into the test program (tests/support/TestMain).
+# The installed-tree checks need every target installed; this build makes only the tests and the
+# programs they start, so those checks run in the plain build alone.
 test-asan:
 	@bash tools/bootstrap $(ASAN_BUILD)
 	@test -f $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=ON
@@ -40,7 +42,7 @@ test-asan:
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:abort_on_error=0 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		$(CURDIR)/tools/loopback-only ctest --output-on-failure -j $(JOBS)
+		$(CURDIR)/tools/loopback-only ctest --output-on-failure -j $(JOBS) -E '^InstalledProgram\.'
 
 bench: build
 	$(BUILD)/lumbra_bench

@@ -438,7 +438,9 @@ void Agenda::loadCalendars(QObject* context, std::function<void(const QList<Cale
         if (!l.tasks) desktop << CalendarStore::Source{l.id, l.title, l.color, {}};
     QtConcurrent::run([folder, desktop] {
         QList<CalendarStore::Calendar> out;
-        for (const CalendarStore::Calendar& c : CalendarStore::fromSources(desktop)->calendars()) out << c;
+        // Held, so its calendars outlive the loop over them.
+        const std::shared_ptr<const CalendarStore::Folder> fromDesktop = CalendarStore::fromSources(desktop);
+        for (const CalendarStore::Calendar& c : fromDesktop->calendars()) out << c;
         if (!CalendarStore::readable(folder)) return sortedByTitle(out);
         // The read must outlive the loop over its calendars.
         const std::shared_ptr<const CalendarStore::Folder> data = CalendarStore::read(folder);

@@ -74,10 +74,13 @@ TEST(PeerPanelKeysX11, DISABLED_DigitsInsideX) {
     tab->searchField()->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->searchField()->hasFocus(); }, 5000));
     ASSERT_TRUE(tab->hintShown()) << "the tab says 1–9 to paste";
+    // The closing panel takes its tab with it: what reaches the field is kept as it comes.
+    QStringList typed;
+    QObject::connect(tab->searchField(), &QLineEdit::textChanged, [&](const QString& t) { typed << t; });
 
     ASSERT_TRUE(xdotool({"key", "2"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isOpen(); }, 10000)) << "the paste closes the panel";
-    EXPECT_EQ(tab->query(), "") << "the digit was typed into the search";
+    EXPECT_TRUE(typed.isEmpty()) << "the digit was typed into the search: " << typed.join(',').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Pasteboard::plainText() == second; }, 10000))
         << Pasteboard::plainText().value_or("(none)").toStdString();
 

@@ -9,16 +9,6 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-// Keys whose change can switch a tab on or off.
-bool switchesATab(const QString& key) {
-    return key.startsWith(QLatin1String("tab.")) || key == QLatin1String("activity.enabled") ||
-           key == QLatin1String("notifications.mirror") || key == QLatin1String("calls.imessage");
-}
-
-} // namespace
-
 TabsOffRow::TabsOffRow(QWidget* parent, Defaults& store, SettingsState* state)
     : QWidget(parent), m_state(state ? state : &SettingsState::shared()) {
     auto* layout = new QVBoxLayout(this);
@@ -29,9 +19,8 @@ TabsOffRow::TabsOffRow(QWidget* parent, Defaults& store, SettingsState* state)
     // The whole line is one link.
     m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_view);
-    connect(&store, &Defaults::changed, this, [this](const QString& key) {
-        if (switchesATab(key)) refresh();
-    });
+    // Which keys show a tab is the tab list's own rule; a count over every tab costs nothing.
+    connect(&store, &Defaults::changed, this, &TabsOffRow::refresh);
 }
 
 QString TabsOffRow::text() const { return m_view->header() ? m_view->header()->title()->text() : QString(); }

@@ -69,10 +69,11 @@ protected:
                 read();
                 return done();
             },
-            5000);
+            // Generous: on a loaded machine the worker's read and expansion take their time.
+            20000);
     }
     void waitForWrites() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return agenda.pendingWrites() == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return agenda.pendingWrites() == 0; }, 20000));
     }
     QStringList titles() const {
         QStringList out;

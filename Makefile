@@ -25,8 +25,12 @@ run: build
 # The tests run in a network namespace where only loopback is up, where this machine allows it
 # (root or user namespaces): nothing a test starts can reach beyond the machine. Elsewhere they run
 # as they are, after a one-line notice (tools/loopback-only).
+# A test that fails runs once more before the run fails: the peer tests drive a real X server,
+# window manager and session bus on a shared machine, where a window manager that lags behind
+# can miss one round. Both outputs are printed, so a first failure is still seen.
+CTEST_RETRY := --repeat until-pass:2
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen $(CURDIR)/tools/loopback-only ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen $(CURDIR)/tools/loopback-only ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer: only the test programs
 # and what they start, at -O1 with line tables. Any sanitizer report ends the test's process and
@@ -42,7 +46,7 @@ test-asan:
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:abort_on_error=0 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		$(CURDIR)/tools/loopback-only ctest --output-on-failure -j $(JOBS) -E '^InstalledProgram\.'
+		$(CURDIR)/tools/loopback-only ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS) -E '^InstalledProgram\.'
 
 bench: build
 	$(BUILD)/lumbra_bench

@@ -14,6 +14,8 @@
 
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +134,7 @@ struct Session {
     void close() {
         if (c) xcb_disconnect(c);
         c = nullptr;
+        stamp = 0;
     }
     bool open() {
         if (!X11::available()) return false;
@@ -169,6 +172,37 @@ struct Session {
     void dropEvents() {
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
     }
+    // The server's time now, from the change of an empty property on a window of our own; 0 when
+    // no answer comes. A window manager may weigh an activation stamped CurrentTime against the
+    // last time it saw, which can lag far behind.
+    uint32_t now() {
+        if (!stamp) {
+            stamp = xcb_generate_id(c);
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(c, 0, stamp, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                              XCB_CW_EVENT_MASK, &mask);
+        }
+        dropEvents();
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, stamp, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        if (xcb_flush(c) <= 0) return 0;
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        for (int waits = 0; waits < 10;) {
+            if (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+                uint32_t time = 0;
+                if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+                    const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+                    if (p->window == stamp) time = p->time;
+                }
+                std::free(e);
+                if (time) return time;
+                continue;
+            }
+            if (xcb_connection_has_error(c)) return 0;
+            if (::poll(&fd, 1, 100) <= 0) ++waits;
+        }
+        return 0;
+    }
+    xcb_window_t stamp = 0;
 };
 
 QMutex g_sessionLock;
@@ -361,7 +395,7 @@ bool activate(const App& app) {
     // Source 2: a pager or taskbar acting for the user, which window managers obey without the
     // focus-stealing checks they apply to applications.
     const uint32_t sourcePager = 2;
-    X11::sendToRoot(s.c, s.root, uint32_t(app.windows.first()), s.atoms[Active], {sourcePager, XCB_CURRENT_TIME, 0});
+    X11::sendToRoot(s.c, s.root, uint32_t(app.windows.first()), s.atoms[Active], {sourcePager, s.now(), 0});
     const bool sent = xcb_flush(s.c) > 0;
     s.dropEvents();
     return sent;

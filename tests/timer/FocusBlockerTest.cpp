@@ -153,9 +153,7 @@ TEST_F(FocusBlockerTest, AddingChosenApplications) {
         FocusBlocker::add(c.chosen, island, store);
         EXPECT_EQ(store.object("focus.blockedApps").toStringList(), c.after);
         EXPECT_EQ(hudText(), c.hud);
-        if (island.hud()) {
-            EXPECT_EQ(island.hud()->tint, QColor(Qt::white));
-        }
+        if (island.hud()) { EXPECT_EQ(island.hud()->tint, QColor(Qt::white)); }
     }
     EXPECT_EQ(FocusBlocker::blockedText(0), "0 apps blocked while focusing");
 }

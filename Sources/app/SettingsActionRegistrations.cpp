@@ -258,8 +258,9 @@ void registerActions() {
             }
             const int answer = Alerts::info(
                 QStringLiteral("Face Unlock Only?"),
-                QStringLiteral("Hides the notch and pauses every other feature to save battery. Face Unlock keeps "
-                               "working on the lock screen. To turn it off, open Lumbra again from Applications."),
+                QStringLiteral(
+                    "Hides the notch and pauses every other feature to save battery. Face Unlock keeps "
+                    "working on the lock screen. To turn it off, start Lumbra again from the applications menu."),
                 {QStringLiteral("Turn On"), QStringLiteral("Cancel")});
             if (answer != 1000) return;
             d.set("faceUnlockOnly", true);

@@ -1,8 +1,11 @@
 #include "core/Alerts.h"
 
+#include "platform/x11/WindowActivation.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 Alerts::Responder* g_responder = nullptr;
@@ -19,12 +22,17 @@ int Alerts::info(const QString& title, const QString& text, const QStringList& b
     box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> added;
     for (const QString& b : buttons) added << box.addButton(b, QMessageBox::AcceptRole);
-    if (!added.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
-    // An accessory program must come forward for the alert to take focus.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.raise();
-    box.activateWindow();
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+        // Esc answers as the last button does: the one that leaves things as they are.
+        box.setEscapeButton(added.last());
+    }
+    // No stay-on-top hint: openbox leaves a modal window that asks to stay on top undrawn (a black
+    // box) while our dock window is up. An accessory program still has to come forward for the
+    // alert to take the keyboard, so it asks for that once the box is shown.
+    QTimer::singleShot(0, &box, [&box] { WindowActivation::activate(&box); });
     box.exec();
+    // Closed by the window's close button: the same as the last button.
     const int index = int(added.indexOf(box.clickedButton()));
-    return 1000 + std::max(0, index);
+    return 1000 + int(index >= 0 ? index : std::max<qsizetype>(0, added.size() - 1));
 }

@@ -5,7 +5,8 @@
 
 // The program's modal alerts.
 namespace Alerts {
-// Shows a modal alert and returns 1000 for the first button, 1001 for the second, ...
+// Shows a modal alert and returns 1000 for the first button, 1001 for the second, ... Return
+// answers with the first button; Esc or closing the window with the last.
 int info(const QString& title, const QString& text, const QStringList& buttons);
 
 // What answers an alert in place of the dialog (tests), with the same numbers.

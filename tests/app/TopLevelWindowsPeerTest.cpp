@@ -234,6 +234,36 @@ TEST(PeerTopLevelWindowsX11, DISABLED_InsideX) {
     EXPECT_TRUE(looked);
     EXPECT_EQ(answer, 1000);
 
+    // The same alert asked from an ordinary window of ours while the island is up (the settings
+    // window's Clear button): drawn too, and Esc answers with the last button, the one that keeps.
+    {
+        NotchModel& model = NotchModel::shared();
+        NotchPanel panel(model);
+        NotchPlacement::place(&panel, model);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QWidget settings;
+        settings.setWindowTitle(QStringLiteral("Activity"));
+        settings.setGeometry(600, 200, 700, 700);
+        settings.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        settings.activateWindow();
+        QTest::qWaitFor([&] { return settings.isActiveWindow(); }, 5000);
+        answer = 0;
+        looked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = awaited([] { return QApplication::activeModalWidget(); });
+            expectDrawnOnly(probe, box, {"alert over a window", {}, false, false, true});
+            looked = true;
+            if (box) QTest::keyClick(box, Qt::Key_Escape);
+        });
+        answer = Alerts::info(QStringLiteral("Clear Screen Time history?"),
+                              QStringLiteral("Every app's recorded time on this computer is forgotten."),
+                              {QStringLiteral("Clear"), QStringLiteral("Cancel")});
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(answer, 1001) << "Esc must not confirm";
+    }
+
     // The clipboard history dropped from its tray icon.
     ClipboardPopup::shared().show(QRect(900, 300, 22, 22));
     expectDrawnOnly(probe, awaited([] { return ClipboardPopup::shared().panel(); }), {"clipboard popup"});

@@ -314,6 +314,12 @@ TEST_F(PhoneSenderFlow, TheTileSendsTheShelfOnAClickAndDroppedFilesWithoutShelvi
     const QUrl a = QUrl::fromLocalFile(file("a.txt"));
     const QUrl b = QUrl::fromLocalFile(file("b.txt"));
     shelf.add({a, b});
+    if (const QString folder = qEnvironmentVariable("LUMBRA_WIDGET_PNGS"); !folder.isEmpty()) {
+        QImage shot(tab.size(), QImage::Format_ARGB32);
+        shot.fill(Qt::black); // the open panel's backdrop
+        tab.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        shot.save(QDir(folder).filePath("shelf-send-to-phone.png"));
+    }
     bool over = false;
     QObject::connect(&sender, &PhoneSender::finished, [&] { over = true; });
     QTest::mouseClick(tile, Qt::LeftButton);

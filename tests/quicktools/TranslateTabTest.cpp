@@ -159,6 +159,12 @@ TEST(TranslateTabView, TakesTheIncomingTextAndTranslatesItWithTheInstalledPairOn
     QTest::mouseClick(view->translateButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->output()->toPlainText() == "Hola"; }, 30000))
         << view->output()->toPlainText().toStdString();
+    if (const QString folder = qEnvironmentVariable("LUMBRA_WIDGET_PNGS"); !folder.isEmpty()) {
+        QImage shot(tab.size(), QImage::Format_ARGB32);
+        shot.fill(Qt::black); // the open panel's backdrop
+        tab.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        shot.save(QDir(folder).filePath("translate-tab.png"));
+    }
 
     // An edit leaves the old result until pressed again; the second press uses the new text.
     view->input()->setPlainText("The cat");

@@ -58,6 +58,7 @@ TEST(ApertiumPairs, DirectionsAreReadAndTheLocalesVariantIsChosen) {
         {"es_ES", {"eng-spa"}},               // the first of "eng-spa" and the two-letter "en-es"
         {"ca_ES", {"spa-cat_valencia"}},      // only a variant: taken
         {"de_DE", {}},
+        {"C", {"cat-eng", "spa-eng"}}, // the C locale speaks English
     };
     for (const auto& c : cases) {
         QStringList got;
@@ -75,6 +76,7 @@ TEST(ApertiumPairs, WithoutAPairTheTextNamesThePackage) {
         {"es_ES", true, "Install apertium-eng-spa to translate from English into Spanish."},
         {"es_ES", false, "Install apertium-eng-spa to translate from English into Spanish."},
         {"en_US", true, "Install apertium-eng-spa to translate from Spanish into English."},
+        {"C", true, "Install apertium-eng-spa to translate from Spanish into English."},
         {"fr_FR", true, "Install apertium-fr-es to translate from Spanish into French."},
         {"de_DE", true, "No Apertium language pair into German is installed, and none is packaged for it."},
         {"ja_JP", false, "Translate needs Apertium and a language pair into Japanese; none is packaged for it."},

@@ -19,6 +19,11 @@ const QRegularExpression& side() {
     return re;
 }
 
+// The language a locale's messages are in; the C locale's are English.
+QLocale::Language languageOf(const QLocale& locale) {
+    return locale.language() == QLocale::C ? QLocale::English : locale.language();
+}
+
 // The codes a locale's language goes by: its two-letter and three-letter ones.
 QStringList codes(QLocale::Language language) {
     QStringList out;
@@ -87,7 +92,7 @@ QString languageName(const QString& code) {
 }
 
 QList<Pair> into(const QList<Pair>& pairs, const QLocale& locale) {
-    const QStringList targets = codes(locale.language());
+    const QStringList targets = codes(languageOf(locale));
     const QString territory = QLocale::territoryToCode(locale.territory());
     QList<Pair> out;
     for (const Pair& p : pairs) {
@@ -114,8 +119,8 @@ QList<Pair> into(const QList<Pair>& pairs, const QLocale& locale) {
 }
 
 QString missingPairText(const QLocale& locale, bool program) {
-    const QStringList targets = codes(locale.language());
-    const QString language = QLocale::languageToString(locale.language());
+    const QStringList targets = codes(languageOf(locale));
+    const QString language = QLocale::languageToString(languageOf(locale));
     for (const Known& k : kKnown)
         if (targets.contains(QLatin1String(k.target)))
             return QStringLiteral("Install %1 to translate from %2 into %3.")

@@ -4,6 +4,7 @@
 #include "core/NotchModel.h"
 #include "monitors/Caffeine.h"
 #include "platform/base/Clock.h"
+#include "platform/session/StatusNotifier.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Symbols.h"
 
@@ -127,16 +128,33 @@ void TrayMenuItem::setImage(const QImage& image) {
 
 void TrayMenuItem::setToolTip(const QString& text) { m_status->setToolTip(text); }
 
-TrayLabelItem::TrayLabelItem(QObject* parent) : QObject(parent) {
+TrayLabelItem::TrayLabelItem(QObject* parent)
+    : TrayLabelItem(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("lumbra-calendar-item")),
+                    parent) {}
+
+TrayLabelItem::TrayLabelItem(const QDBusConnection& bus, QObject* parent) : QObject(parent) {
+    if (StatusNotifier::hostPresent(bus)) {
+        m_notifier = new StatusNotifier(QStringLiteral("calendar"), QStringLiteral("Calendar"), bus, this);
+        connect(m_notifier, &StatusNotifier::activated, this, [this] {
+            if (m_click) m_click();
+        });
+        return;
+    }
     m_status = new QSystemTrayIcon(this);
     connect(m_status, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger && m_click) m_click();
     });
 }
 
-TrayLabelItem::~TrayLabelItem() { m_status->hide(); }
+TrayLabelItem::~TrayLabelItem() {
+    if (m_status) m_status->hide();
+}
 
 void TrayLabelItem::setImage(const QImage& image) {
+    if (m_notifier) {
+        m_notifier->setIcon(image);
+        return;
+    }
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(2);
     m_status->setIcon(QIcon(pixmap));
@@ -146,7 +164,14 @@ void TrayLabelItem::setImage(const QImage& image) {
 void TrayLabelItem::setTitle(const QString& text) {
     // The label's leading space only parts it from an icon.
     const QString shown = text.trimmed();
-    m_status->setToolTip(shown.isEmpty() ? QStringLiteral("Calendar") : shown);
+    const QString tip = shown.isEmpty() ? QStringLiteral("Calendar") : shown;
+    if (m_notifier) {
+        m_notifier->setLabel(shown, shown);
+        m_notifier->setToolTip(tip);
+        return;
+    }
+    m_status->setToolTip(tip);
 }
 
-QRect TrayLabelItem::geometry() const { return m_status->geometry(); }
+// A bus item is told only where a click happened, not where the icon lies.
+QRect TrayLabelItem::geometry() const { return m_status ? m_status->geometry() : QRect(); }

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QString>
 
+class QDBusConnection;
 class QMenu;
 class QSystemTrayIcon;
+class StatusNotifier;
 
 // One status icon in the desktop's tray: a feature's tab, the clipboard popup, or the
 // keep-awake menu (id "caffeine").
@@ -54,21 +56,28 @@ private:
     QMenu* m_menu = nullptr;
 };
 
-// A tray icon drawn by its owner whose click is its owner's: the calendar status item. The tray
-// shows no text beside icons, so the title is the tooltip.
+// A tray icon drawn by its owner whose click is its owner's: the calendar status item. Where a
+// tray host keeps a watcher on the bus the item is our own StatusNotifierItem and the title is its
+// label beside the icon as well as its tooltip; elsewhere (XEmbed trays show no text) it is the
+// tooltip only.
 class TrayLabelItem : public QObject, public CalendarMenu::Item {
     Q_OBJECT
 public:
+    // On the session bus.
     explicit TrayLabelItem(QObject* parent = nullptr);
+    TrayLabelItem(const QDBusConnection& bus, QObject* parent = nullptr);
     ~TrayLabelItem() override;
 
     void setImage(const QImage& image) override;
     void setTitle(const QString& text) override;
     QRect geometry() const override;
     void setClick(std::function<void()> click) override { m_click = std::move(click); }
+    // The toolkit's tray icon, when there is no watcher; else the bus item.
     QSystemTrayIcon* status() const { return m_status; }
+    StatusNotifier* notifier() const { return m_notifier; }
 
 private:
     QSystemTrayIcon* m_status = nullptr;
+    StatusNotifier* m_notifier = nullptr;
     std::function<void()> m_click;
 };

@@ -107,7 +107,7 @@ void forceQuit() {
 const QString kSettingsGuide = QStringLiteral(
     "• Hover the notch to open it; it closes when the pointer leaves (Behavior).\n"
     "• Click a tab in the header, or All Tools for the rest. Ctrl+1–9 isn't wired yet; use Tab Shortcuts in Behavior.\n"
-    "• Drop files on the notch to stage them on the Shelf, then drag them out or AirDrop them.\n"
+    "• Drop files on the notch to stage them on the Shelf, then drag them out or send them to your phone.\n"
     "• Ctrl+Alt+N opens the notch, Alt+Space hides it, Ctrl+Alt+C opens Clipboard, Ctrl+Alt+L opens the launcher "
     "wheel.\n"
     "• Right-click the closed pill (or Ctrl+, while it's open) for Settings.");

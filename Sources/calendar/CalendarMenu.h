@@ -17,7 +17,7 @@ class QLocale;
 
 // The calendar status item, shown while "calendar.menuBar" is on: a calendar icon (or today's
 // date drawn as one) with the time until the next event, and a click that opens the month below
-// it. Trays show no text beside an icon, so the item shows that text as its tooltip.
+// it. The text is the label beside the icon where the tray host shows one, and the tooltip.
 class CalendarMenu : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "clipboard/ClipboardCards.h"
 
 #include "clipboard/Clipboard.h"
+#include "clipboard/PhoneSender.h"
 #include "clipboard/Shelf.h"
 #include "ui/ClearLayout.h"
 #include "ui/FileTile.h"
@@ -65,6 +66,8 @@ void ShelfCard::rebuild() {
     for (const QUrl& url : files.mid(0, kTiles)) {
         auto* tile = new FileTile(url, kTileSize, m_body);
         tile->setOnRemove([this, url] { m_shelf.remove(url); });
+        PhoneSender& sender = PhoneSender::shared();
+        tile->setOnSend([&sender, url, tile] { sender.send({url}, tile); }, sender.unavailableText());
         row->addWidget(tile);
         m_tiles << tile;
     }

@@ -1,5 +1,6 @@
 #include "clipboard/ShelfTab.h"
 
+#include "clipboard/PhoneSender.h"
 #include "clipboard/Shelf.h"
 #include "ui/FileTile.h"
 #include "ui/Look.h"
@@ -8,12 +9,16 @@
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -47,64 +52,92 @@ protected:
 
 } // namespace
 
-ShelfDropZone::ShelfDropZone(Shelf& shelf, QWidget* parent) : QWidget(parent), m_shelf(shelf) {
-    setAcceptDrops(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
+FileDropTarget::FileDropTarget(QWidget* parent) : QWidget(parent) { setAcceptDrops(true); }
 
-void ShelfDropZone::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Look::white(m_over ? 0.6 : 0.25), 1);
-    pen.setDashPattern({5, 4});
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
-
-void ShelfDropZone::dragEnterEvent(QDragEnterEvent* event) {
+void FileDropTarget::dragEnterEvent(QDragEnterEvent* event) {
     if (!event->mimeData()->hasUrls()) return;
     event->acceptProposedAction();
     m_over = true;
     update();
 }
 
-void ShelfDropZone::dragLeaveEvent(QDragLeaveEvent*) {
+void FileDropTarget::dragLeaveEvent(QDragLeaveEvent*) {
     m_over = false;
     update();
 }
 
-void ShelfDropZone::dropEvent(QDropEvent* event) {
+void FileDropTarget::dropEvent(QDropEvent* event) {
     m_over = false;
     update();
     event->acceptProposedAction();
-    m_shelf.add(Shelf::urls(event->mimeData()));
+    dropped(Shelf::urls(event->mimeData()));
 }
 
-AirDropTile::AirDropTile(QWidget* parent) : QWidget(parent) {
-    setFixedSize(sizeHint());
-    setEnabled(false);
-    setToolTip(FileTile::kAirDropTip);
+ShelfDropZone::ShelfDropZone(Shelf& shelf, QWidget* parent) : FileDropTarget(parent), m_shelf(shelf) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void AirDropTile::paintEvent(QPaintEvent*) {
+void ShelfDropZone::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(0.45); // shown, but plainly not working here
+    QPen pen(Look::white(over() ? 0.6 : 0.25), 1);
+    pen.setDashPattern({5, 4});
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}
+
+void ShelfDropZone::dropped(const QList<QUrl>& urls) { m_shelf.add(urls); }
+
+PhoneTile::PhoneTile(Shelf& shelf, PhoneSender& sender, QWidget* parent)
+    : FileDropTarget(parent), m_shelf(shelf), m_sender(sender) {
+    setFixedSize(sizeHint());
+    setAcceptDrops(sender.available());
+    setEnabled(sender.available());
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(
+        sender.available()
+            ? QStringLiteral("Drop files to send them to your phone with KDE Connect, or click to send the shelf")
+            : sender.unavailableText());
+    setAccessibleName(kLabel);
+}
+
+QSize PhoneTile::sizeHint() const {
+    // The label is wider than the 72-point box; the tile takes its width.
+    const int label = int(std::ceil(QFontMetricsF(Look::font(11, QFont::Medium)).horizontalAdvance(kLabel))) + 2;
+    return {std::max(72, label), 72 + 6 + 14};
+}
+
+void PhoneTile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) p.setOpacity(0.45); // shown, but plainly not working here
     const QColor blue = Look::named(NamedColor::Blue);
-    const QRectF box(0, 0, 72, 72);
+    const QRectF box((width() - 72) / 2.0, 0, 72, 72);
     p.setPen(Qt::NoPen);
-    p.setBrush(Look::withOpacity(blue, 0.12));
+    p.setBrush(Look::withOpacity(blue, over() ? 0.3 : 0.12));
     p.drawRoundedRect(box, 14, 14);
     Symbols::draw(p, "antenna.radiowaves.left.and.right", box, 26, blue);
     p.setPen(Look::secondaryText());
     p.setFont(Look::font(11, QFont::Medium));
-    p.drawText(QRectF(0, 78, 72, 14), Qt::AlignCenter, "AirDrop");
+    p.drawText(QRectF(0, 78, width(), 14), Qt::AlignCenter, kLabel);
 }
 
-ShelfTab::ShelfTab(QWidget* parent) : ShelfTab(Shelf::shared(), parent) {}
+void PhoneTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    // An empty shelf does nothing at all.
+    if (!m_shelf.files().isEmpty()) m_sender.send(m_shelf.files(), this);
+}
 
-ShelfTab::ShelfTab(Shelf& shelf, QWidget* parent) : QWidget(parent), m_shelf(shelf) {
+// Files dropped here are sent, not shelved.
+void PhoneTile::dropped(const QList<QUrl>& urls) { m_sender.send(urls, this); }
+
+ShelfTab::ShelfTab(QWidget* parent) : ShelfTab(Shelf::shared(), PhoneSender::shared(), parent) {}
+
+ShelfTab::ShelfTab(Shelf& shelf, QWidget* parent) : ShelfTab(shelf, PhoneSender::shared(), parent) {}
+
+ShelfTab::ShelfTab(Shelf& shelf, PhoneSender& sender, QWidget* parent)
+    : QWidget(parent), m_shelf(shelf), m_sender(sender) {
     m_browse = [this] {
         QFileDialog dialog(this, "Add to Shelf");
         dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -116,8 +149,8 @@ ShelfTab::ShelfTab(Shelf& shelf, QWidget* parent) : QWidget(parent), m_shelf(she
     row->setSpacing(12);
     m_zone = new ShelfDropZone(shelf, this);
     row->addWidget(m_zone, 1);
-    m_airDrop = new AirDropTile(this);
-    row->addWidget(m_airDrop, 0, Qt::AlignVCenter);
+    m_phone = new PhoneTile(shelf, sender, this);
+    row->addWidget(m_phone, 0, Qt::AlignVCenter);
 
     auto* zoneLayout = new QVBoxLayout(m_zone);
     zoneLayout->setContentsMargins(1, 1, 1, 1); // the outline stays uncovered
@@ -205,6 +238,8 @@ void ShelfTab::rebuild() {
         auto* tile = new FileTile(url, 44, m_tileHost);
         Shelf* shelf = &m_shelf;
         tile->setOnRemove([shelf, url] { shelf->remove(url); });
+        PhoneSender* sender = &m_sender;
+        tile->setOnSend([sender, url, tile] { sender->send({url}, tile); }, sender->unavailableText());
         m_tileRow->addWidget(tile, 0, Qt::AlignVCenter);
         m_tiles << tile;
     }

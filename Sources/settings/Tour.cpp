@@ -109,8 +109,9 @@ QList<Tour::Stop> makeStops() {
                   "pin the ones you keep using.");
     stops.last().tab = Tab::Clipboard;
     stops.last().keys = QStringLiteral("Ctrl+Alt+C opens Clipboard");
-    stops << stop("shippingbox.fill", C::Blue, "Shelf",
-                  "Drop files on the notch to park them here, then drag them out into any app or AirDrop them.");
+    stops << stop(
+        "shippingbox.fill", C::Blue, "Shelf",
+        "Drop files on the notch to park them here, then drag them out into any app or send them to your phone.");
     stops.last().tab = Tab::Shelf;
     stops << stop("sparkles", C::Teal, "AI Usage",
                   "Tokens and cost for Claude Code and Codex, your session and weekly limits, and a heads-up before "

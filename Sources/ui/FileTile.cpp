@@ -58,7 +58,7 @@ QMimeData* FileTile::dragData() const {
 }
 
 QStringList FileTile::menuEntries() {
-    return {"Open", "Show in Files", "AirDrop", "Copy Path", "", "Remove from Shelf"};
+    return {"Open", "Show in Files", "Send to Phone", "Copy Path", "", "Remove from Shelf"};
 }
 
 void FileTile::open() const { QDesktopServices::openUrl(m_url); }
@@ -101,9 +101,14 @@ void FileTile::contextMenuEvent(QContextMenuEvent* event) {
     menu.setToolTipsVisible(true);
     menu.addAction("Open", this, &FileTile::open);
     menu.addAction("Show in Files", this, &FileTile::reveal);
-    QAction* airDrop = menu.addAction("AirDrop");
-    airDrop->setEnabled(false);
-    airDrop->setToolTip(kAirDropTip);
+    const auto send = m_onSend;
+    QAction* toPhone = menu.addAction("Send to Phone", this, [send] {
+        if (send) send();
+    });
+    toPhone->setEnabled(send && m_sendUnavailable.isEmpty());
+    if (!toPhone->isEnabled())
+        toPhone->setToolTip(m_sendUnavailable.isEmpty() ? QStringLiteral("Send to Phone from the Shelf tab")
+                                                        : m_sendUnavailable);
     menu.addAction("Copy Path", this, &FileTile::copyPath);
     menu.addSeparator();
     const auto remove = m_onRemove;

@@ -1,5 +1,5 @@
 // The shelf tab offscreen: the empty zone, tiles at the two sizes, what a tile's drag carries,
-// drops on the zone, the buttons, and the AirDrop tile that says it does not work here.
+// drops on the zone and the buttons (the tile that sends to a phone is tested with its sender).
 #include "clipboard/ShelfTab.h"
 #include "clipboard/Shelf.h"
 #include "platform/files/Defaults.h"
@@ -76,7 +76,7 @@ TEST_F(ShelfTabFixture, ATileDragCarriesItsFileAndCopiesItsPath) {
     tile.copyPath();
     EXPECT_EQ(board.plainText(), url.path());
     EXPECT_EQ(FileTile::menuEntries(),
-              (QStringList{"Open", "Show in Files", "AirDrop", "Copy Path", "", "Remove from Shelf"}));
+              (QStringList{"Open", "Show in Files", "Send to Phone", "Copy Path", "", "Remove from Shelf"}));
 }
 
 TEST_F(ShelfTabFixture, DropsOnTheZoneAddLocalFilesAndClearKeepsThem) {
@@ -102,13 +102,6 @@ TEST_F(ShelfTabFixture, DropsOnTheZoneAddLocalFilesAndClearKeepsThem) {
     tab.button("Clear")->click();
     EXPECT_TRUE(tab.showsEmpty());
     EXPECT_TRUE(QFile::exists(a.toLocalFile()));
-}
-
-TEST_F(ShelfTabFixture, AirDropTileIsDisabledAndSaysWhy) {
-    Shelf shelf(dir.filePath("Shelf"));
-    ShelfTab tab(shelf);
-    EXPECT_FALSE(tab.airDrop()->isEnabled());
-    EXPECT_EQ(tab.airDrop()->toolTip(), "AirDrop is not available on Linux");
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // The to-do list and the scratch note as stored models: untrimmed tasks, edits by identity,
-// the stored form and its failures, word counts, and the note's hand-over to a notes application.
+// the stored form and its failures, word counts, and the note's hand-over to gnote.
 #include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
-#include "platform/session/PlayerScripting.h"
+#include "platform/session/Gnote.h"
 #include "quicktools/notes/Notes.h"
 #include "quicktools/todo/Todos.h"
 #include "support/OffMain.h"
+#include "support/PrivateBus.h"
 
 #include <QTest>
 
@@ -109,36 +110,49 @@ TEST(NotesModel, WordCounts) {
     for (const auto& [text, count] : cases) EXPECT_EQ(Notes::wordCount(QString::fromUtf8(text)), count) << text;
 }
 
-TEST(NotesModel, BodyAndScriptEscaping) {
-    EXPECT_EQ(Notes::htmlBody("a < b & c"), "a &lt; b &amp; c");
-    EXPECT_EQ(Notes::htmlBody("x > y"), "x > y");
-    EXPECT_EQ(Notes::htmlBody("one\ntwo"), "one<br>two");
-    EXPECT_EQ(Notes::htmlBody("&lt;"), "&amp;lt;");
-
-    const QString prefix = "tell application \"Notes\" to make new note with properties {body:";
-    EXPECT_EQ(prefix.size(), 64);
-    EXPECT_EQ(Notes::scriptSource("say \"hi\""), prefix + R"("say \"hi\""})");
-    EXPECT_EQ(Notes::scriptSource("back\\slash"), prefix + R"("back\\slash"})");
-    // Trimmed first, so a trailing line feed leaves no "<br>".
-    EXPECT_EQ(Notes::scriptSource("\n one\ntwo\n"), prefix + R"("one<br>two"})");
-    EXPECT_FALSE(Notes::scriptSource("  \n\n ").has_value());
+TEST(NotesModel, TheNewNotesTitleAndContents) {
+    // The first line of the trimmed note is the title, and the contents start with the title the
+    // note was made with; nothing is escaped (gnote takes plain text).
+    const struct {
+        const char* text;
+        const char* title;
+        const char* made;
+        const char* contents;
+    } cases[] = {
+        {"a < b & c", "a < b & c", "a < b & c", "a < b & c"},
+        {"\n  Shopping \n eggs\n\nmilk\n\n", "Shopping", "Shopping", "Shopping\n eggs\n\nmilk"},
+        {"Shopping\neggs", "Shopping", "Shopping (2)", "Shopping (2)\neggs"},
+        {"say \"hi\" \\ back", "say \"hi\" \\ back", "say \"hi\" \\ back", "say \"hi\" \\ back"},
+        {"  \n\n ", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Gnote::title(QString::fromUtf8(c.text)), QString::fromUtf8(c.title)) << c.text;
+        if (*c.title)
+            EXPECT_EQ(Gnote::contents(QString::fromUtf8(c.text), QString::fromUtf8(c.made)),
+                      QString::fromUtf8(c.contents))
+                << c.text;
+    }
+    // A first line too long for a title keeps its words in the body.
+    const QString longLine = QString(90, 'a') + " " + QString(30, 'b');
+    EXPECT_EQ(Gnote::title(longLine), QString(90, 'a') + " " + QString(9, 'b'));
+    EXPECT_EQ(Gnote::contents(longLine + "\nmore", Gnote::title(longLine)),
+              Gnote::title(longLine) + "\n" + QString(21, 'b') + "\nmore");
 }
 
 class NotesSave : public ::testing::Test {
 protected:
     Defaults store{QString()};
-    QStringList scripts;
+    QStringList saved;
     QList<HUD> huds;
     QList<std::optional<double>> durations;
-    std::optional<QVariantList> answer;
+    Gnote::Outcome answer = Gnote::Outcome::Saved;
 
-    Notes::Hooks hooks(bool realQueue) {
+    Notes::Hooks hooks() {
         Notes::Hooks h;
-        if (!realQueue)
-            h.runScript = [this](const QString& source, QObject*, Notes::ScriptDone done) {
-                scripts << source;
-                done(answer);
-            };
+        h.save = [this](const QString& text, QObject*, Notes::SaveDone done) {
+            saved << text;
+            done(answer);
+        };
         h.flash = [this](const HUD& hud, std::optional<double> seconds) {
             huds << hud;
             durations << seconds;
@@ -147,27 +161,54 @@ protected:
     }
 };
 
-TEST_F(NotesSave, OnLinuxTheNoteStaysAndTheHudSaysSo) {
-    // The real script queue: no notes application can be scripted here.
-    Notes notes(store, hooks(true));
-    notes.setText("keep me\n");
-    notes.saveToNotes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !huds.isEmpty(); }, 5000));
-    EXPECT_EQ(huds[0].text.value_or(QString()), "Saving to Notes is not available on Linux");
-    EXPECT_EQ(huds[0].icon, "exclamationmark.triangle.fill");
-    EXPECT_EQ(huds[0].tint, NamedColors::color(NamedColor::Orange));
-    EXPECT_FALSE(durations[0].has_value());
-    EXPECT_EQ(notes.text(), "keep me\n");
-    EXPECT_EQ(store.string("notes.scratch"), "keep me\n");
+TEST_F(NotesSave, WithoutGnoteOrWhenItRefusesTheNoteStaysAndTheHudSaysWhy) {
+    const struct {
+        Gnote::Outcome outcome;
+        const char* text;
+    } cases[] = {
+        {Gnote::Outcome::NotInstalled, "No notes application that takes notes (gnote) is installed"},
+        {Gnote::Outcome::Refused, "Gnote did not take the note"},
+    };
+    for (const auto& c : cases) {
+        huds.clear();
+        durations.clear();
+        answer = c.outcome;
+        Notes notes(store, hooks());
+        notes.setText("keep me\n");
+        notes.saveToNotes();
+        ASSERT_EQ(huds.size(), 1);
+        EXPECT_EQ(huds[0].text.value_or(QString()), c.text);
+        EXPECT_EQ(huds[0].icon, "exclamationmark.triangle.fill");
+        EXPECT_EQ(huds[0].tint, NamedColors::color(NamedColor::Orange));
+        EXPECT_FALSE(durations[0].has_value());
+        EXPECT_EQ(notes.text(), "keep me\n");
+        EXPECT_EQ(store.string("notes.scratch"), "keep me\n");
+    }
 }
 
-TEST_F(NotesSave, AScriptThatAnswersEmptiesTheNote) {
-    answer = QVariantList{};
-    Notes notes(store, hooks(false));
+TEST_F(NotesSave, WithNoNotesApplicationOnTheBusTheRealPathSaysSo) {
+    // A private bus that starts nothing: gnote is not there to take the note.
+    PrivateBus bus;
+    QString why;
+    if (!bus.start(&why, LUMBRA_SOURCE_DIR "/tests/peers/session-bus-no-activation.conf"))
+        GTEST_SKIP() << why.toStdString();
+    QDBusConnection c = QDBusConnection::connectToBus(bus.address(), "notes-no-gnote");
+    Notes::Hooks h = hooks();
+    h.save = Notes::gnoteSave(c);
+    Notes notes(store, h);
+    notes.setText("keep me");
+    notes.saveToNotes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !huds.isEmpty(); }, 30000));
+    EXPECT_EQ(huds[0].text.value_or(QString()), "No notes application that takes notes (gnote) is installed");
+    EXPECT_EQ(notes.text(), "keep me");
+    QDBusConnection::disconnectFromBus("notes-no-gnote");
+}
+
+TEST_F(NotesSave, ASavedNoteIsEmptied) {
+    Notes notes(store, hooks());
     notes.setText("a < b & c");
     notes.saveToNotes();
-    ASSERT_EQ(scripts.size(), 1);
-    EXPECT_TRUE(scripts[0].endsWith(R"({body:"a &lt; b &amp; c"})"));
+    ASSERT_EQ(saved, QStringList{"a < b & c"});
     ASSERT_EQ(huds.size(), 1);
     EXPECT_EQ(huds[0].text.value_or(QString()), "Saved to Notes");
     EXPECT_EQ(huds[0].tint, NamedColors::color(NamedColor::Yellow));
@@ -177,10 +218,10 @@ TEST_F(NotesSave, AScriptThatAnswersEmptiesTheNote) {
 }
 
 TEST_F(NotesSave, ABlankNoteSendsNothing) {
-    Notes notes(store, hooks(false));
+    Notes notes(store, hooks());
     notes.setText("   \n\n  ");
     notes.saveToNotes();
-    EXPECT_TRUE(scripts.isEmpty());
+    EXPECT_TRUE(saved.isEmpty());
     EXPECT_TRUE(huds.isEmpty());
 }
 

@@ -25,12 +25,9 @@ void warnRefusedOnce(const QString& executable) {
 
 namespace Shell {
 
-ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs) {
-    return runDetailed(executable, arguments, timeoutMs, {});
-}
-
-ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs,
-                        const QStringList& environment) {
+namespace {
+ShellResult runChild(const QString& executable, const QStringList& arguments, int timeoutMs,
+                     const QStringList& environment, const QByteArray* input) {
     ShellResult result;
     if (onMainThread()) {
         warnRefusedOnce(executable);
@@ -49,17 +46,22 @@ ShellResult runDetailed(const QString& executable, const QStringList& arguments,
         }
         child.setProcessEnvironment(env);
     }
-    child.setStandardInputFile(QProcess::nullDevice());
+    if (!input) child.setStandardInputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());
     // Its own process group, so a timeout also ends whatever the child started.
     child.setChildProcessModifier([] { ::setpgid(0, 0); });
-    child.start(QIODevice::ReadOnly);
+    child.start(input ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     if (!child.waitForStarted(int(qMax<qint64>(0, deadline.remainingTime())))) {
         child.kill();
         child.waitForFinished(1000);
         return result;
     }
     result.started = true;
+    if (input) {
+        // Written while waiting below, so a child that answers as it reads never stalls on a full pipe.
+        child.write(*input);
+        child.closeWriteChannel();
+    }
     if (!child.waitForFinished(int(qMax<qint64>(0, deadline.remainingTime())))) {
         result.timedOut = true;
         const qint64 pid = child.processId();
@@ -71,6 +73,21 @@ ShellResult runDetailed(const QString& executable, const QStringList& arguments,
     }
     result.output = QString::fromUtf8(child.readAllStandardOutput());
     return result;
+}
+} // namespace
+
+ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs) {
+    return runChild(executable, arguments, timeoutMs, {}, nullptr);
+}
+
+ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs,
+                        const QStringList& environment) {
+    return runChild(executable, arguments, timeoutMs, environment, nullptr);
+}
+
+ShellResult runWithInput(const QString& executable, const QStringList& arguments, const QByteArray& input,
+                         int timeoutMs) {
+    return runChild(executable, arguments, timeoutMs, {}, &input);
 }
 
 QString run(const QString& executable, const QStringList& arguments, int timeoutMs) {

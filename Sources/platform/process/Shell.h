@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,10 @@ ShellResult runDetailed(const QString& executable, const QStringList& arguments,
 // The same with "NAME=value" entries added to the inherited environment.
 ShellResult runDetailed(const QString& executable, const QStringList& arguments, int timeoutMs,
                         const QStringList& environment);
+
+// The same with `input` written to standard input, which is then closed.
+ShellResult runWithInput(const QString& executable, const QStringList& arguments, const QByteArray& input,
+                         int timeoutMs = 60000);
 
 // Launches a child that outlives this call (and this process); does not block, so it is allowed on
 // the main thread. False when it could not be launched.

@@ -1,10 +1,11 @@
 #include "quicktools/notes/Notes.h"
 
 #include "core/NotchModel.h"
+#include "platform/base/HandBack.h"
 #include "platform/files/Defaults.h"
-#include "platform/session/PlayerScripting.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 const QString kKey = QStringLiteral("notes.scratch");
@@ -17,12 +18,16 @@ Notes& Notes::shared() {
 
 Notes::Notes(Defaults& store, Hooks hooks, QObject* parent)
     : QObject(parent), m_store(store), m_hooks(std::move(hooks)), m_text(store.stringOr(kKey, QString())) {
-    if (!m_hooks.runScript)
-        m_hooks.runScript = [](const QString& source, QObject* context, ScriptDone done) {
-            PlayerScripting::shared().runScript(source, context, std::move(done));
-        };
+    if (!m_hooks.save) m_hooks.save = gnoteSave(QDBusConnection::sessionBus());
     if (!m_hooks.flash)
         m_hooks.flash = [](const HUD& hud, std::optional<double> seconds) { NotchModel::shared().flash(hud, seconds); };
+}
+
+std::function<void(const QString&, QObject*, Notes::SaveDone)> Notes::gnoteSave(const QDBusConnection& bus) {
+    return [bus](const QString& text, QObject* context, SaveDone done) {
+        auto work = QtConcurrent::run([bus, text] { return Gnote::save(bus, text).outcome; });
+        handBack(work, context, std::move(done));
+    };
 }
 
 void Notes::setText(const QString& text) {
@@ -32,7 +37,11 @@ void Notes::setText(const QString& text) {
     emit textChanged(m_text);
 }
 
-QString Notes::unavailableText() { return QStringLiteral("Saving to Notes is not available on Linux"); }
+QString Notes::unavailableText() {
+    return QStringLiteral("No notes application that takes notes (gnote) is installed");
+}
+
+QString Notes::refusedText() { return QStringLiteral("Gnote did not take the note"); }
 
 int Notes::wordCount(const QString& text) {
     int count = 0;
@@ -45,40 +54,22 @@ int Notes::wordCount(const QString& text) {
     return count;
 }
 
-QString Notes::htmlBody(const QString& text) {
-    QString body = text;
-    body.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    body.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return body;
-}
-
-std::optional<QString> Notes::scriptSource(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    QString escaped = htmlBody(trimmed);
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QStringLiteral("tell application \"Notes\" to make new note with properties {body:\"") + escaped +
-           QStringLiteral("\"}");
-}
-
 void Notes::saveToNotes() {
-    const auto source = scriptSource(m_text);
-    if (!source) return;
+    if (m_text.trimmed().isEmpty()) return;
     QPointer<Notes> self(this);
-    m_hooks.runScript(*source, this, [self](std::optional<QVariantList> result) {
+    m_hooks.save(m_text, this, [self](Gnote::Outcome outcome) {
         if (!self) return;
-        if (result) {
+        if (outcome == Gnote::Outcome::Saved) {
             self->setText(QString());
             self->m_hooks.flash(HUD::message(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Saved to Notes"),
                                              NamedColors::color(NamedColor::Yellow)),
                                 1.5);
             return;
         }
-        // No notes application here can be scripted; the note stays for another way out.
-        self->m_hooks.flash(HUD::message(QStringLiteral("exclamationmark.triangle.fill"), unavailableText(),
-                                         NamedColors::color(NamedColor::Orange)),
-                            std::nullopt);
+        // The note stays, to be saved another way or again.
+        const QString why = outcome == Gnote::Outcome::NotInstalled ? unavailableText() : refusedText();
+        self->m_hooks.flash(
+            HUD::message(QStringLiteral("exclamationmark.triangle.fill"), why, NamedColors::color(NamedColor::Orange)),
+            std::nullopt);
     });
 }

@@ -1,17 +1,24 @@
 # The Debian package (`make deb`, which is `cpack` in the build folder): what Install.cmake lays
 # out, below /usr. Its Depends are the linked libraries' packages (dpkg-shlibdeps) and the lines
-# of tools/packages.txt tagged "# run-time" (data, plugins and programs the program uses).
-file(STRINGS ${CMAKE_SOURCE_DIR}/tools/packages.txt LUMBRA_RUNTIME_LINES REGEX "#[ \t]*run-time")
-set(LUMBRA_RUNTIME_PACKAGES "")
-foreach(line IN LISTS LUMBRA_RUNTIME_LINES)
-  string(REGEX REPLACE "#.*" "" name "${line}")
-  string(STRIP "${name}" name)
-  if(name)
-    list(APPEND LUMBRA_RUNTIME_PACKAGES ${name})
-  endif()
-endforeach()
-list(REMOVE_DUPLICATES LUMBRA_RUNTIME_PACKAGES)
-list(JOIN LUMBRA_RUNTIME_PACKAGES ", " LUMBRA_RUNTIME_DEPENDS)
+# of tools/packages.txt tagged "# run-time" (data, plugins and programs the program uses); its
+# Recommends the lines tagged "# recommended" (programs one feature hands its work to, which says
+# so when they are missing).
+function(lumbra_tagged_packages tag out)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/tools/packages.txt lines REGEX "#[ \t]*${tag}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" name "${line}")
+    string(STRIP "${name}" name)
+    if(name)
+      list(APPEND names ${name})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(JOIN names ", " joined)
+  set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
+lumbra_tagged_packages(run-time LUMBRA_RUNTIME_DEPENDS)
+lumbra_tagged_packages(recommended LUMBRA_RECOMMENDS)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumbra)
@@ -36,6 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LUMBRA_RUNTIME_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${LUMBRA_RECOMMENDS}")
 # The menu's desktop database and the icon cache are refreshed by the dpkg triggers of
 # desktop-file-utils and hicolor-icon-theme, which watch the folders the files go to.
 include(CPack)

@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -213,35 +216,48 @@ TEST(InstalledDesktopEntry, ExecNamesTheProgramBelowThePrefix) {
     }
 }
 
-// The package's own Depends are the package list's run-time lines, each once, and nothing a
-// build or a test alone needs.
+// The package's Depends are the package list's run-time lines and its Recommends the recommended
+// ones, each once, and nothing a build or a test alone needs.
 TEST(DebianPackage, DependsOnTheRunTimePackagesOfTheList) {
     QFile list(LUMBRA_SOURCE_DIR "/tools/packages.txt");
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    QStringList runtime;
+    QHash<QString, QStringList> tagged;
     for (const QString& line : QString::fromUtf8(list.readAll()).split('\n')) {
         const QString name = line.section('#', 0, 0).trimmed();
         if (name.isEmpty()) continue;
-        if (line.section('#', 1).trimmed().startsWith("run-time") && !runtime.contains(name)) runtime << name;
+        for (const char* tag : {"run-time", "recommended"})
+            if (line.section('#', 1).trimmed().startsWith(tag) && !tagged[tag].contains(name)) tagged[tag] << name;
     }
-    ASSERT_FALSE(runtime.isEmpty());
+    ASSERT_FALSE(tagged["run-time"].isEmpty());
 
     QFile config(buildFolder() + "/CPackConfig.cmake");
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(config.readAll());
-    const QString key = "set(CPACK_DEBIAN_PACKAGE_DEPENDS \"";
-    const qsizetype at = text.indexOf(key);
-    ASSERT_GE(at, 0);
-    const qsizetype end = text.indexOf('"', at + key.size());
-    const QStringList depends = text.mid(at + key.size(), end - at - key.size()).split(", ", Qt::SkipEmptyParts);
-    EXPECT_EQ(depends, runtime);
-    for (const QString& name : depends) {
-        EXPECT_FALSE(name.endsWith("-dev")) << name.toStdString();
-        for (const char* testOnly :
-             {"googletest", "xvfb", "openbox", "lintian", "desktop-file-utils", "python3-dbusmock"})
-            EXPECT_NE(name, testOnly);
+    const auto field = [&](const QString& variable) -> std::optional<QStringList> {
+        const QString key = "set(" + variable + " \"";
+        const qsizetype at = text.indexOf(key);
+        if (at < 0) return std::nullopt;
+        const qsizetype end = text.indexOf('"', at + key.size());
+        return text.mid(at + key.size(), end - at - key.size()).split(", ", Qt::SkipEmptyParts);
+    };
+    struct Case {
+        const char* variable;
+        const char* tag;
+    } cases[] = {{"CPACK_DEBIAN_PACKAGE_DEPENDS", "run-time"}, {"CPACK_DEBIAN_PACKAGE_RECOMMENDS", "recommended"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        const std::optional<QStringList> packages = field(c.variable);
+        ASSERT_TRUE(packages);
+        EXPECT_EQ(*packages, tagged[c.tag]);
+        for (const QString& name : *packages) {
+            EXPECT_FALSE(name.endsWith("-dev")) << name.toStdString();
+            for (const char* testOnly :
+                 {"googletest", "xvfb", "openbox", "lintian", "desktop-file-utils", "python3-dbusmock"})
+                EXPECT_NE(name, testOnly);
+        }
     }
     // The program's own needs at run time are there.
+    const QStringList depends = field("CPACK_DEBIAN_PACKAGE_DEPENDS").value_or(QStringList());
     for (const char* needed : {"qt6-qpa-plugins", "curl", "pocketsphinx-en-us", "tesseract-ocr-eng", "opencv-data"})
         EXPECT_TRUE(depends.contains(needed)) << needed;
 }

@@ -7,6 +7,7 @@
 #include "platform/files/ReadFile.h"
 #include "platform/files/Support.h"
 #include "platform/session/FocusSource.h"
+#include "ui/Symbols.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -225,7 +226,10 @@ void FocusModes::setProblem(const QString& problem) {
 }
 
 void FocusModes::applyConfigurations(const QJsonObject& json) {
-    const QList<Mode> parsed = parseModes(json);
+    QList<Mode> parsed = parseModes(json);
+    // A symbol the icon font cannot draw would leave the mode without one.
+    for (Mode& mode : parsed)
+        if (!Symbols::contains(mode.symbol)) mode.symbol = QStringLiteral("moon.fill");
     if (parsed.isEmpty() || parsed == m_modes) return;
     m_modes = parsed;
     emit modesChanged();

@@ -168,13 +168,20 @@ TEST(FocusModesModel, ShortcutReadsTheBinding) {
     EXPECT_FALSE(model.shortcut(model.modes()[1]));
 }
 
-TEST(FocusModesModel, AnEmptyParseKeepsTheList) {
+TEST(FocusModesModel, AppliedModesKeepTheListWhenEmptyAndGetADrawableSymbol) {
     Defaults defaults{QString()};
     FocusModes model(defaults, nullptr, {});
     model.applyConfigurations(object(R"({"data":[{"modeConfigurations":{"w":{"mode":{"name":"Work"}}}}]})"));
     EXPECT_EQ(names(model.modes()), QStringList{"Work"});
     model.applyConfigurations(object(R"({"data":[{"modeConfigurations":{"w":{"mode":{"name":"Play"}},"x":1}}]})"));
     EXPECT_EQ(names(model.modes()), QStringList{"Work"});
+    // A symbol nothing can draw becomes the default one.
+    model.applyConfigurations(object(R"({"data":[{"modeConfigurations":{
+        "w":{"mode":{"name":"Work","symbolImageName":"no.such.symbol"}},
+        "r":{"mode":{"name":"Reading","symbolImageName":"book.fill"}}}}]})"));
+    ASSERT_EQ(model.modes().size(), 2);
+    EXPECT_EQ(model.modes()[0].symbol, "book.fill");
+    EXPECT_EQ(model.modes()[1].symbol, "moon.fill");
 }
 
 TEST(FocusModesModel, ChangeMessages) {

@@ -34,8 +34,7 @@ QList<Section> SettingsPanes::filesSections() {
                 makeRow("globe", C::Purple, "Press Fn to Dictate",
                         "Tap the key below on its own to start or stop dictating", "dictation.fn", K::toggle(false)),
                 makeRow("keyboard", C::Purple, "Tap Key",
-                        "Automatic takes Fn where the keyboard sends it to the desktop, otherwise the right Ctrl key",
-                        "dictation.tapKey",
+                        "Automatic: Fn where the keyboard sends it, else the right Ctrl key", "dictation.tapKey",
                         K::picker({"Automatic", "Fn", "Right Ctrl", "Right Alt", "Ctrl"}, "Automatic")),
                 makeRow("info.circle", C::Blue,
                         "Dictation runs offline with the English speech model and your default microphone. If "

@@ -4,6 +4,7 @@
 #include "core/NotchModel.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/session/Announcer.h"
 #include "platform/x11/KeyCodes.h"
 #include "platform/x11/KeyPanel.h"
 #include "platform/x11/Screens.h"
@@ -253,6 +254,8 @@ void Tour::go(int index) {
     panel->setGeometry(placement(size, island, m.size().height(), stop.pane.has_value(), available));
     if (auto* translucent = TranslucentWindow::of(panel)) translucent->updateShape();
     panel->bringForward();
+    // A screen reader hears the stop without the focus moving to the card.
+    Announcer::current().announce(stop.title + QStringLiteral(". ") + stop.text, Announcer::Priority::Assertive);
     // The settings window may come forward after us; take the front back once it has.
     Clock::current().after(kRefrontDelay, panel, [index] {
         if (state().panel && state().shown == index) bringForward();

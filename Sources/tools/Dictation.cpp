@@ -2,6 +2,8 @@
 
 #include "core/NotchModel.h"
 #include "core/PermissionKind.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/KeyMonitor.h"
 #include "platform/x11/PasteThrough.h"
 #include "platform/x11/Pasteboard.h"
 #include "platform/x11/WindowControl.h"
@@ -39,6 +41,7 @@ Dictation::Sources Dictation::standard() {
     };
     s.copy = [](const QString& text) { Pasteboard::copyText(text); };
     s.openSettings = [] { PermissionKinds::openSettings(PermissionKind::speech); };
+    s.keys = [](QString* why) { return KeyMonitor::shared(why); };
     return s;
 }
 
@@ -57,6 +60,67 @@ void Dictation::setListening(bool on) {
     if (m_listening == on) return;
     m_listening = on;
     emit listeningChanged(on);
+}
+
+QStringList Dictation::tapChoices() {
+    return {QStringLiteral("Automatic"), QStringLiteral("Fn"), QStringLiteral("Right Ctrl"),
+            QStringLiteral("Right Alt"), QStringLiteral("Ctrl")};
+}
+
+QList<quint32> Dictation::tapKeysyms(const QString& choice, bool keyboardSendsFn) {
+    constexpr quint32 controlL = 0xffe3, controlR = 0xffe4, altR = 0xffea, altGr = 0xfe03;
+    if (choice == QLatin1String("Fn")) return {kFnKeysym};
+    if (choice == QLatin1String("Right Ctrl")) return {controlR};
+    // Many layouts make the right Alt key AltGr.
+    if (choice == QLatin1String("Right Alt")) return {altR, altGr};
+    if (choice == QLatin1String("Ctrl")) return {controlL, controlR};
+    return {keyboardSendsFn ? kFnKeysym : controlR};
+}
+
+void Dictation::syncFn() {
+    const Defaults& d = Defaults::shared();
+    syncTap(d.boolValue(QStringLiteral("dictation.fn")),
+            d.stringOr(QLatin1String(kTapKey), QStringLiteral("Automatic")));
+}
+
+void Dictation::syncTap(bool on, const QString& choice) {
+    const auto say = [this](const QString& trouble) {
+        if (trouble == m_tapSaid) return;
+        m_tapSaid = trouble;
+        if (!trouble.isEmpty()) flash(QStringLiteral("keyboard"), trouble, NamedColors::color(NamedColor::Orange), 4);
+    };
+    if (!on) {
+        delete m_keyContext;
+        m_keyContext = nullptr;
+        m_keys.reset();
+        m_tapKeysyms.clear();
+        m_tap.setKeys({});
+        m_tapSaid.clear();
+        return;
+    }
+    if (!m_keys) {
+        QString why;
+        m_keys = m_sources.keys ? m_sources.keys(&why) : nullptr;
+        if (!m_keys) {
+            say(QStringLiteral("Press to dictate can't hear the keyboard: ") + why);
+            return;
+        }
+        m_keyContext = new QObject(this);
+        connect(m_keys.get(), &KeyMonitor::keyChanged, m_keyContext, [this](quint32 keysym, bool down, quint32 ms) {
+            // The server's time when it gave one, so a late main thread does not stretch the tap.
+            const quint32 at = ms ? ms : quint32(Clock::current().monotonicNsecs() / 1'000'000);
+            if (m_tap.key(keysym, down, at)) toggle();
+        });
+    }
+    const bool fn = m_keys->sends(kFnKeysym);
+    const QList<quint32> keys = tapKeysyms(choice, fn);
+    if (keys != m_tapKeysyms) {
+        m_tapKeysyms = keys;
+        m_tap.setKeys(keys);
+    }
+    say(choice == QLatin1String("Fn") && !fn
+            ? QStringLiteral("This keyboard doesn't send Fn to the desktop — choose another tap key in Settings")
+            : QString());
 }
 
 void Dictation::toggle() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeyTap.h"
 #include "platform/base/Clock.h"
 #include "platform/engines/SpeechRecognizer.h"
 
@@ -9,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class KeyMonitor;
 
 // Speech to text into the application in front: the microphone feeds an offline English
 // recogniser, the words so far show on the island, a silence ends the dictation and the text is
@@ -32,6 +35,8 @@ public:
         std::function<void(const QString&)> copy;
         // Settings › Permissions.
         std::function<void()> openSettings;
+        // The session's one key listener; none, with the reason, without one.
+        std::function<std::shared_ptr<KeyMonitor>(QString* why)> keys;
     };
     static Sources standard();
 
@@ -39,9 +44,20 @@ public:
     explicit Dictation(Sources sources, QObject* parent = nullptr);
     ~Dictation() override;
 
-    // The Fn key never reaches X11 on most keyboards, so there is no Fn tap to watch: nothing is
-    // installed whatever "dictation.fn" says.
-    void syncFn() {}
+    // Listens for taps of the chosen key while "dictation.fn" is on; a tap toggles dictation.
+    void syncFn();
+    // The same with the settings given: the switch and the "dictation.tapKey" choice.
+    void syncTap(bool on, const QString& choice);
+
+    // The tap-key choices, "Automatic" first: Fn where some key of the keyboard sends it, else
+    // the right Control key.
+    static QStringList tapChoices();
+    static constexpr const char* kTapKey = "dictation.tapKey";
+    // The keysyms a choice taps; Fn's is XF86Fn.
+    static QList<quint32> tapKeysyms(const QString& choice, bool keyboardSendsFn);
+    static constexpr quint32 kFnKeysym = 0x100811D0;
+    // The keys taps are listened for (empty while none are).
+    QList<quint32> tapKeys() const { return m_tapKeysyms; }
     // Stops listening, or starts when speech recognition is possible.
     void toggle();
     // Ends capturing; the text is delivered 1.5 s later unless the recogniser delivers it first.
@@ -71,4 +87,10 @@ private:
     std::optional<quint64> m_target;
     std::unique_ptr<SpeechRecognizer> m_recogniser;
     DelayedWorkHandle m_silence;
+
+    std::shared_ptr<KeyMonitor> m_keys;
+    QObject* m_keyContext = nullptr;
+    KeyTap m_tap;
+    QList<quint32> m_tapKeysyms;
+    QString m_tapSaid; // the last trouble reported, so each is said once
 };

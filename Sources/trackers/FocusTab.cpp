@@ -1,9 +1,11 @@
 #include "trackers/FocusTab.h"
 
+#include "core/NamedColor.h"
 #include "ui/ClearLayout.h"
 #include "ui/IslandButton.h"
 #include "ui/IslandScroll.h"
 #include "ui/Look.h"
+#include "ui/TextBlock.h"
 #include "ui/TextLine.h"
 
 #include <QHBoxLayout>
@@ -23,6 +25,14 @@ FocusTab::FocusTab(FocusModes& modes, FocusShortcuts shortcuts, Actions actions,
     QScrollArea* scroll = islandScrollArea(rowsBox, this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     column->addWidget(scroll, 1);
+
+    m_problem = new TextBlock(m_modes.problem(), 11, QFont::Normal, NamedColors::color(NamedColor::Orange), this);
+    m_problem->setVisible(!m_modes.problem().isEmpty());
+    column->addWidget(m_problem);
+    connect(&m_modes, &FocusModes::problemChanged, this, [this] {
+        m_problem->setText(m_modes.problem());
+        m_problem->setVisible(!m_modes.problem().isEmpty());
+    });
 
     auto* foot = new QHBoxLayout;
     foot->setSpacing(8);

@@ -7,6 +7,7 @@
 
 class IslandButton;
 class QVBoxLayout;
+class TextBlock;
 
 // The panel tab of the focus modes: one row per mode, the hint that switching runs a Shortcut,
 // "New Shortcut" (the Shortcuts folder) and "Focus Settings" (the desktop's notification
@@ -25,6 +26,8 @@ public:
     QList<FocusRow*> rows() const;
     IslandButton* newShortcutButton() const { return m_newShortcut; }
     IslandButton* settingsButton() const { return m_settings; }
+    // Why a mode file was not used; hidden while both are fine.
+    TextBlock* problemText() const { return m_problem; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,4 +40,5 @@ private:
     QVBoxLayout* m_list = nullptr;
     IslandButton* m_newShortcut = nullptr;
     IslandButton* m_settings = nullptr;
+    TextBlock* m_problem = nullptr;
 };

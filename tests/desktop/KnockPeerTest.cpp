@@ -6,6 +6,7 @@
 #include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
 #include "support/OffMain.h"
+#include "support/X11Input.h"
 #include "support/XvfbSession.h"
 
 #include <QElapsedTimer>
@@ -20,35 +21,9 @@
 #include <xcb/xtest.h>
 
 namespace {
-
-// Runs xdotool while the event loop keeps turning; false when it failed.
-bool xdotool(const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable("xdotool"), args);
-    if (!QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 10000)) return false;
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// Taps of the left Control key straight through XTest, each press and release sent together, so a
-// busy machine cannot stretch a tap past the hold limit between them (as a helper program's own
-// pause between them can).
-bool tapControl(int taps = 1) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return false;
-    }
-    const uint8_t control = 37; // the X server's usual keycode of the left Control
-    for (int i = 0; i < taps; ++i) {
-        xcb_test_fake_input(c, XCB_KEY_PRESS, control, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, control, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    }
-    // A round trip, so the server has taken the keys before the connection goes.
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-    return true;
-}
-
+constexpr uint8_t kControl = 37; // the X server's usual keycode of the left Control
+bool tapControl(int taps = 1) { return tapKeycode(kControl, taps); }
+bool xdotool(const QStringList& args) { return runX11Tool("xdotool", args); }
 } // namespace
 
 TEST(KnockX11, ControlTapsRunTheirActions) { LUMBRA_RUN_IN_X11_CHILD("KnockX11.DISABLED_InsideX"); }

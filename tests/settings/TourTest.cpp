@@ -3,6 +3,7 @@
 #include "core/NotchModel.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/session/Announcer.h"
 #include "platform/x11/KeyPanel.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsHooks.h"
@@ -21,6 +22,15 @@
 
 namespace {
 
+struct HeardAnnouncements : Announcer {
+    QStringList texts;
+    QList<Priority> priorities;
+    void announce(const QString& text, Priority priority) override {
+        texts << text;
+        priorities << priority;
+    }
+};
+
 class TourTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,9 +43,11 @@ protected:
         m.setHidden(false);
         m.close();
         if (SettingsMainWindow* w = SettingsWindow::window()) w->hide();
+        Announcer::install(&heard);
     }
     void TearDown() override {
         if (Tour::running()) Tour::finish();
+        Announcer::install(nullptr);
         SettingsHooks::install({});
         QCoreApplication::processEvents();
     }
@@ -46,6 +58,7 @@ protected:
     static bool settingsShown() { return SettingsWindow::window() && SettingsWindow::window()->isVisible(); }
 
     NotchModel& m = NotchModel::shared();
+    HeardAnnouncements heard;
     QList<bool> zones;
     int wheels = 0;
 };
@@ -81,6 +94,10 @@ TEST_F(TourTest, TheStopsOpenTheIslandTheirTabAndTheirPane) {
         EXPECT_EQ(main, i == 0 ? "Start" : i == 13 ? "Done" : "Next");
         EXPECT_EQ(card()->backButton() != nullptr, i > 0);
         EXPECT_EQ(card()->skipButton() != nullptr, i < 13);
+        // Each stop is read out once, at once, its title before its text.
+        ASSERT_EQ(heard.texts.size(), i + 1);
+        EXPECT_EQ(heard.texts.last(), stop.title + ". " + stop.text);
+        EXPECT_EQ(heard.priorities.last(), Announcer::Priority::Assertive);
         if (i % 4 == 3)
             QTest::mouseClick(card()->mainButton(), Qt::LeftButton); // the card goes while its button is clicked
         else

@@ -1,15 +1,29 @@
 // The focus-mode model: the two parsers over configuration and assertion objects, the Shortcut
-// keys, and which changes of the active mode are announced.
+// keys, which changes of the active mode are announced, and the two mode files read and watched
+// in a real folder.
 #include "trackers/FocusModes.h"
 
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
+#include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/FolderWatch.h"
+#include "platform/files/ReadFile.h"
 #include "platform/session/FocusSource.h"
+#include "support/HostileFiles.h"
+#include "support/OffMain.h"
+#include "support/TestFiles.h"
+#include "trackers/FocusTab.h"
+#include "ui/TextBlock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,13 +168,20 @@ TEST(FocusModesModel, ShortcutReadsTheBinding) {
     EXPECT_FALSE(model.shortcut(model.modes()[1]));
 }
 
-TEST(FocusModesModel, AnEmptyParseKeepsTheList) {
+TEST(FocusModesModel, AppliedModesKeepTheListWhenEmptyAndGetADrawableSymbol) {
     Defaults defaults{QString()};
     FocusModes model(defaults, nullptr, {});
     model.applyConfigurations(object(R"({"data":[{"modeConfigurations":{"w":{"mode":{"name":"Work"}}}}]})"));
     EXPECT_EQ(names(model.modes()), QStringList{"Work"});
     model.applyConfigurations(object(R"({"data":[{"modeConfigurations":{"w":{"mode":{"name":"Play"}},"x":1}}]})"));
     EXPECT_EQ(names(model.modes()), QStringList{"Work"});
+    // A symbol nothing can draw becomes the default one.
+    model.applyConfigurations(object(R"({"data":[{"modeConfigurations":{
+        "w":{"mode":{"name":"Work","symbolImageName":"no.such.symbol"}},
+        "r":{"mode":{"name":"Reading","symbolImageName":"book.fill"}}}}]})"));
+    ASSERT_EQ(model.modes().size(), 2);
+    EXPECT_EQ(model.modes()[0].symbol, "book.fill");
+    EXPECT_EQ(model.modes()[1].symbol, "moon.fill");
 }
 
 TEST(FocusModesModel, ChangeMessages) {
@@ -227,4 +248,167 @@ TEST(FocusModesModel, FollowsTheDesktopSwitchQuietlyAtFirst) {
     const int before = source.refreshes;
     model.reload();
     EXPECT_EQ(source.refreshes, before + 1) << "showing the tab asks the desktop again";
+}
+
+namespace {
+
+constexpr const char* kModes = R"({"data":[{"modeConfigurations":{
+    "dnd":{"mode":{"name":"Do Not Disturb","modeIdentifier":"com.apple.donotdisturb.mode.default"}},
+    "reading":{"mode":{"name":"Reading","modeIdentifier":"com.example.reading","symbolImageName":"book.fill"}}}}]})";
+
+QByteArray assertion(const char* id) {
+    if (!id) return R"({"data":[{"storeAssertionRecords":[]}]})";
+    return QByteArray(R"({"data":[{"storeAssertionRecords":[{"assertionDetails":{"assertionDetailsModeIdentifier":")") +
+           id + R"("}}]}]})";
+}
+
+// A model on a mode folder in a temporary data folder, its watch's settling on a manual clock.
+struct FocusFiles : ::testing::Test {
+    ScopedManualClock time;
+    QTemporaryDir home;
+    Defaults defaults{QString()};
+    FakeSource source;
+    QStringList texts;
+    int reads = 0;
+    std::unique_ptr<FocusModes> model;
+
+    QString folder() const { return home.filePath("Zorbel/DoNotDisturb/DB"); }
+    QString file(const char* name) const { return folder() + '/' + name; }
+    void SetUp() override { defaults.registerDefaults({{"hud.focus", true}}); }
+    void start() {
+        model = std::make_unique<FocusModes>(
+            defaults, &source, [&](const HUD& h, double) { texts << *h.text; }, folder());
+        QObject::connect(model.get(), &FocusModes::filesRead, [this] { ++reads; });
+        model->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->started(); }, 10000));
+    }
+    // Writes a file the user's way: theirs alone.
+    static void put(const QString& path, const QByteArray& bytes) {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        writeFile(path, bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    // Waits for the watch to report what was done and for the reads it causes (a doubtful file is
+    // read a second time) to be applied.
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return time.clock.pending() >= 1; }, 10000)) << "no change seen";
+        while (time.clock.pending() > 0) {
+            const int before = reads;
+            time.clock.advance(FolderWatch::kSettle);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 10000)) << "no read";
+        }
+    }
+    QStringList names() const {
+        QStringList out;
+        for (const auto& m : model->modes()) out << m.name;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(FocusFiles, OwnModesAppearAndTheFileSaysWhichIsOn) {
+    put(file(FocusModes::kModesFile), kModes);
+    put(file(FocusModes::kActiveFile), assertion("com.example.reading"));
+    start();
+    EXPECT_EQ(names(), (QStringList{"Do Not Disturb", "Reading"}));
+    EXPECT_EQ(model->active(), QString("com.example.reading"));
+    EXPECT_EQ(FocusModes::key(model->modes()[1]), "focus.shortcut.com.example.reading");
+    EXPECT_TRUE(texts.isEmpty()) << "what is on at launch is not news";
+    EXPECT_TRUE(model->problem().isEmpty());
+
+    // Written in place, as a script that sets a mode may do.
+    {
+        QFile f(file(FocusModes::kActiveFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(assertion(nullptr));
+    }
+    settle();
+    EXPECT_FALSE(model->active());
+    // Replaced by a rename, as careful writers do.
+    put(folder() + "/.next", assertion(FocusModes::kDoNotDisturb));
+    ASSERT_EQ(::rename(QFile::encodeName(folder() + "/.next").constData(),
+                       QFile::encodeName(file(FocusModes::kActiveFile)).constData()),
+              0);
+    settle();
+    EXPECT_EQ(model->active(), QString(FocusModes::kDoNotDisturb));
+    EXPECT_EQ(texts, (QStringList{"Reading Off", "Do Not Disturb On"}));
+
+    // The desktop's switch counts while the files name no mode; a mode they name wins.
+    put(file(FocusModes::kActiveFile), assertion(nullptr));
+    settle();
+    source.flip(true);
+    EXPECT_EQ(model->active(), QString(FocusModes::kDoNotDisturb));
+    put(file(FocusModes::kActiveFile), assertion("com.example.reading"));
+    settle();
+    EXPECT_EQ(model->activeMode()->name, "Reading");
+}
+
+TEST_F(FocusFiles, AFolderMadeAfterTheStartIsPickedUp) {
+    start();
+    EXPECT_EQ(names(), (QStringList{"Do Not Disturb", "Sleep"}));
+    put(file(FocusModes::kModesFile), kModes);
+    settle();
+    EXPECT_EQ(names(), (QStringList{"Do Not Disturb", "Reading"}));
+    EXPECT_FALSE(model->active());
+}
+
+TEST_F(FocusFiles, HostileAndForeignFilesAreRefusedWithAMessage) {
+    put(file(FocusModes::kModesFile), kModes);
+    start();
+    FocusTab tab(*model, {}, {});
+    tab.resize(600, 300);
+    tab.show();
+    EXPECT_FALSE(tab.problemText()->isVisible());
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path, const QByteArray& good)> spoil;
+    };
+    std::vector<Case> cases;
+    for (const HostileCase& h : kHostileCases)
+        cases.push_back({h.name, [kind = h.kind](const QString& path, const QByteArray& good) {
+                             putHostile(path, kind, good, 64ll << 20);
+                         }});
+    cases.push_back({"writable by the group", [](const QString& path, const QByteArray& good) {
+                         put(path, good);
+                         ::chmod(QFile::encodeName(path).constData(), 0660);
+                     }});
+    cases.push_back({"writable by anyone", [](const QString& path, const QByteArray& good) {
+                         put(path, good);
+                         ::chmod(QFile::encodeName(path).constData(), 0646);
+                     }});
+    if (::geteuid() == 0)
+        cases.push_back({"another user's", [](const QString& path, const QByteArray& good) {
+                             put(path, good);
+                             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+                         }});
+
+    for (const char* name : {FocusModes::kModesFile, FocusModes::kActiveFile}) {
+        const bool modes = QLatin1String(name) == QLatin1String(FocusModes::kModesFile);
+        const QByteArray good = modes ? QByteArray(kModes) : assertion("com.example.reading");
+        for (const Case& c : cases) {
+            put(file(name), good);
+            settle();
+            ASSERT_TRUE(model->problem().isEmpty()) << name << ", " << c.name << ": " << model->problem().toStdString();
+            if (!modes) ASSERT_EQ(model->active(), QString("com.example.reading"));
+
+            c.spoil(file(name), good);
+            settle();
+            EXPECT_TRUE(model->problem().contains(name)) << name << ", " << c.name;
+            EXPECT_EQ(names(), (QStringList{"Do Not Disturb", "Reading"})) << name << ", " << c.name;
+            if (!modes) EXPECT_FALSE(model->active()) << name << ", " << c.name << ": a file not used names no mode";
+            // The tab says so in full.
+            EXPECT_TRUE(tab.problemText()->isVisible()) << name << ", " << c.name;
+            EXPECT_EQ(tab.problemText()->text(), model->problem());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return tab.problemText()->height() > 0; }, 5000));
+        }
+        put(file(name), good);
+        settle();
+    }
+    put(file(FocusModes::kActiveFile), assertion(nullptr));
+    settle();
+    EXPECT_TRUE(model->problem().isEmpty());
+    EXPECT_FALSE(tab.problemText()->isVisible());
 }

@@ -12,7 +12,8 @@ namespace {
 
 // A descriptor of the regular file at `path`, of at most `maxBytes` when opened; -1 and the
 // reason otherwise.
-int openChecked(const QString& path, qint64 maxBytes, ReadFile::Status* status, qint64* size) {
+int openChecked(const QString& path, qint64 maxBytes, ReadFile::Status* status, qint64* size,
+                ReadFile::Trust trust = ReadFile::Trust::Any) {
     using Status = ReadFile::Status;
     if (path.isEmpty()) {
         *status = Status::Missing;
@@ -51,6 +52,13 @@ int openChecked(const QString& path, qint64 maxBytes, ReadFile::Status* status, 
         *status = Status::TooLarge;
         return -1;
     }
+    // Checked on what was opened, so a file swapped in after the look is judged too.
+    if (trust == ReadFile::Trust::OwnerOnly &&
+        (opened.st_uid != ::geteuid() || (opened.st_mode & (S_IWGRP | S_IWOTH)))) {
+        ::close(fd);
+        *status = Status::NotTrusted;
+        return -1;
+    }
     *status = Status::Read;
     *size = opened.st_size;
     return fd;
@@ -70,10 +78,10 @@ bool ReadFile::open(QFile& file, const QString& path, qint64 maxBytes, Status* s
     return false;
 }
 
-ReadFile::Result ReadFile::read(const QString& path, qint64 maxBytes) {
+ReadFile::Result ReadFile::read(const QString& path, qint64 maxBytes, Trust trust) {
     Result result;
     qint64 size = 0;
-    const int fd = openChecked(path, maxBytes, &result.status, &size);
+    const int fd = openChecked(path, maxBytes, &result.status, &size, trust);
     if (fd < 0) return result;
     // The file may grow while it is read: one byte past the limit says it is too large.
     QByteArray bytes(qsizetype(std::min<qint64>(size, maxBytes) + 1), Qt::Uninitialized);
@@ -111,6 +119,7 @@ QString ReadFile::describe(Status status) {
     case Status::NotRegular: return QStringLiteral("it is not a regular file");
     case Status::TooLarge: return QStringLiteral("it is too large");
     case Status::Unreadable: return QStringLiteral("it could not be read");
+    case Status::NotTrusted: return QStringLiteral("it is not yours alone (another user owns it or may change it)");
     }
     return {};
 }

@@ -10,7 +10,11 @@
 // read from a file that is refused.
 namespace ReadFile {
 
-enum class Status { Read, Missing, NotRegular, TooLarge, Unreadable };
+enum class Status { Read, Missing, NotRegular, TooLarge, Unreadable, NotTrusted };
+
+// Whose files are read: anyone's the user can read, or only the user's own that nobody else may
+// change (not group- or world-writable), for files whose contents decide what the program does.
+enum class Trust { Any, OwnerOnly };
 
 struct Result {
     Status status = Status::Missing;
@@ -18,7 +22,7 @@ struct Result {
     bool ok() const { return status == Status::Read; }
 };
 
-Result read(const QString& path, qint64 maxBytes);
+Result read(const QString& path, qint64 maxBytes, Trust trust = Trust::Any);
 
 // The bytes, or nothing when the file is missing, refused or unreadable.
 inline QByteArray bytes(const QString& path, qint64 maxBytes) { return read(path, maxBytes).bytes; }

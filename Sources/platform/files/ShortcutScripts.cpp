@@ -40,6 +40,8 @@ std::optional<QString> resolve(const QString& folder, const QString& name) {
     struct stat st {};
     const QByteArray native = QFile::encodeName(target);
     if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    // A script someone else could rewrite would run their code as this user.
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) return std::nullopt;
     if (::access(native.constData(), X_OK) != 0) return std::nullopt;
     return target;
 }

@@ -15,7 +15,8 @@ QString folder();
 // One path component, no "/" or NUL, not starting with ".".
 bool plainName(const QString& name);
 // The script a name runs: the real path of an executable regular file directly inside the folder
-// (symbolic links followed, and the target must still be in the folder). None otherwise.
+// (symbolic links followed, and the target must still be in the folder), owned by this user and
+// writable by nobody else. None otherwise.
 std::optional<QString> resolve(const QString& folder, const QString& name);
 // The names in the folder that resolve, sorted by name. Reads the folder: call it off the main thread.
 QStringList list(const QString& folder);

@@ -32,8 +32,10 @@ QList<Section> SettingsPanes::filesSections() {
                 makeRow("command", C::Purple, "Dictate Text Shortcut",
                         "Click the shortcut, then press the keys you want.", "shortcut.dictate", K::shortcut("")),
                 makeRow("globe", C::Purple, "Press Fn to Dictate",
-                        "Not available on Linux: the Fn key does not reach the desktop on most keyboards",
-                        "dictation.fn", K::toggle(false)),
+                        "Tap the key below on its own to start or stop dictating", "dictation.fn", K::toggle(false)),
+                makeRow("keyboard", C::Purple, "Tap Key",
+                        "Automatic: Fn where the keyboard sends it, else the right Ctrl key", "dictation.tapKey",
+                        K::picker({"Automatic", "Fn", "Right Ctrl", "Right Alt", "Ctrl"}, "Automatic")),
                 makeRow("info.circle", C::Blue,
                         "Dictation runs offline with the English speech model and your default microphone. If "
                         "you switch apps while speaking, your words are copied for you to paste.",

@@ -14,6 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct ShortcutsFolder : ::testing::Test {
@@ -85,6 +88,27 @@ TEST_F(ShortcutsFolder, OnlyAPlainNameResolvingInsideTheFolderRuns) {
                                 QString::fromLatin1("a\0b", 3), QString(), QString("Missing")})
         EXPECT_EQ(ranText(name), "Couldn't run " + name) << name.toStdString();
     EXPECT_FALSE(QFile::exists(outside.path() + "/x.ran"));
+}
+
+TEST_F(ShortcutsFolder, AScriptOthersCouldRewriteNeitherListsNorRuns) {
+    script("Mine", "exit 0");
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool foreign;
+    } cases[] = {{"GroupWritable", 0770, false}, {"WorldWritable", 0707, false}, {"Foreign", 0700, true}};
+    for (const Case& c : cases) {
+        if (c.foreign && ::geteuid() != 0) continue; // only root can give a file away
+        script(c.name, "touch \"$0.ran\"");
+        const QByteArray path = QFile::encodeName(folder + '/' + c.name);
+        ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
+        if (c.foreign) ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    }
+    EXPECT_EQ(loaded(), QStringList{"Mine"});
+    for (const Case& c : cases) {
+        EXPECT_EQ(ranText(c.name), QString("Couldn't run ") + c.name) << c.name;
+        EXPECT_FALSE(QFile::exists(folder + '/' + c.name + ".ran")) << c.name;
+    }
 }
 
 TEST_F(ShortcutsFolder, AFailingScriptSaysItCouldNotRunInOrange) {

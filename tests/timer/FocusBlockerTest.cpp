@@ -262,10 +262,15 @@ TEST(PeerFocusBlockerX11, DISABLED_InsideX) {
         }
         return false;
     };
+    // Asked as a pager asks, then, where a loaded window manager lets the request pass, by giving
+    // the window the keyboard outright: the manager makes it the active window once it has it.
     const auto bringClientForward = [&] {
         activations.clear();
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RunningApps::activate(*app);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (attempt % 2 == 0)
+                RunningApps::activate(*app);
+            else
+                X11::takeFocus(window);
             if (QTest::qWaitFor([&] { return activations.contains(window); }, 4000)) return true;
         }
         return false;

@@ -114,12 +114,20 @@ TEST(PeerTranslucentWindowX11, DISABLED_FollowsTheCompositorInsideX) {
     // The glass asks for the blur of what lies behind the card, not its clear corners.
     EXPECT_EQ(blurOf(probe, second), rounded);
 
-    // The card's shape changes (it grows): the blur follows.
+    // The card's shape changes (it grows): the blur follows. Each size is left once the window
+    // manager has dealt with it, so no late answer of its moves the card again.
+    const auto resized = [&](const QRect& to) {
+        card.setGeometry(to);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe.rootGeometry(xcb_window_t(second)) == to; }, 3000));
+        WindowManagerEcho echo(probe.c);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return echo.answered(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return card.geometry() == to; }, 3000));
+    };
     const QRect larger(place.topLeft(), place.size() + QSize(60, 20));
-    card.setGeometry(larger);
+    resized(larger);
     const QRegion grown = TranslucentWindow::regionOf(card.path());
     EXPECT_TRUE(QTest::qWaitFor([&] { return blurOf(probe, second) == grown; }, 3000));
-    card.setGeometry(place);
+    resized(place);
     EXPECT_TRUE(QTest::qWaitFor([&] { return blurOf(probe, second) == rounded; }, 3000));
 
     // It goes while the card is hidden: the new window stays hidden, and shows cut to the card.

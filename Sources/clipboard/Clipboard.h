@@ -16,11 +16,12 @@ namespace Pasteboard {
 class Board;
 }
 
-// The clipboard history. `poll` looks at the desktop's clipboard and records what was copied since,
-// as soon as the X server tells of a change and else once a second: text as text, an image as a PNG file in the clips
-// folder whose printed text is then recognised in the background. A text over 2 million characters or an image over 8
-// MB is not recorded; the island says so in one line. The list, newest first, is saved to "history.json" after every
-// change while "clipboard.persist" is on.
+// The clipboard history. `poll` looks at the desktop's clipboard and records what was copied
+// since, as soon as the X server tells of a change and else once a second: text as text, an image
+// as a PNG file in the clips folder whose printed text is then recognised in the background. A
+// text over 2 million characters or an image over 8 MB is not recorded; the island says so in one
+// line. The list, newest first, is saved to "history.json" after every change while
+// "clipboard.persist" is on.
 //
 // Everything here runs on the main thread; PNG files are written, deleted and read for text on one
 // worker, in the order they were asked for.

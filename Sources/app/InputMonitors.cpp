@@ -49,7 +49,10 @@ InputMonitors::InputMonitors(NotchPanel* panel, NotchModel& model, QObject* pare
     connect(&m_pointer, &PointerMonitor::moved, this, [this](QPointF p) {
         if (mouseMoved) mouseMoved(p);
     });
-    connect(&m_pointer, &PointerMonitor::pressed, this, [this](Qt::MouseButton, QPointF p) { mouseDown(p); });
+    // A left or right click elsewhere closes the panel; the other buttons leave it as it is.
+    connect(&m_pointer, &PointerMonitor::pressed, this, [this](Qt::MouseButton b, QPointF p) {
+        if (b == Qt::LeftButton || b == Qt::RightButton) mouseDown(p);
+    });
 }
 
 InputMonitors::~InputMonitors() {

@@ -95,7 +95,13 @@ void Clipboard::reset() {
     m_ignoredApps = defaults().hasStored("clipboard.ignored") ? defaults().object("clipboard.ignored").toStringList()
                                                               : builtInIgnoredApps();
     m_changeCount = Pasteboard::changeCount();
-    m_lastChange = QDateTime();
+    m_lastChange.reset();
+    // Two copies in quick succession are two clips, and a copy twice can be told.
+    Pasteboard::Board& board = Pasteboard::board();
+    if (m_watched != &board) {
+        m_watched = &board;
+        board.watch(this, [this] { poll(); });
+    }
     ClipHistory::dir();
 }
 
@@ -191,10 +197,12 @@ void Clipboard::poll() {
     const std::optional<QString> front = m_sources.front ? m_sources.front() : std::nullopt;
     if (front && m_ignoredApps.contains(*front)) return;
     const QDateTime at = now();
-    if (defaults().boolValue("clipboard.copyTwice") && m_lastChange.isValid() &&
-        m_lastChange.msecsTo(at) < qint64(kCopyTwiceSeconds * 1000))
+    const std::optional<quint32> told = Pasteboard::board().changeTime();
+    const ChangeTime changed =
+        told ? ChangeTime{true, qint64(*told)} : ChangeTime{false, Clock::current().monotonicNsecs() / 1'000'000};
+    if (defaults().boolValue("clipboard.copyTwice") && copiedTwice(m_lastChange, changed))
         NotchModel::shared().open(Tab::Clipboard, true);
-    m_lastChange = at;
+    m_lastChange = changed;
 
     Clip clip;
     clip.date = at;
@@ -231,6 +239,13 @@ void Clipboard::poll() {
     save();
     if (defaults().boolValue("clipboard.captureSound"))
         Sounds::play(defaults().stringOr("clipboard.sound", QStringLiteral("Tink")));
+}
+
+bool Clipboard::copiedTwice(const std::optional<ChangeTime>& before, const ChangeTime& now) {
+    if (!before || before->server != now.server) return false;
+    // The server's clock is 32 bits of milliseconds and wraps.
+    const qint64 apart = now.server ? qint64(quint32(now.ms - before->ms)) : now.ms - before->ms;
+    return apart >= 0 && apart < qint64(kCopyTwiceSeconds * 1000);
 }
 
 void Clipboard::tooLarge(const QString& what) {

@@ -12,12 +12,16 @@
 #include <optional>
 
 class QThreadPool;
+namespace Pasteboard {
+class Board;
+}
 
-// The clipboard history. Once a second `poll` looks at the desktop's clipboard and records what
-// was copied since: text as text, an image as a PNG file in the clips folder whose printed text is
-// then recognised in the background. A text over 2 million characters or an image over 8 MB is
-// not recorded; the island says so in one line. The list, newest first, is saved to "history.json" after
-// every change while "clipboard.persist" is on.
+// The clipboard history. `poll` looks at the desktop's clipboard and records what was copied
+// since, as soon as the X server tells of a change and else once a second: text as text, an image
+// as a PNG file in the clips folder whose printed text is then recognised in the background. A
+// text over 2 million characters or an image over 8 MB is not recorded; the island says so in one
+// line. The list, newest first, is saved to "history.json" after every change while
+// "clipboard.persist" is on.
 //
 // Everything here runs on the main thread; PNG files are written, deleted and read for text on one
 // worker, in the order they were asked for.
@@ -100,6 +104,15 @@ public:
     static const QStringList& trackingParams();
 
     qint64 changeCount() const { return m_changeCount; }
+
+    // When a change came: by the X server's clock where the server told it, else by this
+    // program's monotonic clock. Times of different clocks are never compared.
+    struct ChangeTime {
+        bool server = false;
+        qint64 ms = 0;
+    };
+    // Whether a copy at `now` is the second of a quick double copy, under 0.7 s after `before`.
+    static bool copiedTwice(const std::optional<ChangeTime>& before, const ChangeTime& now);
     // The program is quitting: with the history not kept, its image files go now, since no saved
     // clip will name them.
     void atQuit();
@@ -127,7 +140,8 @@ private:
     std::optional<QDateTime> m_pausedUntil;
     QStringList m_ignoredApps;
     qint64 m_changeCount = 0;
-    QDateTime m_lastChange;
+    std::optional<ChangeTime> m_lastChange;
+    Pasteboard::Board* m_watched = nullptr; // the board that tells this history of its changes
     bool m_saveFailing = false;
     bool m_restored = false;
     QCache<QString, QImage> m_thumbs{200};

@@ -165,8 +165,14 @@ void PointerFX::startMonitor() {
     PrimarySelection::shared().start();
     m_monitor = std::make_unique<PointerMonitor>();
     PointerMonitor* m = m_monitor.get();
-    connect(m, &PointerMonitor::pressed, this, &PointerFX::press);
-    connect(m, &PointerMonitor::released, this, &PointerFX::release);
+    // Ripples and the halo's squeeze follow the left and right buttons only.
+    const auto leftOrRight = [](Qt::MouseButton b) { return b == Qt::LeftButton || b == Qt::RightButton; };
+    connect(m, &PointerMonitor::pressed, this, [this, leftOrRight](Qt::MouseButton b, QPointF at) {
+        if (leftOrRight(b)) press(b, at);
+    });
+    connect(m, &PointerMonitor::released, this, [this, leftOrRight](Qt::MouseButton b, QPointF at) {
+        if (leftOrRight(b)) release(b, at);
+    });
     connect(m, &PointerMonitor::moved, this, [this](QPointF at) { move(at); });
     connect(m, &PointerMonitor::leftDragged, this, [](QPointF) { TextActions::setDragging(); });
     connect(m, &PointerMonitor::leftUp, this, [](QPointF at, int clicks) { TextActions::mouseUp(clicks, at); });

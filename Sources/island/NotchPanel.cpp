@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 NotchPanel::NotchPanel(NotchModel& model, QWidget* parent)
     : KeyPanel(Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint, parent) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -25,7 +28,7 @@ NotchPanel::NotchPanel(NotchModel& model, QWidget* parent)
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new NotchView(this);
+    m_view = new NotchView(model, this);
     layout->addWidget(m_view);
 
     m_hitRect = [&model] { return model.hidden() ? QRectF() : model.hitRect(); };
@@ -59,7 +62,15 @@ NotchPanel::~NotchPanel() {
 
 bool NotchPanel::compositing() const { return Compositing::shared().active(); }
 
+void NotchPanel::setFrame(const QRect& frame) {
+    m_frame = frame;
+    m_placed = QRect();
+    fit();
+    updateShape();
+}
+
 void NotchPanel::setIslandShape(std::function<QRectF()> hitRect, std::function<QRectF()> drawnRect) {
+    m_givenShape = true;
     m_hitRect = std::move(hitRect);
     m_drawn = [this, drawn = std::move(drawnRect)] {
         return QRegion(toLocal(drawn ? drawn() : (m_hitRect ? m_hitRect() : QRectF())));
@@ -84,12 +95,44 @@ QRect NotchPanel::toLocal(const QRectF& global) const {
     return global.translated(-QPointF(geometry().topLeft())).toAlignedRect() & rect();
 }
 
+void NotchPanel::fit() {
+    if (m_frame.isEmpty()) return;
+    QRect want = m_frame;
+    if (!m_givenShape) {
+        // In global coordinates. The island hangs from the top centre of the view, which is the
+        // frame's (the view may not have its new width yet).
+        const QPointF shift(m_frame.left() + m_frame.width() / 2.0 - m_view->width() / 2.0, m_frame.top());
+        const QRectF hit = m_hitRect ? m_hitRect() : QRectF();
+        // Hidden, with nowhere to take input, the window stays where it is, cut to nothing.
+        if (hit.isEmpty() && m_placed.isValid()) return;
+        const QRectF need = m_view->paintedArea().translated(shift) | hit;
+        if (!need.isEmpty()) {
+            // As wide on either side of the frame's centre, so the island stays where it is on the
+            // screen: the same parity as the frame's width keeps the centre on the same pixel.
+            const double centre = m_frame.left() + m_frame.width() / 2.0;
+            const double half = std::max(centre - need.left(), need.right() - centre);
+            int width = int(std::ceil(2 * half - 1e-6));
+            width += (m_frame.width() - width) & 1;
+            width = std::clamp(width, 2 - (m_frame.width() & 1), m_frame.width());
+            const int height = std::clamp(int(std::ceil(need.bottom() - m_frame.top() - 1e-6)), 1, m_frame.height());
+            want = QRect(m_frame.left() + (m_frame.width() - width) / 2, m_frame.top(), width, height);
+            // While the island moves the window only grows: its spring may overshoot, and one resize
+            // costs less than one a frame.
+            if (!m_view->resting() && m_frame.contains(m_placed)) want |= m_placed;
+        }
+    }
+    if (want == m_placed) return;
+    m_placed = want;
+    setGeometry(want);
+}
+
 void NotchPanel::applyShape() {
+    fit();
     const QRect input = toLocal(m_hitRect ? m_hitRect() : QRectF());
-    // Cut to the island with a compositor too: the frame is far larger than the island, and a
-    // compositor's shadow of it would dim everything around.
-    const std::optional<QRegion> visible =
-        TranslucentWindow::bounding(m_drawn ? m_drawn() : QRegion(input), compositing()) & QRegion(rect());
+    // Cut to the island with a compositor too: a compositor's shadow of the window would dim what
+    // lies beside the island.
+    const QRegion drawn = (m_drawn ? m_drawn() : QRegion(input)) & QRegion(rect());
+    const std::optional<QRegion> visible = TranslucentWindow::bounding(drawn, compositing()) & QRegion(rect());
     if (m_applied && input == m_input && visible == m_visible) return;
     m_input = input;
     m_visible = visible;
@@ -97,11 +140,8 @@ void NotchPanel::applyShape() {
     if (!X11::available()) return;
     const WId id = internalWinId();
     if (!id) return;
-    const qreal dpr = devicePixelRatioF();
-    X11::setInputShape(id, X11::devicePixels(input, dpr));
-    std::optional<QList<QRect>> bounding;
-    if (visible) bounding = X11::devicePixels(*visible, dpr);
-    X11::setBoundingShape(id, bounding);
+    X11::setInputShape(id, X11::devicePixels(input, devicePixelRatioF()));
+    if (auto* translucent = TranslucentWindow::of(this)) translucent->shapeTo(drawn);
 }
 
 void NotchPanel::makeKey() {
@@ -165,6 +205,7 @@ bool NotchPanel::event(QEvent* event) {
         // A new native window: it needs its properties and shapes again before it is mapped.
         if (const WId id = internalWinId()) {
             X11::prepareDockPanel(id);
+            X11::keepTopCentreOnResize(id);
             m_applied = false;
             applyShape();
         }

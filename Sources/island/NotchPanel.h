@@ -14,11 +14,15 @@
 
 class NotchView;
 
-// The one large, transparent, non-activating window that hangs from the top of the chosen display
-// and hosts the island's root view. On X11 it is a dock above the others on every desktop, out of
-// the taskbar; it takes input only on the island's hit rectangle, so clicks anywhere else reach the
-// windows below. It takes the keyboard only when the island model asks (open with focus). Without a
-// compositor its native window has no alpha channel and shows only the island (TranslucentWindow).
+// The transparent, non-activating window that hangs from the top of the chosen display and hosts
+// the island's root view. Its frame, centred at the display's top, holds every island size; the
+// window itself takes only the part of it the island needs now (its hit rectangle and what it
+// draws), growing as soon as the island starts to grow and shrinking once it rests, so a
+// compositor's shadow of the window hugs the island. On X11 it is a dock above the others on every
+// desktop, out of the taskbar; it takes input only on the island's hit rectangle, so clicks
+// anywhere else reach the windows below. It takes the keyboard only when the island model asks
+// (open with focus). Without a compositor its native window has no alpha channel and shows only
+// the island (TranslucentWindow).
 class NotchPanel : public KeyPanel, public PanelFocus {
     Q_OBJECT
 public:
@@ -31,14 +35,20 @@ public:
     // (clear pixels would paint black) and the views draw neither.
     bool compositing() const;
 
+    // The area the window may take, in global coordinates (the placement's). Places the window at
+    // once.
+    void setFrame(const QRect& frame);
+    QRect frame() const { return m_frame; }
+
     // Where the island is, in global coordinates: its hit rectangle (the only place that takes
     // input) and, for a desktop without compositing, the area it draws (the hit rectangle when not
-    // given). By default the model's hit rectangle, nothing while hidden.
+    // given). By default the model's hit rectangle, nothing while hidden. Given shapes (tests) leave
+    // the window the whole frame.
     void setIslandShape(std::function<QRectF()> hitRect, std::function<QRectF()> drawnRect = {});
     // Brings the regions in line with the island in the next event-loop turn; many calls, one update.
     // The model's changes, moves and resizes and compositing changes call it already.
     void updateShape();
-    // The regions last applied, in panel coordinates. By default the visible one is the island's
+    // The regions last applied, in the window's coordinates. By default the visible one is the island's
     // drawn outline, so its rounded corners show (a pixel wider while composited, for its soft edge).
     QRect inputRegion() const { return m_input; }
     std::optional<QRegion> visibleRegion() const { return m_visible; }
@@ -60,11 +70,16 @@ protected:
 
 private:
     void applyShape();
+    // Moves and sizes the window to what the island needs now.
+    void fit();
     QRect toLocal(const QRectF& global) const;
 
     NotchView* m_view = nullptr;
     std::function<QRectF()> m_hitRect;
     std::function<QRegion()> m_drawn; // panel coordinates
+    bool m_givenShape = false;
+    QRect m_frame;
+    QRect m_placed; // the window's geometry last asked for
     QRect m_input;
     std::optional<QRegion> m_visible;
     bool m_applied = false;

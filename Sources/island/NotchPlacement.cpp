@@ -25,8 +25,7 @@ bool place(NotchPanel* panel, NotchModel& model, QSizeF frame) {
     model.setScreen(p->screen);
     model.setNotch(p->notch);
     if (panel) {
-        panel->setGeometry(p->frame);
-        panel->updateShape();
+        panel->setFrame(p->frame);
         panel->update();
     }
     return true;

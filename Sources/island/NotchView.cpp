@@ -204,6 +204,13 @@ QRectF NotchView::islandRect() const {
 
 QPainterPath NotchView::outline() const { return m_outline.value().shape.path(islandRect()); }
 
+QRectF NotchView::paintedArea() const {
+    const IslandOutline::State target = m_outline.target();
+    const QSizeF s = NotchShape::bounded(QRectF(QPointF(), target.size)).size();
+    const QRectF resting((width() - s.width()) / 2, 0, s.width(), s.height());
+    return paintedRect(islandRect(), m_outline.value().shadowOpacity) | paintedRect(resting, target.shadowOpacity);
+}
+
 void NotchView::sync() {
     const Inputs in = inputs();
     const FaceChoice choice = chooseFace(in);

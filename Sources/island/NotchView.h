@@ -71,6 +71,10 @@ public:
     // The island as drawn now (mid-animation too), in this view's coordinates.
     QRectF islandRect() const;
     QPainterPath outline() const;
+    // Where the island draws, its own shadow included, now and once its outline rests, in this
+    // view's coordinates: a window holding the island must hold both while the outline moves.
+    QRectF paintedArea() const;
+    bool resting() const { return m_outline.settled(); }
     // The springs behind the outline; tests step them by hand.
     IslandOutline& animatedOutline() { return m_outline; }
 

@@ -11,6 +11,7 @@
 #include "desktop/TextActions.h"
 #include "island/NotchPanel.h"
 #include "island/NotchPlacement.h"
+#include "island/NotchView.h"
 #include "lockscreen/FaceSetupWindow.h"
 #include "lockscreen/LockScreen.h"
 #include "media/DesktopLyrics.h"
@@ -96,7 +97,7 @@ struct Look {
 void expectDrawnOnly(X11Probe& probe, QWidget* w, const Look& look) {
     SCOPED_TRACE(look.what.toStdString());
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 15000)); // generous: a loaded machine maps slowly
     const QRect frame = w->geometry();
     // The window manager's frame of a managed window lies outside the client area; the window's
     // own shape is in device pixels of the client area (a scale of 1 here). Inside it: what the
@@ -184,23 +185,41 @@ TEST(PeerTopLevelWindowsX11, DISABLED_InsideX) {
     ASSERT_FALSE(Compositing::shared().active());
     Defaults& d = Defaults::shared();
 
-    // The island: the closed pill, a message on it, the open panel; beside the island, inside the
-    // panel's large frame, the colour beneath.
+    // The island: the closed pill, a message on it, the open panel. Its window holds the island and
+    // the hit band below a closed one, where the colour beneath shows; so it does beside the island,
+    // inside the panel's large frame.
     {
         NotchModel& model = NotchModel::shared();
         NotchPanel panel(model);
         NotchPlacement::place(&panel, model);
         panel.show();
-        const QPoint beside(20, 20), below(20, panel.height() - 20);
-        expectDrawnOnly(probe, &panel, {"closed island", {beside, below}, false, true});
+        const auto resting = [&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return panel.view()->resting(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return probe.rootGeometry(xcb_window_t(panel.winId())) == panel.geometry(); }, 5000));
+        };
+        const auto band = [&] { return QList<QPoint>{{panel.width() / 2, panel.height() - 2}}; };
+        const auto besideInFrame = [&] {
+            const QRect frame = panel.frame();
+            for (const QPoint& p : {frame.topLeft() + QPoint(20, 20), frame.bottomLeft() + QPoint(20, -20)})
+                EXPECT_TRUE(near(probe.pixel(p), kDesktop)) << "beside the island at " << p.x() << "," << p.y();
+        };
+        resting();
+        expectDrawnOnly(probe, &panel, {"closed island", band(), false, true});
+        besideInFrame();
         model.open(Tab::Home);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shapeOf(&panel).boundingRect().height() > 200; }, 5000));
-        expectDrawnOnly(probe, &panel, {"open panel", {beside, below}, false});
+        resting();
+        const QList<QPoint> lowerCorners{{1, panel.height() - 2}, {panel.width() - 2, panel.height() - 2}};
+        expectDrawnOnly(probe, &panel, {"open panel", lowerCorners, false});
+        besideInFrame();
         model.close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return shapeOf(&panel).boundingRect().height() < 100; }, 5000));
         model.flash(HUD::message(QStringLiteral("trash"), QStringLiteral("Screen Time cleared")), 30);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shapeOf(&panel).boundingRect().width() > 200; }, 5000));
-        expectDrawnOnly(probe, &panel, {"island message", {beside, below}, false});
+        resting();
+        expectDrawnOnly(probe, &panel, {"island message", band(), false});
+        besideInFrame();
         panel.hide();
     }
 

@@ -11,9 +11,11 @@
 #include "platform/files/Defaults.h"
 #include "platform/x11/KeyCodes.h"
 #include "platform/x11/Pasteboard.h"
+#include "platform/x11/SelectionWatch.h"
 #include "platform/x11/X11.h"
 #include "platform/x11/X11Keyboard.h"
 #include "settings/SettingsData.h"
+#include "support/X11Probe.h"
 #include "support/XvfbSession.h"
 
 #include <QBuffer>
@@ -311,5 +313,69 @@ TEST(PeerClipboardX11, DISABLED_InsideX) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 5000));
         EXPECT_EQ(p.readAllStandardOutput(), "");
     }
+    model.close();
+}
+
+TEST(PeerClipboardX11, CopyingTwiceQuicklyOpensTheTab) {
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "xclip is not installed";
+    LUMBRA_RUN_IN_X11_CHILD("PeerClipboardX11.DISABLED_CopyTwiceInsideX");
+}
+
+namespace {
+
+// xclip takes the clipboard with the text and stays in the background as its owner until another
+// program takes it.
+bool xclip(const QByteArray& text) {
+    QProcess p;
+    p.start("xclip", {"-selection", "clipboard", "-i"});
+    if (!p.waitForStarted(5000)) return false;
+    p.write(text);
+    p.closeWriteChannel();
+    return QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000) && p.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(PeerClipboardX11, DISABLED_CopyTwiceInsideX) {
+    LUMBRA_REQUIRE_X11_CHILD();
+    registerSettingDefaults();
+    Defaults::shared().set("clipboard.copyTwice", true);
+    NotchModel& model = NotchModel::shared();
+    Clipboard& clipboard = Clipboard::shared();
+    clipboard.reset();
+    clipboard.restore(std::nullopt);
+    // The server's times of the copies, as another listener hears them.
+    SelectionWatch owners("CLIPBOARD");
+    ASSERT_TRUE(owners.start());
+    QList<quint32> times;
+    QObject::connect(&owners, &SelectionWatch::ownerChanged, [&](quint32 at, bool ours) {
+        if (!ours) times << at;
+    });
+    const auto has = [&](const QString& text) {
+        for (const Clip& c : clipboard.items())
+            if (c.text == text) return true;
+        return false;
+    };
+
+    // Nothing polls here: each copy is recorded as the server tells of it. Copies made faster than
+    // a poll could tell apart are two clips, and the second under 0.7 s opens the tab. A loaded
+    // machine may take longer between the two; then the tab rightly stays closed, and they go again.
+    bool quick = false;
+    for (int round = 0; round < 3 && !quick; ++round) {
+        const QString first = QString("first %1").arg(round), second = QString("second %1").arg(round);
+        ASSERT_TRUE(xclip(first.toUtf8()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return has(first); }, 10000)) << "the first copy was not recorded";
+        model.close();
+        ASSERT_TRUE(xclip(second.toUtf8()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return has(second); }, 10000)) << "the second copy was not recorded";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return times.size() >= 2 * (round + 1); }, 5000));
+        const quint32 apart = times.last() - times[times.size() - 2];
+        quick = apart < 700;
+        EXPECT_EQ(model.isOpen(), quick) << apart << " ms apart";
+        if (quick) EXPECT_EQ(model.tab(), Tab::Clipboard);
+        EXPECT_EQ(clipboard.items().first().text, second);
+        EXPECT_EQ(clipboard.items().at(1).text, first);
+    }
+    EXPECT_TRUE(quick) << "no two copies came under 0.7 s apart";
     model.close();
 }

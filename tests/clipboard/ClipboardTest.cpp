@@ -364,6 +364,51 @@ TEST_F(ClipboardModel, CopyDoubleOpensTheClipboardTabOnlyWithinSevenTenths) {
     EXPECT_EQ(texts(), (QStringList{"two", "one"}));
 }
 
+TEST_F(ClipboardModel, CopiesTheServerTellsAreRecordedAtOnceAndTimedByItsClock) {
+    NotchModel& model = NotchModel::shared();
+    d.set("clipboard.copyTwice", true);
+    // No poll and no tick between them: each copy is a clip of its own as it comes.
+    board.copyTold("one", 10'000);
+    board.copyTold("two", 11'000);
+    EXPECT_EQ(texts(), (QStringList{"two", "one"}));
+    EXPECT_FALSE(model.isOpen()) << "a second apart by the server's clock";
+    // 0.3 s later by the server, while this program's clock stands still.
+    board.copyTold("two", 11'300);
+    EXPECT_TRUE(model.isOpen());
+    EXPECT_EQ(model.tab(), Tab::Clipboard);
+    EXPECT_EQ(texts(), (QStringList{"two", "one"}));
+    model.close();
+    // A copy only the poll saw is timed by another clock: never compared with the server's.
+    board.copyTold("three", 20'000);
+    board.copyText("four");
+    clipboard.poll();
+    EXPECT_FALSE(model.isOpen());
+    EXPECT_EQ(texts().first(), "four");
+}
+
+TEST(ClipboardCopyTwice, OnlyUnderSevenTenthsOnOneClock) {
+    using T = Clipboard::ChangeTime;
+    const struct {
+        std::optional<T> before;
+        T now;
+        bool twice;
+    } cases[] = {
+        {std::nullopt, {true, 500}, false},       // the first copy
+        {T{true, 1000}, {true, 1300}, true},      // 0.3 s by the server
+        {T{true, 1000}, {true, 1699}, true},      //
+        {T{true, 1000}, {true, 1700}, false},     // 0.7 s is too slow
+        {T{true, 4294967000}, {true, 200}, true}, // across the server clock's wrap: 0.496 s
+        {T{true, 1000}, {true, 900}, false},      // a time before the last one
+        {T{false, 1000}, {false, 1300}, true},    // by this program's clock
+        {T{false, 1000}, {false, 900}, false},    //
+        {T{false, 1000}, {true, 1300}, false},    // two clocks
+        {T{true, 1000}, {false, 1300}, false},    //
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Clipboard::copiedTwice(c.before, c.now), c.twice)
+            << (c.before ? c.before->ms : -1) << " then " << c.now.ms << (c.now.server ? " (server)" : "");
+}
+
 TEST_F(ClipboardModel, CleaningAutomaticallyRewritesTheClipboardOnce) {
     d.set("clipboard.trackingLinks", QString("Clean Automatically"));
     copy("https://example.com/a?utm_source=t&id=3");

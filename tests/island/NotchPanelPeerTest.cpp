@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 
 TEST(PeerNotchPanelX11, PanelOnARealDisplay) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
@@ -213,9 +214,9 @@ TEST(PeerNotchPanelX11, DISABLED_ClosesWhenAWarpedPointerLeaves) {
     ASSERT_TRUE(model.isOpen()) << "hovering the pill opens the panel";
     const QRectF open = model.hitRect();
     ASSERT_GT(open.height(), 60);
-    // The pointer goes where the server takes the island to be.
-    const QList<QRect> shape{open.toRect().translated(-panel.geometry().topLeft())};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return X11::inputShape(panel.winId()) == shape; }, 3000));
+    // The pointer goes where the server takes the island to be, once the window holds it.
+    const auto shape = [&] { return QList<QRect>{open.toRect().translated(-panel.geometry().topLeft())}; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return X11::inputShape(panel.winId()) == shape(); }, 3000));
 
     // Inside the open panel still hovering; then well below it.
     const QPoint inside(960, int(open.bottom()) - 20);
@@ -263,12 +264,12 @@ QList<Spot> spots(const QRect& frame, const QRect& island, bool withIsland) {
 }
 
 // The spots that show the wrong thing, as text; empty when all are right.
-QString wrongSpots(X11Probe& probe, const QList<Spot>& list) {
+QString wrongSpots(X11Probe& probe, const QList<Spot>& list, QRgb desktop = kDesktop) {
     QString out;
     for (const Spot& s : list) {
         const QRgb p = probe.pixel(s.at);
         const bool right =
-            s.desktop ? (p & 0xFFFFFF) == (kDesktop & 0xFFFFFF) : qRed(p) <= 8 && qGreen(p) <= 8 && qBlue(p) <= 8;
+            s.desktop ? (p & 0xFFFFFF) == (desktop & 0xFFFFFF) : qRed(p) <= 8 && qGreen(p) <= 8 && qBlue(p) <= 8;
         if (!right)
             out += QString("(%1, %2) shows #%3 instead of %4; ")
                        .arg(s.at.x())
@@ -281,46 +282,67 @@ QString wrongSpots(X11Probe& probe, const QList<Spot>& list) {
 
 // The panel over another program's window of another colour, the island at rest.
 struct PanelOverDesktop {
-    PanelOverDesktop() { Defaults::shared().remove("showOn"); }
+    explicit PanelOverDesktop(QRgb colour = kDesktop) : desktop(colour) { Defaults::shared().remove("showOn"); }
 
     void show() {
         ASSERT_TRUE(probe.ok());
-        ASSERT_TRUE(probe.coverDesktop(kDesktop));
+        ASSERT_TRUE(probe.coverDesktop(desktop));
         Motion::setSettleAtOnce(true);
         ASSERT_TRUE(NotchPlacement::place(&panel, model));
         panel.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return probe.rootGeometry(window()) == QRect(410, 0, 1100, 700); }, 3000));
+        ASSERT_EQ(panel.frame(), QRect(410, 0, 1100, 700));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probe.rootGeometry(window()) == panel.geometry(); }, 3000));
     }
     xcb_window_t window() const { return xcb_window_t(panel.winId()); }
 
-    // The island as drawn once it has come to rest, on the screen.
+    // The island as drawn once it has come to rest, on the screen; the window where the panel put it.
     QRect island() {
         IslandOutline& outline = panel.view()->animatedOutline();
         EXPECT_TRUE(QTest::qWaitFor([&] { return outline.settled() && outline.value().size == model.size(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe.rootGeometry(window()) == panel.geometry(); }, 3000));
         return panel.view()->islandRect().translated(panel.geometry().topLeft()).toRect();
     }
 
     // The closed island, then the open panel: the desktop beside them, the island's black on them.
     void expectDesktopBesideIsland(bool checkOpenIsland) {
-        const QRect frame = panel.geometry();
+        const QRect frame = panel.frame();
         model.close();
         const QRect closed = island();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return wrongSpots(probe, spots(frame, closed, true)).isEmpty(); }, 3000))
-            << "closed: " << wrongSpots(probe, spots(frame, closed, true)).toStdString();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return wrongSpots(probe, spots(frame, closed, true), desktop).isEmpty(); }, 3000))
+            << "closed: " << wrongSpots(probe, spots(frame, closed, true), desktop).toStdString();
         model.open(Tab::Home);
         const QRect open = island();
         EXPECT_GT(open.width(), 600);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return wrongSpots(probe, spots(frame, open, checkOpenIsland)).isEmpty(); }, 3000))
-            << "open: " << wrongSpots(probe, spots(frame, open, checkOpenIsland)).toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return wrongSpots(probe, spots(frame, open, checkOpenIsland), desktop).isEmpty(); }, 3000))
+            << "open: " << wrongSpots(probe, spots(frame, open, checkOpenIsland), desktop).toStdString();
         model.close();
     }
 
+    QRgb desktop;
     X11Probe probe;
     NotchModel& model = NotchModel::shared();
     NotchPanel panel{model};
 };
+
+// The region the window asks a compositor to blur behind; none without the property.
+std::optional<QRegion> blurOf(X11Probe& probe, xcb_window_t window) {
+    const QList<uint32_t> v = probe.cardinals(window, "_KDE_NET_WM_BLUR_BEHIND_REGION", XCB_ATOM_CARDINAL);
+    if (v.isEmpty()) return std::nullopt;
+    QRegion r;
+    for (qsizetype i = 0; i + 3 < v.size(); i += 4) r += QRect(int(v[i]), int(v[i + 1]), int(v[i + 2]), int(v[i + 3]));
+    return r;
+}
+
+// xcompmgr, with its own shadows when asked; false when it took no compositing selection.
+bool startXcompmgr(QProcess& compositor, NotchPanel& panel, const QStringList& args) {
+    compositor.setProcessChannelMode(QProcess::ForwardedChannels);
+    compositor.start("xcompmgr", args);
+    if (!compositor.waitForStarted(3000)) return false;
+    return QTest::qWaitFor([&] { return panel.compositing(); }, 8000);
+}
 
 } // namespace
 
@@ -339,18 +361,72 @@ TEST(PeerNotchPanelX11, DISABLED_DesktopBesideTheIslandComposited) {
     ASSERT_NO_FATAL_FAILURE(d.show());
 
     QProcess compositor;
-    compositor.setProcessChannelMode(QProcess::ForwardedChannels);
-    compositor.start("xcompmgr", {});
-    ASSERT_TRUE(compositor.waitForStarted(3000)) << compositor.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.panel.compositing(); }, 8000))
-        << "xcompmgr took no compositing selection";
+    ASSERT_TRUE(startXcompmgr(compositor, d.panel, {})) << "xcompmgr took no compositing selection";
     EXPECT_TRUE(QTest::qWaitFor([&] { return d.probe.depth(d.window()) == 32; }, 3000));
     // The open panel's glass may let the desktop through: only the spots beside it are certain.
     d.expectDesktopBesideIsland(false);
+
+    // The glass asks for the blur of what lies behind the island's outline, following it as it
+    // opens; without a compositor it asks for nothing.
+    const auto outline = [&] { return TranslucentWindow::regionOf(d.panel.view()->outline()) & d.panel.rect(); };
+    d.island();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blurOf(d.probe, d.window()) == outline(); }, 3000));
+    d.model.open(Tab::Home);
+    d.island();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blurOf(d.probe, d.window()) == outline(); }, 3000));
+    EXPECT_GT(outline().boundingRect().width(), 600);
+    d.model.close();
+    d.island();
 
     compositor.terminate();
     ASSERT_TRUE(compositor.waitForFinished(3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.panel.compositing(); }, 5000));
     EXPECT_EQ(d.probe.depth(d.window()), 24);
+    EXPECT_EQ(blurOf(d.probe, d.window()), std::nullopt);
     d.expectDesktopBesideIsland(true);
+}
+
+TEST(PeerNotchPanelX11, ACompositorsShadowHugsTheIsland) {
+    if (QStandardPaths::findExecutable("xcompmgr").isEmpty()) GTEST_SKIP() << "xcompmgr is not installed";
+    LUMBRA_RUN_IN_X11_CHILD("PeerNotchPanelX11.DISABLED_ShadowHugsTheIsland");
+}
+
+TEST(PeerNotchPanelX11, DISABLED_ShadowHugsTheIsland) {
+    LUMBRA_REQUIRE_X11_CHILD();
+    // White beneath, where any dimming shows.
+    PanelOverDesktop d(qRgb(255, 255, 255));
+    ASSERT_NO_FATAL_FAILURE(d.show());
+    // xcompmgr's own shadows: it ignores the request for none and shadows each window's rectangle.
+    QProcess compositor;
+    ASSERT_TRUE(startXcompmgr(compositor, d.panel, {"-c"})) << "xcompmgr took no compositing selection";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.probe.depth(d.window()) == 32; }, 3000));
+
+    // The window holds the closed pill and its hit band, no more.
+    const QRect pill = d.island();
+    const QRect closed = d.panel.geometry();
+    EXPECT_LE(closed.width(), pill.width() + 2);
+    EXPECT_LE(closed.height(), pill.height() + int(NotchModel::kClosedBand) + 1);
+    // The desktop stays white everywhere in the frame but close to the pill, where the
+    // compositor's shadow may fall.
+    d.expectDesktopBesideIsland(false);
+    const QRect frame = d.panel.frame();
+    const QRect nearPill = pill.adjusted(-45, 0, 45, 45);
+    const auto dimmed = [&] {
+        const QImage shot = d.probe.grab(frame);
+        QString out;
+        for (int y = 0; y < shot.height(); y += 7)
+            for (int x = 0; x < shot.width(); x += 7) {
+                const QPoint at = frame.topLeft() + QPoint(x, y);
+                if (nearPill.contains(at)) continue;
+                if ((shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    out = QString("(%1, %2) shows #%3").arg(at.x()).arg(at.y()).arg(shot.pixel(x, y) & 0xFFFFFF, 6, 16);
+                    return out;
+                }
+            }
+        return out;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dimmed().isEmpty(); }, 3000)) << dimmed().toStdString();
+
+    compositor.terminate();
+    ASSERT_TRUE(compositor.waitForFinished(3000));
 }

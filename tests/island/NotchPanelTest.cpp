@@ -9,14 +9,17 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(NotchPanel, InputRegionFollowsTheIsland) {
     NotchModel model;
     NotchPanel panel(model);
     NotchPlacement::place(&panel, model);
-    const QRect frame = panel.geometry();
+    const QRect frame = panel.frame();
     QRectF island(QRectF(frame).center().x() - 100, frame.top() - 1, 200, 39);
     panel.setIslandShape([&] { return island; });
     QCoreApplication::processEvents();
+    EXPECT_EQ(panel.geometry(), frame) << "a given shape leaves the window the whole frame";
     // Panel coordinates, rounded outwards, cut at the panel's top edge.
     EXPECT_EQ(panel.inputRegion(), QRect(frame.width() / 2 - 100, 0, 200, 38));
     EXPECT_TRUE(panel.compositing()); // offscreen always composes
@@ -89,4 +92,70 @@ TEST(NotchPanel, LeavesTheFocusHandleWhenDestroyed) {
         EXPECT_TRUE(qobject_cast<NotchView*>(panel.view()));
     }
     EXPECT_EQ(PanelFocus::current(), nullptr);
+}
+
+namespace {
+QRectF onScreen(const NotchPanel& panel, const QRectF& local) {
+    return local.translated(QPointF(panel.geometry().topLeft()));
+}
+} // namespace
+
+TEST(NotchPanel, TheWindowHoldsTheIslandAndNoMore) {
+    NotchModel model;
+    NotchPanel panel(model);
+    ASSERT_TRUE(NotchPlacement::place(&panel, model));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    NotchView& view = *panel.view();
+    const QRect frame = panel.frame();
+    EXPECT_EQ(frame, NotchPlacement::panelFrame(model.screen()));
+    const auto centred = [&](const QRectF& r) { return std::abs(r.center().x() - QRectF(frame).center().x()) <= 0.5; };
+
+    // Closed: the pill and its hit band below, the window centred in the frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.resting(); }, 3000));
+    QCoreApplication::processEvents();
+    const QRect closed = panel.geometry();
+    const QRectF pill = onScreen(panel, view.islandRect());
+    const QRectF hit = model.hitRect();
+    EXPECT_TRUE(centred(closed)) << closed.x() << " " << closed.width();
+    EXPECT_TRUE(centred(pill));
+    EXPECT_EQ(closed.top(), frame.top());
+    EXPECT_TRUE(QRectF(closed).contains(pill.united(hit)));
+    EXPECT_LE(closed.width(), std::ceil(std::max(pill.width(), hit.width())) + 1);
+    EXPECT_LE(closed.height(), std::ceil(hit.height()));
+
+    // Opening: at once as large as the open island and its shadow, while the island, still small,
+    // stays where it was on the screen.
+    model.open(Tab::Home);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view.resting());
+    const QRectF target = onScreen(panel, view.paintedArea());
+    EXPECT_TRUE(QRectF(panel.geometry()).contains(target));
+    EXPECT_GT(target.width(), 600);
+    EXPECT_TRUE(centred(onScreen(panel, view.islandRect())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.resting(); }, 5000));
+    QCoreApplication::processEvents();
+    const QRect open = panel.geometry();
+    const QRectF openIsland = onScreen(panel, view.islandRect());
+    EXPECT_TRUE(QRectF(open).contains(onScreen(panel, view.paintedArea())));
+    EXPECT_TRUE(QRectF(open).contains(model.hitRect()));
+    EXPECT_LT(open.width(), frame.width());
+    EXPECT_LT(open.height(), frame.height());
+    EXPECT_TRUE(centred(openIsland));
+    EXPECT_EQ(panel.inputRegion(), model.hitRect().translated(-QPointF(open.topLeft())).toAlignedRect());
+
+    // Closing: the window keeps its size while the island shrinks, then holds the pill again.
+    model.close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.geometry().contains(open));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.resting(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.geometry(), closed);
+    EXPECT_EQ(onScreen(panel, view.islandRect()), pill);
+
+    // Hidden, the window stays, taking nothing.
+    model.setHidden(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.geometry(), closed);
+    EXPECT_TRUE(panel.inputRegion().isEmpty());
 }

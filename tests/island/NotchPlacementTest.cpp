@@ -51,7 +51,8 @@ TEST(NotchPlacement, PlacePublishesTheDisplayAndMovesThePanel) {
     ASSERT_TRUE(NotchPlacement::place(&panel, model));
     EXPECT_EQ(model.screen(), QRectF(primary->geometry()));
     EXPECT_EQ(model.notch(), Screens::notchSize(primary->geometry(), primary->availableGeometry()));
-    EXPECT_EQ(panel.geometry(), NotchPlacement::panelFrame(primary->geometry()));
+    EXPECT_EQ(panel.frame(), NotchPlacement::panelFrame(primary->geometry()));
+    EXPECT_TRUE(panel.frame().contains(panel.geometry()));
 
     // Without a panel the model is still told.
     NotchModel other;

@@ -74,7 +74,7 @@ QRect X11Probe::rootGeometry(xcb_window_t w) {
 
 QList<uint32_t> X11Probe::cardinals(xcb_window_t w, const char* property, xcb_atom_t type) {
     QList<uint32_t> out;
-    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(property), type, 0, 64), nullptr);
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(property), type, 0, 1 << 16), nullptr);
     if (r && r->format == 32) {
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
         for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) out.append(v[i]);

@@ -68,11 +68,13 @@ TEST(ActivityX11, DISABLED_CountsInsideX) {
     other.sync();
 
     ASSERT_TRUE(xdotool({"mousemove", "200", "200"}));
-    // Wheel steps first: by the time the third real press is counted they have all been seen.
-    ASSERT_TRUE(xdotool({"click", "4", "click", "5", "click", "1", "click", "1", "click", "3"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tracker.today().clicks >= 3; }, 5000)) << tracker.today().clicks;
+    // Wheel steps first: by the time the last real press is counted they have all been seen. Every
+    // button counts: three middle clicks, back and forward, two left and a right one.
+    ASSERT_TRUE(xdotool({"click", "4", "click", "5", "click", "2", "click", "2", "click", "2",
+                         "click", "8", "click", "9", "click", "1", "click", "1", "click", "3"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tracker.today().clicks >= 8; }, 5000)) << tracker.today().clicks;
     ASSERT_TRUE(settleQueued());
-    EXPECT_EQ(tracker.today().clicks, 3);
+    EXPECT_EQ(tracker.today().clicks, 8);
 
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "hello"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tracker.today().keys >= 5; }, 5000)) << tracker.today().keys;

@@ -1,5 +1,7 @@
 #include "platform/x11/Pasteboard.h"
 
+#include "platform/x11/SelectionWatch.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,18 +14,34 @@ namespace Pasteboard {
 namespace {
 
 // The system clipboard behind the counter. Qt announces our own writes synchronously from inside
-// setMimeData; those are counted by the write itself.
+// setMimeData; those are counted by the write itself. Where the X server's owner notices come, they
+// count the others' changes instead of Qt's announcements, which carry no time.
 class SystemBoard : public QObject, public Board {
 public:
     SystemBoard() {
         if (QClipboard* c = clipboard())
             connect(c, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-                if (mode != QClipboard::Clipboard || m_writing) return;
+                if (mode != QClipboard::Clipboard || m_writing || m_owners.active()) return;
                 ++m_count;
+                m_time.reset();
             });
+        connect(&m_owners, &SelectionWatch::ownerChanged, this, [this](quint32 at, bool ours) {
+            if (ours) return;
+            ++m_count;
+            m_time = at;
+            for (const auto& [context, changed] : std::as_const(m_watchers))
+                if (context) changed();
+        });
     }
 
     qint64 changeCount() override { return m_count; }
+    std::optional<quint32> changeTime() override { return m_time; }
+
+    void watch(QObject* context, std::function<void()> changed) override {
+        if (clipboard()) m_owners.start();
+        m_watchers.removeIf([](const auto& w) { return !w.first; });
+        m_watchers.append({QPointer<QObject>(context), std::move(changed)});
+    }
 
     bool seesOtherPrograms() override {
         return qobject_cast<QGuiApplication*>(qApp) &&
@@ -65,6 +83,7 @@ public:
         } else {
             delete data;
         }
+        m_time.reset();
         return ++m_count;
     }
 
@@ -77,7 +96,10 @@ private:
         return c ? c->mimeData(QClipboard::Clipboard) : nullptr;
     }
 
+    SelectionWatch m_owners{"CLIPBOARD"};
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_watchers;
     qint64 m_count = 0;
+    std::optional<quint32> m_time;
     bool m_writing = false;
     QStringList m_formats;
     qint64 m_formatsAt = -1;

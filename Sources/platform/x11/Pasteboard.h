@@ -3,13 +3,18 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <optional>
 
 class QMimeData;
+class QObject;
 
 // The desktop's clipboard. Besides copying on purpose it keeps a change counter that the clipboard
 // history polls: one is added whenever another program takes the clipboard, and at once, returning
 // the new value, for each of our own writes (which Qt also announces; they are not counted twice).
+// On X11 the server tells each change as it happens, with its time; the history is then told at
+// once rather than at its next poll.
 // X11 only keeps one owner per selection, so content read here is asked of that owner at the moment
 // of reading; every read is a round trip that Qt may wait on for seconds, so ask only for what is
 // needed, once per change.
@@ -25,6 +30,15 @@ class Board {
 public:
     virtual ~Board() = default;
     virtual qint64 changeCount() = 0;
+    // The X server's time in milliseconds (wrapping after 49 days) of the latest change counted,
+    // when the server told it; none for a change only a poll could see.
+    virtual std::optional<quint32> changeTime() { return std::nullopt; }
+    // Calls `changed` (on the main thread, while `context` lives) after each change of another
+    // program is counted, where the board hears of them as they happen; other boards never call.
+    virtual void watch(QObject* context, std::function<void()> changed) {
+        (void)context;
+        (void)changed;
+    }
     // Other programs' copies reach us whenever they are made. Not so under Wayland, which shows a
     // program the clipboard only while it has the keyboard.
     virtual bool seesOtherPrograms() { return true; }

@@ -24,6 +24,18 @@ int ClickCounter::press(qint64 ms, QPointF at) {
     return m_count;
 }
 
+Qt::MouseButton PointerMonitor::buttonOf(uint32_t xButton) {
+    switch (xButton) {
+    case 1: return Qt::LeftButton;
+    case 2: return Qt::MiddleButton;
+    case 3: return Qt::RightButton;
+    default: break;
+    }
+    // From 8 on the extra buttons follow one another: back, forward, then the third extra one.
+    if (xButton < 8 || xButton > 31) return Qt::NoButton;
+    return Qt::MouseButton(uint32_t(Qt::BackButton) << (xButton - 8));
+}
+
 namespace {
 ClickCounter desktopClicks() {
     const QStyleHints* hints = QGuiApplication::styleHints();
@@ -101,21 +113,23 @@ bool PointerMonitor::nativeEventFilter(const QByteArray& type, void* message, qi
     if (ge->extension != m_xiOpcode) return false;
     if (ge->event_type == XCB_INPUT_RAW_MOTION) {
         schedule();
-    } else if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
-        const uint32_t button = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event)->detail;
-        // Buttons 4 to 7 are the wheel; only real left and right presses count.
-        const Qt::MouseButton b = button == 1 ? Qt::LeftButton : button == 3 ? Qt::RightButton : Qt::NoButton;
-        if (b == Qt::LeftButton) {
-            m_leftDown = true;
-            // The server's time of the press; the place is where the pointer is as it is handled.
-            m_clicks.press(reinterpret_cast<xcb_input_raw_button_press_event_t*>(event)->time, pointerLocation());
-        }
-        if (b != Qt::NoButton)
+    } else if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS || ge->event_type == XCB_INPUT_RAW_BUTTON_RELEASE) {
+        // Press and release share one layout.
+        const auto* raw = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event);
+        // A touch screen's or a smooth wheel's imitated presses come besides their own events.
+        if (raw->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED) return false;
+        const Qt::MouseButton b = buttonOf(raw->detail);
+        if (b == Qt::NoButton) return false;
+        if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            if (b == Qt::LeftButton) {
+                m_leftDown = true;
+                // The server's time of the press; the place is where the pointer is as it is handled.
+                m_clicks.press(raw->time, pointerLocation());
+            }
             QMetaObject::invokeMethod(
                 this, [this, b] { emit pressed(b, pointerLocation()); }, Qt::QueuedConnection);
-    } else if (ge->event_type == XCB_INPUT_RAW_BUTTON_RELEASE) {
-        const uint32_t button = reinterpret_cast<xcb_input_raw_button_release_event_t*>(event)->detail;
-        if (button == 1 && m_leftDown) {
+        } else if (b == Qt::LeftButton) {
+            if (!m_leftDown) return false;
             m_leftDown = false;
             // After any drag still queued, so the release comes last.
             QMetaObject::invokeMethod(
@@ -127,9 +141,9 @@ bool PointerMonitor::nativeEventFilter(const QByteArray& type, void* message, qi
                     emit released(Qt::LeftButton, at);
                 },
                 Qt::QueuedConnection);
-        } else if (button == 3) {
+        } else {
             QMetaObject::invokeMethod(
-                this, [this] { emit released(Qt::RightButton, pointerLocation()); }, Qt::QueuedConnection);
+                this, [this, b] { emit released(b, pointerLocation()); }, Qt::QueuedConnection);
         }
     }
     return false;

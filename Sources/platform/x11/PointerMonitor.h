@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include <cstdint>
 #include <functional>
 
 // Counts the presses of a double or triple click: a press soon after the last one and near it adds
@@ -42,17 +43,22 @@ public:
     // Where the pointer is now; replaceable so tests need no real pointer.
     std::function<QPointF()> pointerLocation;
 
+    // The button an X server's button number is: 1 to 3 left, middle and right, 8 and up the extra
+    // buttons (back, forward, ...); none for the wheel's steps (4 to 7) and numbers Qt has no name for.
+    static Qt::MouseButton buttonOf(uint32_t xButton);
+
 signals:
     // Once per event-loop turn that saw pointer moves or drags, local or global: the location then.
     void moved(QPointF location);
-    // A left or right press anywhere, this program's windows included (global half only).
+    // A press of any button anywhere, this program's windows included (global half only); wheel
+    // steps and the presses a touch screen or a smooth wheel imitates are none.
     void pressed(Qt::MouseButton button, QPointF location);
     // Moves while the left button is held, and its release, anywhere (global half only).
     void leftDragged(QPointF location);
     void leftReleased(QPointF location);
     // The same release with the click count of its press (2 for the second press of a double click).
     void leftUp(QPointF location, int clicks);
-    // The release of a left or right press anywhere (global half only), after `leftUp` for the left.
+    // The release of a press anywhere (global half only), after `leftUp` for the left.
     void released(Qt::MouseButton button, QPointF location);
 
 protected:

@@ -1,5 +1,6 @@
 #include "platform/x11/PrimarySelection.h"
 
+#include "platform/x11/SelectionWatch.h"
 #include "platform/x11/X11.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
 
 #include <cstdlib>
 
@@ -32,25 +32,21 @@ bool PrimarySelection::start() {
     m_started = true;
     xcb_connection_t* c = X11::connection();
     if (!c) return false;
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
-    if (!ext || !ext->present) return false;
-    auto* version = xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr);
-    if (!version) return false;
-    std::free(version);
-    m_xfixesEvent = ext->first_event;
+    m_watch = new SelectionWatch("PRIMARY", this);
+    if (!m_watch->start()) return false;
+    connect(m_watch, &SelectionWatch::ownerChanged, this, [this] {
+        ++m_changes;
+        emit ownerChanged();
+    });
     m_primary = XCB_ATOM_PRIMARY;
     m_utf8 = X11::atom("UTF8_STRING");
     m_property = X11::atom("LUMBRA_PRIMARY");
-    // An unmapped window of our own: owner-change notices and the answers come to it.
+    // An unmapped window of our own: the answers come to it.
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     m_window = xcb_generate_id(c);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    xcb_xfixes_select_selection_input(c, m_window, m_primary,
-                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     xcb_flush(c);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_active = true;
@@ -104,20 +100,7 @@ void PrimarySelection::fetch(uint32_t property, uint32_t type) {
 bool PrimarySelection::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t") return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
-    const uint8_t kind = event->response_type & ~0x80;
-    if (kind == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
-        auto* n = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event);
-        if (n->window == m_window && n->selection == m_primary)
-            // Queued like the pointer monitor's presses, so a press seen before this notice is
-            // handled before it is counted.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    ++m_changes;
-                    emit ownerChanged();
-                },
-                Qt::QueuedConnection);
-    } else if (kind == XCB_SELECTION_NOTIFY) {
+    if ((event->response_type & ~0x80) == XCB_SELECTION_NOTIFY) {
         auto* n = reinterpret_cast<xcb_selection_notify_event_t*>(event);
         if (n->requestor != m_window || n->selection != m_primary || !m_done) return false;
         if (n->property == XCB_ATOM_NONE) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class SelectionWatch;
+
 // The X11 PRIMARY selection: the text another program has just selected. Owner changes arrive as
 // XFixes events and are counted; the text is asked of its owner without waiting (the owner may be
 // this very process, whose event loop must keep running to answer). Password fields of GTK and Qt
@@ -47,7 +49,7 @@ private:
     bool m_active = false;
     quint64 m_changes = 0;
     uint32_t m_window = 0;
-    uint8_t m_xfixesEvent = 0;
+    SelectionWatch* m_watch = nullptr;
     uint32_t m_primary = 0, m_utf8 = 0, m_property = 0;
     bool m_triedLatin1 = false;
     quint64 m_request = 0;

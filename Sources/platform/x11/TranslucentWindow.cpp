@@ -56,16 +56,27 @@ QRegion TranslucentWindow::bounding(const QRegion& drawn, bool alpha) {
 }
 
 void TranslucentWindow::updateShape() {
-    const WId id = m_window->internalWinId();
-    if (!m_drawn || !id || !X11::available()) return;
-    const std::optional<QRegion> drawn = m_drawn();
-    std::optional<QList<QRect>> shape;
-    if (drawn)
-        shape = X11::devicePixels(bounding(*drawn, m_alpha) & QRegion(m_window->rect()), m_window->devicePixelRatioF());
-    X11::setBoundingShape(id, shape);
+    if (!m_drawn || !m_window->internalWinId() || !X11::available()) return;
+    shapeTo(m_drawn());
     // The window has no background the server could fill newly shown parts with: they keep what
     // the screen showed before until the window paints them.
     m_window->update();
+}
+
+void TranslucentWindow::shapeTo(const std::optional<QRegion>& drawn) {
+    const WId id = m_window->internalWinId();
+    if (!id || !X11::available()) return;
+    const QRegion all(m_window->rect());
+    const qreal ratio = m_window->devicePixelRatioF();
+    std::optional<QList<QRect>> shape;
+    if (drawn) shape = X11::devicePixels(bounding(*drawn, m_alpha) & all, ratio);
+    X11::setBoundingShape(id, shape);
+    // Without a compositor nothing is blurred, and the property would only stay behind.
+    std::optional<QList<QRect>> blur;
+    if (m_alpha) blur = X11::devicePixels(drawn.value_or(all) & all, ratio);
+    if (m_blur == blur) return;
+    m_blur = blur;
+    X11::setBlurBehind(id, blur);
 }
 
 void TranslucentWindow::setAlpha(bool on) {
@@ -107,6 +118,7 @@ bool TranslucentWindow::eventFilter(QObject* watched, QEvent* event) {
         if (const WId id = m_window->internalWinId()) {
             if (!m_alpha) X11::useDefaultColormap(id);
             X11::declineShadow(id);
+            m_blur.reset();
             updateShape();
             if (X11::available()) m_window->windowHandle()->installEventFilter(this);
             m_announced = false;

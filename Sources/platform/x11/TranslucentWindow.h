@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QRect>
 #include <QRegion>
 
 #include <functional>
@@ -17,9 +19,10 @@ class QWidget;
 // compositors are asked for no shadow: theirs would trace the whole rectangle, and the window
 // draws its own edge. When a compositor comes or goes, the native window is made again with the
 // other visual, keeping its geometry and whether it shows; the owner puts its own window properties
-// back on `recreated`. Once the window manager has a new window, its input shape is set again so
-// the frame follows it. Elsewhere (Wayland, offscreen) windows are always composed and keep their
-// alpha channel.
+// back on `recreated`. While composited, the window also asks for the blur of what lies behind the
+// part it draws, so translucent glass reads as glass. Once the window manager has a new window, its input shape is set
+// again so the frame follows it. Elsewhere (Wayland, offscreen) windows are always composed and keep their alpha
+// channel.
 class TranslucentWindow : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +49,10 @@ public:
     bool recreating() const { return m_recreating; }
     // Cuts the window to what it draws again; call when that changed.
     void updateShape();
+    // Cuts the window to this drawn part, in its logical coordinates (std::nullopt for all of it),
+    // and while a compositor runs asks it to blur what lies behind that part (KWin does; others
+    // ignore it): for owners that keep the shape themselves. Repaints nothing.
+    void shapeTo(const std::optional<QRegion>& drawn);
 
 signals:
     // A new native window exists, not shown yet: set its properties and shapes again.
@@ -62,4 +69,5 @@ private:
     bool m_alpha;
     bool m_recreating = false;
     bool m_announced = false; // the input shape was set again once the window manager had the window
+    std::optional<std::optional<QList<QRect>>> m_blur; // the blur region last set on this native window
 };

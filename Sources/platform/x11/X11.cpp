@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace X11 {
 
@@ -274,6 +275,32 @@ void declineShadow(WId window) {
     const uint32_t none = 0;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), atom("_COMPTON_SHADOW"), XCB_ATOM_CARDINAL, 32,
                         1, &none);
+    xcb_flush(c);
+}
+
+void keepTopCentreOnResize(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    const uint32_t gravity = XCB_GRAVITY_NORTH;
+    xcb_change_window_attributes(c, xcb_window_t(window), XCB_CW_BIT_GRAVITY, &gravity);
+    xcb_flush(c);
+}
+
+void setBlurBehind(WId window, const std::optional<QList<QRect>>& rects) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    const xcb_atom_t property = atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
+    // An empty list would ask for the whole window.
+    if (!rects || rects->isEmpty()) {
+        xcb_delete_property(c, xcb_window_t(window), property);
+    } else {
+        std::vector<uint32_t> values;
+        values.reserve(size_t(rects->size()) * 4);
+        for (const QRect& r : *rects)
+            values.insert(values.end(), {uint32_t(r.x()), uint32_t(r.y()), uint32_t(r.width()), uint32_t(r.height())});
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), property, XCB_ATOM_CARDINAL, 32,
+                            uint32_t(values.size()), values.data());
+    }
     xcb_flush(c);
 }
 

@@ -77,6 +77,12 @@ int depth(WId window);
 // which picom and its forebears read): it draws its own edge, and a shadow would trace its
 // whole rectangle.
 void declineShadow(WId window);
+// On a resize the server keeps what the window shows at its top centre, not its top left: a window
+// that grows or shrinks about its centre shows its content in place until it is painted again.
+void keepTopCentreOnResize(WId window);
+// Asks a compositing manager that blurs (KWin) to blur what lies behind these rectangles of the
+// window, in device pixels; none or an empty list asks for no blur.
+void setBlurBehind(WId window, const std::optional<QList<QRect>>& rects);
 // Whether any pointer button is held down now, wherever the pointer is and whoever grabbed it.
 bool pointerButtonHeld();
 

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(PeerTranslucentWindowX11, FollowsTheCompositor) {
     LUMBRA_RUN_IN_X11_CHILD("PeerTranslucentWindowX11.DISABLED_FollowsTheCompositorInsideX");
 }
@@ -54,6 +56,16 @@ QRegion shapeOf(WId window) {
 
 bool same(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
 
+// The region a window asks a compositor to blur behind; none without the property.
+std::optional<QRegion> blurOf(X11Probe& probe, WId window) {
+    const QList<uint32_t> v =
+        probe.cardinals(xcb_window_t(window), "_KDE_NET_WM_BLUR_BEHIND_REGION", XCB_ATOM_CARDINAL);
+    if (v.isEmpty()) return std::nullopt;
+    QRegion r;
+    for (qsizetype i = 0; i + 3 < v.size(); i += 4) r += QRect(int(v[i]), int(v[i + 1]), int(v[i + 2]), int(v[i + 3]));
+    return r;
+}
+
 } // namespace
 
 TEST(PeerTranslucentWindowX11, DISABLED_FollowsTheCompositorInsideX) {
@@ -81,8 +93,9 @@ TEST(PeerTranslucentWindowX11, DISABLED_FollowsTheCompositorInsideX) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return same(probe.pixel(inside), qRgb(255, 0, 0)); }, 3000));
     EXPECT_TRUE(same(probe.pixel(corner), kDesktop)) << std::hex << probe.pixel(corner);
 
-    // No compositor's shadow either: one would trace the whole frame.
+    // No compositor's shadow either: one would trace the whole frame. Nothing to blur behind.
     EXPECT_EQ(probe.cardinals(xcb_window_t(first), "_COMPTON_SHADOW", XCB_ATOM_CARDINAL), QList<uint32_t>{0});
+    EXPECT_EQ(blurOf(probe, first), std::nullopt);
 
     // A compositor arrives: a new native window with an alpha channel, where the card was, shown,
     // still cut to the card (a pixel wider for its soft edge) and asking for no shadow.
@@ -98,6 +111,24 @@ TEST(PeerTranslucentWindowX11, DISABLED_FollowsTheCompositorInsideX) {
     EXPECT_EQ(shapeOf(second), TranslucentWindow::bounding(rounded, true) & QRegion(QRect(QPoint(), place.size())));
     EXPECT_FALSE(shapeOf(second).contains(QPoint(1, 1)));
     EXPECT_EQ(probe.cardinals(xcb_window_t(second), "_COMPTON_SHADOW", XCB_ATOM_CARDINAL), QList<uint32_t>{0});
+    // The glass asks for the blur of what lies behind the card, not its clear corners.
+    EXPECT_EQ(blurOf(probe, second), rounded);
+
+    // The card's shape changes (it grows): the blur follows. Each size is left once the window
+    // manager has dealt with it, so no late answer of its moves the card again.
+    const auto resized = [&](const QRect& to) {
+        card.setGeometry(to);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe.rootGeometry(xcb_window_t(second)) == to; }, 3000));
+        WindowManagerEcho echo(probe.c);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return echo.answered(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return card.geometry() == to; }, 3000));
+    };
+    const QRect larger(place.topLeft(), place.size() + QSize(60, 20));
+    resized(larger);
+    const QRegion grown = TranslucentWindow::regionOf(card.path());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blurOf(probe, second) == grown; }, 3000));
+    resized(place);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blurOf(probe, second) == rounded; }, 3000));
 
     // It goes while the card is hidden: the new window stays hidden, and shows cut to the card.
     card.hide();
@@ -110,6 +141,7 @@ TEST(PeerTranslucentWindowX11, DISABLED_FollowsTheCompositorInsideX) {
     const WId third = card.winId();
     EXPECT_EQ(probe.depth(xcb_window_t(third)), 24);
     EXPECT_EQ(shapeOf(third), rounded);
+    EXPECT_EQ(blurOf(probe, third), std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return same(probe.pixel(inside), qRgb(255, 0, 0)); }, 3000));
     EXPECT_TRUE(same(probe.pixel(corner), kDesktop)) << std::hex << probe.pixel(corner);
 }

@@ -78,6 +78,16 @@ TEST_F(PeerLimiterSink, ACarriedStreamRaisedToThreeTimesStaysUnderFullScaleAndCo
         return d.name == LimiterSink::kSinkName && d.master != "one";
     }));
 
+    // A new default output: the limiter moves in front of it, its streams with it.
+    ASSERT_TRUE(session.pactl({"set-default-sink", "two"}));
+    const auto master = [&] {
+        const PulseDevice* d = pulse.snapshot().sink(LimiterSink::kSinkName);
+        return d ? d->master : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return master() == "two" && on(index, LimiterSink::kSinkName); }, 10000));
+    ASSERT_TRUE(session.pactl({"set-default-sink", "one"}));
+    ASSERT_TRUE(waitUntil([&] { return master() == "one" && on(index, LimiterSink::kSinkName); }, 10000));
+
     limiter.carry({});
     ASSERT_TRUE(waitUntil([&] { return on(index, "one") && !pulse.snapshot().sink(LimiterSink::kSinkName); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return limiter.settled(); }));

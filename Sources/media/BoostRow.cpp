@@ -14,8 +14,7 @@ BoostRow::BoostRow(QWidget* parent)
 BoostRow::BoostRow(VolumeBoost& boost, int pixelSize, QFont::Weight weight, IslandSlider::Size size, QWidget* parent)
     : QWidget(parent), m_boost(boost), m_bolt(new TextLine({}, pixelSize, weight, Look::secondaryText(), this)),
       m_slider(new IslandSlider(1, 3, this)), m_label(new TextLine({}, pixelSize, weight, Look::secondaryText(), this)),
-      m_note(new TextLine(QStringLiteral("Peaks not limited on this computer"), pixelSize, weight,
-                          Look::secondaryText(), this)) {
+      m_note(new TextLine(QStringLiteral("Peaks aren't limited"), pixelSize, weight, Look::secondaryText(), this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -36,7 +35,7 @@ BoostRow::BoostRow(VolumeBoost& boost, int pixelSize, QFont::Weight weight, Isla
     column->addLayout(row);
     m_note->setIndent(m_bolt->width() + kSpacing);
     m_note->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    m_note->setToolTip(QStringLiteral("The sound server can't run the LADSPA look-ahead limiter (package "
+    m_note->setToolTip(QStringLiteral("This computer's sound server can't run the LADSPA look-ahead limiter (package "
                                       "swh-plugins), so loud passages may clip"));
     m_note->hide();
     column->addWidget(m_note);

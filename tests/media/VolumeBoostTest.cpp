@@ -208,7 +208,7 @@ TEST_F(PeerVolumeBoost, WithoutALimiterTheBoostStillWorksAndSaysSo) {
     EXPECT_EQ(PlaybackStreams::sinkOf(pulse, index), "one");
     ASSERT_TRUE(waitUntil([&] { return unlimited.unlimited(); }));
     ASSERT_TRUE(waitUntil([&] { return row.note()->isVisible(); }));
-    EXPECT_EQ(row.note()->text(), "Peaks not limited on this computer");
+    EXPECT_EQ(row.note()->text(), "Peaks aren't limited");
     EXPECT_EQ(row.note()->shownText(), row.note()->text()) << "the whole line fits the row";
     unlimited.set(1.0);
     EXPECT_TRUE(becomes(index, 1.0));

@@ -345,7 +345,7 @@ bool StreamGains::writing() const {
     return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held& h) { return h.writes > 0; });
 }
 
-bool StreamGains::busy() const { return writing() || !m_limiter->settled(); }
+bool StreamGains::busy() const { return writing() || !m_limiter->cleared(); }
 
 void StreamGains::saveRecord() {
     if (!m_loaded || m_recordPath.isEmpty()) return;

@@ -105,7 +105,7 @@ private:
     void write(quint32 index, Held& held, const QList<quint32>& channels);
     void written(quint32 index, quint64 serial, bool accepted);
     bool writing() const;
-    // Writes or the limiter's moves are under way.
+    // Writes are under way, or the limiter is still there.
     bool busy() const;
     void saveRecord();
     void loaded(const QByteArray& record);

@@ -14,6 +14,7 @@
 #include "ui/TextLine.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -177,10 +178,18 @@ TEST_F(PeerVolumeBoost, ABoostedFullScaleToneStaysUnderFullScaleAndEverythingCom
         EXPECT_LT(*peak, 0.95f);
         EXPECT_GT(*peak, 0.8f);
 
-        if (quitting)
+        if (quitting) {
+            // Done before it returns: the program ends right after.
             EXPECT_TRUE(apps->gains().restoreAll(10000));
-        else
+            const auto sinks = session.pactl({"list", "short", "sinks"});
+            EXPECT_TRUE(sinks && !sinks->contains(LimiterSink::kSinkName));
+            const auto inputs = session.pactl({"list", "short", "sink-inputs"}).value_or(QString());
+            EXPECT_TRUE(inputs.contains(
+                QRegularExpression(QString("^%1\\s+0\\s").arg(index), QRegularExpression::MultilineOption)))
+                << "back on the first sink: " << inputs.toStdString();
+        } else {
             boost->set(1.0);
+        }
         EXPECT_TRUE(waitUntil([&] { return PlaybackStreams::sinkOf(pulse, index) == "one" && limiterGone(); }, 10000))
             << quitting;
         EXPECT_TRUE(becomes(index, 1.0)) << quitting;

@@ -80,6 +80,12 @@ bool LimiterSink::settled() const {
     return !m_wanted.isEmpty() || !s.sink(QString::fromLatin1(kSinkName));
 }
 
+bool LimiterSink::cleared() const {
+    if (m_busy || m_awaiting || m_queued) return false;
+    const PulseSnapshot s = m_pulse.snapshot();
+    return !s.connected || !s.sink(QString::fromLatin1(kSinkName));
+}
+
 void LimiterSink::schedule() {
     if (!m_started || std::exchange(m_queued, true)) return;
     QTimer::singleShot(0, this, [this] {

@@ -45,6 +45,9 @@ public:
     State state() const { return m_state; }
     // Nothing is under way and no sink of ours is left while none is wanted.
     bool settled() const;
+    // Nothing is under way and no sink of ours is left (or the server is gone): what quitting
+    // waits for.
+    bool cleared() const;
 
     // The module's arguments for an output of that name; empty when the name holds anything that
     // could be read as more arguments.

@@ -173,7 +173,9 @@ TEST_F(PeerStreamGains, ALimiterACrashedRunLeftIsClearedAtTheNextStart) {
     auto next = started();
     EXPECT_TRUE(becomes(index, 1.0));
     EXPECT_TRUE(waitUntil(
-        [&] { return PlaybackStreams::sinkOf(pulse, index) == "one" && !pulse.snapshot().sink(LimiterSink::kSinkName); },
+        [&] {
+            return PlaybackStreams::sinkOf(pulse, index) == "one" && !pulse.snapshot().sink(LimiterSink::kSinkName);
+        },
         10000));
     EXPECT_TRUE(waitUntil([&] { return next->held().isEmpty(); }));
 }

@@ -160,7 +160,9 @@ void LimiterSink::step() {
     }
     if (!ours) {
         const QString args = arguments(output, m_plugin);
-        if (args.isEmpty()) {
+        // With flat volumes a raised stream raises the output itself, after any limiter.
+        const PulseDevice* target = s.sink(output);
+        if (args.isEmpty() || (target && target->flatVolume)) {
             m_failed = true;
             setState(State::Unavailable);
             return;

@@ -19,7 +19,7 @@ public:
         Off,         // nothing to carry
         Starting,    // the sink is being loaded
         On,          // the sink runs; streams move into it
-        Unavailable, // the server has no LADSPA sink module or the limiter plugin is not installed
+        Unavailable, // no LADSPA sink module, no limiter plugin, or an output with flat volumes
     };
 
     static constexpr const char* kSinkName = "lumbra_limiter";

@@ -253,6 +253,7 @@ struct PulseCallbacks {
         d.transport = PulseAudio::sinkTransport(d.name, port, props);
         d.module = i->owner_module;
         d.master = prop(i->proplist, PA_PROP_DEVICE_MASTER_DEVICE);
+        d.flatVolume = (i->flags & PA_SINK_FLAT_VOLUME) != 0;
         r->s.sinks.append(d);
     }
 

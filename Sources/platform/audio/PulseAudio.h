@@ -34,6 +34,7 @@ struct PulseDevice {
     quint32 transport = 0;
     quint32 module = kNoModule; // sinks: the server module that made it
     QString master;             // sinks: a filter's output ("device.master_device"); empty otherwise
+    bool flatVolume = false;    // sinks: the loudest stream sets the device's own volume
     static constexpr quint32 kNoModule = 0xffffffffU;
     bool operator==(const PulseDevice&) const = default;
 };

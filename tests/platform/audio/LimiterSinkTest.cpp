@@ -132,6 +132,25 @@ TEST_F(PeerLimiterSink, WithoutThePluginItSaysSoAndMovesNothing) {
     EXPECT_TRUE(limiter.waitingFor(index, pulse.snapshot()));
 }
 
+// With flat volumes a raised stream raises the output itself, after any limiter: it is not used.
+TEST(PeerLimiterSinkFlat, AnOutputWithFlatVolumesIsNotLimited) {
+    PulseSession session;
+    session.daemonConf = {"flat-volumes = yes"};
+    LUMBRA_REQUIRE_PULSE(session);
+    PulseAudio pulse;
+    pulse.start();
+    ASSERT_TRUE(waitUntil([&] { return pulse.snapshot().connected; })) << "never connected";
+    auto [tone, index] = PlaybackStreams::tone(session, pulse, 440);
+    ASSERT_NE(index, kNone);
+    ASSERT_TRUE(pulse.snapshot().sink("one") && pulse.snapshot().sink("one")->flatVolume);
+    LimiterSink limiter(pulse);
+    limiter.start();
+    limiter.carry({index});
+    ASSERT_TRUE(waitUntil([&] { return limiter.state() == LimiterSink::State::Unavailable; }, 10000));
+    EXPECT_EQ(sinkOf(pulse, index), "one");
+    EXPECT_FALSE(pulse.snapshot().sink(LimiterSink::kSinkName));
+}
+
 // The output's name goes into the module's arguments: one that could add arguments of its own (a
 // plugin from elsewhere) is refused.
 TEST(LimiterSink, ArgumentsTakeOnlyPlainDeviceNames) {

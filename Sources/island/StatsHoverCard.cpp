@@ -286,9 +286,8 @@ void StatsHoverCard::rebuild() {
         m_processes->addWidget(view);
         m_built << view;
     }
-    if (SystemStats::byEnergy() && !SystemStats::energyAvailable()) {
-        auto* note = new TextLine(QStringLiteral("Energy impact is not available on Linux"), 11, QFont::Medium,
-                                  Look::secondaryText(), this);
+    if (SystemStats::byEnergy()) {
+        auto* note = new TextLine(SystemStats::energyNote(), 11, QFont::Medium, Look::secondaryText(), this);
         note->setIndent(30);
         note->setFixedHeight(22);
         m_processes->addWidget(note);

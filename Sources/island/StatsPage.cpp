@@ -97,9 +97,8 @@ void StatsPage::syncProcesses() {
         m_processRows << row;
         m_lines << line;
     }
-    if (SystemStats::byEnergy() && !SystemStats::energyAvailable()) {
-        auto* note = new TextLine(QStringLiteral("Energy impact is not available on Linux"), 11, QFont::Normal,
-                                  Look::secondaryText(), this);
+    if (SystemStats::byEnergy()) {
+        auto* note = new TextLine(SystemStats::energyNote(), 11, QFont::Normal, Look::secondaryText(), this);
         m_processList->addWidget(note);
         m_processRows << note;
     }

@@ -3,6 +3,7 @@
 #include "core/Haptic.h"
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
+#include "platform/audio/LimiterSink.h"
 #include "platform/audio/PulseAudio.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
@@ -52,7 +53,10 @@ QString AudioDevices::name() const {
 
 void AudioDevices::apply(const PulseSnapshot& s) {
     QList<Device> list;
-    for (const PulseDevice& d : s.sinks) list.append({d.id, d.description, true, false, d.name, d.transport});
+    // The boost's limiter sits in front of the output: no device to choose.
+    for (const PulseDevice& d : s.sinks)
+        if (d.name != QLatin1String(LimiterSink::kSinkName))
+            list.append({d.id, d.description, true, false, d.name, d.transport});
     // A monitor is the sink's own sound, not an input device.
     for (const PulseDevice& d : s.sources)
         if (!d.isMonitor) list.append({d.id, d.description, false, true, d.name});

@@ -2,6 +2,7 @@
 
 #include "media/AppVolumes.h"
 #include "platform/audio/AudioProcesses.h"
+#include "platform/audio/LimiterSink.h"
 #include "platform/audio/PulseAudio.h"
 #include "platform/base/SerialQueue.h"
 #include "platform/files/ReadFile.h"
@@ -69,6 +70,13 @@ std::optional<QList<quint32>> channelsOf(const QJsonValue& v) {
     return out;
 }
 
+// Some channel is above the other's.
+bool louder(const QList<quint32>& a, const QList<quint32>& b) {
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] > b.value(i) + kNearUnits) return true;
+    return false;
+}
+
 } // namespace
 
 StreamGains& StreamGains::shared() {
@@ -82,8 +90,14 @@ StreamGains& StreamGains::shared() {
     return *instance;
 }
 
-StreamGains::StreamGains(PulseAudio& pulse, QString recordPath, QObject* parent)
-    : QObject(parent), m_pulse(pulse), m_recordPath(std::move(recordPath)) {}
+StreamGains::StreamGains(PulseAudio& pulse, QString recordPath, QObject* parent, QString limiterPlugin)
+    : QObject(parent), m_pulse(pulse),
+      m_limiter(std::make_unique<LimiterSink>(pulse, limiterPlugin.isEmpty() ? QString::fromLatin1(LimiterSink::kPlugin)
+                                                                             : limiterPlugin)),
+      m_recordPath(std::move(recordPath)) {
+    // A stream it took in or let go may now be raised or be done with.
+    connect(m_limiter.get(), &LimiterSink::changed, this, &StreamGains::schedule);
+}
 
 StreamGains::~StreamGains() = default;
 
@@ -91,6 +105,8 @@ void StreamGains::start() {
     if (std::exchange(m_started, true)) return;
     connect(&m_pulse, &PulseAudio::changed, this, &StreamGains::serverChanged);
     m_connected = m_pulse.snapshot().connected;
+    // A limiter a crashed run left behind gives its streams back, unless it is wanted again.
+    m_limiter->start();
     if (m_recordPath.isEmpty()) {
         loaded({});
         return;
@@ -208,8 +224,30 @@ void StreamGains::pass() {
     }
     m_released.removeIf([&](quint32 index) { return !present.contains(index); });
 
+    // The gain covering each stream; the limiter's own stream into the output is nobody's. A
+    // stream raised by a gain above 1 plays through the limiter, and one already on it stays there
+    // until its own volume is back.
+    QHash<quint32, const Tap*> covering;
+    QSet<quint32> loud;
     for (const PulseStream& st : s.playback) {
-        if (st.channels.isEmpty() || m_released.contains(st.index)) continue;
+        if (st.channels.isEmpty() || m_released.contains(st.index) || LimiterSink::isOwnStream(st, s)) continue;
+        const Tap* tap = nullptr;
+        for (const Tap& t : std::as_const(m_taps))
+            if (t.selects(st)) {
+                tap = &t;
+                break;
+            }
+        covering.insert(st.index, tap);
+        const auto held = m_held.constFind(st.index);
+        const bool raised = held != m_held.cend() && louder(held->applied, held->original);
+        if ((tap && tap->gain->value.load(std::memory_order_relaxed) > 1) ||
+            (raised && LimiterSink::carries(st.index, s)))
+            loud.insert(st.index);
+    }
+    m_limiter->carry(loud);
+
+    for (const PulseStream& st : s.playback) {
+        if (!covering.contains(st.index)) continue;
         auto it = m_held.find(st.index);
         if (it != m_held.end() && it->writes == 0 && m_changes >= it->settleAt && !near(st.channels, it->applied)) {
             // Someone else set this stream's volume: theirs from now on.
@@ -218,12 +256,9 @@ void StreamGains::pass() {
             changed = true;
             continue;
         }
-        const Tap* tap = nullptr;
-        for (const Tap& t : std::as_const(m_taps))
-            if (t.selects(st)) {
-                tap = &t;
-                break;
-            }
+        const Tap* tap = covering.value(st.index);
+        // Raised only once it plays through the limiter, so its first peaks are held down too.
+        if (tap && loud.contains(st.index) && m_limiter->waitingFor(st.index, s)) continue;
         if (!tap) {
             if (it == m_held.end()) continue;
             it->tap = 0;
@@ -310,6 +345,8 @@ bool StreamGains::writing() const {
     return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held& h) { return h.writes > 0; });
 }
 
+bool StreamGains::busy() const { return writing() || !m_limiter->cleared(); }
+
 void StreamGains::saveRecord() {
     if (!m_loaded || m_recordPath.isEmpty()) return;
     QJsonArray streams;
@@ -336,14 +373,17 @@ bool StreamGains::restoreAll(int waitMs) {
     if (!m_loaded) return false;
     QDeadlineTimer deadline(waitMs);
     pass();
-    if (writing()) {
+    if (busy()) {
         QEventLoop loop;
-        const auto done = connect(this, &StreamGains::passed, &loop, [&] {
-            if (!writing()) loop.quit();
-        });
+        const auto check = [&] {
+            if (!busy()) loop.quit();
+        };
+        const auto done = connect(this, &StreamGains::passed, &loop, check);
+        const auto moved = connect(m_limiter.get(), &LimiterSink::changed, &loop, check);
         QTimer::singleShot(std::max<qint64>(deadline.remainingTime(), 0), &loop, &QEventLoop::quit);
         loop.exec();
         disconnect(done);
+        disconnect(moved);
     }
     saveRecord();
     // The record on disk matches what is left before the program goes.

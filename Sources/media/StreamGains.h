@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class LimiterSink;
 class PulseAudio;
 struct Gain;
 struct PulseSnapshot;
@@ -21,6 +22,10 @@ struct PulseStream;
 // selector; a stream plays at its own volume times the gain of the first selector that accepts
 // it, streams that appear later included. A stream no gain covers any more gets its own volume
 // back. A stream whose volume someone else changed is left to them for the rest of its life.
+//
+// Streams raised above full volume play through a limiter (while the server can run one), so
+// their peaks stay under full scale; they are raised once they are on it, and leave it once their
+// own volume is back.
 //
 // What we changed is kept in a small record file, so that a run that ended without restoring
 // (a crash) is put right at the next start: a stream of the same server run whose volume is still
@@ -32,14 +37,16 @@ public:
 
     // On the shared server, recording in the support folder; started.
     static StreamGains& shared();
-    // An empty record path keeps no record.
-    StreamGains(PulseAudio& pulse, QString recordPath, QObject* parent = nullptr);
+    // An empty record path keeps no record. `limiterPlugin` names the limiter's LADSPA library
+    // (tests give one that is not installed); empty: the usual one.
+    StreamGains(PulseAudio& pulse, QString recordPath, QObject* parent = nullptr, QString limiterPlugin = {});
     // Leaves the streams as they are (restoreAll puts them back).
     ~StreamGains() override;
 
     // Reads the record and follows the server. Until the record is read nothing is written.
     void start();
     PulseAudio& pulse() const { return m_pulse; }
+    LimiterSink& limiter() const { return *m_limiter; }
 
     // Runs once, on this object's thread, when the record has been read and the server connected;
     // not at all when the context is gone by then.
@@ -52,8 +59,9 @@ public:
     // A registered gain's value changed.
     void update();
 
-    // Drops every gain and gives every stream its own volume back, waiting up to `waitMs` for
-    // the server's answers; what is not answered stays in the record. True when nothing is left.
+    // Drops every gain, gives every stream its own volume back and its place outside the limiter,
+    // waiting up to `waitMs` for the server's answers; what is not answered stays in the record.
+    // True when nothing is left.
     bool restoreAll(int waitMs);
 
     // The streams whose volume is ours now (tests).
@@ -97,12 +105,15 @@ private:
     void write(quint32 index, Held& held, const QList<quint32>& channels);
     void written(quint32 index, quint64 serial, bool accepted);
     bool writing() const;
+    // Writes are under way, or the limiter is still there.
+    bool busy() const;
     void saveRecord();
     void loaded(const QByteArray& record);
     void serverChanged();
     void becomeReadyIfDue();
 
     PulseAudio& m_pulse;
+    std::unique_ptr<LimiterSink> m_limiter;
     QString m_recordPath;
     QList<Tap> m_taps;
     quint64 m_nextTap = 1;

@@ -4,6 +4,8 @@
 #include "core/NotchModel.h"
 #include "media/AppVolumes.h"
 #include "media/AudioDevices.h"
+#include "media/StreamGains.h"
+#include "platform/audio/LimiterSink.h"
 #include "platform/audio/PulseAudio.h"
 #include "platform/files/Defaults.h"
 
@@ -36,6 +38,11 @@ VolumeBoost::VolumeBoost(Defaults& defaults, AppVolumes& apps, NotchModel& notch
     if (ok && std::isfinite(stored)) m_level = std::clamp(stored, 1.0, 3.0);
     // The applications with a tap of their own leave it, or join it again.
     connect(&m_apps, &AppVolumes::tapsChanged, this, &VolumeBoost::rebuild);
+    connect(&m_apps.gains().limiter(), &LimiterSink::changed, this, &VolumeBoost::limiterChanged);
+}
+
+bool VolumeBoost::unlimited() const {
+    return on() && m_apps.gains().limiter().state() == LimiterSink::State::Unavailable;
 }
 
 VolumeBoost::~VolumeBoost() = default;

@@ -32,6 +32,8 @@ public:
     // Builds the running tap anew (new default output, per-application taps changed).
     void rebuild();
     bool running() const { return bool(m_tap); }
+    // Boosting, with nothing to hold the peaks down: the sound server cannot run the limiter.
+    bool unlimited() const;
 
     // Builds the boost tap; empty: the real one on the mixer's stream gains. Scenes and view tests,
     // which run without a sound server, put in AppTap::idle.
@@ -39,6 +41,8 @@ public:
 
 signals:
     void levelChanged(double level);
+    // Whether the limiter can run may have changed.
+    void limiterChanged();
 
 private:
     void setStored(double level);

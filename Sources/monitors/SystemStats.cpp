@@ -22,6 +22,10 @@ QThreadPool& sampleQueue() {
 
 std::atomic<int> g_processIntervalMs{500};
 
+// Each wake-up takes a core out of its idle state and keeps it from the deeper, thriftier ones for
+// a while; counted as this much busy time, so 20 wake-ups a second weigh as 1 % of a core.
+constexpr double kWakeupCostMs = 0.5;
+
 template <class T> bool assign(T& field, const T& value) {
     if (field == value) return false;
     field = value;
@@ -91,12 +95,7 @@ void SystemStats::loadProcesses() {
     const bool energy = byEnergy();
     const int interval = processIntervalMs();
     QtConcurrent::run([energy, interval, root = m_procRoot] {
-        // Nothing on Linux measures energy impact, so that ranking has no processes to show.
-        if (energy) return QList<Proc>{};
-        QList<Proc> all;
-        for (const Processes::Process& p : Processes::sample(interval, root))
-            all << Proc{p.pid, p.name, p.cpu, p.memMB, p.startTime};
-        return ranked(std::move(all));
+        return ranked(Processes::sample(interval, root, energy), energy);
     }).then(this, [this, run](const QList<Proc>& top) {
         if (!m_loads.publish(run)) return;
         if (assign(m_processes, top)) emit changed();
@@ -105,6 +104,20 @@ void SystemStats::loadProcesses() {
 
 bool SystemStats::byEnergy() {
     return Defaults::shared().stringOr(QStringLiteral("stats.rankBy"), QString()) == QLatin1String("Energy");
+}
+
+QList<SystemStats::Proc> SystemStats::ranked(const QList<Processes::Process>& processes, bool energy) {
+    QList<Proc> all;
+    all.reserve(processes.size());
+    for (const Processes::Process& p : processes)
+        all << Proc{p.pid, p.name, energy ? energyImpact(p.cpu, p.wakeups.value_or(0)) : p.cpu, p.memMB, p.startTime};
+    return ranked(std::move(all));
+}
+
+QString SystemStats::energyNote() { return QStringLiteral("Estimated from CPU time and wake-ups"); }
+
+double SystemStats::energyImpact(double cpuPercent, double wakeupsPerSecond) {
+    return std::max(0.0, cpuPercent) + std::max(0.0, wakeupsPerSecond) * kWakeupCostMs / 10;
 }
 
 QList<SystemStats::Proc> SystemStats::ranked(QList<Proc> processes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/LoadGeneration.h"
+#include "platform/system/Processes.h"
 #include "platform/system/SystemSampler.h"
 
 #include <QList>
@@ -60,11 +61,16 @@ public:
     static int processIntervalMs();
     static void setProcessIntervalMs(int ms);
 
-    // "stats.rankBy" is "Energy". Linux has no energy-impact figure, so nothing is ranked then.
+    // "stats.rankBy" is "Energy". Linux keeps no energy figure per process: that ranking uses an
+    // estimate from processor time and wake-ups, which the views say beside it.
     static bool byEnergy();
-    static bool energyAvailable() { return false; }
+    static QString energyNote();
+    // The estimate, in percent of one core: processor use plus the cost of waking up.
+    static double energyImpact(double cpuPercent, double wakeupsPerSecond);
     // The busiest first (stable), at most eight.
     static QList<Proc> ranked(QList<Proc> processes);
+    // The eight busiest of a listing, by processor use or by the energy estimate.
+    static QList<Proc> ranked(const QList<Processes::Process>& processes, bool energy);
     // "%.1f" by energy, else the rounded percent and "%".
     static QString valueText(const Proc& p);
     // "—" without a reading; whole °C, or °F with "stats.fahrenheit".

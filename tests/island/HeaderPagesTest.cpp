@@ -11,6 +11,7 @@
 #include "platform/system/Processes.h"
 #include "settings/SettingsData.h"
 #include "support/OffMain.h"
+#include "ui/TextLine.h"
 
 #include <QProcess>
 #include <QSemaphore>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -98,9 +100,18 @@ TEST_F(Pages, StatsPageListsProcessesAndLevels) {
     EXPECT_FALSE(
         std::any_of(lines.begin(), lines.end(), [](const StatsPage::Line& l) { return l.name == "kthreadd"; }));
 
+    // By the energy estimate the same processes show, with a note that it is one.
     Defaults::shared().set("stats.rankBy", "Energy");
     s.loadProcesses();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.lines().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto notes = page.findChildren<TextLine*>();
+            return std::any_of(notes.begin(), notes.end(),
+                               [](const TextLine* t) { return t->text() == SystemStats::energyNote(); });
+        },
+        5000));
+    EXPECT_EQ(page.lines().size(), 8);
+    EXPECT_EQ(page.lines().first().value, "0.0") << "one decimal: a figure, not a percent";
 }
 
 TEST_F(Pages, QuitEndsTheListedChildOnly) {

@@ -6,11 +6,14 @@
 #include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
 #include "ui/Look.h"
+#include "ui/TextLine.h"
 
 #include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 QString fixture(const char* path) { return QStringLiteral(LUMBRA_SOURCE_DIR "/tests/fixtures/") + path; }
@@ -105,8 +108,16 @@ TEST(StatsHoverCard, PillsChooseTheRanking) {
     energy->click();
     EXPECT_EQ(Defaults::shared().stringOr("stats.rankBy", ""), "Energy");
     EXPECT_EQ(card.chosenRanking(), "Energy");
-    // No energy figures on Linux: the list empties rather than showing invented ones.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return card.processNames().isEmpty(); }, 5000));
+    // The estimate ranks the same processes, and the card says it is one.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto notes = card.findChildren<TextLine*>();
+            return std::any_of(notes.begin(), notes.end(), [](const TextLine* t) {
+                return t->text() == "Estimated from CPU time and wake-ups" && t->isVisible();
+            });
+        },
+        5000));
+    EXPECT_EQ(card.processNames().size(), 3);
 }
 
 TEST(StatsHoverCard, ShownItHoldsThePanelTallAndSamplesEveryThreeSeconds) {

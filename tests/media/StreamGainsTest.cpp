@@ -1,6 +1,7 @@
 #include "media/StreamGains.h"
 
 #include "media/AppVolumes.h"
+#include "platform/audio/LimiterSink.h"
 #include "platform/audio/PulseAudio.h"
 #include "support/PlaybackStreams.h"
 #include "support/PulseSession.h"
@@ -151,6 +152,32 @@ TEST_F(PeerStreamGains, TheRecordPutsRightWhatACrashedRunLeft) {
     // Someone set this one since: theirs.
     EXPECT_TRUE(waitUntil([&] { return next->held().isEmpty() && !QFile::exists(record); }));
     EXPECT_EQ(serverPercent(touched), 70);
+}
+
+// A boosted run that ended without tidying up left its stream raised on the limiter: the next
+// start gives it its own volume and output back and unloads the limiter.
+TEST_F(PeerStreamGains, ALimiterACrashedRunLeftIsClearedAtTheNextStart) {
+    auto [p, index] = tone();
+    ASSERT_NE(index, kNone);
+    {
+        auto crashed = started();
+        crashed->add(only(index), gainOf(3.0f));
+        ASSERT_TRUE(waitUntil([&] { return PlaybackStreams::sinkOf(pulse, index) == LimiterSink::kSinkName; }));
+        ASSERT_TRUE(becomes(index, 3.0));
+        ASSERT_TRUE(waitUntil([&] {
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"index\":" + QByteArray::number(index));
+        }));
+        // Gone without restoring anything.
+    }
+    auto next = started();
+    EXPECT_TRUE(becomes(index, 1.0));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return PlaybackStreams::sinkOf(pulse, index) == "one" && !pulse.snapshot().sink(LimiterSink::kSinkName);
+        },
+        10000));
+    EXPECT_TRUE(waitUntil([&] { return next->held().isEmpty(); }));
 }
 
 TEST_F(PeerStreamGains, ARecordOfAnotherServerRunOrAnUnreadableOneIsIgnored) {

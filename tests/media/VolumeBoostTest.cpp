@@ -3,14 +3,18 @@
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "media/AppVolumes.h"
+#include "media/BoostRow.h"
 #include "media/StreamGains.h"
 #include "platform/audio/AudioProcesses.h"
+#include "platform/audio/LimiterSink.h"
 #include "platform/audio/PulseAudio.h"
 #include "platform/files/Defaults.h"
 #include "support/PlaybackStreams.h"
 #include "support/PulseSession.h"
+#include "ui/TextLine.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -155,4 +159,67 @@ TEST_F(PeerVolumeBoost, AnApplicationWithALevelOfItsOwnIsNotBoostedOnTop) {
     // Back at full volume it joins the boost again.
     apps->set(1.0, {id, id, {}, {index}, {p->processId()}});
     EXPECT_TRUE(becomes(index, 2.0));
+}
+
+// Boosted streams play through the limiter: a full-scale tone at 300 % stays under full scale at
+// the output. Once the boost ends the stream has its own volume and its output back and the
+// limiter is gone; the same when the program quits.
+TEST_F(PeerVolumeBoost, ABoostedFullScaleToneStaysUnderFullScaleAndEverythingComesBack) {
+    const auto limiterGone = [&] { return !pulse.snapshot().sink(LimiterSink::kSinkName); };
+    for (const bool quitting : {false, true}) {
+        auto [p, index] = PlaybackStreams::tone(session, pulse, 440, 0, 1.0);
+        ASSERT_NE(index, kNone);
+        boost->set(3.0);
+        ASSERT_TRUE(becomes(index, 3.0));
+        EXPECT_EQ(PlaybackStreams::sinkOf(pulse, index), LimiterSink::kSinkName) << "raised once it is on the limiter";
+        EXPECT_FALSE(boost->unlimited());
+        const auto peak = PlaybackStreams::loudest(pulse);
+        ASSERT_TRUE(peak);
+        EXPECT_LT(*peak, 0.95f);
+        EXPECT_GT(*peak, 0.8f);
+
+        if (quitting) {
+            // Done before it returns: the program ends right after.
+            EXPECT_TRUE(apps->gains().restoreAll(10000));
+            const auto sinks = session.pactl({"list", "short", "sinks"});
+            EXPECT_TRUE(sinks && !sinks->contains(LimiterSink::kSinkName));
+            const auto inputs = session.pactl({"list", "short", "sink-inputs"}).value_or(QString());
+            EXPECT_TRUE(inputs.contains(
+                QRegularExpression(QString("^%1\\s+0\\s").arg(index), QRegularExpression::MultilineOption)))
+                << "back on the first sink: " << inputs.toStdString();
+        } else {
+            boost->set(1.0);
+        }
+        EXPECT_TRUE(waitUntil([&] { return PlaybackStreams::sinkOf(pulse, index) == "one" && limiterGone(); }, 10000))
+            << quitting;
+        EXPECT_TRUE(becomes(index, 1.0)) << quitting;
+        const auto modules = session.pactl({"list", "short", "modules"});
+        EXPECT_TRUE(modules && !modules->contains("module-ladspa-sink")) << quitting;
+    }
+}
+
+// Where the server cannot run the limiter, the boost still raises the streams and the row says
+// the peaks are not held down.
+TEST_F(PeerVolumeBoost, WithoutALimiterTheBoostStillWorksAndSaysSo) {
+    StreamGains gains(pulse, QString(), nullptr, "no_such_limiter_1913");
+    gains.start();
+    ASSERT_TRUE(waitUntil([&] { return gains.ready(); }));
+    AppVolumes own(gains, notch, defaults);
+    VolumeBoost unlimited(defaults, own, notch);
+    BoostRow row(unlimited, 12, QFont::Normal, IslandSlider::Size::Regular);
+    row.resize(230, row.sizeHint().height());
+    row.show();
+    auto [p, index] = tone(440);
+    ASSERT_NE(index, kNone);
+    EXPECT_TRUE(row.note()->isHidden());
+    unlimited.set(2.0);
+    ASSERT_TRUE(becomes(index, 2.0));
+    EXPECT_EQ(PlaybackStreams::sinkOf(pulse, index), "one");
+    ASSERT_TRUE(waitUntil([&] { return unlimited.unlimited(); }));
+    ASSERT_TRUE(waitUntil([&] { return row.note()->isVisible(); }));
+    EXPECT_EQ(row.note()->text(), "Peaks aren't limited");
+    EXPECT_EQ(row.note()->shownText(), row.note()->text()) << "the whole line fits the row";
+    unlimited.set(1.0);
+    EXPECT_TRUE(becomes(index, 1.0));
+    EXPECT_TRUE(row.note()->isHidden());
 }

@@ -66,17 +66,36 @@ TEST(SystemStats, ValueAndTemperatureTexts) {
     EXPECT_EQ(SystemStats::temp(-40), "-40°F");
 }
 
-// Linux reports no energy impact: ranking by it lists nothing rather than made-up figures.
-TEST(SystemStats, EnergyRankingListsNothing) {
+// Linux keeps no energy figure per process: the ranking estimates one from processor time and
+// wake-ups. A wake-up-heavy sleeper then outranks a steadily working process that CPU time alone
+// ranks above it; a busy one stays first and a quiet one last.
+TEST(SystemStats, EnergyRanksByProcessorTimeAndWakeups) {
+    using Processes::Process;
+    const QList<Process> listing = {
+        {10, "quiet", 0.0, 1, 0, 2.0},   {11, "busy", 50.0, 1, 0, 30.0},          {12, "chatty", 1.0, 1, 0, 400},
+        {13, "steady", 5.0, 1, 0, 10.0}, {14, "unread", 3.0, 1, 0, std::nullopt},
+    };
+    const auto names = [](const QList<SystemStats::Proc>& procs) {
+        QStringList out;
+        for (const auto& p : procs) out << p.name;
+        return out;
+    };
+    EXPECT_EQ(names(SystemStats::ranked(listing, false)), (QStringList{"busy", "steady", "unread", "chatty", "quiet"}));
+    const auto energy = SystemStats::ranked(listing, true);
+    EXPECT_EQ(names(energy), (QStringList{"busy", "chatty", "steady", "unread", "quiet"}));
+    // 20 wake-ups a second weigh as one percent of a core.
+    EXPECT_DOUBLE_EQ(energy[1].cpu, 21.0);
+    EXPECT_DOUBLE_EQ(energy[3].cpu, 3.0) << "no count read: processor time alone";
+    EXPECT_DOUBLE_EQ(SystemStats::energyImpact(-1, -5), 0) << "counters that went back weigh nothing";
+
+    // The real listing in that mode shows the estimate, and the views say it is one.
     SystemStats::setProcessIntervalMs(20);
+    Defaults::shared().set("stats.rankBy", "Energy");
     SystemStats s;
     s.loadProcesses();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.processes().isEmpty(); }, 5000));
     EXPECT_LE(s.processes().size(), 8);
-    Defaults::shared().set("stats.rankBy", "Energy");
-    s.loadProcesses();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return s.processes().isEmpty(); }, 5000));
-    EXPECT_FALSE(SystemStats::energyAvailable());
+    EXPECT_EQ(SystemStats::energyNote(), "Estimated from CPU time and wake-ups");
 }
 
 // The energy listing: two samples one second apart, of which only the second means anything.

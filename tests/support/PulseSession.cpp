@@ -57,6 +57,14 @@ bool PulseSession::start(QString* why) {
     const QString runtime = m_dir.path() + "/runtime";
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!daemonConf.isEmpty()) {
+        QDir().mkpath(m_dir.path() + "/.config/pulse");
+        QFile conf(m_dir.path() + "/.config/pulse/daemon.conf");
+        if (!conf.open(QIODevice::WriteOnly) || conf.write((daemonConf.join('\n') + '\n').toUtf8()) < 0) {
+            *why = "the server's settings could not be written";
+            return false;
+        }
+    }
     const QString socket = m_dir.path() + "/pulse";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", runtime);

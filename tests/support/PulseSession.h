@@ -18,6 +18,8 @@ public:
 
     // False with the reason when the server could not start.
     bool start(QString* why);
+    // Lines of the server's own daemon.conf ("flat-volumes = yes"), given before start().
+    QStringList daemonConf;
     QString server() const { return m_server; }
 
     // Runs pactl against the server; its output, or none when it failed.

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioProcesses.h"
 
 #include "platform/apps/AppIdentity.h"
+#include "platform/audio/LimiterSink.h"
 
 #include <QHash>
 
@@ -42,6 +43,8 @@ QList<AudioProcess> AudioProcesses::of(const PulseSnapshot& snapshot) {
         if (!s.corked && !(source && source->isMonitor)) p.input = true;
     }
     for (const PulseStream& s : snapshot.playback) {
+        // The boost's limiter plays into the output for the streams it carries: no application.
+        if (LimiterSink::isOwnStream(s, snapshot)) continue;
         AudioProcess& p = entry(s);
         p.playback.append(s.index);
         if (!s.corked) p.output = true;

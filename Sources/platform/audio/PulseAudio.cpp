@@ -155,7 +155,7 @@ struct PulseAudio::Refresh {
 };
 
 struct PulseAudio::Write {
-    enum class Op { Volume, Mute, Default, StreamVolume };
+    enum class Op { Volume, Mute, Default, StreamVolume, Move, Load, Unload };
     Write(PulseAudio* s, Op o, Kind k, QByteArray n, Done d)
         : self(s), op(o), kind(k), name(std::move(n)), done(std::move(d)) {}
     PulseAudio* self;
@@ -168,7 +168,8 @@ struct PulseAudio::Write {
     PulseWrite result;
     bool found = false;
     pa_cvolume current{}; // stream volume writes: the channels to set
-    quint32 index = 0;    // stream volume writes: the sink input
+    quint32 index = 0;    // stream volume writes and moves: the sink input; unloads: the module
+    QByteArray arguments; // module loads
 };
 
 // The C callbacks of the server thread, with the main loop locked.
@@ -250,6 +251,9 @@ struct PulseCallbacks {
         const QString port =
             i->active_port && i->active_port->name ? QString::fromUtf8(i->active_port->name) : QString();
         d.transport = PulseAudio::sinkTransport(d.name, port, props);
+        d.module = i->owner_module;
+        d.master = prop(i->proplist, PA_PROP_DEVICE_MASTER_DEVICE);
+        d.flatVolume = (i->flags & PA_SINK_FLAT_VOLUME) != 0;
         r->s.sinks.append(d);
     }
 
@@ -265,6 +269,7 @@ struct PulseCallbacks {
         auto* r = static_cast<PulseAudio::Refresh*>(ud);
         if (eol) return part(r);
         PulseStream s = streamOf(i->index, i->sink, i->corked, i->proplist);
+        s.module = i->owner_module;
         // A stream without a volume of its own (passthrough) or with a fixed one keeps its channels empty.
         if (i->has_volume && i->volume_writable && pa_cvolume_valid(&i->volume)) {
             for (unsigned c = 0; c < i->volume.channels; ++c) s.channels.append(i->volume.values[c]);
@@ -307,11 +312,21 @@ struct PulseCallbacks {
         readBack(w);
     }
 
-    // Stream writes are not read back: the next snapshot shows the stream.
+    // Stream writes, moves and unloads are not read back: the next snapshot shows them.
     static void streamWritten(pa_context* c, int success, void* ud) {
         auto* w = static_cast<PulseAudio::Write*>(ud);
         w->result.accepted = success != 0;
         if (!success) w->result.error = QString::fromUtf8(pa_strerror(pa_context_errno(c)));
+        w->self->finish(w);
+    }
+
+    static void moduleLoaded(pa_context* c, uint32_t index, void* ud) {
+        auto* w = static_cast<PulseAudio::Write*>(ud);
+        w->result.accepted = index != PA_INVALID_INDEX;
+        if (w->result.accepted)
+            w->result.module = index;
+        else
+            w->result.error = QString::fromUtf8(pa_strerror(pa_context_errno(c)));
         w->self->finish(w);
     }
 
@@ -632,6 +647,13 @@ void PulseAudio::run(Write* w) {
         if (!pa_cvolume_valid(&w->current)) return PulseCallbacks::fail(w, "no channel volumes");
         o = pa_context_set_sink_input_volume(m_context, w->index, &w->current, &PulseCallbacks::streamWritten, w);
         break;
+    case Write::Op::Move:
+        o = pa_context_move_sink_input_by_name(m_context, w->index, name, &PulseCallbacks::streamWritten, w);
+        break;
+    case Write::Op::Load:
+        o = pa_context_load_module(m_context, name, w->arguments.constData(), &PulseCallbacks::moduleLoaded, w);
+        break;
+    case Write::Op::Unload: o = pa_context_unload_module(m_context, w->index, &PulseCallbacks::streamWritten, w); break;
     }
     if (!o) return PulseCallbacks::fail(w, pa_strerror(pa_context_errno(m_context)));
     pa_operation_unref(o);
@@ -754,6 +776,24 @@ void PulseAudio::setStreamVolume(quint32 index, const QList<quint32>& channels, 
         for (qsizetype c = 0; c < channels.size(); ++c)
             w->current.values[c] = std::min<quint32>(channels[c], PA_VOLUME_MAX);
     }
+    submit(w);
+}
+
+void PulseAudio::moveStream(quint32 index, const QString& sink, Done done) {
+    auto* w = new Write(this, Write::Op::Move, Kind::Sink, sink.toUtf8(), std::move(done));
+    w->index = index;
+    submit(w);
+}
+
+void PulseAudio::loadModule(const QString& name, const QString& arguments, Done done) {
+    auto* w = new Write(this, Write::Op::Load, Kind::Sink, name.toUtf8(), std::move(done));
+    w->arguments = arguments.toUtf8();
+    submit(w);
+}
+
+void PulseAudio::unloadModule(quint32 index, Done done) {
+    auto* w = new Write(this, Write::Op::Unload, Kind::Sink, {}, std::move(done));
+    w->index = index;
     submit(w);
 }
 

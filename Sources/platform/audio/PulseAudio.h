@@ -32,6 +32,10 @@ struct PulseDevice {
     // a virtual device;
     // 0 when the server does not say.
     quint32 transport = 0;
+    quint32 module = kNoModule; // sinks: the server module that made it
+    QString master;             // sinks: a filter's output ("device.master_device"); empty otherwise
+    bool flatVolume = false;    // sinks: the loudest stream sets the device's own volume
+    static constexpr quint32 kNoModule = 0xffffffffU;
     bool operator==(const PulseDevice&) const = default;
 };
 
@@ -53,6 +57,7 @@ struct PulseStream {
     // Playback streams: the names under which the server's stream memory (its stream-restore
     // module) may keep this stream's volume for the next stream of its kind.
     QStringList rememberedAs;
+    quint32 module = PulseDevice::kNoModule; // playback streams a server module plays (a filter's own)
     bool operator==(const PulseStream&) const = default;
 };
 
@@ -82,14 +87,15 @@ struct PulseWrite {
     double volume = 0;
     bool muted = false;
     QString defaultName; // default writes: the default read back
+    quint32 module = 0;  // module loads: the new module's index
     QString error;
 };
 
 // The sound server (PulseAudio, or PipeWire speaking its protocol): one threaded main loop and
 // one context. The server thread keeps a snapshot of devices and streams current through the
 // server's change events; the main thread reads it and hears `changed`. Writes never block: their
-// outcome comes back on the main thread. Nothing here loads modules or creates devices, which
-// would outlive the program.
+// outcome comes back on the main thread. Modules are loaded only when asked (they outlive the
+// program, so whoever loads one also unloads it).
 class PulseAudio : public QObject {
     Q_OBJECT
 public:
@@ -126,6 +132,12 @@ public:
     // Sets the channel volumes of a playback stream (sink input). `done` reports acceptance; the
     // read-back fields stay empty (the next snapshot shows the stream).
     void setStreamVolume(quint32 index, const QList<quint32>& channels, Done done = {});
+    // Moves a playback stream to the sink of that name. `done` reports acceptance.
+    void moveStream(quint32 index, const QString& sink, Done done = {});
+    // Loads a server module; `done` reports acceptance and the module's index. The arguments go to
+    // the server as they are: the caller quotes or refuses names from outside.
+    void loadModule(const QString& name, const QString& arguments, Done done = {});
+    void unloadModule(quint32 index, Done done = {});
 
     // A sink's `transport` from its name, its active port and its "device.bus", "device.api",
     // "device.class" and "device.profile.name" properties (absent ones empty).

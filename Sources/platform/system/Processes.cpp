@@ -29,21 +29,13 @@ QString pidPath(const QString& root, qint32 pid, const char* file) {
     return root + '/' + QString::number(pid) + '/' + QLatin1String(file);
 }
 
-struct Look {
-    Stat stat;
-    QByteArray cmdline;
-};
-
-QHash<qint32, Look> look(const QString& root) {
-    QHash<qint32, Look> out;
-    const QDir dir(root);
-    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+// The processes' folders of /proc.
+QList<qint32> pidsIn(const QString& root) {
+    QList<qint32> out;
+    for (const QString& entry : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const qint32 pid = entry.toInt(&ok);
-        if (!ok || pid <= 0) continue;
-        const auto stat = parseStat(readFile(pidPath(root, pid, "stat")));
-        if (!stat) continue; // ended between the listing and the read
-        out.insert(pid, {*stat, readFile(pidPath(root, pid, "cmdline"))});
+        if (ok && pid > 0) out.append(pid);
     }
     return out;
 }
@@ -98,13 +90,57 @@ QString displayName(const QString& comm, const QByteArray& cmdline) {
     return program;
 }
 
-QList<Process> sample(int intervalMs, const QString& procRoot) {
-    const QHash<qint32, Look> before = look(procRoot);
+std::optional<quint64> parseSchedstat(const QByteArray& line) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() < 3) return std::nullopt;
+    bool ok = false;
+    const quint64 n = f[2].toULongLong(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+std::optional<quint64> parseStatusSwitches(const QByteArray& status) {
+    std::optional<quint64> voluntary, involuntary;
+    for (const QByteArray& line : status.split('\n')) {
+        const auto value = [&](const char* key, std::optional<quint64>& into) {
+            if (!line.startsWith(key)) return;
+            bool ok = false;
+            const quint64 n = line.mid(qsizetype(qstrlen(key))).trimmed().toULongLong(&ok);
+            if (ok) into = n;
+        };
+        value("voluntary_ctxt_switches:", voluntary);
+        value("nonvoluntary_ctxt_switches:", involuntary);
+    }
+    if (!voluntary || !involuntary) return std::nullopt;
+    return *voluntary + *involuntary;
+}
+
+Readings readAll(const QString& root, bool wakeups) {
+    Readings out;
+    for (const qint32 pid : pidsIn(root)) {
+        const auto stat = parseStat(readFile(pidPath(root, pid, "stat")));
+        if (!stat) continue; // ended between the listing and the read
+        Reading l{*stat, readFile(pidPath(root, pid, "cmdline")), std::nullopt};
+        // The one-line schedstat is far cheaper for the kernel to write than status.
+        if (wakeups && !stat->kernelThread) {
+            l.switches = parseSchedstat(readFile(pidPath(root, pid, "schedstat"), 128));
+            if (!l.switches) l.switches = parseStatusSwitches(readFile(pidPath(root, pid, "status"), 8192));
+        }
+        out.insert(pid, std::move(l));
+    }
+    return out;
+}
+
+QList<Process> sample(int intervalMs, const QString& procRoot, bool wakeups) {
+    const Readings before = readAll(procRoot, wakeups);
     QElapsedTimer clock;
     clock.start();
     QThread::msleep(ulong(std::max(1, intervalMs)));
-    const QHash<qint32, Look> after = look(procRoot);
-    const double seconds = std::max(0.001, double(clock.nsecsElapsed()) / 1e9);
+    const Readings after = readAll(procRoot, wakeups);
+    return between(before, after, std::max(0.001, double(clock.nsecsElapsed()) / 1e9));
+}
+
+QList<Process> between(const Readings& before, const Readings& after, double seconds) {
+    seconds = std::max(0.001, seconds);
     QList<Process> out;
     out.reserve(after.size());
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
@@ -112,23 +148,29 @@ QList<Process> sample(int intervalMs, const QString& procRoot) {
         if (now.kernelThread) continue;
         // A process that started within the interval spent all of its time in it.
         quint64 base = 0;
+        std::optional<quint64> switchesBase = it->switches ? std::optional<quint64>(0) : std::nullopt;
         if (const auto prev = before.constFind(it.key());
-            prev != before.cend() && prev->stat.startTime == now.startTime)
+            prev != before.cend() && prev->stat.startTime == now.startTime) {
             base = std::min(prev->stat.ticks, now.ticks);
+            switchesBase =
+                prev->switches && it->switches ? std::optional(std::min(*prev->switches, *it->switches)) : std::nullopt;
+        }
         const double busy = double(now.ticks - base) / double(ticksPerSecond());
-        out << Process{it.key(), displayName(now.comm, it->cmdline), busy / seconds * 100,
-                       double(std::max<qint64>(0, now.rssPages)) * pageMB(), now.startTime};
+        Process p{it.key(),
+                  displayName(now.comm, it->cmdline),
+                  busy / seconds * 100,
+                  double(std::max<qint64>(0, now.rssPages)) * pageMB(),
+                  now.startTime,
+                  std::nullopt};
+        if (switchesBase) p.wakeups = double(*it->switches - *switchesBase) / seconds;
+        out << p;
     }
     return out;
 }
 
 CpuTimes cpuTimes(const QString& procRoot) {
     CpuTimes out;
-    const QDir dir(procRoot);
-    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool ok = false;
-        const qint32 pid = entry.toInt(&ok);
-        if (!ok || pid <= 0) continue;
+    for (const qint32 pid : pidsIn(procRoot)) {
         const auto stat = parseStat(readFile(pidPath(procRoot, pid, "stat")));
         if (!stat || stat->kernelThread) continue;
         // Another user's executable link is unreadable; its command line usually names the program.

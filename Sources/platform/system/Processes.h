@@ -17,6 +17,9 @@ struct Process {
     double cpu = 0;        // percent of one core over the interval; may exceed 100
     double memMB = 0;      // resident, MiB
     quint64 startTime = 0; // clock ticks after boot: with the pid, the process's identity
+    // Times per second it was switched onto a processor over the interval, when asked for and
+    // readable: a sleeping program that wakes often shows here though it uses little time.
+    std::optional<double> wakeups;
 };
 
 // What /proc/<pid>/stat says (the fields the lists need).
@@ -33,8 +36,23 @@ std::optional<Stat> parseStat(const QByteArray& line);
 QString displayName(const QString& comm, const QByteArray& cmdline);
 
 // Blocking: two looks at /proc, `intervalMs` apart; unordered. Kernel threads are left out: they
-// are no program one could quit. Never call on the main thread.
-QList<Process> sample(int intervalMs, const QString& procRoot = QStringLiteral("/proc"));
+// are no program one could quit. With `wakeups` each look also reads the scheduler's count of the
+// process (one more small file a process). Never call on the main thread.
+QList<Process> sample(int intervalMs, const QString& procRoot = QStringLiteral("/proc"), bool wakeups = false);
+
+// One look at /proc, and the processes measured between two of them `seconds` apart.
+struct Reading {
+    Stat stat;
+    QByteArray cmdline;
+    std::optional<quint64> switches; // times switched in so far
+};
+using Readings = QHash<qint32, Reading>;
+Readings readAll(const QString& procRoot, bool wakeups);
+QList<Process> between(const Readings& before, const Readings& after, double seconds);
+// The times a task was switched in, from its "schedstat" line (run time, wait time, run count) or,
+// where the kernel keeps no such file, from the two context-switch counts of its "status".
+std::optional<quint64> parseSchedstat(const QByteArray& line);
+std::optional<quint64> parseStatusSwitches(const QByteArray& status);
 // The start time of a running process; none when it is gone or unreadable.
 std::optional<quint64> startTime(qint32 pid, const QString& procRoot = QStringLiteral("/proc"));
 // The command name of a running process (the kernel's name).

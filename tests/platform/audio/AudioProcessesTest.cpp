@@ -1,5 +1,6 @@
 #include "platform/audio/AudioProcesses.h"
 #include "platform/apps/AppIdentity.h"
+#include "platform/audio/LimiterSink.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,15 @@ TEST(AudioProcesses, StreamsGroupByProcessAndOnlyLiveRealRecordingCountsAsInput)
     // Without a process id, streams of the same application still make one entry.
     EXPECT_EQ(list[5].pid, 0);
     EXPECT_EQ(list[5].playback, (QList<quint32>{6, 11}));
+
+    // The boost's limiter playing into the output is no application, even one the server names.
+    PulseDevice limiter;
+    limiter.index = 2;
+    limiter.name = LimiterSink::kSinkName;
+    limiter.module = 9;
+    s.sinks = {limiter};
+    PulseStream own = stream(12, 0, 77, "pipewire-pulse");
+    own.module = 9;
+    s.playback.append(own);
+    EXPECT_EQ(AudioProcesses::of(s).size(), 6);
 }

@@ -2,8 +2,10 @@
 #include "platform/system/Processes.h"
 
 #include "support/OffMain.h"
+#include "support/TestFiles.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -22,6 +24,25 @@ std::optional<Processes::Process> find(const QList<Processes::Process>& all, qin
     for (const auto& p : all)
         if (p.pid == pid) return p;
     return std::nullopt;
+}
+
+// A /proc entry: its stat line with `ticks` of user time, started at `start`, and how often it was
+// switched in, in the one-line schedstat, the longer status, or neither.
+enum class Switches { Schedstat, Status, None };
+void writeProcess(const QString& root, qint32 pid, const char* comm, quint64 ticks, quint64 start, quint64 switches,
+                  Switches where = Switches::Schedstat) {
+    const QString dir = root + '/' + QString::number(pid);
+    writeFile(dir + "/stat", QByteArray::number(pid) + " (" + comm + ") S 1 1 1 0 -1 4194560 0 0 0 0 " +
+                                 QByteArray::number(ticks) + " 0 0 0 20 0 1 0 " + QByteArray::number(start) +
+                                 " 1000000 256 0 0 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0");
+    writeFile(dir + "/cmdline", QByteArray("/usr/bin/") + comm + '\0');
+    QFile::remove(dir + "/schedstat");
+    QFile::remove(dir + "/status");
+    if (where == Switches::Schedstat)
+        writeFile(dir + "/schedstat", "123456 7890 " + QByteArray::number(switches) + "\n");
+    if (where == Switches::Status)
+        writeFile(dir + "/status", "Name:\t" + QByteArray(comm) + "\nState:\tS (sleeping)\nvoluntary_ctxt_switches:\t" +
+                                       QByteArray::number(switches - 1) + "\nnonvoluntary_ctxt_switches:\t1\n");
 }
 
 } // namespace
@@ -80,6 +101,50 @@ TEST(Processes, ProcessorUseIsMeasuredOverTheInterval) {
     idle->kill();
     busy->waitForFinished();
     idle->waitForFinished();
+}
+
+// Wake-ups are the switches between two readings over the seconds between them, read only when
+// asked for; a process that started in between counts all of its own.
+TEST(Processes, WakeupsAreCountedBetweenTwoReadings) {
+    QTemporaryDir root;
+    const QString r = root.path();
+    writeProcess(r, 10, "steady", 100, 50, 1000);
+    writeProcess(r, 11, "chatty", 100, 50, 1000, Switches::Status);
+    writeProcess(r, 12, "unknown", 100, 50, 0, Switches::None);
+    writeProcess(r, 13, "restarted", 100, 50, 5000);
+    const Processes::Readings before = Processes::readAll(r, true);
+    EXPECT_TRUE(Processes::readAll(r, false).value(10).switches == std::nullopt) << "not read unless asked";
+    writeProcess(r, 10, "steady", 150, 50, 1010);
+    writeProcess(r, 11, "chatty", 102, 50, 1800, Switches::Status);
+    writeProcess(r, 12, "unknown", 100, 50, 0, Switches::None);
+    writeProcess(r, 13, "restarted", 1, 70, 30);
+    writeProcess(r, 14, "newcomer", 0, 80, 40);
+    const auto all = Processes::between(before, Processes::readAll(r, true), 2.0);
+    const std::tuple<qint32, std::optional<double>> cases[] = {
+        {10, 5.0}, {11, 400.0}, {12, std::nullopt}, {13, 15.0}, {14, 20.0},
+    };
+    for (const auto& [pid, wakeups] : cases) {
+        const auto p = find(all, pid);
+        ASSERT_TRUE(p) << pid;
+        EXPECT_EQ(p->wakeups, wakeups) << pid;
+    }
+    EXPECT_DOUBLE_EQ(find(all, 10)->cpu, 50.0 / double(sysconf(_SC_CLK_TCK)) / 2.0 * 100);
+}
+
+TEST(Processes, SwitchCountsOfHostileLines) {
+    const std::pair<QByteArray, std::optional<quint64>> schedstat[] = {
+        {"123 456 789\n", 789},  {"1 2", std::nullopt},    {"", std::nullopt},
+        {"1 2 x", std::nullopt}, {"1 2 -5", std::nullopt}, {"1 2 99999999999999999999999", std::nullopt},
+    };
+    for (const auto& [line, n] : schedstat) EXPECT_EQ(Processes::parseSchedstat(line), n) << line.constData();
+    const std::pair<QByteArray, std::optional<quint64>> status[] = {
+        {"voluntary_ctxt_switches:\t7\nnonvoluntary_ctxt_switches:\t3\n", 10},
+        {"voluntary_ctxt_switches:\t7\n", std::nullopt},
+        {"voluntary_ctxt_switches:\tseven\nnonvoluntary_ctxt_switches:\t3\n", std::nullopt},
+        {"Name:\tx\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, n] : status) EXPECT_EQ(Processes::parseStatusSwitches(text), n) << text.constData();
 }
 
 TEST(Processes, KillGuard) {

@@ -1,6 +1,5 @@
 // Every snapshot scene, that is every tab, page, card, widget and stand-alone view at its default
-// size with the sample data: no shown child lies outside its parent and no text is cut, except the
-// texts that are cut by design when long.
+// size with the sample data: no shown child lies outside its parent and no text is cut.
 #include "app/DiagnosticRuns.h"
 #include "diagnostics/SnapshotSession.h"
 #include "diagnostics/SnapshotWindow.h"
@@ -8,17 +7,6 @@
 #include "support/FitCheck.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Lines that give way by design: a middle-cut title or path, and the island's one-line texts whose
-// length is the outside world's (song titles, window and file names).
-bool cutByDesign(const QWidget* w, const QString&) {
-    const auto* line = qobject_cast<const TextLine*>(w);
-    return line && line->property("cutByDesign").toBool();
-}
-
-} // namespace
 
 TEST(SceneFit, EverySceneFitsItsDefaultSize) {
     SnapshotSession session(DiagnosticRuns::snapshotStage());
@@ -30,7 +18,7 @@ TEST(SceneFit, EverySceneFitsItsDefaultSize) {
         for (QWidget* root : session.window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             for (QWidget* view : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (!view->isVisibleTo(&session.window())) continue;
-                for (const QString& fault : FitCheck::faults(view, cutByDesign))
+                for (const QString& fault : FitCheck::faults(view))
                     ADD_FAILURE() << scene.name.toStdString() << ": " << fault.toStdString();
             }
     }

@@ -105,7 +105,7 @@ int DetailBox::heightForWidth(int width) const {
     prepare(doc, m_font);
     doc.setPlainText(cut(m_text, m_font, inner, kMaxLines).text);
     doc.setTextWidth(inner);
-    return int(std::ceil(doc.size().height())) + 2 * kInset;
+    return int(std::ceil(doc.size().height())) + 2 * kInsetVertical;
 }
 
 QSize DetailBox::sizeHint() const { return {kNaturalWidth, heightForWidth(kNaturalWidth)}; }
@@ -113,7 +113,7 @@ QSize DetailBox::sizeHint() const { return {kNaturalWidth, heightForWidth(kNatur
 QSize DetailBox::minimumSizeHint() const {
     const QFontMetricsF fm(m_font);
     return {2 * kInset + int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")))),
-            2 * kInset + int(std::ceil(fm.height()))};
+            2 * kInsetVertical + int(std::ceil(fm.height()))};
 }
 
 int DetailBox::fittingLines() const {
@@ -121,7 +121,7 @@ int DetailBox::fittingLines() const {
     prepare(line, m_font);
     line.setPlainText(QStringLiteral("X"));
     const double each = std::max(1.0, line.size().height());
-    return std::clamp(int((height() - 2 * kInset) / each), 1, kMaxLines);
+    return std::clamp(int((height() - 2 * kInsetVertical) / each), 1, kMaxLines);
 }
 
 void DetailBox::layOut() {
@@ -131,7 +131,7 @@ void DetailBox::layOut() {
     m_cut = shown.cut;
     if (m_view->toPlainText() != shown.text) m_view->setPlainText(shown.text);
     setToolTip(m_cut ? ShownText::tip(m_text) : QString());
-    m_view->setGeometry(kInset, kInset, inner, std::max(1, height() - 2 * kInset));
+    m_view->setGeometry(kInset, kInsetVertical, inner, std::max(1, height() - 2 * kInsetVertical));
 }
 
 void DetailBox::resizeEvent(QResizeEvent*) { layOut(); }

@@ -15,6 +15,9 @@ class DetailBox : public QWidget {
 public:
     static constexpr int kMaxLines = 3;
     static constexpr int kInset = 8;
+    // Above and below the text: with 8 the approval island's 150 px below the notch hold only two
+    // lines of it beside the header, the title and the buttons.
+    static constexpr int kInsetVertical = 3;
 
     explicit DetailBox(const QString& text, QWidget* parent = nullptr);
 

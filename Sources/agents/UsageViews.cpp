@@ -235,16 +235,29 @@ LimitCard::LimitCard(const UsageFigures::Card& card, const QString& symbol, cons
     c->addLayout(value);
     c->addWidget(new Bar(card.bar, card.color, 6, this));
     for (const QString& line : card.lines) {
-        auto* l = secondary(line, 13, QFont::Medium, this);
-        m_lines << l;
-        c->addWidget(l);
+        // A joined line gives way in its first parts: its last ("1.0M tokens today") stays whole.
+        const qsizetype at = line.lastIndexOf(QStringLiteral(" \u00b7 "));
+        auto* head = secondary(at < 0 ? line : line.left(at), 13, QFont::Medium, this);
+        TextLine* tail = nullptr;
+        if (at >= 0) {
+            tail = secondary(line.mid(at), 13, QFont::Medium, this);
+            tail->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            auto* joined = row(0);
+            joined->addWidget(head);
+            joined->addWidget(tail);
+            joined->addStretch(1);
+            c->addLayout(joined);
+        } else {
+            c->addWidget(head);
+        }
+        m_lines.append(std::make_pair(head, tail));
     }
     c->addStretch(1);
 }
 
 QStringList LimitCard::lines() const {
     QStringList out;
-    for (TextLine* l : m_lines) out << l->text();
+    for (const auto& [head, tail] : m_lines) out << head->text() + (tail ? tail->text() : QString());
     return out;
 }
 

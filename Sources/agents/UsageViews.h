@@ -87,7 +87,8 @@ public:
 private:
     UsageFigures::Card m_card;
     QWidget* m_warning = nullptr;
-    QList<TextLine*> m_lines;
+    // Each line's text, and the part after its last " · " where it has one, kept whole.
+    QList<std::pair<TextLine*, TextLine*>> m_lines;
 };
 
 // Today's and the last 30 days' API estimate of the shown providers.

@@ -23,6 +23,7 @@
 #include "scenes/SceneLists.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsHooks.h"
+#include "ui/WindowLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
         offscreenWithoutDisplay();
         QApplication app(argc, argv);
         nameApplication();
+        WindowLook::useForApplication();
         quitOnRequest(app);
         DiagnosticRuns::stayOnThisMachine();
         Checks::exitWith(Checks::run(DiagnosticRuns::allChecks()));
@@ -212,6 +214,7 @@ int main(int argc, char** argv) {
         offscreenWithoutDisplay();
         QApplication app(argc, argv);
         nameApplication();
+        WindowLook::useForApplication();
         quitOnRequest(app);
         int status = 0;
         QTimer::singleShot(0, [&] {
@@ -233,6 +236,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     nameApplication();
+    WindowLook::useForApplication();
     quitOnRequest(app);
     QApplication::setQuitOnLastWindowClosed(false);
 

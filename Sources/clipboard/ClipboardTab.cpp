@@ -30,6 +30,9 @@ constexpr int kRowGap = 2;
 
 bool pasteNumbers() { return Defaults::shared().boolValue("clipboard.pasteNumbers"); }
 
+// The toolbar's texts share one size, so the row reads as one line.
+constexpr int kToolbarSize = 12;
+
 // The pause menu's label: a state symbol, the pause text and a small chevron.
 class PauseLabel : public StyledButton {
 public:
@@ -43,7 +46,7 @@ public:
         update();
     }
     QSize sizeHint() const override {
-        const double text = QFontMetricsF(Look::font(14)).horizontalAdvance(this->text());
+        const double text = QFontMetricsF(Look::font(kToolbarSize)).horizontalAdvance(this->text());
         return {int(std::ceil(16 + 6 + text + 6 + 10)), 26};
     }
 
@@ -53,9 +56,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool paused = Clipboard::shared().pausedUntil().has_value();
         const double mid = height() / 2.0;
-        Symbols::draw(p, paused ? "play.circle.fill" : "pause.circle", QRectF(0, mid - 8, 16, 16), 14,
+        Symbols::draw(p, paused ? "play.circle.fill" : "pause.circle", QRectF(0, mid - 8, 16, 16), kToolbarSize + 2,
                       paused ? Look::named(NamedColor::Orange) : Look::white(hovering() ? 1 : 0.9));
-        p.setFont(Look::font(14));
+        p.setFont(Look::font(kToolbarSize));
         p.setPen(Look::primaryText());
         const double text = QFontMetricsF(p.font()).horizontalAdvance(this->text());
         p.drawText(QRectF(22, 0, text + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, this->text());
@@ -69,7 +72,7 @@ public:
     explicit ClearCapsule(QWidget* parent) : StyledButton(parent) {
         setText(QStringLiteral("Clear…"));
         setCursor(Qt::PointingHandCursor);
-        const double text = QFontMetricsF(Look::font(12, QFont::DemiBold)).horizontalAdvance(this->text());
+        const double text = QFontMetricsF(Look::font(kToolbarSize, QFont::DemiBold)).horizontalAdvance(this->text());
         setFixedSize(int(std::ceil(text)) + 22, 26);
     }
 
@@ -82,7 +85,7 @@ protected:
         p.setBrush(Look::white(hovering() && isEnabled() ? 0.16 : 0.10));
         p.drawRoundedRect(QRectF(rect()), 13, 13);
         p.setPen(Look::primaryText());
-        p.setFont(Look::font(12, QFont::DemiBold));
+        p.setFont(Look::font(kToolbarSize, QFont::DemiBold));
         p.drawText(QRectF(rect()), Qt::AlignCenter, text());
     }
 };
@@ -136,11 +139,11 @@ ClipboardTab::ClipboardTab(std::function<void()> done, QWidget* parent) : QWidge
 
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(10);
-    m_count = new TextLine(QString(), 13, QFont::DemiBold, Look::secondaryText(), this);
+    m_count = new TextLine(QString(), kToolbarSize, QFont::DemiBold, Look::secondaryText(), this);
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     toolbar->addWidget(m_count);
     toolbar->addStretch(1);
-    m_hint = new TextLine("1–9 to paste", 11, QFont::Medium, Look::tertiaryText(), this);
+    m_hint = new TextLine("1–9 to paste", kToolbarSize, QFont::Medium, Look::tertiaryText(), this);
     m_hint->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     toolbar->addWidget(m_hint);
     auto* pause = new PauseLabel(this);

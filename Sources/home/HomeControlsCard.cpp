@@ -29,4 +29,19 @@ void HomeControlsCard::rebuild() {
     m_hint->setVisible(chosen.isEmpty());
     m_grid->clear();
     for (const QString& name : chosen.mid(0, kShown)) m_grid->add(new HomeTile(name, true, m_runner, m_grid));
+    fitColumns();
+}
+
+void HomeControlsCard::resizeEvent(QResizeEvent* event) {
+    Card::resizeEvent(event);
+    fitColumns();
+}
+
+void HomeControlsCard::fitColumns() {
+    const int count = int(m_grid->tiles().size());
+    if (count == 0 || m_grid->width() <= 0) return;
+    // At the home grid's usual card height two rows of compact tiles do not fit under the title.
+    m_grid->setColumns(2);
+    const int room = height() - m_grid->y() - kPadding;
+    if (m_grid->heightForWidth(m_grid->width()) > room) m_grid->setColumns(count);
 }

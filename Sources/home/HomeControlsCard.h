@@ -20,7 +20,12 @@ public:
 
     static constexpr int kShown = 4;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Two columns where both rows fit the card's height; else every tile on one row.
+    void fitColumns();
     void rebuild();
     SceneRunner& m_runner;
     TextLine* m_hint;

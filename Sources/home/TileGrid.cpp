@@ -21,6 +21,13 @@ void TileGrid::clear() {
     updateGeometry();
 }
 
+void TileGrid::setColumns(int columns) {
+    if (std::max(1, columns) == m_columns) return;
+    m_columns = std::max(1, columns);
+    updateGeometry();
+    arrange(width(), true);
+}
+
 int TileGrid::columnsFor(int width) const {
     if (m_minColumn <= 0) return m_columns;
     return std::max(1, (width + m_spacing) / (m_minColumn + m_spacing));

@@ -16,6 +16,8 @@ public:
     void clear();
     const QList<QWidget*>& tiles() const { return m_tiles; }
     int columnsFor(int width) const;
+    // Another fixed count of columns (no effect on adaptive columns).
+    void setColumns(int columns);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -181,7 +181,10 @@ HeaderButton* Header::toolButton(PillButton p) {
         if (p == PillButton::CleanKeyboard) button->setLongPress([] { KeyboardCleaner::start(true); });
         if (p == PillButton::Stats || p == PillButton::Volume) {
             button->setLabelRule(HeaderButton::Label::Never);
-            new HoverCard(button, kCardDelay, HoverCard::content(p == PillButton::Stats ? "stats" : "volume"));
+            auto* card =
+                new HoverCard(button, kCardDelay, HoverCard::content(p == PillButton::Stats ? "stats" : "volume"));
+            // The statistics page the click opens shows what the card did, and more; the card goes.
+            if (p == PillButton::Stats) connect(button, &QAbstractButton::clicked, card, &HoverCard::dismiss);
         }
         return button;
     });

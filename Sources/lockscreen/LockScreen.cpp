@@ -108,7 +108,7 @@ void locked() {
         QObject::connect(cards, &LockCards::rendered, cards, outline);
         if (auto* t = TranslucentWindow::of(cards)) QObject::connect(t, &TranslucentWindow::recreated, cards, outline);
         cards->setScreen(screen);
-        present(cards, LockScreen::band(frame, vPos()).toAlignedRect());
+        present(cards, LockScreen::bandPixels(frame, vPos()));
         outline();
     }
     // Without window-server spaces (LockSpace::space() is 0) the windows stay where they are.
@@ -126,6 +126,13 @@ QRectF band(const QRectF& screen, double v) {
     const double h = screen.height();
     const double below = h * 0.42 + (v / 100) * (h * 0.3 - kBandHeight);
     return {screen.left(), screen.top() + below, screen.width(), kBandHeight};
+}
+
+QRect bandPixels(const QRectF& screen, double v) {
+    const QRectF exact = band(screen, v);
+    // A fractional top would make the aligned rectangle one row taller than the band.
+    return {int(std::lround(exact.left())), int(std::lround(exact.top())), int(std::lround(exact.width())),
+            int(kBandHeight)};
 }
 
 QRectF pill(const QRectF& screen, const QSizeF& notch) {

@@ -31,6 +31,8 @@ QList<QWidget*> windows();
 // The band of cards on a screen, in the screen's own coordinates (y downwards): 150 high, the
 // screen's width, its top from 42 % of the height (vPos 0) down to 72 % less 150 (vPos 100).
 QRectF band(const QRectF& screen, double vPos);
+// The same in whole pixels: its top rounded, still exactly 150 high.
+QRect bandPixels(const QRectF& screen, double vPos);
 // The pill: the notch's width and 96 more, its height, centred at the screen's top edge.
 QRectF pill(const QRectF& screen, const QSizeF& notch);
 // "lockScreen.vPos" as the band uses it: within 0–100, 35 for a value that is no finite number.

@@ -54,7 +54,8 @@ WeatherCard::WeatherCard(Weather& w, QWidget* parent)
     waiting->setContentsMargins(0, 0, 0, 0);
     waiting->setSpacing(Card::kSpacing);
     auto* title = new TextLine(QStringLiteral("Weather"), 12, QFont::DemiBold, Look::primaryText(), m_waiting);
-    title->setSymbol(QStringLiteral("cloud.sun.fill"));
+    // No sky has been read yet: a thermometer, not a sun that would pass for the weather.
+    title->setSymbol(QStringLiteral("thermometer.medium"));
     waiting->addWidget(title);
     m_status = new TextLine({}, 11, QFont::Normal, Look::secondaryText(), m_waiting);
     waiting->addWidget(m_status);

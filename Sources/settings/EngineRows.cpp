@@ -84,6 +84,9 @@ void EngineRows::rebuild() {
         m_layout->addWidget(new SimpleRow(QStringLiteral("magnifyingglass"), NamedColor::Blue,
                                           QStringLiteral("No engines yet"), QString(), QString(), this));
     const bool builtIn = m_list == EngineSource::List::BuiltIn;
+    QSet<QString> own;
+    if (m_list == EngineSource::List::Examples)
+        for (const EngineSource::Entry& e : m_source.list(EngineSource::List::Own)) own.insert(e.name);
     for (const EngineSource::Entry& engine : engines) {
         auto* holder = new QWidget(this);
         auto* inset = new QVBoxLayout(holder);
@@ -94,6 +97,9 @@ void EngineRows::rebuild() {
             del->setLabelColor(Look::named(NamedColor::Red));
             connect(del, &QAbstractButton::clicked, this, [this, engine] { m_source.remove(engine); });
             trailing = del;
+        } else if (m_list == EngineSource::List::Examples && own.contains(engine.name)) {
+            // "Use" would add nothing: the user's list has an engine of that name already.
+            trailing = new TextBlock(QStringLiteral("Added"), 12, QFont::Normal, Look::secondaryText(), holder);
         } else if (m_list == EngineSource::List::Examples) {
             auto* use = new IslandButton(QStringLiteral("Use"), holder);
             connect(use, &QAbstractButton::clicked, this, [this, engine] { m_source.add(engine); });

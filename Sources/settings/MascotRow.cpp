@@ -53,6 +53,45 @@ private:
     bool m_ringed = false;
 };
 
+// The choices in order, 8 apart, on as many lines as the row's width needs: twelve on one line
+// are wider than the pane at the window's usual sizes.
+class ChoiceLines : public QWidget {
+public:
+    explicit ChoiceLines(QWidget* parent) : QWidget(parent) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void add(QWidget* choice) {
+        choice->setParent(this);
+        m_choices << choice;
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int lines = (int(m_choices.size()) + perLine(width) - 1) / perLine(width);
+        return lines * kChoice + std::max(0, lines - 1) * kGap;
+    }
+    QSize sizeHint() const override {
+        const int n = int(m_choices.size());
+        const int width = n * kChoice + std::max(0, n - 1) * kGap;
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {kChoice, heightForWidth(kChoice)}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int each = perLine(width());
+        for (int i = 0; i < m_choices.size(); ++i)
+            m_choices[i]->move((i % each) * (kChoice + kGap), (i / each) * (kChoice + kGap));
+    }
+
+private:
+    static constexpr int kGap = 8;
+    static int perLine(int width) { return std::max(1, (width + kGap) / (kChoice + kGap)); }
+    QList<QWidget*> m_choices;
+};
+
 } // namespace
 
 const QList<MascotRow::Choice>& MascotRow::choices() {
@@ -91,17 +130,15 @@ MascotRow::MascotRow(QWidget* parent, Defaults& store) : QWidget(parent), m_stor
     header->addWidget(m_current, 0, Qt::AlignVCenter);
     layout->addLayout(header);
 
-    auto* line = new QHBoxLayout;
-    line->setSpacing(8);
+    auto* line = new ChoiceLines(this);
     for (const Choice& c : choices()) {
-        auto* b = new ChoiceButton(c.shown, this);
+        auto* b = new ChoiceButton(c.shown, line);
         b->setAccessibleName(c.stored);
         connect(b, &QAbstractButton::clicked, this, [this, stored = c.stored] { m_store.set(kKey, stored); });
-        line->addWidget(b);
+        line->add(b);
         m_buttons << b;
     }
-    line->addStretch(1);
-    layout->addLayout(line);
+    layout->addWidget(line);
 
     watchSettings(
         this, {kKey}, [this] { refresh(); }, m_store);

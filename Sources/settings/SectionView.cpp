@@ -1,5 +1,6 @@
 #include "settings/SectionView.h"
 
+#include "settings/RowConditions.h"
 #include "settings/RowView.h"
 #include "settings/SettingsCard.h"
 #include "settings/SettingsDivider.h"
@@ -48,7 +49,7 @@ Animation SectionView::foldAnimation() {
 
 SectionView::SectionView(const Section& section, const QString& paneID, QWidget* parent, Defaults& store,
                          SettingsState* state)
-    : QWidget(parent), m_section(section) {
+    : QWidget(parent), m_section(section), m_store(store) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -93,6 +94,8 @@ SectionView::SectionView(const Section& section, const QString& paneID, QWidget*
             view->hide();
             continue;
         }
+        QWidget* shown = view;
+        QWidget* above = nullptr;
         if (tiles) {
             auto* tile = new SettingsCard(m_rows);
             auto* tileLayout = new QVBoxLayout(tile);
@@ -100,6 +103,7 @@ SectionView::SectionView(const Section& section, const QString& paneID, QWidget*
             view->setParent(tile);
             tileLayout->addWidget(view);
             rowsLayout->addWidget(tile);
+            shown = tile;
         } else {
             if (!first) {
                 const int inset =
@@ -107,17 +111,38 @@ SectionView::SectionView(const Section& section, const QString& paneID, QWidget*
                 auto* divider = new SettingsDivider(Qt::Horizontal, inset, m_rows);
                 m_dividers << divider;
                 rowsLayout->addWidget(divider);
+                above = divider;
             }
             view->setParent(m_rows);
             rowsLayout->addWidget(view);
         }
+        if (RowConditions::hiddenWhen(row)) m_conditional.append({&view->row(), shown, above});
         first = false;
     }
     cardLayout->addWidget(m_rows);
+    if (!m_conditional.isEmpty()) {
+        connect(&m_store, &Defaults::changed, this, [this](const QString& key) {
+            for (const Conditional& c : m_conditional)
+                if (RowConditions::hiddenWhen(*c.row)->key == key) return applyConditions();
+        });
+        applyConditions();
+    }
 
     m_timer.setInterval(16);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SectionView::frame);
+}
+
+void SectionView::applyConditions() {
+    for (const Conditional& c : m_conditional) {
+        const bool hide = RowConditions::hidden(*c.row, m_store);
+        c.shown->setHidden(hide);
+        if (c.divider) c.divider->setHidden(hide);
+    }
+    bool any = false;
+    for (RowView* view : m_rowViews)
+        if (!view->showsNothing() && !RowConditions::hidden(view->row(), m_store)) any = true;
+    setHidden(!any);
 }
 
 int SectionView::rowsHeight() const {

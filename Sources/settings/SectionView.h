@@ -51,6 +51,8 @@ public:
 
 private:
     void applyFold();
+    // Shows or hides the rows another setting makes pointless, and the section when none is left.
+    void applyConditions();
     void frame();
     int rowsHeight() const;
 
@@ -64,6 +66,14 @@ private:
     QWidget* m_rows = nullptr;
     QList<RowView*> m_rowViews;
     QList<SettingsDivider*> m_dividers;
+    // The rows under a condition: what stands for each on screen, with the divider above it.
+    struct Conditional {
+        const Row* row;
+        QWidget* shown;
+        QWidget* divider;
+    };
+    QList<Conditional> m_conditional;
+    Defaults& m_store;
     SpringValue m_open{1};
     int m_foldHeight = 0;
     QTimer m_timer;

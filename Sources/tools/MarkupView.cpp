@@ -1,7 +1,9 @@
 #include "tools/MarkupView.h"
 
 #include "tools/Markup.h"
+#include "ui/IslandButton.h"
 #include "ui/Look.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 
 #include <QAbstractButton>
@@ -9,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
-#include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -141,18 +142,17 @@ MarkupView::MarkupView(MarkupModel& model, std::function<void()> close, QWidget*
         bar->addWidget(b);
     }
     bar->addWidget(divider(this));
-    auto* undo = new QPushButton(this);
-    undo->setFlat(true);
+    // The island's own buttons: the desktop's push buttons are wider than the 560 px the window
+    // starts at for a small picture.
+    auto* undo = new SymbolButton(QStringLiteral("arrow.uturn.backward"), 17, QSize(30, 26), this);
+    undo->setColor(Look::primaryText());
     undo->setToolTip(QStringLiteral("Undo"));
-    undo->setText(Symbols::glyph(QStringLiteral("arrow.uturn.backward")));
-    undo->setFont(Symbols::font(17));
     connect(undo, &QAbstractButton::clicked, this, [this] { m_model.undo(); });
     m_undo = undo;
     bar->addWidget(undo);
     bar->addStretch(1);
-    m_copy = new QPushButton(QStringLiteral("Copy"), this);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setDefault(true);
+    m_copy = new IslandButton(QStringLiteral("Copy"), this);
+    m_save = new IslandButton(QStringLiteral("Save"), Look::accent(), this);
     bar->addWidget(m_copy);
     bar->addWidget(m_save);
     column->addLayout(bar);

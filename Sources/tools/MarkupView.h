@@ -7,7 +7,7 @@
 #include <memory>
 
 class QAbstractButton;
-class QPushButton;
+class IslandButton;
 
 // The editor: a toolbar of tools, colours, Undo, Copy and Save over the picture with its marks,
 // drawn by dragging on it.
@@ -26,8 +26,8 @@ public:
     QAbstractButton* toolButton(MarkupTool tool) const;
     QList<QAbstractButton*> swatchButtons() const { return m_swatches; }
     QAbstractButton* undoButton() const { return m_undo; }
-    QPushButton* copyButton() const { return m_copy; }
-    QPushButton* saveButton() const { return m_save; }
+    IslandButton* copyButton() const { return m_copy; }
+    IslandButton* saveButton() const { return m_save; }
 
 private:
     void refresh();
@@ -41,7 +41,7 @@ private:
     QList<QAbstractButton*> m_tools;
     QList<QAbstractButton*> m_swatches;
     QAbstractButton* m_undo = nullptr;
-    QPushButton* m_copy = nullptr;
-    QPushButton* m_save = nullptr;
+    IslandButton* m_copy = nullptr;
+    IslandButton* m_save = nullptr;
     bool m_placed = false; // the canvas exists
 };

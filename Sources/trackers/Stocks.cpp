@@ -56,6 +56,11 @@ Stocks::Stocks(Defaults& defaults, UrlLoader& loader, Outlets outlets, QObject* 
     if (!m_outlets.play) m_outlets.play = [](const QString& sound) { Sounds::play(sound); };
     if (!m_outlets.flash)
         m_outlets.flash = [](const HUD& hud, double seconds) { NotchModel::shared().flash(hud, seconds); };
+    // The list is also written by the settings rows: a symbol shows (with "—" until its quote
+    // arrives, if ever) as soon as it is listed.
+    connect(&m_defaults, &Defaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("stocks.symbols")) emit changed();
+    });
 }
 
 std::optional<Stocks::Quote> Stocks::parse(const QByteArray& body) {

@@ -81,10 +81,18 @@ void HoverCard::setOverCard(bool over) {
     update();
 }
 
+void HoverCard::dismiss() {
+    if (m_work) m_work->cancel();
+    m_work.reset();
+    m_dismissed = m_overAnchor || m_overCard;
+    setShown(false);
+}
+
 void HoverCard::update() {
     if (m_work) m_work->cancel();
     m_work.reset();
-    const bool want = m_overAnchor || m_overCard;
+    if (!m_overAnchor && !m_overCard) m_dismissed = false;
+    const bool want = (m_overAnchor || m_overCard) && !m_dismissed;
     if (want == m_shown) return;
     m_work = Clock::current().after(want ? m_delay : kHideDelay, this, [this, want] { setShown(want); });
 }

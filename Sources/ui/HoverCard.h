@@ -42,6 +42,11 @@ public:
     // The card frame while it is drawn (also while it fades out); nullptr otherwise.
     QWidget* card() const { return m_card; }
 
+    // Hides the card now (the anchor's click has opened what the card summarises); it shows again
+    // only after the pointer has left the anchor and the card and come back.
+    void dismiss();
+    bool dismissed() const { return m_dismissed; }
+
     // The pointer moved onto or off the anchor or the card; the event filters call these.
     void setOverAnchor(bool over);
     void setOverCard(bool over);
@@ -70,6 +75,7 @@ private:
     bool m_overAnchor = false;
     bool m_overCard = false;
     bool m_shown = false;
+    bool m_dismissed = false;
     DelayedWorkHandle m_work;
     QPointer<QWidget> m_card;
     QPointer<QVariantAnimation> m_fade;

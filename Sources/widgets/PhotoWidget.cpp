@@ -143,10 +143,13 @@ PhotoWidget::PhotoWidget(QWidget* parent) : QWidget(parent), m_prompt(new QWidge
     column->addWidget(
         new SymbolView(QStringLiteral("photo.on.rectangle.angled"), 28, Look::secondaryText(), QSize(40, 34), m_prompt),
         0, Qt::AlignHCenter);
-    column->setContentsMargins(8, 8, 8, 8);
+    // The column fills the widget edge to edge: the title needs nearly all of its 170 px, in the
+    // island's own type (the desktop's default face is wider).
+    column->setContentsMargins(0, 8, 0, 8);
+    m_prompt->setFont(Look::font(12));
     auto* button = new IslandButton(QString::fromUtf8(kChooseTitle), Look::white(0.13), m_prompt);
-    // The title is cut short rather than the button running past the widget's edges.
-    button->setMaximumWidth(170 - 16);
+    // Cut short on a narrower widget rather than running past its edges.
+    button->setMaximumWidth(170);
     connect(button, &QAbstractButton::clicked, this, [] { PhotoWidget::choose(); });
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -67,12 +67,13 @@ WeatherWidget::WeatherWidget(WeatherFeed feed, QWidget* parent)
 void WeatherWidget::render() {
     const WeatherFeed::Reading r = m_feed.read ? m_feed.read() : WeatherFeed::Reading{};
     const auto tint = [this](const QString& symbol) { return m_feed.tint ? m_feed.tint(symbol) : QColor(Qt::white); };
-    m_sky = r.sky;
+    // Without a forecast the condition is unknown: no sun over a clear sky, the plain background.
+    m_sky = r.temp ? r.sky : QList<QColor>{};
     m_place->setText(r.city.isEmpty() ? QStringLiteral("My Location") : r.city);
     m_temp->setText(r.temp ? degrees(*r.temp) : QStringLiteral("--"));
     delete m_symbol;
-    m_symbol = new SymbolView(r.symbol, 20, tint(r.symbol), QSize(26, 22), this);
-    m_symbolRow->addWidget(m_symbol, 0, Qt::AlignRight);
+    m_symbol = r.temp ? new SymbolView(r.symbol, 20, tint(r.symbol), QSize(26, 22), this) : nullptr;
+    if (m_symbol) m_symbolRow->addWidget(m_symbol, 0, Qt::AlignRight);
     m_condition->setText(r.temp ? r.condition : r.status);
     m_condition->setFixedWidth(std::min(m_condition->fontMetrics().horizontalAdvance(m_condition->text()) + 2, 180));
     m_range->setText(r.temp ? QStringLiteral("H:") + degrees(r.hi) + QStringLiteral(" L:") + degrees(r.lo) : QString());

@@ -3,12 +3,12 @@
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
 #include "ui/Look.h"
+#include "ui/TextLine.h"
 #include "widgets/ClockTimeline.h"
 #include "widgets/ClockWidgets.h"
 #include "widgets/DesktopWidget.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -81,14 +81,10 @@ void WorldClockWidget::rebuild() {
         v->setSpacing(6);
         auto* dial = new AnalogClock(false, Qt::white, Qt::black, column);
         dial->setFixedSize(66, 66);
-        auto* city = new QLabel(cityName(QString::fromUtf8(zone.id())), column);
-        city->setFont(Look::font(12, QFont::DemiBold));
-        auto* label = new QLabel(column);
-        label->setFont(Look::font(10));
-        QPalette secondary = label->palette();
-        secondary.setColor(QPalette::WindowText, Look::secondaryText());
-        label->setPalette(secondary);
-        for (QLabel* l : {city, label}) {
+        // One line each, cut with "…" where a column is narrower than its text.
+        auto* city = new TextLine(cityName(QString::fromUtf8(zone.id())), 12, QFont::DemiBold, Qt::white, column);
+        auto* label = new TextLine(QString(), 10, QFont::Normal, Look::secondaryText(), column);
+        for (TextLine* l : {city, label}) {
             l->setAlignment(Qt::AlignHCenter);
             l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         }

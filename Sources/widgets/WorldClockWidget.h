@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class AnalogClock;
-class QLabel;
+class TextLine;
 
 // Up to four cities side by side: a small dial each, day or night, with the city's name and how
 // far its time is from here.
@@ -33,8 +33,8 @@ public:
 
     struct Column {
         AnalogClock* dial;
-        QLabel* city;
-        QLabel* offset;
+        TextLine* city;
+        TextLine* offset;
         QTimeZone zone;
     };
     const QList<Column>& columns() const { return m_columns; }

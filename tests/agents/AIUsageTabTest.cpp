@@ -11,6 +11,7 @@
 #include "platform/files/Defaults.h"
 #include "support/FakePasteboard.h"
 #include "support/OffMain.h"
+#include "ui/TextLine.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -193,4 +194,26 @@ TEST_F(TabFixture, PlusOpensTheSettingsHandler) {
     EXPECT_EQ(t->settingsButton()->toolTip(), "AI Usage settings");
     EXPECT_EQ(t->refreshButton()->toolTip(), "Refresh");
     EXPECT_EQ(t->copyButton()->toolTip(), "Copy a summary");
+}
+
+// A card narrower than its joined line cuts the reset text, never the day's tokens after it.
+TEST(LimitCardLines, TheLastPartOfAJoinedLineStaysWhole) {
+    const UsageFigures::Card figures =
+        UsageFigures::limitCard("Claude Code", 40, QColor(Qt::cyan),
+                                {"Weekly: 12%", "Resets in 2 hr 14 min \u00b7 1.0M tokens today"}, std::nullopt);
+    for (const int width : {420, 230, 190}) {
+        UsageViews::LimitCard card(figures, QString(), QColor(Qt::cyan));
+        card.resize(width, 160);
+        card.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card.lines(), figures.lines) << width;
+        bool tokensWhole = false;
+        for (const TextLine* l : card.findChildren<TextLine*>()) {
+            if (l->text() == " \u00b7 1.0M tokens today") {
+                tokensWhole = l->shownText() == l->text() &&
+                              card.rect().contains(QRect(l->mapTo(&card, QPoint(0, 0)), l->size()));
+            }
+        }
+        EXPECT_TRUE(tokensWhole) << width;
+    }
 }

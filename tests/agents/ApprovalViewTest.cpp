@@ -120,7 +120,8 @@ TEST_F(ApprovalViewTest, LongTitlesAreCutInTheMiddleAndLongDetailsShowTheirWhole
 
     const auto* detail = view->findChild<DetailBox*>("detail");
     EXPECT_TRUE(detail->isCut());
-    EXPECT_TRUE(detail->shownText().endsWith("…")) << detail->shownText().toStdString();
+    // Three lines at the island's own size, the third cut at its end.
+    EXPECT_EQ(detail->shownText(), "line one\nline two\nline three…");
     EXPECT_FALSE(detail->shownText().contains("curl"));
     EXPECT_EQ(detail->toolTip(), r.detail);
 

@@ -7,6 +7,7 @@
 #include "settings/SettingsData.h"
 #include "support/FakePasteboard.h"
 #include "ui/StyledButton.h"
+#include "ui/TextLine.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -79,6 +80,15 @@ TEST_F(ClipboardTabFixture, NumbersAndHintOnlyWithoutASearch) {
     tab.show();
     EXPECT_EQ(tab.countShown(), "12 items");
     EXPECT_TRUE(tab.hintShown());
+    // The toolbar's texts in one size: the count and the hint stand equally tall, on one middle.
+    const TextLine *count = nullptr, *hint = nullptr;
+    for (const TextLine* l : tab.findChildren<TextLine*>()) {
+        if (l->text() == "12 items") count = l;
+        if (l->text() == "1–9 to paste") hint = l;
+    }
+    ASSERT_TRUE(count && hint);
+    EXPECT_EQ(count->sizeHint().height(), hint->sizeHint().height());
+    EXPECT_EQ(count->geometry().center().y(), hint->geometry().center().y());
     const QList<ClipRow*> rows = tab.visibleRows();
     ASSERT_GE(rows.size(), 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(rows[i]->number(), i < 9 ? std::optional<int>(i + 1) : std::nullopt);

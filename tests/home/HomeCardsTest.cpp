@@ -149,6 +149,9 @@ TEST_F(HomeCardsTest, WeatherCardShowsTheStatusUntilATemperature) {
     card.show();
     EXPECT_FALSE(card.showsForecast());
     EXPECT_EQ(card.statusText(), w.status());
+    // No sun stands for weather nobody has read.
+    for (const TextLine* line : card.findChildren<TextLine*>())
+        if (line->isVisibleTo(&card)) { EXPECT_FALSE(line->symbol().contains("sun")) << line->text().toStdString(); }
     EXPECT_EQ(WeatherCard::degreesText(0), "0°");
     EXPECT_EQ(WeatherCard::degreesText(-3), "-3°");
 }

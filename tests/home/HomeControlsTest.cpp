@@ -230,4 +230,19 @@ TEST_F(HomeControlsTest, TheHomeCardShowsTheFirstFourPicksCompactOrItsHint) {
     EXPECT_EQ(tiles[2]->x(), tiles[0]->x());
     QTest::mouseClick(tiles[2], Qt::LeftButton);
     EXPECT_EQ(runner.ran, QStringList{"Three"});
+
+    // At the home grid's usual 150 px the two rows do not fit: the four share one row, all seen.
+    card.resize(258, 150);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (HomeTile* t : tiles) {
+        const QRect inCard(t->mapTo(&card, QPoint(0, 0)), t->size());
+        EXPECT_TRUE(card.rect().contains(inCard)) << t->name().toStdString();
+        EXPECT_EQ(t->y(), tiles[0]->y()) << t->name().toStdString();
+    }
+    // Given the room again, two columns.
+    card.resize(300, 240);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(tiles[2]->x(), tiles[0]->x());
 }

@@ -11,6 +11,8 @@
 #include "ui/IslandButton.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -234,4 +236,21 @@ TEST_F(AddPageTest, LockScreenCardsDimWhileTheirWidgetsAreOff) {
     clock->click();
     EXPECT_TRUE(Defaults::shared().boolValue("widget.clock"));
     EXPECT_TRUE(clock->face().on);
+}
+
+// In the open panel's room the page scrolls: at its end the last row of tiles shows whole.
+TEST_F(AddPageTest, TheLastRowShowsWholeAtTheEndOfTheScroll) {
+    AddPage& p = page();
+    p.resize(760, 330);
+    QCoreApplication::processEvents();
+    auto* scroll = p.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const AddTile* last = p.tiles(3).last();
+    const QRect inViewport(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
+        << inViewport.bottom() << " in " << scroll->viewport()->height();
 }

@@ -213,6 +213,31 @@ TEST_F(HeaderTest, ChangesRenderAtTheEndOfTheTurn) {
     EXPECT_TRUE(h.button("lock")->isHidden());
 }
 
+// A click on the statistics button opens its page, which says all the hover card did: the card goes.
+TEST_F(HeaderTest, TheStatisticsCardLeavesWhenItsPageOpens) {
+    HoverCard::registerContent("stats", [](QWidget* parent) { return new QLabel("stats", parent); });
+    Motion::setSettleAtOnce(true);
+    host.resize(3000, 600);
+    Header& h = header(3000);
+    host.show();
+    HeaderButton* stats = h.button("stats");
+    HoverCard* card = nullptr;
+    for (HoverCard* c : stats->findChildren<HoverCard*>())
+        if (c != stats->label()) card = c;
+    ASSERT_NE(card, nullptr);
+    card->setOverAnchor(true);
+    time.clock.advance(2);
+    ASSERT_TRUE(card->shown());
+    ASSERT_NE(card->card(), nullptr);
+    stats->click();
+    EXPECT_FALSE(card->shown());
+    EXPECT_EQ(card->card(), nullptr);
+    time.clock.advance(5);
+    EXPECT_FALSE(card->shown());
+    HoverCard::registerContent("stats", {});
+    Motion::setSettleAtOnce(false);
+}
+
 TEST_F(HeaderTest, HoverLabelHangsUnderTheLockButton) {
     Motion::setSettleAtOnce(true);
     host.resize(900, 90);

@@ -100,6 +100,11 @@ TEST(LockScreenPlaces, TheBandFollowsTheVerticalPosition) {
         EXPECT_EQ(band.height(), 150);
         EXPECT_EQ(band.left(), c.screen.left());
         EXPECT_EQ(band.width(), c.screen.width());
+        // In whole pixels a fractional top (453.6 + 60.9) still leaves the band 150 rows high.
+        const QRect pixels = LockScreen::bandPixels(c.screen, c.vPos);
+        EXPECT_EQ(pixels.height(), 150) << c.vPos;
+        EXPECT_EQ(pixels.top(), int(std::lround(band.top()))) << c.vPos;
+        EXPECT_EQ(pixels.width(), int(c.screen.width()));
     }
     const QRectF pill = LockScreen::pill({0, 0, 1440, 900}, {200, 32});
     EXPECT_EQ(pill, QRectF(720 - 148, 0, 296, 32));
@@ -147,7 +152,8 @@ TEST_F(LockOverlay, ALockBuildsThePillAndTheBandAndUnlockRemovesThem) {
     ASSERT_EQ(names(first), QStringList({"LockPillWindow", "LockBandWindow"}));
     EXPECT_EQ(first[0]->geometry(), LockScreen::pill(screenFrame(), {200, 32}).toAlignedRect());
     EXPECT_EQ(first[0]->size(), QSize(296, 32));
-    EXPECT_EQ(first[1]->geometry(), LockScreen::band(screenFrame(), 35).toAlignedRect());
+    EXPECT_EQ(first[1]->geometry(), LockScreen::bandPixels(screenFrame(), 35));
+    EXPECT_EQ(first[1]->height(), 150);
     EXPECT_TRUE(first[0]->isVisible() && first[1]->isVisible());
     EXPECT_TRUE(first[0]->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
     EXPECT_TRUE(first[1]->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -195,10 +201,10 @@ TEST_F(LockOverlay, TheBandStandsAtTheStoredPosition) {
     Defaults::shared().set("lockScreen.vPos", 100);
     LockScreen::locked();
     ASSERT_EQ(LockScreen::windows().size(), 1);
-    EXPECT_EQ(LockScreen::windows()[0]->geometry(), LockScreen::band(screenFrame(), 100).toAlignedRect());
+    EXPECT_EQ(LockScreen::windows()[0]->geometry(), LockScreen::bandPixels(screenFrame(), 100));
     Defaults::shared().set("lockScreen.vPos", QString("nan"));
     LockScreen::locked();
-    EXPECT_EQ(LockScreen::windows()[0]->geometry(), LockScreen::band(screenFrame(), 35).toAlignedRect());
+    EXPECT_EQ(LockScreen::windows()[0]->geometry(), LockScreen::bandPixels(screenFrame(), 35));
 }
 
 TEST_F(LockOverlay, OnePreviewAtATimeAndCloseClosesIt) {
@@ -308,7 +314,7 @@ TEST(LockOverlayX11, DISABLED_InsideX) {
         ASSERT_TRUE(probe.ok());
         const QList<QWidget*> windows = LockScreen::windows();
         const QRect pill = LockScreen::pill(screen, {200, 32}).toAlignedRect();
-        const QRect band = LockScreen::band(screen, 35).toAlignedRect();
+        const QRect band = LockScreen::bandPixels(screen, 35);
         for (QWidget* w : windows) {
             EXPECT_TRUE(OverlayWindow::overrideRedirect(w->winId())) << w->objectName().toStdString();
             ASSERT_TRUE(QTest::qWaitFor([&] { return probe.viewable(uint32_t(w->winId())); }, 5000));

@@ -104,7 +104,8 @@ TEST(EngineRowsTest, OwnExamplesAndBuiltInLists) {
     ASSERT_NE(keyword, nullptr);
     EXPECT_EQ(keyword->text(), "gh");
 
-    // "Use" copies an example once; the example stays in its list.
+    // "Use" copies an example; the example stays in its list, marked as added, with nothing more
+    // to press, while the other example keeps its "Use".
     ASSERT_EQ(examples.rows().size(), 2);
     auto* use = qobject_cast<IslandButton*>(headerOf(examples.rows()[0])->trailing());
     ASSERT_NE(use, nullptr);
@@ -112,11 +113,15 @@ TEST(EngineRowsTest, OwnExamplesAndBuiltInLists) {
     EXPECT_EQ(headerOf(examples.rows()[0])->subtitle()->text(), "https://kagi.com/search?q=%@");
     QTest::mouseClick(use, Qt::LeftButton);
     settleQueued();
-    use = qobject_cast<IslandButton*>(headerOf(examples.rows()[0])->trailing());
-    QTest::mouseClick(use, Qt::LeftButton);
-    settleQueued();
     EXPECT_EQ(engines.own.size(), 1);
     EXPECT_EQ(examples.rows().size(), 2);
+    EXPECT_EQ(qobject_cast<IslandButton*>(headerOf(examples.rows()[0])->trailing()), nullptr);
+    auto* added = qobject_cast<TextBlock*>(headerOf(examples.rows()[0])->trailing());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text(), "Added");
+    auto* other = qobject_cast<IslandButton*>(headerOf(examples.rows()[1])->trailing());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->text(), "Use");
     ASSERT_EQ(own.rows().size(), 1);
     EXPECT_EQ(titleOf(own.rows()[0]), "Kagi");
 
@@ -130,6 +135,9 @@ TEST(EngineRowsTest, OwnExamplesAndBuiltInLists) {
     ASSERT_EQ(own.rows().size(), 1);
     EXPECT_EQ(titleOf(own.rows()[0]), "No engines yet");
     EXPECT_EQ(examples.rows().size(), 2);
+    use = qobject_cast<IslandButton*>(headerOf(examples.rows()[0])->trailing());
+    ASSERT_NE(use, nullptr) << "offered again once deleted";
+    EXPECT_EQ(use->text(), "Use");
 }
 
 TEST(RolleoScriptRowTest, CountsWordsAndStoresEveryKeystroke) {

@@ -196,6 +196,29 @@ TEST(MascotRowTest, TwelveChoicesRingedOnTheExactMatch) {
     EXPECT_FALSE(image.isNull());
 }
 
+// Twelve 32 px choices 8 apart need 472 px on one line: narrower rows wrap them, none is cut.
+TEST(MascotRowTest, TheChoicesWrapToTheRowsWidth) {
+    Defaults store{QString()};
+    struct Case {
+        int width;
+        int lines;
+    };
+    for (const Case c : {Case{520, 1}, Case{441, 2}, Case{200, 3}}) {
+        MascotRow row(nullptr, store);
+        ASSERT_GT(row.heightForWidth(c.width), 0);
+        row.resize(c.width, row.heightForWidth(c.width));
+        row.show();
+        QCoreApplication::processEvents();
+        QSet<int> tops;
+        for (StyledButton* b : row.buttons()) {
+            const QRect inRow(b->mapTo(&row, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(row.rect().contains(inRow)) << c.width;
+            tops.insert(inRow.top());
+        }
+        EXPECT_EQ(tops.size(), c.lines) << c.width;
+    }
+}
+
 TEST(TimerPaneRegistrations, EveryLiveRowAndAddAnAppHaveTheirMakers) {
     registerSettingsWindow();
     for (const char* id : {"timerStatus", "timerQuickStart", "pomodoroStats", "focusSounds", "mascot"}) {

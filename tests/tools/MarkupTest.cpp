@@ -9,6 +9,8 @@
 #include "support/TestFiles.h"
 #include "tools/MarkupModel.h"
 #include "tools/MarkupView.h"
+#include "ui/IslandButton.h"
+#include "ui/WindowLook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,10 +18,10 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -406,8 +408,9 @@ TEST(MarkupEditor, OpensOneWindowPerPictureAndForgetsItWhenClosed) {
     ASSERT_EQ(open.size(), 2);
     EXPECT_EQ(open[0]->windowTitle(), "Mark Up — Team photo");
     EXPECT_TRUE(open[0]->isVisible());
-    // The width floor, or the toolbar's own width where that is more.
-    EXPECT_EQ(open[0]->width(), std::max(560, open[0]->minimumSizeHint().width()));
+    // The width floor: the toolbar fits in it.
+    EXPECT_EQ(open[0]->width(), 560);
+    EXPECT_LE(open[0]->minimumSizeHint().width(), 560);
     EXPECT_EQ(open[0]->height(), 184);
     ASSERT_NE(open[0]->findChild<MarkupView*>(), nullptr);
 
@@ -441,4 +444,24 @@ TEST_F(MarkupViewTest, AnAnnotatedScreenshotIsRedactedAndSavedToTheDesktop) {
     ASSERT_FALSE(copy.isNull());
     EXPECT_TRUE(dark(copy, 50, 30));
     EXPECT_TRUE(light(copy, 300, 150));
+}
+
+// The editor and every tooltip (the approval's cut command among them) are dark like the island,
+// whatever the desktop's colours.
+TEST(MarkupEditor, TheEditorAndTheTooltipsHaveTheIslandsDarkLook) {
+    const QPalette before = QApplication::palette();
+    WindowLook::useForApplication();
+    QTemporaryDir dir;
+    Markup::open(picture(dir, "dark.png", {400, 200}));
+    ASSERT_EQ(Markup::windows().size(), 1);
+    QWidget* window = Markup::windows()[0];
+    const QImage shot = window->grab().toImage();
+    // The toolbar's ground between Undo and Copy, and the ground beside the picture.
+    EXPECT_LT(shot.pixelColor(window->width() / 2, 4).lightness(), 60);
+    EXPECT_LT(shot.pixelColor(4, window->height() - 4).lightness(), 60);
+    EXPECT_LT(QToolTip::palette().color(QPalette::ToolTipBase).lightness(), 60);
+    EXPECT_GT(QToolTip::palette().color(QPalette::ToolTipText).lightness(), 200);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::setPalette(before);
 }

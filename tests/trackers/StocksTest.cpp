@@ -148,11 +148,15 @@ TEST_F(StocksModel, SearchSendsItsQueryAndOnlyTheNewestAnswers) {
 }
 
 TEST_F(StocksModel, TheWatchListAndItsRefreshAges) {
+    // Every change of the list is told at once, before any quote (there may never be one).
+    QSignalSpy told(&stocks, &Stocks::changed);
     Defaults::shared().set("stocks.symbols", "ABC,XYZ");
+    EXPECT_EQ(told.size(), 1);
     stocks.add("xyz");
     EXPECT_EQ(stocks.symbols(), (QStringList{"ABC", "XYZ"}));
     stocks.add("abc");
     EXPECT_EQ(stocks.symbols(), (QStringList{"XYZ", "ABC"}));
+    EXPECT_GE(told.size(), 2);
     settle([&] { return stocks.quotes().contains("ABC") && stocks.quotes().contains("XYZ"); });
     EXPECT_EQ(stocks.quotes().value("ABC").price, 90);
 

@@ -72,6 +72,35 @@ TEST_F(HoverCardTest, StateTable) {
     EXPECT_EQ(built, 1);
 }
 
+// The anchor's click opened what the card sums up: the card goes at once and stays away while the
+// pointer rests, crossing over to where the card was included; it comes back on the next visit.
+TEST_F(HoverCardTest, ADismissedCardWaitsForTheNextVisit) {
+    HoverCard* card = make(0.45);
+    card->setOverAnchor(true);
+    time.clock.advance(0.45);
+    ASSERT_TRUE(card->shown());
+    card->dismiss();
+    EXPECT_FALSE(card->shown());
+    EXPECT_EQ(card->card(), nullptr);
+    time.clock.advance(5);
+    card->setOverCard(true);
+    card->setOverCard(false);
+    time.clock.advance(5);
+    EXPECT_FALSE(card->shown());
+    EXPECT_TRUE(card->dismissed());
+
+    card->setOverAnchor(false);
+    EXPECT_FALSE(card->dismissed());
+    card->setOverAnchor(true);
+    time.clock.advance(0.45);
+    EXPECT_TRUE(card->shown());
+    EXPECT_EQ(built, 2);
+    // Dismissed while the pointer is elsewhere, nothing waits.
+    card->setOverAnchor(false);
+    card->dismiss();
+    EXPECT_FALSE(card->dismissed());
+}
+
 TEST_F(HoverCardTest, DisabledRunsTheSameButDrawsNothing) {
     HoverCard* card = make(0.25, false);
     card->setOverAnchor(true);

@@ -1,6 +1,7 @@
 #include "widgets/ClockWidgets.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "ui/TextLine.h"
 #include "widgets/ClockTimeline.h"
 #include "widgets/WorldClockWidget.h"
 
@@ -220,4 +221,31 @@ TEST(DigitalClockWidget, TwelveAndTwentyFourHourLocales) {
     EXPECT_EQ(w.heading(), QString("FRIDAY"));
     EXPECT_EQ(w.date(), QString("December 19"));
     QLocale::setDefault(before);
+}
+
+// Four cities at the widget's 364 × 170: each label stays inside its column, and one too long for
+// it ends in "…" rather than being clipped at both edges.
+TEST(WorldClockWidget, LabelsStayInTheirColumnsAndEndInAnEllipsis) {
+    Defaults::shared().set(WorldClockWidget::kKey,
+                           "America/Argentina/Buenos_Aires,Asia/Kolkata,Pacific/Chatham,Asia/Tokyo");
+    WorldClockWidget w;
+    w.resize(364, 170);
+    w.show();
+    w.render(utc(20, 0, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.columns().size(), 4);
+    bool someCut = false;
+    for (const WorldClockWidget::Column& c : w.columns()) {
+        const QWidget* column = c.dial->parentWidget();
+        for (const TextLine* l : {c.city, c.offset}) {
+            EXPECT_TRUE(column->rect().contains(l->geometry())) << l->text().toStdString();
+            const QString shown = l->shownText();
+            if (shown != l->text()) {
+                someCut = true;
+                EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(someCut) << "the long offsets do not fit a quarter of the row";
+    Defaults::shared().remove(WorldClockWidget::kKey);
 }

@@ -1,6 +1,7 @@
 #include "widgets/PhotoWidget.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "ui/IslandButton.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -96,8 +97,16 @@ TEST(PhotoWidgetView, PromptUntilAPictureIsChosen) {
     writeImage(dir.filePath("a.png"), Qt::green);
     PhotoWidget w;
     w.resize(170, 170);
+    w.show();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(w.showsImage());
     EXPECT_FALSE(w.prompt()->isHidden());
+    // The button's whole title fits the widget's 170 px.
+    auto* button = w.prompt()->findChild<IslandButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Choose Photo or Folder…");
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    EXPECT_TRUE(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size())));
     // A cancelled chooser keeps the previous path.
     PhotoWidget::setChooser([] { return std::optional<QString>(); });
     PhotoWidget::choose();

@@ -1,5 +1,6 @@
 #include "widgets/WeatherWidget.h"
 #include "platform/base/Clock.h"
+#include "ui/SymbolView.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -54,6 +55,10 @@ TEST(WeatherWidget, WithoutATemperatureShowsTheStatus) {
     EXPECT_EQ(w.conditionText(), "Weather unavailable");
     EXPECT_FALSE(w.rangeShown());
     EXPECT_TRUE(w.hourColumns().isEmpty());
+    // Nothing known of the sky: no condition picture and no sky of a clear day.
+    EXPECT_TRUE(w.findChildren<SymbolView*>().size() == 1) << "only the place's arrow";
+    EXPECT_NE(w.findChildren<SymbolView*>().value(0)->symbol(), "cloud.sun.fill");
+    EXPECT_TRUE(w.sky().isEmpty());
 }
 
 TEST(WeatherWidget, AtMostSixHoursSharingTheRow) {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -142,6 +143,17 @@ LauncherTab::LauncherTab(Launcher& launcher, QWidget* parent) : QWidget(parent),
     m_grid->setVerticalSpacing(12);
     for (int c = 0; c < kColumns; ++c) m_grid->setColumnStretch(c, 1);
     column->addLayout(m_grid);
+    m_hint = new QLabel(QStringLiteral("Choose Add to pin the applications you open most. Right-click one to move or "
+                                       "remove it."),
+                        content);
+    m_hint->setFont(Look::font(12));
+    QPalette pal = m_hint->palette();
+    pal.setColor(QPalette::WindowText, Look::tertiaryText());
+    m_hint->setPalette(pal);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    m_hint->setContentsMargins(16, 12, 16, 16);
+    column->addWidget(m_hint);
     column->addStretch(1);
     m_add = new LauncherAddTile(content);
     connect(m_add, &QAbstractButton::clicked, this, [this] { m_launcher.chooseAndAdd(window()); });
@@ -172,6 +184,7 @@ void LauncherTab::rebuild() {
         m_tiles << tile;
     }
     m_grid->addWidget(m_add, int(apps.size()) / kColumns, int(apps.size()) % kColumns);
+    m_hint->setVisible(apps.isEmpty());
 
     // Names and icons come from the entry files, read on a worker.
     m_detailsLoaded = false;

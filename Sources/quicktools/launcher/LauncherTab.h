@@ -7,6 +7,7 @@
 
 class Launcher;
 class QGridLayout;
+class QLabel;
 
 // One pinned application or folder: its icon above its name. The menu moves or removes it.
 class LauncherTile : public StyledButton {
@@ -60,6 +61,8 @@ public:
 
     QList<LauncherTile*> tiles() const { return m_tiles; }
     LauncherAddTile* addTile() const { return m_add; }
+    // Under the add tile while nothing is pinned: how to pin something.
+    QLabel* emptyHint() const { return m_hint; }
     // Whether the tiles' names and icons have arrived.
     bool detailsLoaded() const { return m_detailsLoaded; }
 
@@ -70,6 +73,7 @@ private:
     Launcher& m_launcher;
     QGridLayout* m_grid;
     LauncherAddTile* m_add;
+    QLabel* m_hint;
     QList<LauncherTile*> m_tiles;
     bool m_detailsLoaded = false;
     int m_generation = 0;

@@ -19,6 +19,8 @@ public:
 
     // Lists another folder from now on (the snapshot scenes' sample).
     void setFolder(std::function<QString()> folder) { m_folder = std::move(folder); }
+    // The folder listed now.
+    QString folder() const { return m_folder ? m_folder() : QString(); }
 
     QStringList names() const { return m_names; }
     // The Shortcut started last whose run has not ended; the first run to end clears it.

@@ -5,6 +5,7 @@
 #include "ui/Look.h"
 #include "ui/Symbols.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -62,6 +63,12 @@ void ShortcutTile::paintEvent(QPaintEvent*) {
                QFontMetrics(font).elidedText(m_name, Qt::ElideRight, int(textRect.width())));
 }
 
+QString ShortcutsTab::hintText(const QString& folder) {
+    const QString home = QDir::homePath();
+    const QString shown = folder.startsWith(home + u'/') ? QStringLiteral("~") + folder.mid(home.size()) : folder;
+    return QStringLiteral("Put an executable script in ") + shown + QStringLiteral(" to run it from here.");
+}
+
 ShortcutsTab::ShortcutsTab(QWidget* parent) : ShortcutsTab(ShortcutsRunner::shared(), parent) {}
 
 ShortcutsTab::ShortcutsTab(ShortcutsRunner& runner, QWidget* parent) : QWidget(parent), m_runner(runner) {
@@ -86,6 +93,14 @@ ShortcutsTab::ShortcutsTab(ShortcutsRunner& runner, QWidget* parent) : QWidget(p
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setContentsMargins(16, 16, 16, 16);
     column->addWidget(m_empty);
+    m_hint = new QLabel(content);
+    m_hint->setFont(Look::font(12));
+    pal.setColor(QPalette::WindowText, Look::tertiaryText());
+    m_hint->setPalette(pal);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    m_hint->setContentsMargins(16, 0, 16, 16);
+    column->addWidget(m_hint);
     column->addStretch(1);
     layout->addWidget(islandScrollArea(content, this));
 
@@ -115,6 +130,8 @@ void ShortcutsTab::rebuild() {
         m_tiles << tile;
     }
     m_empty->setVisible(names.isEmpty());
+    m_hint->setVisible(names.isEmpty());
+    if (names.isEmpty()) m_hint->setText(hintText(m_runner.folder()));
     showRunning();
 }
 

@@ -39,6 +39,10 @@ public:
 
     QList<ShortcutTile*> tiles() const { return m_tiles; }
     QLabel* emptyText() const { return m_empty; }
+    // Under it while there are none: where a Shortcut comes from.
+    QLabel* emptyHint() const { return m_hint; }
+    // "Put an executable script in <folder, ~ for the home folder> to run it from here."
+    static QString hintText(const QString& folder);
 
     static constexpr int kColumns = 3;
 
@@ -51,5 +55,6 @@ private:
     ShortcutsRunner& m_runner;
     QGridLayout* m_grid;
     QLabel* m_empty;
+    QLabel* m_hint;
     QList<ShortcutTile*> m_tiles;
 };

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,9 +145,16 @@ TEST_F(LauncherStore, ATileShowsItsEntryAndAClickOpensItAndClosesThePanel) {
     EXPECT_EQ(opened, QStringList{apps.path() + "/viewer.desktop"});
     EXPECT_FALSE(NotchModel::shared().isOpen());
 
+    EXPECT_TRUE(tab.emptyHint()->isHidden());
     l->remove(apps.path());
     QCoreApplication::processEvents();
     EXPECT_EQ(tab.tiles().size(), 1);
+    // With nothing pinned the tab says how to pin something.
+    l->remove(apps.path() + "/viewer.desktop");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tab.tiles().isEmpty());
+    EXPECT_FALSE(tab.emptyHint()->isHidden());
+    EXPECT_TRUE(tab.emptyHint()->text().startsWith("Choose Add to pin")) << tab.emptyHint()->text().toStdString();
     Launcher::setOpener({});
 }
 

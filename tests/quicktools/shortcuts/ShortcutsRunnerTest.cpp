@@ -149,16 +149,30 @@ TEST_F(ShortcutsFolder, OverlappingRunsTheHourglassGoesWhenTheFirstEnds) {
     EXPECT_EQ(*NotchModel::shared().hud()->text, "Ran B");
 }
 
+TEST(ShortcutsTabHint, NamesTheFolderFromHome) {
+    const QString home = QDir::homePath();
+    EXPECT_EQ(ShortcutsTab::hintText(home + "/.config/Lumbra/Shortcuts"),
+              "Put an executable script in ~/.config/Lumbra/Shortcuts to run it from here.");
+    EXPECT_EQ(ShortcutsTab::hintText("/srv/scripts"), "Put an executable script in /srv/scripts to run it from here.");
+    EXPECT_EQ(ShortcutsTab::hintText(home + "x/Shortcuts"),
+              "Put an executable script in " + home + "x/Shortcuts to run it from here.");
+}
+
 TEST_F(ShortcutsFolder, TheTabSaysWhenThereAreNone) {
     ShortcutsTab tab(*runner);
     tab.show();
     EXPECT_TRUE(tab.tiles().isEmpty());
     EXPECT_FALSE(tab.emptyText()->isHidden());
     EXPECT_EQ(tab.emptyText()->text(), "No shortcuts found");
+    // And how to make one: the folder it lists.
+    EXPECT_FALSE(tab.emptyHint()->isHidden());
+    EXPECT_EQ(tab.emptyHint()->text(), ShortcutsTab::hintText(folder));
+    EXPECT_TRUE(tab.emptyHint()->text().contains("Lumbra/Shortcuts")) << tab.emptyHint()->text().toStdString();
     script("Hello", "exit 0");
     tab.hide();
     tab.show(); // each showing lists afresh
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.tiles().size() == 1; }, 5000));
     EXPECT_TRUE(tab.emptyText()->isHidden());
+    EXPECT_TRUE(tab.emptyHint()->isHidden());
     EXPECT_EQ(tab.tiles()[0]->name(), "Hello");
 }

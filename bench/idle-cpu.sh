@@ -105,8 +105,8 @@ set -- $(memory)
 hz=$(getconf CLK_TCK)
 others=$(ls -d /proc/[0-9]* 2>/dev/null | wc -l)
 awk -v t="$(used "$work/before" "$work/after")" -v hz="$hz" -v s="$seconds" -v n="$count" -v rss="$1" -v pss="$2" -v procs="$others" \
-    -v settings="${settings:-defaults}" -v load="${load:-none}" 'BEGIN {
-        printf "settings: %s, load beside it: %s, processes on the machine: %d\n", settings, load, procs
+    -v settings="${settings:-defaults}" -v beside="${load:-none}" 'BEGIN {
+        printf "settings: %s, load beside it: %s, processes on the machine: %d\n", settings, beside, procs
         printf "idle CPU: %d ticks of 1/%d s over %d s = %.3f %% of one core (program and %d children)\n", t, hz, s, 100 * t / hz / s, n
         printf "resident memory: %.1f MB (proportional share %.1f MB), program and children\n", rss / 1024, pss / 1024
     }'

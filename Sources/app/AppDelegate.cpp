@@ -36,6 +36,7 @@
 #include "monitors/LowPower.h"
 #include "notifications/BannerMirror.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/FolderChanges.h"
 #include "platform/files/Support.h"
 #include "platform/process/ScreenRecorder.h"
 #include "platform/session/LauncherBadges.h"
@@ -131,9 +132,12 @@ void AppDelegate::place() {
 void AppDelegate::startAgentTurnPoller() {
     m_agentTurns = new QTimer(this);
     m_agentTurns->setInterval(2000);
-    connect(m_agentTurns, &QTimer::timeout, this, [] {
+    // The transcripts are read again only after one of them (or their folders) changed.
+    auto* transcripts = new FolderChanges(TurnTracker::defaultRoot(), m_agentTurns);
+    connect(m_agentTurns, &QTimer::timeout, this, [transcripts] {
         auto& d = Defaults::shared();
         if (d.hasStored("ai.sessionCost") && !d.boolValue("ai.sessionCost")) return;
+        if (!transcripts->takeChanged()) return;
         (void)QtConcurrent::run(&agentTurnQueue(), [] { AgentTurns::shared().poll(); });
     });
     m_agentTurns->start();

@@ -149,6 +149,7 @@ Services::Sources Services::Sources::standard() {
     const QString program = QCoreApplication::applicationFilePath();
     s.writeLoginItem = [program](bool on) { return LoginItem::apply(on, program); };
     s.capsLock = [] { return CapsLock::shared().state(); };
+    s.batteryPolled = [] { return Battery::shared().needsPolling(); };
     return s;
 }
 
@@ -176,7 +177,7 @@ Services::Services(Sources sources, QObject* parent) : QObject(parent), m_source
         {"FocusSounds.tick", always, [] { FocusSounds::shared().tick(); }},
         {"NotchModel.tick", always, [] { NotchModel::shared().tick(); }},
         {"MeetingAlert.check", always, [] { MeetingAlert::check(); }},
-        {"Battery.poll", [this] { return every(5) || open(); }, [] { Battery::shared().poll(); }},
+        {"Battery.poll", [this] { return (every(5) && batteryPolled()) || open(); }, [] { Battery::shared().poll(); }},
         {"SystemStats.poll", [this] { return open() || (every(2) && m_sources.systemWidgetShown()); },
          [] { SystemStats::shared().poll(); }},
         {"Breaks.tick", always, [] { Breaks::tick(); }},

@@ -30,6 +30,8 @@ public:
         std::function<bool(bool on)> writeLoginItem;
         // Caps Lock now; none when unknown.
         std::function<std::optional<bool>()> capsLock;
+        // The battery's changes are not all reported, so the tick polls it (unset: polled).
+        std::function<bool()> batteryPolled;
         static Sources standard();
     };
 
@@ -64,6 +66,7 @@ public:
 
 private:
     bool every(qint64 period) const { return m_seconds % period == 0; }
+    bool batteryPolled() const { return !m_sources.batteryPolled || m_sources.batteryPolled(); }
     bool loginDue() const;
     void applyLoginItem();
 

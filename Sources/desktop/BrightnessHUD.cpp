@@ -3,6 +3,7 @@
 #include "desktop/Popups.h"
 #include "platform/files/Defaults.h"
 #include "platform/system/Backlight.h"
+#include "platform/system/KernelEvents.h"
 #include "ui/Look.h"
 
 #include <QTimer>
@@ -21,13 +22,27 @@ std::function<void(float)>& follower() {
     return follow;
 }
 
+// The backlight class reports every change made through it (keys, sliders, logind) and every
+// device added, so nothing needs a look in between. Listened to from the first start on.
+bool listen(Poll* poll) {
+    static KernelEvents* events = nullptr;
+    if (!events) {
+        events = new KernelEvents(QByteArrayLiteral("backlight"), poll);
+        QObject::connect(events, &KernelEvents::changed, poll, [poll] {
+            if (poll->running()) poll->check();
+        });
+    }
+    return events->listening();
+}
+
 Poll& shared() {
     static Poll* poll = new Poll({[] { return get(); },
                                   [](float level) {
                                       if (follower()) follower()(level);
                                   },
                                   [] { return Popups::quiet(); },
-                                  [](const HUD& hud, double seconds) { NotchModel::shared().flash(hud, seconds); }});
+                                  [](const HUD& hud, double seconds) { NotchModel::shared().flash(hud, seconds); },
+                                  [] { return listen(poll); }});
     return *poll;
 }
 
@@ -41,16 +56,19 @@ void setFollow(std::function<void(float)> follow) { follower() = std::move(follo
 
 Poll::Poll(Hooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks)) {}
 
-bool Poll::running() const { return m_timer != nullptr; }
+bool Poll::running() const { return m_on; }
 
 void Poll::sync(bool on) {
     if (!on) {
         delete m_timer;
         m_timer = nullptr;
+        m_on = false;
         return;
     }
-    if (m_timer) return;
+    if (m_on) return;
+    m_on = true;
     m_last = m_hooks.read ? m_hooks.read() : std::nullopt;
+    if (m_hooks.reported && m_hooks.reported()) return;
     m_timer = new QTimer(this);
     m_timer->setInterval(kInterval);
     connect(m_timer, &QTimer::timeout, this, &Poll::check);

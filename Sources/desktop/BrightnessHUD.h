@@ -9,8 +9,9 @@
 class QTimer;
 
 // Shows the built-in screen's brightness on the island when it changes (the brightness keys, the
-// desktop's own slider) and lets external monitors follow. The backlight is polled four times a
-// second while "hud.brightness" is on.
+// desktop's own slider) and lets external monitors follow, while "hud.brightness" is on. The
+// backlight is read when the kernel reports a change of it (or a new one); where the kernel's
+// events cannot be heard, it is polled four times a second.
 namespace BrightnessHUD {
 
 // The built-in screen's level 0…1 now; none without a backlight.
@@ -29,6 +30,8 @@ public:
         std::function<void(float)> follow;
         std::function<bool()> quiet;
         std::function<void(const HUD&, double seconds)> flash;
+        // Whether each change is reported (someone calls check() then): no timer runs.
+        std::function<bool()> reported;
     };
     explicit Poll(Hooks hooks, QObject* parent = nullptr);
 
@@ -36,7 +39,8 @@ public:
     static constexpr double kThreshold = 0.03;
     static constexpr double kSeconds = 1.5;
 
-    // Starts (reading the level to compare with) or stops; starting twice keeps one timer.
+    // Starts (reading the level to compare with) or stops; starting twice keeps one timer, and
+    // changes that are reported need none.
     void sync(bool on);
     bool running() const;
     // One poll: a change of kThreshold or more since the last reading is followed and flashed.
@@ -47,6 +51,7 @@ public:
 private:
     Hooks m_hooks;
     QTimer* m_timer = nullptr;
+    bool m_on = false;
     std::optional<double> m_last;
 };
 

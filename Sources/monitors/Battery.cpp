@@ -106,10 +106,17 @@ Battery::Battery(QString root, QObject* parent, bool watchUPower)
     poll();
     if (m_upower) {
         // Power changes poll at once; without UPower or the kernel's events the tick still polls.
-        auto* events = new PowerEvents(this);
-        events->start(QDBusConnection::systemBus());
-        connect(events, &PowerEvents::changed, this, &Battery::poll);
+        m_events = new PowerEvents(this);
+        m_events->start(QDBusConnection::systemBus());
+        connect(m_events, &PowerEvents::changed, this, &Battery::poll);
     }
+}
+
+bool Battery::needsPolling() const {
+    const PowerEvents::Source source = m_events ? m_events->source() : PowerEvents::Source::None;
+    if (source == PowerEvents::Source::UPower) return false;
+    // A driver need not report each percent, but the kernel announces every supply added.
+    return source == PowerEvents::Source::None || m_available;
 }
 
 NotchModel& Battery::island() const { return m_outlets.island ? *m_outlets.island : NotchModel::shared(); }

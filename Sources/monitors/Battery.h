@@ -15,6 +15,7 @@
 #include <optional>
 
 class NotchModel;
+class PowerEvents;
 struct HUD;
 
 // Whether a battery that drains while on the charger is due a warning: once draining has lasted
@@ -81,6 +82,9 @@ public:
     void announce(Reading previous, Reading current);
     // Reads the power source on a worker and publishes what changed; returns at once.
     void poll();
+    // Whether the service tick still has to poll: not when UPower reports the changes, nor without
+    // a battery while the kernel reports supplies coming and going.
+    bool needsPolling() const;
     // Reads cycle count, health and temperature on a worker; a value the battery does not report
     // keeps what it was. Returns at once.
     void readHealth();
@@ -132,6 +136,7 @@ private:
 
     QString m_root;
     bool m_upower = false;
+    PowerEvents* m_events = nullptr;
     Outlets m_outlets;
     LoadGeneration m_polls, m_healthReads;
     bool m_polling = false, m_pollAgain = false;

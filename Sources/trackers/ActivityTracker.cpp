@@ -128,7 +128,9 @@ ActivityTracker::ActivityTracker(const QString& file, Defaults& defaults, Inputs
         m_badFile = true;
 }
 
-ActivityTracker::~ActivityTracker() = default;
+ActivityTracker::~ActivityTracker() {
+    if (m_writing.isValid()) m_writing.waitForFinished();
+}
 
 void ActivityTracker::sync() {
     if (m_defaults.boolValue(kEnabled)) {
@@ -161,7 +163,7 @@ void ActivityTracker::tick() {
             if (app && !app->isEmpty()) update([&app](Day& d) { d.apps[*app] += 1.0; });
         }
     }
-    if (++m_unsaved >= kSaveTicks) save();
+    if (++m_unsaved >= kSaveTicks) saveInBackground();
 }
 
 void ActivityTracker::keyPressed() {
@@ -196,9 +198,7 @@ void ActivityTracker::showSample(const Day& day) {
     announce();
 }
 
-void ActivityTracker::save() {
-    m_unsaved = 0;
-    if (m_sample) return;
+void ActivityTracker::prune() {
     const QString cutoff = key(now().addSecs(-kRetentionSeconds));
     for (auto it = m_days.begin(); it != m_days.end();) {
         if (it.key() < cutoff)
@@ -207,20 +207,59 @@ void ActivityTracker::save() {
             ++it;
     }
     announce();
-    if (m_badFile) {
-        const QString aside = m_file + QStringLiteral(".bad");
+}
+
+ActivityTracker::Written ActivityTracker::write(const QString& file, const Days& days, bool badFile) {
+    Written w;
+    w.badFile = badFile;
+    if (badFile) {
+        const QString aside = file + QStringLiteral(".bad");
         QFile::remove(aside);
         // When it cannot be moved, the unreadable file stays the only copy and is not written over.
-        if (!QFile::rename(m_file, aside) && QFile::exists(m_file)) return;
-        m_badFile = false;
+        if (!QFile::rename(file, aside) && QFile::exists(file)) return w;
+        w.badFile = false;
     }
-    QDir().mkpath(QFileInfo(m_file).path());
-    QString why;
-    const bool saved = SaveFile::writePrivate(m_file, encode(m_days), &why);
+    QDir().mkpath(QFileInfo(file).path());
+    w.saved = SaveFile::writePrivate(file, encode(days), &w.why);
+    return w;
+}
+
+void ActivityTracker::settle() {
+    if (!m_writing.isValid()) return;
+    const Written w = m_writing.result();
+    m_writing = {};
+    take(w);
+}
+
+void ActivityTracker::take(const Written& w) {
+    m_badFile = w.badFile;
     // Said once until a save works again: this runs every few minutes.
-    if (!saved && !std::exchange(m_saveFailing, true))
-        qWarning("The activity record can't be saved: %s", qPrintable(why));
-    if (saved) m_saveFailing = false;
+    if (!w.saved && !w.why.isEmpty() && !std::exchange(m_saveFailing, true))
+        qWarning("The activity record can't be saved: %s", qPrintable(w.why));
+    if (w.saved) m_saveFailing = false;
+}
+
+void ActivityTracker::save() {
+    if (m_writing.isValid()) m_writing.waitForFinished();
+    settle();
+    m_unsaved = 0;
+    if (m_sample) return;
+    prune();
+    take(write(m_file, m_days, m_badFile));
+}
+
+void ActivityTracker::saveInBackground() {
+    m_unsaved = 0;
+    // One write at a time: the next that is due writes what this one left out.
+    if (m_writing.isValid() || m_sample) return;
+    prune();
+    m_writing = QtConcurrent::run(&ActivityTracker::write, m_file, m_days, m_badFile);
+    auto* watcher = new QFutureWatcher<Written>(this);
+    connect(watcher, &QFutureWatcher<Written>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        settle();
+    });
+    watcher->setFuture(m_writing);
 }
 
 void ActivityTracker::clearScreenTime() {

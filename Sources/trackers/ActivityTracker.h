@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -27,7 +28,7 @@ struct ActivityDay {
 
 // Daily counters of keys, clicks, pointer travel and seconds per front application, kept for 90
 // days in "Activity/days.json". Nothing leaves the machine, and no key's identity is kept: only
-// how many. Main thread only.
+// how many. Main thread only; the tick's periodic save writes on a worker.
 class ActivityTracker : public QObject {
     Q_OBJECT
 public:
@@ -58,8 +59,9 @@ public:
     void keyPressed();
     // One button press anywhere (the click monitor's handler).
     void clicked();
-    // Drops days older than 90 and writes the file (0600). An unreadable file found at start is
-    // moved aside to "days.json.bad" first, so the history it may still hold is not lost.
+    // Drops days older than 90 and writes the file (0600), after any write still on its way. An
+    // unreadable file found at start is moved aside to "days.json.bad" first, so the history it
+    // may still hold is not lost.
     void save();
     // Forgets every day's application seconds, keeping the other counters, and saves.
     void clearScreenTime();
@@ -90,8 +92,20 @@ signals:
     void changed();
 
 private:
+    struct Written {
+        bool saved = false;
+        bool badFile = false; // still to be set aside
+        QString why;
+    };
     void update(const std::function<void(Day&)>& change);
     void announce();
+    void prune();
+    // The same save with the write on a worker; skipped while one is on its way.
+    void saveInBackground();
+    static Written write(const QString& file, const Days& days, bool badFile);
+    // Takes the finished write's outcome, once.
+    void settle();
+    void take(const Written& w);
 
     QString m_file;
     Defaults& m_defaults;
@@ -105,6 +119,7 @@ private:
     bool m_sample = false;
     bool m_announcePending = false;
     std::unique_ptr<PointerMonitor> m_clicks;
+    QFuture<Written> m_writing; // the write on its way, until settled
 };
 
 // A number of seconds as "59m" or "1h 2m"; hours are not capped at a day. Values that are not a

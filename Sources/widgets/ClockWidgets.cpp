@@ -6,6 +6,7 @@
 #include "widgets/DesktopWidget.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -43,9 +44,7 @@ QRectF AnalogClock::dial(const QRectF& space) {
     return {space.center().x() - s / 2, space.center().y() - s / 2, s, s};
 }
 
-void AnalogClock::paint(QPainter& p, const QRectF& space, const QDateTime& date, const QTimeZone& zone, bool numbers,
-                        const QColor& face, const QColor& ink) {
-    const QRectF sq = dial(space);
+void AnalogClock::paintFace(QPainter& p, const QRectF& sq, bool numbers, const QColor& face, const QColor& ink) {
     const double s = sq.width(), r = s / 2;
     const QPointF c = sq.center();
     p.save();
@@ -69,6 +68,15 @@ void AnalogClock::paint(QPainter& p, const QRectF& space, const QDateTime& date,
             capsule(p, c, 0.025 * s, length, 0.82 * r - length / 2, i * 30, Look::withOpacity(ink, major ? 0.9 : 0.4));
         }
     }
+    p.restore();
+}
+
+void AnalogClock::paintHands(QPainter& p, const QRectF& sq, const QDateTime& date, const QTimeZone& zone,
+                             const QColor& ink) {
+    const double s = sq.width(), r = s / 2;
+    const QPointF c = sq.center();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
     const Angles a = angles(date, zone);
     capsule(p, c, 0.045 * s, 0.5 * r, 0, a.hour, ink);
     capsule(p, c, 0.035 * s, 0.78 * r, 0, a.minute, ink);
@@ -77,6 +85,13 @@ void AnalogClock::paint(QPainter& p, const QRectF& space, const QDateTime& date,
     p.setBrush(orange());
     p.drawEllipse(c, 0.03 * s, 0.03 * s);
     p.restore();
+}
+
+void AnalogClock::paint(QPainter& p, const QRectF& space, const QDateTime& date, const QTimeZone& zone, bool numbers,
+                        const QColor& face, const QColor& ink) {
+    const QRectF sq = dial(space);
+    paintFace(p, sq, numbers, face, ink);
+    paintHands(p, sq, date, zone, ink);
 }
 
 AnalogClock::AnalogClock(bool numbers, QColor face, QColor ink, QWidget* parent)
@@ -92,7 +107,11 @@ void AnalogClock::show(const QDateTime& date, const QTimeZone& zone, QColor face
 
 void AnalogClock::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paint(p, rect(), m_date, m_zone, m_numbers, m_face, m_ink);
+    const QRectF sq = dial(rect());
+    // Only the hands move from one second to the next.
+    const quint64 key = quint64(m_face.rgba()) << 32 | m_ink.rgba(); // numerals or ticks stay as made
+    m_faceCache.draw(p, rect(), key, [&](QPainter& q) { paintFace(q, sq, m_numbers, m_face, m_ink); });
+    paintHands(p, sq, m_date, m_zone, m_ink);
 }
 
 ClockWidget::ClockWidget(QWidget* parent) : QWidget(parent), m_dial(new AnalogClock(true, Qt::black, Qt::white, this)) {
@@ -149,6 +168,11 @@ void DigitalClockWidget::resizeEvent(QResizeEvent* e) {
 void DigitalClockWidget::render(const QDateTime& now) {
     m_now = now;
     const QDateTime local = now.toLocalTime();
+    // Every text shows the minute at most: the beats in between change nothing.
+    const QString shown = local.toString(QStringLiteral("yyyy-MM-dd HH:mm t ")) + QString::number(width()) +
+                          QLatin1Char(' ') + QLocale().name();
+    if (shown == m_shown) return;
+    m_shown = shown;
     m_heading->setHeading(DayFormat::format(local.date(), QStringLiteral("EEEE")));
     const QString time = DayFormat::shortTime(local);
     // Shrinks down to 60 % of its size before the text is cut.

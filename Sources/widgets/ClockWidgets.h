@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PaintCache.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QTimeZone>
@@ -25,6 +27,10 @@ public:
     static QRectF dial(const QRectF& space);
     static void paint(QPainter& painter, const QRectF& space, const QDateTime& date, const QTimeZone& zone,
                       bool numbers, const QColor& face, const QColor& ink);
+    // The two layers of `paint` in the dial's square: what stays, then the hands.
+    static void paintFace(QPainter& painter, const QRectF& dial, bool numbers, const QColor& face, const QColor& ink);
+    static void paintHands(QPainter& painter, const QRectF& dial, const QDateTime& date, const QTimeZone& zone,
+                           const QColor& ink);
 
     AnalogClock(bool numbers, QColor face, QColor ink, QWidget* parent = nullptr);
     void show(const QDateTime& date, const QTimeZone& zone, QColor face, QColor ink);
@@ -41,6 +47,7 @@ private:
     QColor m_ink;
     QDateTime m_date;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
+    PaintCache m_faceCache;
 };
 
 // The analog clock: one numbered dial on black, 12 in from the edges.
@@ -78,6 +85,7 @@ protected:
 
 private:
     QDateTime m_now;
+    QString m_shown; // the minute, width and locale the texts were made for
     WidgetHeading* m_heading;
     QLabel* m_time;
     QLabel* m_date;

@@ -42,6 +42,7 @@ struct RecordingHub {
     QStringList names;
     bool systemWidget = false;
     std::optional<bool> caps;
+    bool batteryReported = false;
     std::atomic<int> writes{0};
     std::atomic<bool> succeed{true};
     std::atomic<bool> lastOn{false};
@@ -57,6 +58,7 @@ struct RecordingHub {
             return succeed.load();
         };
         s.capsLock = [this] { return caps; };
+        s.batteryPolled = [this] { return !batteryReported; };
         return s;
     }
     // The steps due at count s, the ticks before it run but not recorded.
@@ -69,6 +71,21 @@ struct RecordingHub {
 };
 
 } // namespace
+
+TEST(ServicesTick, AReportedBatteryIsReadOnlyWhileThePanelIsOpen) {
+    registerSettingDefaults();
+    NotchModel& m = NotchModel::shared();
+    m.close();
+    RecordingHub r;
+    r.batteryReported = true;
+    EXPECT_FALSE(r.dueAt(5).contains("Battery.poll"));
+    EXPECT_FALSE(r.dueAt(300).contains("Battery.poll"));
+    m.open(Tab::Home, false);
+    EXPECT_TRUE(r.dueAt(301).contains("Battery.poll")) << "the open panel shows it every second";
+    m.close();
+    r.batteryReported = false;
+    EXPECT_TRUE(r.dueAt(305).contains("Battery.poll"));
+}
 
 TEST(ServicesTick, EachStepRunsAtItsCount) {
     registerSettingDefaults();

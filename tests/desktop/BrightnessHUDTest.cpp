@@ -124,6 +124,29 @@ TEST(BrightnessPoll, OneTimerThatPollsUntilStopped) {
     EXPECT_TRUE(poll.findChildren<QTimer*>().isEmpty());
 }
 
+TEST(BrightnessPoll, ReportedChangesAreReadWithoutATimer) {
+    Script s;
+    s.readings = {0.5, 0.8};
+    int reads = 0;
+    auto hooks = s.hooks();
+    const auto read = hooks.read;
+    hooks.read = [&reads, read] {
+        ++reads;
+        return read();
+    };
+    hooks.reported = [] { return true; };
+    BrightnessHUD::Poll poll(hooks);
+    poll.sync(true);
+    EXPECT_TRUE(poll.running());
+    EXPECT_TRUE(poll.findChildren<QTimer*>().isEmpty()) << "nothing polls while the kernel reports changes";
+    EXPECT_EQ(reads, 1);
+    poll.check(); // a reported change
+    ASSERT_EQ(s.flashed.size(), 1);
+    EXPECT_DOUBLE_EQ(*s.flashed[0].level, 0.8);
+    poll.sync(false);
+    EXPECT_FALSE(poll.running());
+}
+
 TEST(Popups, QuietNeedsTheSettingAndAFocusMode) {
     registerSettingDefaults();
     Defaults& d = Defaults::shared();

@@ -44,7 +44,7 @@ PulseSession::~PulseSession() {
     }
 }
 
-bool PulseSession::start(QString* why) {
+bool PulseSession::start(QString* why, const QString& at) {
     const QString exe = QStandardPaths::findExecutable("pulseaudio");
     if (exe.isEmpty() || QStandardPaths::findExecutable("pactl").isEmpty()) {
         *why = "pulseaudio or pactl is not installed";
@@ -65,7 +65,7 @@ bool PulseSession::start(QString* why) {
             return false;
         }
     }
-    const QString socket = m_dir.path() + "/pulse";
+    const QString socket = at.isEmpty() ? m_dir.path() + "/pulse" : at;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("HOME", m_dir.path());
@@ -87,7 +87,10 @@ bool PulseSession::start(QString* why) {
     m_server = "unix:" + socket;
     m_hadPrevious = qEnvironmentVariableIsSet("PULSE_SERVER");
     m_previous = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", m_server.toUtf8());
+    if (at.isEmpty())
+        qputenv("PULSE_SERVER", m_server.toUtf8());
+    else
+        qunsetenv("PULSE_SERVER");
     QDeadlineTimer deadline(8000);
     while (!pactl({"info"})) {
         if (deadline.hasExpired() || m_daemon->state() != QProcess::Running) {

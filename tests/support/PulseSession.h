@@ -16,8 +16,10 @@ public:
     PulseSession(const PulseSession&) = delete;
     PulseSession& operator=(const PulseSession&) = delete;
 
-    // False with the reason when the server could not start.
-    bool start(QString* why);
+    // False with the reason when the server could not start. With a socket path, the server
+    // listens there and PULSE_SERVER is left unset for this process, as on a desktop where the
+    // server sits at its usual place.
+    bool start(QString* why, const QString& socket = {});
     // Lines of the server's own daemon.conf ("flat-volumes = yes"), given before start().
     QStringList daemonConf;
     QString server() const { return m_server; }

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -282,8 +283,8 @@ TEST_F(Tracker, SavesEverySixtyTicksAndStartsTheNewDayAtMidnight) {
     auto t = make();
     for (int i = 0; i < ActivityTracker::kSaveTicks - 1; ++i) t->tick();
     EXPECT_FALSE(QFile::exists(path));
-    t->tick();
-    EXPECT_TRUE(QFile::exists(path));
+    t->tick(); // the write goes to a worker
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 20000));
 
     t->keyPressed();
     clock.clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(0, 0, 1)));
@@ -291,6 +292,19 @@ TEST_F(Tracker, SavesEverySixtyTicksAndStartsTheNewDayAtMidnight) {
     t->keyPressed();
     EXPECT_EQ(t->today().keys, 1);
     EXPECT_EQ(t->days().value("2026-03-14").keys, 1);
+}
+
+TEST_F(Tracker, ASaveRightAfterTheTicksWriteWaitsForItAndSetsNothingAsideTwice) {
+    const QByteArray bad = R"({"2026-03-13":{"keys":1}})";
+    writeFile(path, bad);
+    auto t = make();
+    for (int i = 0; i < ActivityTracker::kSaveTicks; ++i) t->tick();
+    t->keyPressed();
+    t->save(); // the tick's write may still be on its way
+    QFile aside(path + ".bad");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), bad) << "the unreadable file is set aside once, never replaced by a good one";
+    EXPECT_EQ(make()->today().keys, 1);
 }
 
 TEST_F(Tracker, ChangesAreAnnouncedAtMostFourTimesASecond) {

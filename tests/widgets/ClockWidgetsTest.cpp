@@ -205,6 +205,40 @@ TEST(AnalogClock, NumeralsAndTicks) {
     EXPECT_TRUE(lit(ticks, along(0, 0.3 * r)));
 }
 
+// The dial widget keeps its face as a picture between seconds: what it shows must stay what the
+// whole drawing gives, also after the time or the colours change.
+TEST(AnalogClock, TheWidgetShowsWhatTheDrawingGives) {
+    AnalogClock w(false, Qt::white, Qt::black);
+    w.resize(120, 120);
+    const auto drawn = [&](const QDateTime& at, QColor face, QColor ink) {
+        QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        AnalogClock::paint(p, QRectF(QPointF(0, 0), QSizeF(w.size())), at, QTimeZone::utc(), false, face, ink);
+        return image;
+    };
+    const auto shown = [&] {
+        QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        w.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    struct Step {
+        const char* name;
+        QDateTime at;
+        QColor face, ink;
+    };
+    const Step steps[] = {
+        {"first", utc(10, 8, 30), Qt::white, Qt::black},
+        {"a second later", utc(10, 8, 31), Qt::white, Qt::black},
+        {"colours swapped", utc(10, 8, 31), Qt::black, Qt::white},
+    };
+    for (const Step& s : steps) {
+        w.show(s.at, QTimeZone::utc(), s.face, s.ink);
+        EXPECT_EQ(shown(), drawn(s.at, s.face, s.ink)) << s.name;
+    }
+}
+
 TEST(DigitalClockWidget, TwelveAndTwentyFourHourLocales) {
     const QLocale before;
     const QDateTime at(QDate(2025, 12, 19), QTime(21, 5, 0)); // local time

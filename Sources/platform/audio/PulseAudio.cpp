@@ -1,5 +1,7 @@
 #include "platform/audio/PulseAudio.h"
 
+#include "platform/audio/PulseSocketWatch.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -13,6 +15,12 @@
 namespace {
 
 constexpr int kReconnectSeconds = 3;
+// Where the socket folder is watched, a server that starts is seen at once; the rare one that
+// appears elsewhere (a system-wide server, an address published on the display) is still joined.
+constexpr int kWatchedReconnectSeconds = 60;
+// Right after a loss or a new socket, a few looks at the usual pace: a server may bind its socket
+// a moment before it listens.
+constexpr int kQuickTries = 3;
 constexpr quint32 kFallbackRate = 48000;
 
 double mainVolume(const pa_cvolume& v) {
@@ -182,6 +190,7 @@ struct PulseCallbacks {
                                                      PA_SUBSCRIPTION_MASK_SINK_INPUT |
                                                      PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT | PA_SUBSCRIPTION_MASK_SERVER);
             if (pa_operation* o = pa_context_subscribe(c, mask, nullptr, nullptr)) pa_operation_unref(o);
+            self->m_quickTries = kQuickTries; // spent only once it goes away
             self->refresh();
             break;
         }
@@ -193,6 +202,16 @@ struct PulseCallbacks {
             break;
         default: break;
         }
+    }
+
+    static void socketEvents(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* ud) {
+        auto* self = static_cast<PulseAudio*>(ud);
+        if (!self->m_socketWatch->takeEvents()) return;
+        self->m_quickTries = kQuickTries; // also for an attempt already on its way
+        if (!self->m_reconnect) return;
+        struct timeval tv;
+        pa_gettimeofday(&tv);
+        pa_threaded_mainloop_get_api(self->m_loop)->time_restart(self->m_reconnect, &tv);
     }
 
     static void subscribed(pa_context*, pa_subscription_event_type_t, uint32_t, void* ud) {
@@ -472,6 +491,8 @@ PulseAudio::~PulseAudio() {
     };
     release(m_recordings);
     release(m_playbacks);
+    if (m_socketEvent) pa_threaded_mainloop_get_api(m_loop)->io_free(m_socketEvent);
+    m_socketEvent = nullptr;
     if (m_reconnect) {
         pa_threaded_mainloop_get_api(m_loop)->time_free(m_reconnect);
         m_reconnect = nullptr;
@@ -490,10 +511,17 @@ void PulseAudio::start() {
     if (!m_loop) return;
     pa_threaded_mainloop_set_name(m_loop, "lumbra-pulse");
     pa_threaded_mainloop_lock(m_loop);
+    m_socketWatch = std::make_unique<PulseSocketWatch>(PulseSocketWatch::defaultFolder());
+    if (m_socketWatch->fd() >= 0) {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+        m_socketEvent = api->io_new(api, m_socketWatch->fd(), PA_IO_EVENT_INPUT, &PulseCallbacks::socketEvents, this);
+    }
     connectContext();
     pa_threaded_mainloop_unlock(m_loop);
     if (pa_threaded_mainloop_start(m_loop) < 0) {
         pa_threaded_mainloop_lock(m_loop);
+        if (m_socketEvent) pa_threaded_mainloop_get_api(m_loop)->io_free(m_socketEvent);
+        m_socketEvent = nullptr;
         dropContext();
         if (m_context) pa_context_unref(m_context);
         m_context = nullptr;
@@ -547,9 +575,12 @@ void PulseAudio::dropContext() {
 
 void PulseAudio::scheduleReconnect() {
     if (m_stopping || m_reconnect) return;
+    m_failedConnects.fetch_add(1);
+    const bool watched = m_socketEvent != nullptr;
+    const int seconds = !watched || m_quickTries-- > 0 ? kReconnectSeconds : kWatchedReconnectSeconds;
     struct timeval tv;
     pa_gettimeofday(&tv);
-    pa_timeval_add(&tv, pa_usec_t(kReconnectSeconds) * PA_USEC_PER_SEC);
+    pa_timeval_add(&tv, pa_usec_t(seconds) * PA_USEC_PER_SEC);
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
     m_reconnect = api->time_new(api, &tv, &PulseCallbacks::reconnect, this);
 }

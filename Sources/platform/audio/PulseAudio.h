@@ -15,6 +15,8 @@ struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
 struct pa_time_event;
+struct pa_io_event;
+class PulseSocketWatch;
 
 // A sink (output) or a source (input, or the monitor of a sink) of the sound server.
 struct PulseDevice {
@@ -106,9 +108,13 @@ public:
     ~PulseAudio() override;
 
     // Connects in the background, to $PULSE_SERVER or the user's server; never starts one. Without
-    // a server the snapshot stays empty; a server that appears or comes back later is joined.
+    // a server the snapshot stays empty; a server that appears or comes back later is joined: at
+    // once when its socket appears in the runtime folder, else on the next look (every few seconds
+    // for a server PULSE_SERVER names; once a minute while the runtime folder is watched).
     void start();
     bool started() const { return m_loop != nullptr; }
+    // How many attempts to reach a server have failed so far. Any thread.
+    int failedConnects() const { return m_failedConnects.load(); }
 
     // Any thread.
     PulseSnapshot snapshot() const;
@@ -249,6 +255,10 @@ private:
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_time_event* m_reconnect = nullptr;
+    std::unique_ptr<PulseSocketWatch> m_socketWatch;
+    pa_io_event* m_socketEvent = nullptr;
+    int m_quickTries = 0; // reconnects at the usual pace before the watch alone is waited on
+    std::atomic<int> m_failedConnects{0};
     Refresh* m_refresh = nullptr; // the refresh in flight
     bool m_dirty = false;         // another refresh is due after it
     bool m_stopping = false;

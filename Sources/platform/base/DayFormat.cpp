@@ -9,12 +9,30 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <QHash>
+
 #include <cmath>
 #include <memory>
 
 namespace DayFormat {
 
 namespace {
+
+// Making a formatter reads the locale's data (a pattern generator most of all: milliseconds), so
+// each thread keeps the ones it made; ICU's formatters are not shared between threads.
+constexpr qsizetype kKeptFormatters = 64;
+
+template <class Make> icu::DateFormat* kept(const QString& key, Make make) {
+    thread_local QHash<QString, std::shared_ptr<icu::DateFormat>> formatters;
+    if (const auto it = formatters.constFind(key); it != formatters.constEnd()) return it->get();
+    std::shared_ptr<icu::DateFormat> made(make());
+    if (!made) return nullptr;
+    if (formatters.size() >= kKeptFormatters) formatters.clear();
+    formatters.insert(key, made);
+    return made.get();
+}
+
+QString localeName(const QString& locale) { return locale.isEmpty() ? QLocale().name() : locale; }
 
 icu::Locale localeNamed(const QString& locale) {
     const QByteArray name = (locale.isEmpty() ? QLocale().name() : locale).toUtf8();
@@ -29,10 +47,14 @@ QString toQString(const icu::UnicodeString& s) {
 QString styled(const QDateTime& when, icu::DateFormat::EStyle date, icu::DateFormat::EStyle time,
                const QString& locale) {
     if (!when.isValid()) return {};
-    std::unique_ptr<icu::DateFormat> f(icu::DateFormat::createDateTimeInstance(date, time, localeNamed(locale)));
+    const QString name = localeName(locale);
+    icu::DateFormat* f = kept(QStringLiteral("%1 %2 %3").arg(name).arg(int(date)).arg(int(time)), [&] {
+        icu::DateFormat* made = icu::DateFormat::createDateTimeInstance(date, time, localeNamed(name));
+        // Wall time as the program shows it: format the local fields as if they were UTC.
+        if (made) made->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+        return made;
+    });
     if (!f) return QLocale().toString(when.toLocalTime(), QLocale::ShortFormat);
-    // Wall time as the program shows it: format the local fields as if they were UTC.
-    f->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
     const QDateTime local = when.toLocalTime();
     const QDateTime fields(local.date(), local.time(), Qt::UTC);
     icu::UnicodeString out;
@@ -85,23 +107,27 @@ QString mediumDateShortTime(const QDateTime& when, const QString& locale) {
 
 QString format(const QDate& date, const QString& skeleton, const QString& locale) {
     if (!date.isValid()) return {};
-    const QByteArray name = (locale.isEmpty() ? QLocale().name() : locale).toUtf8();
-    const icu::Locale loc(name.constData());
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(loc, status));
-    if (U_FAILURE(status) || !generator) return QLocale(QString::fromUtf8(name)).toString(date, QLocale::LongFormat);
-    const std::u16string sk = skeleton.toStdU16String();
-    const icu::UnicodeString pattern =
-        generator->getBestPattern(icu::UnicodeString(sk.data(), int32_t(sk.size())), status);
-    if (U_FAILURE(status)) return QLocale(QString::fromUtf8(name)).toString(date, QLocale::LongFormat);
-    icu::SimpleDateFormat formatter(pattern, loc, status);
-    if (U_FAILURE(status)) return QLocale(QString::fromUtf8(name)).toString(date, QLocale::LongFormat);
-    // Noon in UTC, formatted in UTC: the day cannot shift across a zone.
-    formatter.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    const QString name = localeName(locale);
+    icu::DateFormat* formatter = kept(name + QLatin1Char(' ') + skeleton, [&]() -> icu::DateFormat* {
+        const icu::Locale loc = localeNamed(name);
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(loc, status));
+        if (U_FAILURE(status) || !generator) return nullptr;
+        const std::u16string sk = skeleton.toStdU16String();
+        const icu::UnicodeString pattern =
+            generator->getBestPattern(icu::UnicodeString(sk.data(), int32_t(sk.size())), status);
+        if (U_FAILURE(status)) return nullptr;
+        auto made = std::make_unique<icu::SimpleDateFormat>(pattern, loc, status);
+        if (U_FAILURE(status)) return nullptr;
+        // Noon in UTC, formatted in UTC: the day cannot shift across a zone.
+        made->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+        return made.release();
+    });
+    if (!formatter) return QLocale(name).toString(date, QLocale::LongFormat);
     const UDate when = UDate(QDateTime(date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch());
     icu::UnicodeString out;
-    formatter.format(when, out);
+    formatter->format(when, out);
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/camera/CameraWatch.h"
 
+#include "platform/files/InotifyEvents.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -60,34 +62,27 @@ void CameraWatch::watchDevice(const QString& name) {
 }
 
 void CameraWatch::read() {
-    alignas(inotify_event) char buffer[4096];
     bool touch = false;
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        for (ssize_t at = 0; at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += ssize_t(sizeof(inotify_event) + event->len);
-            if (event->mask & IN_Q_OVERFLOW) {
-                // Events were lost: take stock again and let the caller look.
-                scan();
-                touch = true;
-                continue;
-            }
-            if (event->wd == m_folderWatch) {
-                const QString name = event->len ? QFile::decodeName(event->name) : QString();
-                if (name.isEmpty() || !matches(name)) continue;
-                // A new device, or one whose permissions changed so that it may now be read.
-                if (event->mask & (IN_CREATE | IN_MOVED_TO | IN_ATTRIB)) watchDevice(name);
-                touch = true;
-                continue;
-            }
-            if (event->mask & IN_IGNORED) {
-                m_devices.remove(event->wd);
-                continue;
-            }
-            if (event->mask & kDeviceMask) touch = true;
+    readInotifyEvents(m_fd, [&](const inotify_event& event) {
+        if (event.mask & IN_Q_OVERFLOW) {
+            // Events were lost: take stock again and let the caller look.
+            scan();
+            touch = true;
+            return;
         }
-    }
+        if (event.wd == m_folderWatch) {
+            const QString name = event.len ? QFile::decodeName(event.name) : QString();
+            if (name.isEmpty() || !matches(name)) return;
+            // A new device, or one whose permissions changed so that it may now be read.
+            if (event.mask & (IN_CREATE | IN_MOVED_TO | IN_ATTRIB)) watchDevice(name);
+            touch = true;
+            return;
+        }
+        if (event.mask & IN_IGNORED) {
+            m_devices.remove(event.wd);
+            return;
+        }
+        if (event.mask & kDeviceMask) touch = true;
+    });
     if (touch) emit touched();
 }

@@ -6,7 +6,8 @@
 
 // Evolution Data Server's registry and calendar factory over the session bus. The enabled
 // calendars and task lists are followed through client views on a thread with its own GLib main
-// context, so a slow or absent store never holds up the caller's thread.
+// context, so a slow or absent store never holds up the caller's thread. The store's libraries are
+// a module, opened at the first start.
 class EdsCalendars : public DesktopCalendars {
 public:
     explicit EdsCalendars(QObject* parent = nullptr);
@@ -19,6 +20,8 @@ public:
                       std::function<void(bool)> done) override;
 
 private:
-    struct Worker;
-    std::shared_ptr<Worker> m_worker;
+    bool opened();
+
+    const struct EdsCalendarsTable* m_table = nullptr;
+    void* m_store = nullptr;
 };

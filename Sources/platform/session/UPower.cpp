@@ -1,15 +1,11 @@
 #include "platform/session/UPower.h"
 
+#include "platform/system/KernelEvents.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
-#include <QSocketNotifier>
-
-#include <cstring>
-#include <linux/netlink.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace UPower {
 
@@ -46,9 +42,7 @@ std::optional<Times> displayTimes(const QDBusConnection& bus) {
 
 PowerEvents::PowerEvents(QObject* parent) : QObject(parent) {}
 
-PowerEvents::~PowerEvents() {
-    if (m_socket >= 0) ::close(m_socket);
-}
+PowerEvents::~PowerEvents() = default;
 
 PowerEvents::Source PowerEvents::start(const QDBusConnection& bus) {
     if (m_source != Source::None) return m_source;
@@ -79,45 +73,12 @@ bool PowerEvents::watchUPower(const QDBusConnection& bus) {
 void PowerEvents::displayDeviceChanged() { emit changed(); }
 
 bool PowerEvents::watchKernel() {
-    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
-    if (fd < 0) return false;
-    sockaddr_nl address{};
-    address.nl_family = AF_NETLINK;
-    address.nl_groups = 1; // the kernel's own broadcast
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
+    auto* kernel = new KernelEvents(QByteArrayLiteral("power_supply"), this);
+    if (!kernel->listening()) {
+        delete kernel;
         return false;
     }
-    m_socket = fd;
-    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &PowerEvents::readKernel);
+    connect(kernel, &KernelEvents::changed, this, &PowerEvents::changed);
     m_source = Source::Kernel;
     return true;
-}
-
-void PowerEvents::readKernel() {
-    bool power = false;
-    char buffer[8192];
-    for (;;) {
-        sockaddr_nl from{};
-        iovec io{buffer, sizeof buffer - 1};
-        msghdr message{};
-        message.msg_name = &from;
-        message.msg_namelen = sizeof from;
-        message.msg_iov = &io;
-        message.msg_iovlen = 1;
-        const ssize_t n = ::recvmsg(m_socket, &message, 0);
-        if (n <= 0) break;
-        // Only the kernel speaks on this group with port 0; anything else is some process's.
-        if (from.nl_pid != 0 || (message.msg_flags & MSG_TRUNC)) continue;
-        buffer[n] = '\0';
-        // "action@devpath" then NUL-separated KEY=value fields.
-        for (ssize_t at = 0; at < n;) {
-            const char* field = buffer + at;
-            const size_t length = strnlen(field, size_t(n - at));
-            if (QByteArrayView(field, qsizetype(length)) == "SUBSYSTEM=power_supply") power = true;
-            at += ssize_t(length) + 1;
-        }
-    }
-    if (power) emit changed();
 }

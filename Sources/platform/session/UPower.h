@@ -4,8 +4,6 @@
 #include <QObject>
 #include <optional>
 
-class QSocketNotifier;
-
 // UPower's display device on the system bus: its time estimates, and the news that the power
 // state changed. Without UPower the kernel's own power-supply events stand in for the news.
 namespace UPower {
@@ -48,9 +46,6 @@ private slots:
 
 private:
     bool watchKernel();
-    void readKernel();
 
     Source m_source = Source::None;
-    int m_socket = -1;
-    QSocketNotifier* m_notifier = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "platform/audio/PulseAudio.h"
 #include "support/PulseSession.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -146,6 +149,39 @@ TEST(PulseAudio, WithoutAServerWritesFailAndNothingIsRecorded) {
     const auto n = await([&](auto done) { never.setVolume(PulseAudio::Kind::Sink, "one", 0.5, done); });
     ASSERT_TRUE(n);
     EXPECT_FALSE(n->accepted);
+}
+
+// No server at the start, then one at the usual place under the runtime folder: joined as its
+// socket appears, long before the next timed look.
+TEST(PeerPulseAudioWatch, AServerThatStartsLaterIsJoinedWhenItsSocketAppears) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldPath = qgetenv("PULSE_RUNTIME_PATH"),
+                     oldServer = qgetenv("PULSE_SERVER");
+    const bool hadPath = qEnvironmentVariableIsSet("PULSE_RUNTIME_PATH"),
+               hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        if (hadPath) qputenv("PULSE_RUNTIME_PATH", oldPath);
+        if (hadServer) qputenv("PULSE_SERVER", oldServer);
+    });
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    qunsetenv("PULSE_RUNTIME_PATH");
+    qunsetenv("PULSE_SERVER");
+    PulseSession session;
+    {
+        PulseAudio pulse;
+        pulse.start();
+        ASSERT_TRUE(waitUntil([&] { return pulse.failedConnects() >= 1; }, 20000));
+        EXPECT_FALSE(pulse.snapshot().connected);
+        ASSERT_TRUE(QDir(runtime.path()).mkpath("pulse")); // the sound library may have made it already
+        QString why;
+        if (!session.start(&why, runtime.path() + "/pulse/native"))
+            GTEST_SKIP() << "no private sound server: " << why.toStdString();
+        // The timed look while the folder is watched comes only after a minute.
+        EXPECT_TRUE(waitUntil([&] { return pulse.snapshot().connected; }, 30000));
+        EXPECT_NE(pulse.snapshot().sink("one"), nullptr);
+    }
 }
 
 TEST(PeerPulseAudioLoss, AServerThatEndsEmptiesTheSnapshot) {

@@ -138,8 +138,10 @@ ShelfTab::ShelfTab(Shelf& shelf, QWidget* parent) : ShelfTab(shelf, PhoneSender:
 
 ShelfTab::ShelfTab(Shelf& shelf, PhoneSender& sender, QWidget* parent)
     : QWidget(parent), m_shelf(shelf), m_sender(sender) {
-    m_browse = [this] {
-        QFileDialog dialog(this, "Add to Shelf");
+    m_browse = [] {
+        // No parent: the dialog runs its own event loop, in which the panel may close and take
+        // this tab with it; a child dialog would go with the tab while it still runs.
+        QFileDialog dialog(nullptr, "Add to Shelf");
         dialog.setFileMode(QFileDialog::ExistingFiles);
         if (dialog.exec() != QDialog::Accepted) return QList<QUrl>{};
         return dialog.selectedUrls();
@@ -212,8 +214,11 @@ ShelfTab::ShelfTab(Shelf& shelf, PhoneSender& sender, QWidget* parent)
 }
 
 void ShelfTab::browse() {
-    const QList<QUrl> chosen = m_browse ? m_browse() : QList<QUrl>{};
-    if (!chosen.isEmpty()) m_shelf.add(chosen);
+    // The tab may be gone when the choice comes back: keep what is needed after it.
+    const std::function<QList<QUrl>()> pick = m_browse;
+    Shelf& shelf = m_shelf;
+    const QList<QUrl> chosen = pick ? pick() : QList<QUrl>{};
+    if (!chosen.isEmpty()) shelf.add(chosen);
 }
 
 bool ShelfTab::showsEmpty() const { return m_stack->currentWidget() == m_emptyPage; }

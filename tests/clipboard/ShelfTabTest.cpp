@@ -9,11 +9,15 @@
 #include "ui/StyledButton.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +56,29 @@ TEST_F(ShelfTabFixture, EmptyShelfShowsTheBrowseButtonOnly) {
     EXPECT_EQ(shelf.files(), QList<QUrl>{a});
     EXPECT_FALSE(tab.showsEmpty());
     EXPECT_EQ(tab.tiles().size(), 1);
+}
+
+// The file dialog runs its own event loop, in which the island's panel may close and delete its
+// tabs (the pointer goes to the dialog): the tab goes, the dialog stays, and a choice made then
+// still lands on the shelf.
+TEST_F(ShelfTabFixture, TheTabMayGoWhileItsFileDialogIsOpen) {
+    Shelf shelf(dir.filePath("Shelf"));
+    auto* panel = new QWidget;
+    QPointer<ShelfTab> tab = new ShelfTab(shelf, panel);
+    bool rejected = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 10000));
+        panel->deleteLater(); // as the island drops its open face
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.isNull(); }, 10000));
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog) << "the dialog went with the tab";
+        dialog->reject();
+        rejected = true;
+    });
+    tab->browse();
+    EXPECT_TRUE(rejected);
+    EXPECT_TRUE(tab.isNull());
+    EXPECT_TRUE(shelf.files().isEmpty());
 }
 
 TEST_F(ShelfTabFixture, TileWidthsAndNames) {

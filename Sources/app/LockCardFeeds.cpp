@@ -1,8 +1,10 @@
 #include "app/LockCardFeeds.h"
 
 #include "calendar/Agenda.h"
+#include "core/NotchModel.h"
 #include "island/NotchShape.h"
 #include "lockscreen/LockFeed.h"
+#include "lockscreen/LockFeedServer.h"
 #include "media/Bars.h"
 #include "media/NowPlaying.h"
 #include "monitors/Battery.h"
@@ -13,6 +15,8 @@
 #include "trackers/ActivityTracker.h"
 #include "trackers/FocusModes.h"
 #include "trackers/Stocks.h"
+
+#include "platform/files/Defaults.h"
 
 namespace {
 
@@ -79,3 +83,36 @@ LockFeed lockCardFeed() {
 }
 
 void registerLockCardFeed() { LockFeed::install(lockCardFeed()); }
+
+LockFeedWire::Snapshot lockFeedSnapshot() {
+    LockFeedWire::Snapshot s;
+    s.reading = readModels();
+    const ActivityRings::Progress rings =
+        ActivityRings::progress(ActivityTracker::shared().today(), FocusSessions::shared().count());
+    s.rings = {rings.move, rings.type, rings.focus};
+    s.notch = NotchModel::shared().notch();
+    const Defaults& d = Defaults::shared();
+    QStringList keys = d.registeredDefaults().keys() + d.snapshot().keys();
+    keys.removeDuplicates();
+    for (const QString& key : keys)
+        if (LockFeedWire::isSetting(key)) s.settings.insert(key, d.object(key));
+    return s;
+}
+
+void serveLockFeed() {
+    static LockFeedServer* server = [] {
+        auto* out = new LockFeedServer(lockFeedSnapshot);
+        const auto changed = [out] { out->changed(); };
+        subscribe(out, changed);
+        QObject::connect(&FocusSessions::shared(), &FocusSessions::changed, out, changed);
+        QObject::connect(&NotchModel::shared(), &NotchModel::notchChanged, out, changed);
+        QObject::connect(&Defaults::shared(), &Defaults::changed, out, [changed](const QString& key) {
+            if (LockFeedWire::isSetting(key)) changed();
+        });
+        QString why;
+        if (!out->listen(LockFeedServer::socketPath(), &why))
+            qInfo("The lock-screen saver cannot be fed: %s", qPrintable(why));
+        return out;
+    }();
+    Q_UNUSED(server);
+}

@@ -92,7 +92,11 @@ std::optional<QString> LockerWindows::lockerOf(const QByteArray& value) {
 }
 
 bool LockerWindows::runs(const QString& executable, const QString& locker) {
-    return !executable.isEmpty() && QFileInfo(executable).fileName() == locker;
+    if (executable.isEmpty()) return false;
+    // The system's own program: a copy of the user's (or one only the user can change) is no proof.
+    const QFileInfo exe(executable);
+    const auto othersWrite = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return exe.fileName() == locker && exe.isFile() && exe.ownerId() == 0 && !(exe.permissions() & othersWrite);
 }
 
 bool LockerWindows::isLocker(uint32_t window) const {

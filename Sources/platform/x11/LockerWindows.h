@@ -11,8 +11,9 @@
 // Screen lockers that tell no session service they locked (i3lock, xsecurelock) but cover the
 // screen with a top-level window of their own class: whether one is mapped now, followed through
 // the root window's map and unmap notices. A window counts only when its X client is a process on
-// this computer running the locker's own program, so no other program passes for a locker by
-// naming its window so. Without X11 nothing is followed and none is present.
+// this computer running the locker's installed program (owned by root, writable by nobody else),
+// so no other program passes for a locker by naming its window so. Without X11 nothing is
+// followed and none is present.
 class LockerWindows : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -24,7 +25,7 @@ public:
 
     // The locker a WM_CLASS value ("instance\0class\0") names, none for any other.
     static std::optional<QString> lockerOf(const QByteArray& wmClass);
-    // Whether the program a process runs (its /proc exe link) is that locker's.
+    // Whether the program a process runs (its /proc exe link's target) is that locker's.
     static bool runs(const QString& executable, const QString& locker);
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "calendar/Agenda.h"
 #include "core/NotchModel.h"
+#include "core/ShowOn.h"
 #include "island/NotchShape.h"
 #include "lockscreen/LockFeed.h"
 #include "lockscreen/LockFeedServer.h"
@@ -10,13 +11,15 @@
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
 #include "monitors/Weather.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Screens.h"
 #include "timer/Countdown.h"
 #include "trackers/ActivityRings.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/FocusModes.h"
 #include "trackers/Stocks.h"
 
-#include "platform/files/Defaults.h"
+#include <QScreen>
 
 namespace {
 
@@ -91,6 +94,12 @@ LockFeedWire::Snapshot lockFeedSnapshot() {
         ActivityRings::progress(ActivityTracker::shared().today(), FocusSessions::shared().count());
     s.rings = {rings.move, rings.type, rings.focus};
     s.notch = NotchModel::shared().notch();
+    if (QScreen* screen = Screens::notchScreen(ShowOn::chosen())) {
+        // The saver's window is placed in the X server's pixels.
+        const QRect g = screen->geometry();
+        const qreal r = screen->devicePixelRatio();
+        s.screen = QRect(qRound(g.x() * r), qRound(g.y() * r), qRound(g.width() * r), qRound(g.height() * r));
+    }
     const Defaults& d = Defaults::shared();
     QStringList keys = d.registeredDefaults().keys() + d.snapshot().keys();
     keys.removeDuplicates();
@@ -107,7 +116,7 @@ void serveLockFeed() {
         QObject::connect(&FocusSessions::shared(), &FocusSessions::changed, out, changed);
         QObject::connect(&NotchModel::shared(), &NotchModel::notchChanged, out, changed);
         QObject::connect(&Defaults::shared(), &Defaults::changed, out, [changed](const QString& key) {
-            if (LockFeedWire::isSetting(key)) changed();
+            if (LockFeedWire::isSetting(key) || key == QLatin1String("showOn")) changed();
         });
         QString why;
         if (!out->listen(LockFeedServer::socketPath(), &why))

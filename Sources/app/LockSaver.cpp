@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(*window));
         return 2;
     }
+    if (const std::optional<QRect> place = SaverWindow::onRoot(*window)) view.setPlace(*place);
     LockFeedClient client(LockFeedServer::socketPath());
     QObject::connect(&client, &LockFeedClient::received, &view, &LockSaverView::apply);
     QObject::connect(&client, &LockFeedClient::lost, &view, &LockSaverView::clear);

@@ -132,6 +132,8 @@ QByteArray encode(const Snapshot& s) {
     o.insert("mm", r.mm);
     o.insert("rings", QJsonArray{s.rings[0], s.rings[1], s.rings[2]});
     o.insert("notch", QJsonArray{s.notch.width(), s.notch.height()});
+    if (s.screen.isValid())
+        o.insert("screen", QJsonArray{s.screen.x(), s.screen.y(), s.screen.width(), s.screen.height()});
     QJsonObject settings;
     for (auto it = s.settings.cbegin(); it != s.settings.cend(); ++it)
         if (isSetting(it.key())) settings.insert(it.key(), setting(it.value()));
@@ -208,6 +210,11 @@ std::optional<Snapshot> decode(const QByteArray& bytes) {
     for (int i = 0; i < 3 && i < rings.size(); ++i) s.rings[i] = number(rings.at(i), 0, 100);
     const QJsonArray notch = o.value("notch").toArray();
     if (notch.size() == 2) s.notch = QSizeF(number(notch.at(0), 0, 4000), number(notch.at(1), 0, 400));
+    // X coordinates are 16 bits.
+    const QJsonArray screen = o.value("screen").toArray();
+    if (screen.size() == 4)
+        s.screen = QRect(whole(screen.at(0), -32768, 32767), whole(screen.at(1), -32768, 32767),
+                         whole(screen.at(2), 0, 65535), whole(screen.at(3), 0, 65535));
 
     const QJsonObject settings = o.value("settings").toObject();
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {

@@ -3,6 +3,7 @@
 #include "lockscreen/LockFeed.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QSizeF>
 #include <QVariantMap>
 
@@ -20,6 +21,8 @@ struct Snapshot {
     LockFeed::Reading reading;
     std::array<double, 3> rings{}; // move, type, focus, as fractions of their goals
     QSizeF notch;
+    // The notch screen on the X server's root, in device pixels; a saver elsewhere draws nothing.
+    QRect screen;
     QVariantMap settings; // key → value, as the store answers them
     quint64 version = 0;  // moves on with every change the sender saw
 };

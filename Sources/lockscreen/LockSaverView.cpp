@@ -30,6 +30,11 @@ void LockSaverView::apply(const LockFeedWire::Snapshot& snapshot) {
     emit readingChanged();
 }
 
+void LockSaverView::setPlace(const QRect& onRoot) {
+    m_onRoot = onRoot;
+    place();
+}
+
 void LockSaverView::clear() {
     m_snapshot.reset();
     place();
@@ -37,7 +42,9 @@ void LockSaverView::clear() {
 
 void LockSaverView::place() {
     LockScreen::Placement where;
-    if (m_snapshot) where = LockScreen::placement(QRectF(rect()), m_snapshot->notch);
+    const bool here = !m_snapshot || !m_snapshot->screen.isValid() || !m_onRoot.isValid() ||
+                      m_onRoot.contains(m_snapshot->screen.center());
+    if (m_snapshot && here) where = LockScreen::placement(QRectF(rect()), m_snapshot->notch);
     if (where.pill && !m_pill) {
         m_pill = new LockPill(m_feed, this);
         m_pill->setObjectName(QStringLiteral("LockPill"));

@@ -23,6 +23,9 @@ public:
     LockSaverView(LockFeed base, Rings rings, QWidget* parent = nullptr);
 
     void apply(const LockFeedWire::Snapshot& snapshot);
+    // Where the locker's window is on the root, in device pixels: only the one over the notch
+    // screen's centre draws (a locker runs one saver per monitor). Unknown: it draws.
+    void setPlace(const QRect& onRoot);
     // The feed went away: back to black.
     void clear();
 
@@ -41,6 +44,7 @@ private:
 
     LockFeed m_feed;
     std::optional<LockFeedWire::Snapshot> m_snapshot;
+    QRect m_onRoot;
     LockPill* m_pill = nullptr;
     LockCards* m_cards = nullptr;
 };

@@ -31,6 +31,7 @@ LockFeedWire::Snapshot sample(bool titles) {
     r.mm = 12345;
     s.rings = {0.5, 0.25, 1.0};
     s.notch = {200, 32};
+    s.screen = {1920, 0, 1280, 800};
     s.settings = {{"lockScreen.showTitles", titles},
                   {"lockScreen.vPos", 40.0},
                   {"lockScreen.layout", "Cards"},
@@ -80,6 +81,7 @@ TEST(LockFeedWire, TheReadingSurvivesTheTrip) {
     EXPECT_EQ(r.mm, 12345);
     EXPECT_EQ(back->rings, (std::array<double, 3>{0.5, 0.25, 1.0}));
     EXPECT_EQ(back->notch, QSizeF(200, 32));
+    EXPECT_EQ(back->screen, QRect(1920, 0, 1280, 800));
     EXPECT_EQ(back->settings.value("lockScreen.vPos").toDouble(), 40);
     EXPECT_EQ(back->settings.value("worldClock.zones").toString(), "Europe/Paris");
     EXPECT_EQ(back->version, 7u);
@@ -141,6 +143,8 @@ TEST(LockFeedWire, HostileAnswersGiveNothingOrBoundedValues) {
 
     s = read(with("notch", QJsonArray{1e9, -4}));
     EXPECT_EQ(s.notch, QSizeF(4000, 0));
+    s = read(with("screen", QJsonArray{-1e9, 1e9, -5, 70000}));
+    EXPECT_EQ(s.screen, QRect(-32768, 32767, 0, 65535));
     s = read(with("rings", QJsonArray{"a", QJsonValue(), -1}));
     EXPECT_EQ(s.rings, (std::array<double, 3>{0, 0, 0}));
 

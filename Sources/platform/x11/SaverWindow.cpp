@@ -31,6 +31,18 @@ std::optional<QSize> size(WId window) {
     return QSize(g->width, g->height);
 }
 
+std::optional<QRect> onRoot(WId window) {
+    xcb_connection_t* c = X11::connection();
+    const std::optional<QSize> s = size(window);
+    if (!c || !s) return std::nullopt;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, xcb_window_t(window), X11::rootWindow(), 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!at) return std::nullopt;
+    return QRect(QPoint(at->dst_x, at->dst_y), *s);
+}
+
 bool embed(QWidget* widget, WId window) {
     const std::optional<QSize> s = size(window);
     if (!s) return false;

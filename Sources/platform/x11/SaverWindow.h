@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QtGui/qwindowdefs.h>
@@ -16,6 +17,8 @@ namespace SaverWindow {
 std::optional<WId> parseId(const QString& text);
 // The window's size on the X server; none when there is no such window (or no X11).
 std::optional<QSize> size(WId window);
+// Where it is on the root window, in device pixels; none when it is not there.
+std::optional<QRect> onRoot(WId window);
 // Makes `widget` a child of the foreign window, at its top-left corner and of its size, and
 // shows it. False when the window is not there.
 bool embed(QWidget* widget, WId window);

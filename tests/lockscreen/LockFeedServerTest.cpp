@@ -6,6 +6,7 @@
 #include "support/SocketAsUser.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,4 +80,52 @@ TEST(LockFeedServer, AnotherUserIsNotAnswered) {
     EXPECT_EQ(ask(SocketAsUser::kNobody), "");
     EXPECT_EQ(fed.reads, 0);
     EXPECT_TRUE(ask(SocketAsUser::kUs).contains("\"First\""));
+}
+
+TEST(LockFeedServer, ASaverTakesNothingFromAnotherUsersSocket) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to start a server as another user";
+    if (!QFile::exists("/usr/bin/setpriv") || !QFile::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "needs /usr/bin/setpriv and /usr/bin/python3";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath("lock-feed.sock");
+    // Someone else listens where the feed should be and answers with a well-formed snapshot.
+    const QByteArray body = LockFeedWire::encode([] {
+        LockFeedWire::Snapshot s;
+        s.reading.music.title = "Planted";
+        s.version = 5;
+        return s;
+    }());
+    const QString script = QStringLiteral(R"(
+import os, socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1]); os.chmod(sys.argv[1], 0o777); s.listen(4)
+print("ready", flush=True)
+body = sys.stdin.buffer.read()
+while True:
+    c, _ = s.accept()
+    c.recv(4096)
+    c.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(body) + body)
+    c.close()
+)");
+    QProcess other;
+    other.start("/usr/bin/setpriv",
+                {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/python3", "-c", script, path});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    other.write(body);
+    other.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.canReadLine() || other.state() != QProcess::Running; }, 20000));
+    ASSERT_TRUE(other.readLine().startsWith("ready")) << other.readAllStandardError().toStdString();
+    const auto ending = qScopeGuard([&] {
+        other.kill();
+        other.waitForFinished(5000);
+    });
+
+    LockFeedClient client(path);
+    QSignalSpy lost(&client, &LockFeedClient::lost);
+    QSignalSpy received(&client, &LockFeedClient::received);
+    client.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.size() >= 1; }, 20000));
+    EXPECT_EQ(received.size(), 0) << "a socket of another user is dropped unread";
+    EXPECT_FALSE(client.holding());
 }

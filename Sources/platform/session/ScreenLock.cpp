@@ -2,11 +2,13 @@
 
 #include "platform/x11/LockerWindows.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QThread>
 #include <QtConcurrent>
 
 namespace {
@@ -24,7 +26,14 @@ constexpr int kCallTimeoutMs = 5000;
 ScreenLock& ScreenLock::shared() {
     static ScreenLock* instance = [] {
         auto* lock = new ScreenLock(nullptr);
-        lock->followLockers();
+        // The lockers' windows are followed on the thread of Qt's X connection.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread()) {
+            lock->moveToThread(app->thread());
+            QMetaObject::invokeMethod(lock, &ScreenLock::followLockers, Qt::QueuedConnection);
+        } else {
+            lock->followLockers();
+        }
         // Connecting to the buses waits on their daemons: never on the main thread.
         lock->m_setup = QtConcurrent::run([lock] {
             const QString session = qEnvironmentVariable("XDG_SESSION_ID", QStringLiteral("auto"));

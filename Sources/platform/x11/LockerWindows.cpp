@@ -47,7 +47,7 @@ uint32_t clientPid(xcb_connection_t* c, uint32_t window) {
 
 LockerWindows::LockerWindows(QObject* parent) : QObject(parent) {
     xcb_connection_t* c = X11::connection();
-    if (!c) return;
+    if (!c || !QCoreApplication::instance()) return;
     m_x11 = true;
     X11::selectRootEvents(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     QCoreApplication::instance()->installNativeEventFilter(this);

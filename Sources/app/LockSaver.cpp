@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumbra-lock-saver"));
-    // Settings come from the feed and stay in memory: the user's file is never written.
+    // Settings come from the feed and stay in the throw-away layer: none is written to the file.
     Defaults::shared().beginOverlay();
     registerSettingDefaults();
     static NoMeter meter;

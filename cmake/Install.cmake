@@ -25,6 +25,9 @@ install(TARGETS ${LUMBRA_MODULES} LIBRARY DESTINATION ${LUMBRA_PRIVATE_DIR}/lumb
 function(lumbra_install_private target)
   install(TARGETS ${target} RUNTIME DESTINATION ${LUMBRA_PRIVATE_DIR} LIBRARY DESTINATION ${LUMBRA_PRIVATE_DIR})
 endfunction()
+# The lock-screen saver module that xsecurelock runs (XSECURELOCK_SAVER).
+set_target_properties(lumbra-lock-saver PROPERTIES INSTALL_RPATH "")
+lumbra_install_private(lumbra-lock-saver)
 
 # The icon: drawn once as SVG, rendered at the sizes menus and trays ask for.
 find_program(LUMBRA_RSVG_CONVERT rsvg-convert REQUIRED)

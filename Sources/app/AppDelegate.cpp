@@ -6,6 +6,7 @@
 #include "app/HotKeys.h"
 #include "app/InputMonitors.h"
 #include "app/KnockWiring.h"
+#include "app/LockCardFeeds.h"
 #include "app/Services.h"
 #include "app/ToolWiring.h"
 #include "app/Workspace.h"
@@ -191,6 +192,8 @@ QList<AppDelegate::Step> AppDelegate::launchSteps() {
          }},
         {"FocusModes.start", [] { FocusModes::shared().start(); }},
         {"LockScreen.start", [] { LockScreen::start(); }},
+        // A saver module under xsecurelock draws the lock screen from this feed.
+        {"LockFeed.serve", [] { serveLockFeed(); }},
         {"SpaceIsland.start", [] { SpaceIsland::start(); }},
         {"BrightnessHUD.sync", [] { BrightnessHUD::sync(); }},
         {"DesktopWidgets.sync", [] { DesktopWidgets::sync(); }},

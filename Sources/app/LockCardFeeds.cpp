@@ -1,18 +1,25 @@
 #include "app/LockCardFeeds.h"
 
 #include "calendar/Agenda.h"
+#include "core/NotchModel.h"
+#include "core/ShowOn.h"
 #include "island/NotchShape.h"
 #include "lockscreen/LockFeed.h"
+#include "lockscreen/LockFeedServer.h"
 #include "media/Bars.h"
 #include "media/NowPlaying.h"
 #include "monitors/Battery.h"
 #include "monitors/BatteryDevices.h"
 #include "monitors/Weather.h"
+#include "platform/files/Defaults.h"
+#include "platform/x11/Screens.h"
 #include "timer/Countdown.h"
 #include "trackers/ActivityRings.h"
 #include "trackers/ActivityTracker.h"
 #include "trackers/FocusModes.h"
 #include "trackers/Stocks.h"
+
+#include <QScreen>
 
 namespace {
 
@@ -79,3 +86,42 @@ LockFeed lockCardFeed() {
 }
 
 void registerLockCardFeed() { LockFeed::install(lockCardFeed()); }
+
+LockFeedWire::Snapshot lockFeedSnapshot() {
+    LockFeedWire::Snapshot s;
+    s.reading = readModels();
+    const ActivityRings::Progress rings =
+        ActivityRings::progress(ActivityTracker::shared().today(), FocusSessions::shared().count());
+    s.rings = {rings.move, rings.type, rings.focus};
+    s.notch = NotchModel::shared().notch();
+    if (QScreen* screen = Screens::notchScreen(ShowOn::chosen())) {
+        // The saver's window is placed in the X server's pixels.
+        const QRect g = screen->geometry();
+        const qreal r = screen->devicePixelRatio();
+        s.screen = QRect(qRound(g.x() * r), qRound(g.y() * r), qRound(g.width() * r), qRound(g.height() * r));
+    }
+    const Defaults& d = Defaults::shared();
+    QStringList keys = d.registeredDefaults().keys() + d.snapshot().keys();
+    keys.removeDuplicates();
+    for (const QString& key : keys)
+        if (LockFeedWire::isSetting(key)) s.settings.insert(key, d.object(key));
+    return s;
+}
+
+void serveLockFeed() {
+    static LockFeedServer* server = [] {
+        auto* out = new LockFeedServer(lockFeedSnapshot);
+        const auto changed = [out] { out->changed(); };
+        subscribe(out, changed);
+        QObject::connect(&FocusSessions::shared(), &FocusSessions::changed, out, changed);
+        QObject::connect(&NotchModel::shared(), &NotchModel::notchChanged, out, changed);
+        QObject::connect(&Defaults::shared(), &Defaults::changed, out, [changed](const QString& key) {
+            if (LockFeedWire::isSetting(key) || key == QLatin1String("showOn")) changed();
+        });
+        QString why;
+        if (!out->listen(LockFeedServer::socketPath(), &why))
+            qInfo("The lock-screen saver cannot be fed: %s", qPrintable(why));
+        return out;
+    }();
+    Q_UNUSED(server);
+}

@@ -174,7 +174,7 @@ float FaceUnlock::threshold() {
 
 bool FaceUnlock::screenLocked() {
     const FaceUnlock& face = shared();
-    return (face.m_lock ? *face.m_lock : ScreenLock::shared()).lockedHint();
+    return (face.m_lock ? *face.m_lock : ScreenLock::shared()).secured();
 }
 
 double FaceUnlock::idleSeconds() { return IdleTime::seconds().value_or(std::numeric_limits<double>::infinity()); }

@@ -82,7 +82,8 @@ public:
     float distance(const FacePrints::Print& print) const { return FacePrints::nearest(print, m_references); }
     // The match limit, from the stored setting through the clamp.
     static float threshold();
-    // Whether the login session says its screen is locked (a running screen saver alone is no lock).
+    // Whether the screen is really locked: the login session says so or a locker's own window covers
+    // it (a running screen saver alone is no lock).
     static bool screenLocked();
     // Seconds since the last keyboard or pointer input; +inf when that cannot be read.
     static double idleSeconds();

@@ -348,6 +348,8 @@ QWidget* LockCards::rect(const Card& card, const LockFeed::Reading& r, const QDa
                                           if (playPause) playPause();
                                       });
         button->setObjectName(QStringLiteral("playPause"));
+        // A copy drawn in another process cannot reach the player.
+        button->setEnabled(bool(playPause));
         row->addWidget(button);
     } else if (card.id == QLatin1String("upNext")) {
         const EKEventLike e = *event(r, switches(), now);

@@ -81,10 +81,9 @@ void locked() {
     QScreen* screen = Screens::notchScreen(ShowOn::chosen());
     if (!screen) return;
     overlaid() = true;
-    const Defaults& d = Defaults::shared();
-    const QRectF frame = screen->geometry();
+    const Placement place = placement(screen->geometry(), NotchModel::shared().notch());
     const LockFeed& feed = LockFeed::installed();
-    if (d.boolValue(QStringLiteral("lockScreen.showPill")) && d.boolValue(QStringLiteral("lockScreen.island"))) {
+    if (place.pill) {
         auto* lockPill = new LockPill(feed);
         lockPill->setObjectName(QStringLiteral("LockPillWindow"));
         lockPill->setWindowTitle(QStringLiteral("Lumbra Lock Pill"));
@@ -92,9 +91,9 @@ void locked() {
             return TranslucentWindow::regionOf(lockPill->outline());
         });
         lockPill->setScreen(screen);
-        present(lockPill, LockScreen::pill(frame, NotchModel::shared().notch()).toAlignedRect());
+        present(lockPill, *place.pill);
     }
-    if (d.boolValue(QStringLiteral("lockScreen.widgets"))) {
+    if (place.band) {
         auto* cards = new LockCards(feed);
         cards->setObjectName(QStringLiteral("LockBandWindow"));
         cards->setWindowTitle(QStringLiteral("Lumbra Lock Cards"));
@@ -108,7 +107,7 @@ void locked() {
         QObject::connect(cards, &LockCards::rendered, cards, outline);
         if (auto* t = TranslucentWindow::of(cards)) QObject::connect(t, &TranslucentWindow::recreated, cards, outline);
         cards->setScreen(screen);
-        present(cards, LockScreen::bandPixels(frame, vPos()));
+        present(cards, *place.band);
         outline();
     }
     // Without window-server spaces (LockSpace::space() is 0) the windows stay where they are.
@@ -119,6 +118,15 @@ QList<QWidget*> windows() {
     QList<QWidget*> out;
     for (const QPointer<QWidget>& w : shown())
         if (w) out << w.data();
+    return out;
+}
+
+Placement placement(const QRectF& screen, const QSizeF& notch) {
+    const Defaults& d = Defaults::shared();
+    Placement out;
+    if (d.boolValue(QStringLiteral("lockScreen.showPill")) && d.boolValue(QStringLiteral("lockScreen.island")))
+        out.pill = pill(screen, notch).toAlignedRect();
+    if (d.boolValue(QStringLiteral("lockScreen.widgets"))) out.band = bandPixels(screen, vPos());
     return out;
 }
 

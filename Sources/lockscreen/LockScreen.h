@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QVariant>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class ScreenLock;
@@ -35,6 +37,13 @@ QRectF band(const QRectF& screen, double vPos);
 QRect bandPixels(const QRectF& screen, double vPos);
 // The pill: the notch's width and 96 more, its height, centred at the screen's top edge.
 QRectF pill(const QRectF& screen, const QSizeF& notch);
+// Where the overlay's windows go on a screen with that notch, as the settings say now: the pill only
+// with "lockScreen.showPill" and "lockScreen.island", the band only with "lockScreen.widgets".
+struct Placement {
+    std::optional<QRect> pill;
+    std::optional<QRect> band;
+};
+Placement placement(const QRectF& screen, const QSizeF& notch);
 // "lockScreen.vPos" as the band uses it: within 0–100, 35 for a value that is no finite number.
 double vPos(const QVariant& stored);
 double vPos();

@@ -29,11 +29,17 @@ void FocusSessions::setCount(std::function<int()> count) {
 ActivityRings::ActivityRings(double size, QWidget* parent) : ActivityRings(ActivityTracker::shared(), size, parent) {}
 
 ActivityRings::ActivityRings(ActivityTracker& tracker, double size, QWidget* parent)
-    : QWidget(parent), m_tracker(tracker), m_size(size) {
+    : QWidget(parent), m_tracker(&tracker), m_size(size) {
     const int side = int(std::lround(size));
     setFixedSize(side, side);
     connect(&tracker, &ActivityTracker::changed, this, qOverload<>(&QWidget::update));
     connect(&FocusSessions::shared(), &FocusSessions::changed, this, qOverload<>(&QWidget::update));
+}
+
+ActivityRings::ActivityRings(const Progress& fixed, double size, QWidget* parent)
+    : QWidget(parent), m_fixed(fixed), m_size(size) {
+    const int side = int(std::lround(size));
+    setFixedSize(side, side);
 }
 
 ActivityRings::Progress ActivityRings::progress(const ActivityDay& day, int sessions) {
@@ -41,7 +47,8 @@ ActivityRings::Progress ActivityRings::progress(const ActivityDay& day, int sess
 }
 
 ActivityRings::Progress ActivityRings::progress() const {
-    return progress(m_tracker.today(), FocusSessions::shared().count());
+    if (!m_tracker) return m_fixed;
+    return progress(m_tracker->today(), FocusSessions::shared().count());
 }
 
 double ActivityRings::lineWidth(double size) { return size * 0.11; }

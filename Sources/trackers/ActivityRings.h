@@ -39,6 +39,8 @@ public:
         double type = 0;
         double focus = 0;
     };
+    // Rings that show a progress read elsewhere (another process's tracker), as it was then.
+    ActivityRings(const Progress& fixed, double size, QWidget* parent = nullptr);
     static Progress progress(const ActivityDay& day, int sessions);
     Progress progress() const;
     // Line width and the square of each ring (outer first) in a widget of side `size`.
@@ -52,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ActivityTracker& m_tracker;
+    ActivityTracker* m_tracker = nullptr;
+    Progress m_fixed;
     double m_size;
 };

@@ -124,6 +124,7 @@ TEST(AppDelegateLaunch, StepsRunInTheFixedOrder) {
                                "SystemMedia.start",
                                "FocusModes.start",
                                "LockScreen.start",
+                               "LockFeed.serve",
                                "SpaceIsland.start",
                                "BrightnessHUD.sync",
                                "DesktopWidgets.sync",

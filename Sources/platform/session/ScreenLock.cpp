@@ -1,10 +1,14 @@
 #include "platform/session/ScreenLock.h"
 
+#include "platform/x11/LockerWindows.h"
+
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QThread>
 #include <QtConcurrent>
 
 namespace {
@@ -22,6 +26,14 @@ constexpr int kCallTimeoutMs = 5000;
 ScreenLock& ScreenLock::shared() {
     static ScreenLock* instance = [] {
         auto* lock = new ScreenLock(nullptr);
+        // The lockers' windows are followed on the thread of Qt's X connection.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread()) {
+            lock->moveToThread(app->thread());
+            QMetaObject::invokeMethod(lock, &ScreenLock::followLockers, Qt::QueuedConnection);
+        } else {
+            lock->followLockers();
+        }
         // Connecting to the buses waits on their daemons: never on the main thread.
         lock->m_setup = QtConcurrent::run([lock] {
             const QString session = qEnvironmentVariable("XDG_SESSION_ID", QStringLiteral("auto"));
@@ -33,6 +45,13 @@ ScreenLock& ScreenLock::shared() {
 }
 
 ScreenLock::ScreenLock(QObject* parent) : QObject(parent) {}
+
+void ScreenLock::followLockers() {
+    // Lockers that tell no service are seen by their windows.
+    auto* windows = new LockerWindows(this);
+    setLockerShown(windows->present(), false);
+    connect(windows, &LockerWindows::changed, this, [this](bool shown) { setLockerShown(shown); });
+}
 
 bool ScreenLock::readLockedHint() {
     return readLockedHint(QDBusConnection::systemBus(), qEnvironmentVariable("XDG_SESSION_ID", QStringLiteral("auto")));
@@ -110,9 +129,13 @@ void ScreenLock::saverActiveChanged(bool active) { apply(Source::Saver, active, 
 
 void ScreenLock::gnomeSaverActiveChanged(bool active) { apply(Source::Gnome, active, true); }
 
+void ScreenLock::setLockerShown(bool shown, bool fromSignal) { apply(Source::Locker, shown, fromSignal); }
+
 void ScreenLock::apply(Source source, bool value, bool fromSignal) {
-    bool& state = source == Source::Hint ? m_hint : source == Source::Saver ? m_saver : m_gnome;
-    bool& seen = source == Source::Hint ? m_hintSeen : source == Source::Saver ? m_saverSeen : m_gnomeSeen;
+    bool* states[] = {&m_hint, &m_saver, &m_gnome, &m_locker};
+    bool* seens[] = {&m_hintSeen, &m_saverSeen, &m_gnomeSeen, &m_lockerSeen};
+    bool& state = *states[static_cast<int>(source)];
+    bool& seen = *seens[static_cast<int>(source)];
     if (!fromSignal) {
         // The first read only sets where the state begins, unless a signal already said more.
         if (!seen) state = value;

@@ -93,6 +93,10 @@ TEST_F(InstalledProgram, LaysOutTheProgramItsLibraryAndTheDesktopFiles) {
     EXPECT_TRUE(QFileInfo(program()).isExecutable()) << program().toStdString();
     EXPECT_TRUE(QFileInfo(helper).isFile()) << helper.toStdString();
     EXPECT_EQ(ShippedFiles::candidates(prefix() + "/bin", "ZorbelMedia.so").value(1), helper);
+    // The saver module xsecurelock is pointed at, found from the program the same way.
+    const QString saver = prefix() + "/" + ShippedFiles::kPrivateFolder + "/lumbra-lock-saver";
+    EXPECT_TRUE(QFileInfo(saver).isExecutable()) << saver.toStdString();
+    EXPECT_EQ(ShippedFiles::candidates(prefix() + "/bin", "lumbra-lock-saver").value(1), saver);
     EXPECT_TRUE(QFileInfo(prefix() + "/share/icons/hicolor/scalable/apps/lumbra.svg").isFile());
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString png = QString("%1/share/icons/hicolor/%2x%2/apps/lumbra.png").arg(prefix()).arg(size);
@@ -132,7 +136,8 @@ TEST_F(InstalledProgram, DesktopEntryValidatesAndOpensTheSchemeWithTheInstalledP
 }
 
 TEST_F(InstalledProgram, CarriesNoPathIntoTheBuild) {
-    for (const QString& elf : {program(), prefix() + "/" + ShippedFiles::kPrivateFolder + "/ZorbelMedia.so"}) {
+    for (const QString& elf : {program(), prefix() + "/" + ShippedFiles::kPrivateFolder + "/ZorbelMedia.so",
+                               prefix() + "/" + ShippedFiles::kPrivateFolder + "/lumbra-lock-saver"}) {
         const ProgramRun r = ProgramRun::of("/usr/bin/readelf", {"-d", elf}, sessionEnvironment(), home.path());
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_FALSE(r.out.contains("RPATH")) << r.out.toStdString();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/OffMain.h"
+#include "support/SocketAsUser.h"
 
 #include <atomic>
 #include <cerrno>
@@ -322,24 +323,11 @@ TEST(UnixSocketServer, AnotherUserIsClosedUnanswered) {
     ASSERT_EQ(::chmod(QFile::encodeName(served.dir.path()).constData(), 0711), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
     const auto post = [path](const QStringList& as) {
-        return offMain([path, as] {
-            QProcess p;
-            QStringList args = as;
-            args << "/usr/bin/curl"
-                 << "-s"
-                 << "--max-time"
-                 << "20"
-                 << "--unix-socket" << path << "--data-binary"
-                 << "{}"
-                 << "http://lumbra/claude";
-            p.start(args.takeFirst(), args);
-            p.waitForFinished(30000);
-            return p.readAllStandardOutput();
-        });
+        return SocketAsUser::ask(as, path, {"--data-binary", "{}"}, "http://lumbra/claude");
     };
-    EXPECT_EQ(post({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}), "");
+    EXPECT_EQ(post(SocketAsUser::kNobody), "");
     EXPECT_EQ(server.heard(), 0);
-    EXPECT_EQ(post({"/usr/bin/env"}), "{\"ok\":true}");
+    EXPECT_EQ(post(SocketAsUser::kUs), "{\"ok\":true}");
     EXPECT_EQ(server.heard(), 1);
 }
 

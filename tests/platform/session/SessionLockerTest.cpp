@@ -79,3 +79,72 @@ TEST_F(SessionLockerTest, ARefusedRequestFailsAtOnceAndASecondPressWaits) {
     time.clock.advance(3);
     EXPECT_EQ(seen.failed, 1);
 }
+
+// After logind, the desktop's lockers are tried in turn: a refused start moves on at once, an
+// accepted one that locks nothing moves on at its deadline, and the outcome names the way.
+TEST(SessionLockerWays, EachWayGetsItsTurnAndTheOneThatLockedIsNamed) {
+    struct Case {
+        const char* what;
+        QList<bool> accepts; // per way, in order
+        int locksAt;         // the way whose request locks the screen, -1 for none
+        QString by;          // confirmed by, empty when it fails
+        int seconds;         // how long it took
+    };
+    const QStringList names{"login", "xsecurelock", "i3lock"};
+    const Case cases[] = {
+        {"logind locks", {true, true, true}, 0, "login", 0},
+        {"logind does nothing, the locker does", {true, true, true}, 1, "xsecurelock", 2},
+        {"a locker that cannot start is passed at once", {true, false, true}, 2, "i3lock", 2},
+        {"nothing locks", {true, true, false}, -1, "", 4},
+        {"nothing is there", {false, false, false}, -1, "", 0},
+    };
+    for (const Case& c : cases) {
+        ScopedManualClock time;
+        std::atomic<bool> locked{false};
+        std::atomic<int> asked{0};
+        SessionLocker locker(
+            [&] {
+                QList<SessionLocker::Way> ways;
+                for (int i = 0; i < names.size(); ++i)
+                    ways.append({names[i], [&, i] {
+                                     ++asked;
+                                     if (i == c.locksAt) locked = true;
+                                     return c.accepts[i];
+                                 }});
+                return ways;
+            },
+            [&] { return locked.load(); });
+        QString by;
+        QStringList tried;
+        int outcomes = 0;
+        QObject::connect(&locker, &SessionLocker::confirmed, [&](const QString& name) {
+            ++outcomes;
+            by = name;
+        });
+        QObject::connect(&locker, &SessionLocker::failed, [&](const QStringList& t) {
+            ++outcomes;
+            tried = t;
+        });
+        locker.lock();
+        int seconds = 0;
+        for (int step = 0; step < 10; ++step) {
+            // A refusal leads straight to the next way's request: let each come back in turn.
+            for (int round = 0; round < 4; ++round) {
+                settleWorkers();
+                ASSERT_TRUE(settleQueued()) << c.what;
+            }
+            if (!locker.waiting()) break;
+            time.clock.advance(SessionLocker::kConfirmSeconds);
+            seconds += int(SessionLocker::kConfirmSeconds);
+        }
+        EXPECT_EQ(outcomes, 1) << c.what;
+        EXPECT_EQ(by, c.by) << c.what;
+        EXPECT_EQ(seconds, c.seconds) << c.what;
+        if (c.by.isEmpty()) {
+            EXPECT_EQ(tried, names) << c.what;
+            EXPECT_EQ(asked, 3) << c.what;
+        } else {
+            EXPECT_EQ(asked, names.indexOf(c.by) + 1) << c.what << ": nothing after the way that locked";
+        }
+    }
+}

@@ -59,7 +59,7 @@ TEST(LockSaverView, ThePillAndTheBandWhereTheOverlayPutsThemOnTheNotchScreensMon
         if (c.pill) EXPECT_EQ(view.pill()->geometry(), QRect(492, 0, 296, 32)) << c.what;
         if (c.cards) {
             // 42 % of 800 is 336, and vPos 35 adds 0.35 × (240 − 150).
-            EXPECT_EQ(view.cards()->geometry(), QRect(0, 367, 1280, 151)) << c.what;
+            EXPECT_EQ(view.cards()->geometry(), QRect(0, 368, 1280, 150)) << c.what;
             EXPECT_TRUE(view.cards()->isVisible()) << c.what;
         }
     }

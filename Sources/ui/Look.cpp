@@ -28,6 +28,39 @@ QPalette fieldPalette(QPalette palette) {
 
 QColor accent() { return named(NamedColor::Blue); }
 
+QColor windowBackground() { return QColor::fromRgbF(0.13f, 0.13f, 0.14f); }
+
+QPalette windowPalette() {
+    QPalette p;
+    const QColor window = windowBackground();
+    const QColor text = primaryText();
+    const QColor secondary = secondaryText();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool off = group == QPalette::Disabled;
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::WindowText, off ? tertiaryText() : text);
+        p.setColor(group, QPalette::Base, QColor(30, 30, 32));
+        p.setColor(group, QPalette::AlternateBase, QColor(40, 40, 43));
+        p.setColor(group, QPalette::Text, off ? tertiaryText() : text);
+        p.setColor(group, QPalette::PlaceholderText, tertiaryText());
+        p.setColor(group, QPalette::Button, QColor(58, 58, 62));
+        p.setColor(group, QPalette::ButtonText, off ? tertiaryText() : text);
+        p.setColor(group, QPalette::BrightText, Qt::white);
+        p.setColor(group, QPalette::ToolTipBase, QColor(44, 44, 46));
+        p.setColor(group, QPalette::ToolTipText, text);
+        p.setColor(group, QPalette::Highlight, accent());
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        p.setColor(group, QPalette::Link, accent());
+        p.setColor(group, QPalette::Light, QColor(80, 80, 84));
+        p.setColor(group, QPalette::Midlight, QColor(66, 66, 70));
+        p.setColor(group, QPalette::Mid, QColor(48, 48, 51));
+        p.setColor(group, QPalette::Dark, QColor(20, 20, 21));
+        p.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Highlight, secondary);
+    return p;
+}
+
 QColor withOpacity(QColor color, double opacity) {
     const double o = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
     color.setAlphaF(float(color.alphaF() * o));

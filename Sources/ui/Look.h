@@ -24,6 +24,10 @@ QColor primaryText();
 QColor secondaryText();
 QColor tertiaryText();
 QColor accent();
+// Our own windows (settings, setup, editors): their background, and the dark palette they are drawn
+// with whatever the desktop's colour scheme.
+QColor windowBackground();
+QPalette windowPalette();
 // The colour at an opacity (multiplied into its own alpha).
 QColor withOpacity(QColor color, double opacity);
 // A frameless text field's colours on the island: no base of its own, white text, a faint

@@ -184,12 +184,17 @@ void ClaudeLimits::refreshIfStale(double maxAge) {
     const quint64 attempt = ++m_attempts;
     QPointer<ClaudeLimits> self(this);
     const QString home = m_home;
-    QtConcurrent::run(&m_worker, [home] {
-        return credentials(home);
+    const bool renew = switchOn(kRenewKey);
+    QtConcurrent::run(&m_worker, [home, renew] {
+        auto signIn = credentials(home);
+        // The agent renews its own sign-in when started for a few seconds; this blocks the
+        // worker, never the interface.
+        if (signIn && expired(*signIn, Clock::current().now()) && renewThroughCLI(home, renew))
+            if (auto again = credentials(home)) signIn = again;
+        return signIn;
     }).then(this, [self, attempt](std::optional<AgentCredentials::SignIn> signIn) {
         if (!self) return;
         if (!signIn) return self->done(attempt, kNoSignIn);
-        // Renewing through the agent is not built yet: an expired sign-in waits for the agent.
         if (expired(*signIn, Clock::current().now())) return self->done(attempt, kRenew);
         const std::optional<QString> plan = signIn->plan;
         UrlLoader::shared().get(request(signIn->token), self, [self, attempt, plan](const UrlLoader::Response& r) {

@@ -6,9 +6,13 @@ CaffeineRowsSource::CaffeineRowsSource(Caffeine& caffeine, QObject* parent)
     : KeepAwakeSource(parent), m_caffeine(caffeine) {
     connect(&caffeine, &Caffeine::activeChanged, this, &KeepAwakeSource::changed);
     connect(&caffeine, &Caffeine::untilChanged, this, &KeepAwakeSource::changed);
+    connect(&caffeine, &Caffeine::availabilityChanged, this, &KeepAwakeSource::changed);
+    caffeine.lookAgain();
 }
 
 bool CaffeineRowsSource::active() const { return m_caffeine.active(); }
+
+bool CaffeineRowsSource::available() const { return m_caffeine.available(); }
 
 QString CaffeineRowsSource::statusText() const { return m_caffeine.statusText(); }
 

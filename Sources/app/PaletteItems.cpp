@@ -90,6 +90,14 @@ QList<App> apps(const AppIndex& index) {
     return out;
 }
 
+QList<std::pair<Tab, SettingPlace>> offTabs() {
+    QList<std::pair<Tab, SettingPlace>> out;
+    for (Tab tab : Tabs::allCases())
+        if (!Tabs::enabled(tab))
+            if (const std::optional<SettingPlace> place = tabSwitchPlace(tab)) out.append({tab, *place});
+    return out;
+}
+
 State current() {
     State s;
     s.caffeine = Caffeine::shared().active();
@@ -103,6 +111,7 @@ State current() {
     s.privacy = FaceUnlock::shared().privacy();
     s.hidden = NotchModel::shared().hidden();
     s.tabs = Tabs::ordered();
+    s.offTabs = offTabs();
     s.shortcuts = ShortcutsRunner::shared().names();
     s.apps = apps(AppIndex::shared());
     return s;
@@ -145,6 +154,10 @@ QList<PaletteItem> build(const State& s, const FocusModes& focus, const Hooks& h
 
     for (Tab tab : s.tabs)
         out.append(PaletteItem("Open " + Tabs::title(tab), Tabs::icon(tab), [open = h.openTab, tab] { open(tab); }));
+    // A tab that is off answers with the switch that shows it, and leads there.
+    for (const auto& [tab, place] : s.offTabs)
+        out.append(PaletteItem("Open " + Tabs::title(tab) + QStringLiteral(" \u2014 turn on ") + place.text,
+                               Tabs::icon(tab), [open = h.openPane, pane = place.pane] { open(pane); }));
 
     const std::optional<QString> active = focus.active();
     for (const FocusModes::Mode& mode : focus.modes()) {

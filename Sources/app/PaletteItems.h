@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Tab.h"
+#include "settings/SettingsData.h"
 #include "tools/Palette.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class AppIndex;
 class FocusModes;
@@ -33,6 +35,8 @@ struct State {
     bool privacy = false;
     bool hidden = false;
     QList<Tab> tabs;
+    // The tabs that are off, each with the switch that shows it.
+    QList<std::pair<Tab, SettingPlace>> offTabs;
     QStringList shortcuts;
     QList<App> apps; // already in list order
 };
@@ -56,6 +60,8 @@ constexpr int kDisplayOffDelayMs = 500;
 QList<App> apps(const AppIndex& index);
 // The current state of the shared models.
 State current();
+// The tabs that are off now, in catalogue order, with the switch that shows each.
+QList<std::pair<Tab, SettingPlace>> offTabs();
 // The entries in their order. A Focus mode is listed only while a Shortcut is bound to it; which
 // Shortcut runs is read again when the entry is chosen.
 QList<PaletteItem> build(const State& state, const FocusModes& focus, const Hooks& hooks);

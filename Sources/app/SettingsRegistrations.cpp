@@ -11,9 +11,11 @@
 #include "app/TimerRowRegistrations.h"
 #include "calendar/Agenda.h"
 #include "clipboard/Clipboard.h"
+#include "core/PermissionKind.h"
 #include "island/TabContent.h"
 #include "monitors/Caffeine.h"
 #include "platform/apps/DesktopEntries.h"
+#include "platform/base/PermissionProbe.h"
 #include "platform/files/Defaults.h"
 #include "quicktools/search/Engines.h"
 #include "settings/AIAccountsRow.h"
@@ -109,11 +111,19 @@ void registerSettingsWindow() {
                                      parent);
     });
     DynamicRows::add(QStringLiteral("calendars"), [](QWidget* parent) {
-        return new CalendarList(
+        // The same reading as the permission row above the list, so the two never disagree.
+        auto* list = new CalendarList(
             [](QObject* context, std::function<void(const CalendarList::Calendars&)> done) {
                 Agenda::shared().loadCalendars(context, std::move(done));
             },
-            parent);
+            parent, Defaults::shared(),
+            [] {
+                if (!PermissionProbe::shared().hasProbed()) return std::optional<bool>();
+                return std::optional<bool>(PermissionKinds::status(PermissionKind::calendar) ==
+                                           PermissionKinds::kAllowed);
+            });
+        QObject::connect(&PermissionProbe::shared(), &PermissionProbe::changed, list, &CalendarList::accessChanged);
+        return list;
     });
     DynamicRows::add(QStringLiteral("upNext"), [](QWidget* parent) {
         return new UpNextRow([] { return Agenda::upNextText(Agenda::shared().next()); },

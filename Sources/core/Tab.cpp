@@ -83,10 +83,18 @@ NamedColor color(Tab tab) { return info(tab).color; }
 
 bool enabled(Tab tab) {
     switch (tab) {
-    case Tab::Activity: return flag("activity.enabled");
     case Tab::Notifications: return flag("notifications.mirror") || flag("calls.imessage");
     case Tab::AllTools: return true;
-    default: return flag("tab." + rawName(tab));
+    default: return flag(shownByKey(tab));
+    }
+}
+
+QString shownByKey(Tab tab) {
+    switch (tab) {
+    case Tab::Activity: return QStringLiteral("activity.enabled");
+    case Tab::Notifications: return QStringLiteral("notifications.mirror");
+    case Tab::AllTools: return {};
+    default: return "tab." + rawName(tab);
     }
 }
 

@@ -50,6 +50,9 @@ QString icon(Tab tab); // symbol name
 NamedColor color(Tab tab);
 // Read from the user's settings at each call.
 bool enabled(Tab tab);
+// The switch that shows the tab: "tab." and its raw name, or the feature's own switch for a tab
+// that follows one ("activity.enabled"). Empty for All Tools, which always shows.
+QString shownByKey(Tab tab);
 
 QString defaultOrderText();
 // The enabled tabs in the order of the comma-separated list, then the others in catalogue order;

@@ -6,8 +6,11 @@
 #include "lockscreen/FaceUnlock.h"
 #include "lockscreen/PrivacyWatcher.h"
 #include "platform/base/Clock.h"
+#include "platform/camera/CameraAccess.h"
 #include "platform/files/Defaults.h"
+#include "ui/Look.h"
 #include "ui/Symbols.h"
+#include "ui/WindowLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,6 +97,12 @@ void FaceCameraPreview::showPicture(const QImage& picture) {
     update();
 }
 
+void FaceCameraPreview::setNoCamera(bool none) {
+    if (m_noCamera == none) return;
+    m_noCamera = none;
+    update();
+}
+
 void FaceCameraPreview::showEvent(QShowEvent*) {
     if (m_viewer) return;
     auto gate = std::make_shared<FrameGate>(kPreviewGap);
@@ -123,7 +132,12 @@ void FaceCameraPreview::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(QRectF(rect()), 10, 10);
     p.setClipPath(clip);
     p.fillRect(rect(), Qt::black);
-    if (m_picture.isNull()) return;
+    if (m_picture.isNull()) {
+        p.setPen(Look::secondaryText());
+        p.setFont(Look::sized(font(), 15, QFont::DemiBold));
+        p.drawText(rect(), Qt::AlignCenter, emptyText());
+        return;
+    }
     // Filling the box, the overflow cut off evenly on both sides.
     const QSizeF shown = QSizeF(m_picture.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
     const QRectF where((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown.width(), shown.height());
@@ -131,7 +145,8 @@ void FaceCameraPreview::paintEvent(QPaintEvent*) {
     p.drawImage(where, m_picture);
 }
 
-FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent) : QWidget(parent), m_engine(engine) {
+FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent)
+    : QWidget(parent), m_engine(engine), m_camera(FaceSetup::cameraPresent()) {
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     // Less above and below than at the sides: this type sets taller than the window was drawn for,
@@ -239,6 +254,13 @@ FaceSetupView::FaceSetupView(FaceUnlock& engine, QWidget* parent) : QWidget(pare
     refresh();
 }
 
+void FaceSetupView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A camera plugged in or taken out since.
+    m_camera = FaceSetup::cameraPresent();
+    refresh();
+}
+
 void FaceSetupView::save() {
     if (m_checking || m_password->text().isEmpty()) return;
     QString password = m_password->text();
@@ -285,8 +307,9 @@ void FaceSetupView::refresh() {
     const bool enrolling = mode == Mode::Enroll;
     m_scan->setText(enrolling ? QStringLiteral("Scanning\u2026 %1/%2").arg(m_engine.enrolled()).arg(kEnrolFrames)
                               : QStringLiteral("Scan My Face"));
-    m_scan->setEnabled(understood && !enrolling);
-    m_test->setEnabled(prints);
+    m_preview->setNoCamera(!m_camera);
+    m_scan->setEnabled(understood && !enrolling && m_camera);
+    m_test->setEnabled(prints && m_camera);
 
     const std::optional<float> distance = m_engine.lastDistance();
     const bool showMatch = mode == Mode::Test && distance.has_value();
@@ -310,6 +333,8 @@ public:
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         setWindowTitle(FaceSetup::kTitle);
         setFixedSize(FaceSetupView::kWidth, 640);
+        setPalette(WindowLook::palette());
+        setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new FaceSetupView(engine, this), 0, Qt::AlignTop | Qt::AlignHCenter);
@@ -327,6 +352,11 @@ protected:
 private:
     FaceUnlock& m_engine;
 };
+
+std::function<bool()>& cameraCheck() {
+    static std::function<bool()> check;
+    return check;
+}
 
 QPointer<QWidget>& theWindow() {
     static QPointer<QWidget> window;
@@ -353,5 +383,9 @@ void show() {
 }
 
 QWidget* window() { return theWindow(); }
+
+bool cameraPresent() { return cameraCheck() ? cameraCheck()() : CameraAccess::present(); }
+
+void setCameraCheck(std::function<bool()> check) { cameraCheck() = std::move(check); }
 
 } // namespace FaceSetup

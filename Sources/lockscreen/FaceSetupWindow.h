@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 class FaceUnlock;
 class QCheckBox;
@@ -10,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 // The face-unlock camera's picture, as the engine's frames pass by, while it is on screen and some
-// camera run is active; black otherwise. It never opens the camera itself.
+// camera run is active; black otherwise, and "No camera" on a computer without one. It never opens
+// the camera itself.
 class FaceCameraPreview : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
     const QImage& picture() const { return m_picture; }
     bool viewing() const { return m_viewer != 0; }
     void showPicture(const QImage& picture);
+    // What the empty box says: "No camera" when there is none, nothing otherwise.
+    QString emptyText() const { return m_noCamera ? QStringLiteral("No camera") : QString(); }
+    void setNoCamera(bool none);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -33,13 +38,16 @@ private:
     FaceUnlock& m_engine;
     QImage m_picture;
     int m_viewer = 0;
+    bool m_noCamera = false;
 };
 
 // The setup view: the warning, the login password, the face scan and test, the switch, removal
-// and the note. It follows the engine's state as it changes.
+// and the note. It follows the engine's state as it changes. Without a camera the preview says so
+// and the scan and the test are off.
 class FaceSetupView : public QWidget {
     Q_OBJECT
 public:
+    // Whether this computer has a camera is looked at again each time the view is shown.
     explicit FaceSetupView(FaceUnlock& engine, QWidget* parent = nullptr);
 
     static constexpr int kWidth = 460;
@@ -62,10 +70,14 @@ public:
     // Brings labels and enabled states in line with the engine and the settings.
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void save();
 
     FaceUnlock& m_engine;
+    bool m_camera = true;
     QCheckBox* m_understood;
     QLineEdit* m_password;
     QPushButton* m_save;
@@ -81,11 +93,16 @@ private:
     bool m_checking = false;
 };
 
-// The one setup window, made on first use and kept: closing hides it with its state as left.
+// The one setup window, made on first use and kept: closing hides it with its state as left. It
+// wears the dark look of our other windows.
 namespace FaceSetup {
 inline const QString kTitle = QStringLiteral("Set Up Face Unlock");
 // Shows the window, in front; the same one every time.
 void show();
+// Whether this computer has a camera: any camera device unless replaced (tests with a stand-in
+// camera); an empty check puts the real one back.
+bool cameraPresent();
+void setCameraCheck(std::function<bool()> check);
 // The window, none before the first show.
 QWidget* window();
 } // namespace FaceSetup

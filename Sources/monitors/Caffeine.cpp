@@ -28,10 +28,19 @@ Caffeine::Caffeine(Defaults& defaults, KeepAwake& keepAwake, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_keepAwake(keepAwake) {
     connect(&keepAwake, &KeepAwake::failed, this, &Caffeine::refused);
     connect(&keepAwake, &KeepAwake::heldChanged, this, &Caffeine::granted);
+    // A fresh look lets the next start try again.
+    connect(&keepAwake, &KeepAwake::probeDone, this, [this] {
+        m_refused = false;
+        emit availabilityChanged();
+    });
 }
 
+bool Caffeine::available() const { return m_active || (m_keepAwake.available() && !m_refused); }
+
+void Caffeine::lookAgain() { m_keepAwake.probe(); }
+
 QString Caffeine::statusText() const {
-    if (!m_active) return QStringLiteral("Inactive");
+    if (!m_active) return available() ? QStringLiteral("Inactive") : QStringLiteral("Unavailable");
     if (!m_until) return QStringLiteral("Active");
     return QStringLiteral("Until ") + QLocale().toString(m_until->toLocalTime().time(), QLocale::ShortFormat);
 }
@@ -51,7 +60,10 @@ void Caffeine::start(std::optional<QDateTime> until, bool announce) {
             m_keepAwake.hold();
             return;
         }
+        // On first: a refusal that comes at once then turns it off again.
+        turnOn(until, announce);
         m_keepAwake.hold();
+        return;
     }
     turnOn(until, announce);
 }
@@ -96,6 +108,7 @@ void Caffeine::keepAwake(std::optional<int> minutes) {
 }
 
 void Caffeine::granted(bool held) {
+    if (held) setRefused(false);
     if (!held || !m_waiting) return;
     const Waiting w = *m_waiting;
     m_waiting.reset();
@@ -105,6 +118,7 @@ void Caffeine::granted(bool held) {
 // The system refused the hold: ending as stop does keeps the island, the settings switch and the
 // stored wish from claiming a keep-awake that is not there.
 void Caffeine::refused() {
+    setRefused(true);
     if (m_waiting) {
         const bool announce = m_waiting->announce;
         m_waiting.reset();
@@ -121,6 +135,12 @@ void Caffeine::setActive(bool active) {
     if (m_active == active) return;
     m_active = active;
     emit activeChanged(active);
+}
+
+void Caffeine::setRefused(bool refused) {
+    if (m_refused == refused) return;
+    m_refused = refused;
+    emit availabilityChanged();
 }
 
 void Caffeine::setUntil(std::optional<QDateTime> until) {

@@ -33,7 +33,13 @@ public:
     // End of a timed keep-awake; none for an untimed one.
     std::optional<QDateTime> until() const { return m_until; }
 
-    // "Inactive", "Active", or "Until " and the end time.
+    // Whether a start can hold anything: false once the last look found no inhibitor at all or the
+    // last hold was refused, until a hold is granted again.
+    bool available() const;
+    // Asks again in the background which inhibitor is there (a service may have come).
+    void lookAgain();
+
+    // "Inactive", "Active", "Until " and the end time, or "Unavailable".
     QString statusText() const;
 
     void start(std::optional<QDateTime> until);
@@ -51,6 +57,7 @@ public:
 signals:
     void activeChanged(bool active);
     void untilChanged();
+    void availabilityChanged();
 
 private:
     void setActive(bool active);
@@ -59,11 +66,13 @@ private:
     void turnOn(std::optional<QDateTime> until, bool announce);
     void granted(bool held);
     void refused();
+    void setRefused(bool refused);
 
     Defaults& m_defaults;
     KeepAwake& m_keepAwake;
     bool m_active = false;
     std::optional<QDateTime> m_until;
+    bool m_refused = false;
     // A start made while no service was known, waiting for the hold's answer.
     struct Waiting {
         std::optional<QDateTime> until;

@@ -84,8 +84,8 @@ CaffeineDurationRows::CaffeineDurationRows(KeepAwakeSource& caffeine, QWidget* p
     m_stopped->setObjectName(QStringLiteral("stopped"));
     line("infinity", NamedColor::Yellow, QStringLiteral("Until Stopped"), QStringLiteral("Keep awake indefinitely"),
          m_stopped, false);
-    connect(&caffeine, &KeepAwakeSource::changed, this, &CaffeineDurationRows::syncStopped);
-    syncStopped();
+    connect(&caffeine, &KeepAwakeSource::changed, this, &CaffeineDurationRows::sync);
+    sync();
 }
 
 void CaffeineDurationRows::setUntil(const QDateTime& until) {
@@ -94,7 +94,11 @@ void CaffeineDurationRows::setUntil(const QDateTime& until) {
     m_time->setTime(until.toLocalTime().time());
 }
 
-void CaffeineDurationRows::syncStopped() {
-    m_stopped->setText(m_caffeine.active() ? QStringLiteral("Stop") : QStringLiteral("Activate"));
+void CaffeineDurationRows::sync() {
+    const bool active = m_caffeine.active();
+    const bool startable = m_caffeine.available();
+    m_stopped->setText(active ? QStringLiteral("Stop") : QStringLiteral("Activate"));
     m_stopped->updateGeometry();
+    for (IslandButton* b : std::as_const(m_buttons)) b->setEnabled(startable || (b == m_stopped && active));
+    m_time->setEnabled(startable);
 }

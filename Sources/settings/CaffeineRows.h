@@ -20,6 +20,8 @@ public:
         QString title;
     };
     virtual bool active() const = 0;
+    // False when nothing on this computer can hold the display awake; the starts are then off.
+    virtual bool available() const = 0;
     // "Inactive", "Active", or "Until " and the end time.
     virtual QString statusText() const = 0;
     virtual void start(std::optional<QDateTime> until) = 0;
@@ -28,7 +30,7 @@ public:
     virtual QList<Duration> durations() const = 0;
 
 signals:
-    // The state or the end time changed.
+    // The state, the end time or whether it is available changed.
     void changed();
 };
 
@@ -43,7 +45,8 @@ private:
 };
 
 // The keep-awake starts: each fixed duration, until a time of day (today 18:00 to begin with; the
-// same time tomorrow once it has passed), and until stopped ("Activate" or "Stop").
+// same time tomorrow once it has passed), and until stopped ("Activate" or "Stop"). Where nothing can
+// hold the display awake the starts are shown disabled; a running keep-awake can still be stopped.
 class CaffeineDurationRows : public QWidget {
     Q_OBJECT
 public:
@@ -61,7 +64,7 @@ public:
     QTimeEdit* timePicker() const { return m_time; }
 
 private:
-    void syncStopped();
+    void sync();
 
     KeepAwakeSource& m_caffeine;
     QDateTime m_until;

@@ -32,8 +32,8 @@ void CalendarSwitch::paintEvent(QPaintEvent*) {
     ToggleControl::drawSwitch(p, QRectF(rect()), isChecked(), isDown(), isEnabled());
 }
 
-CalendarList::CalendarList(Loader load, QWidget* parent, Defaults& store)
-    : QWidget(parent), m_load(std::move(load)), m_store(store) {
+CalendarList::CalendarList(Loader load, QWidget* parent, Defaults& store, Access access)
+    : QWidget(parent), m_load(std::move(load)), m_access(std::move(access)), m_store(store) {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -78,8 +78,12 @@ void CalendarList::rebuild() {
     m_empty = nullptr;
 
     if (m_calendars.isEmpty()) {
-        m_empty = new SimpleRow(QStringLiteral("calendar"), NamedColor::Red, tr("No calendars yet"),
-                                tr("Grant Calendar access to list them"), QString(), this);
+        const std::optional<bool> allowed = m_access ? m_access() : std::nullopt;
+        const QString hint = !allowed   ? QString()
+                             : *allowed ? tr("Add one in your calendar app, or connect a link above")
+                                        : tr("Allow Calendar access above to list them");
+        m_empty =
+            new SimpleRow(QStringLiteral("calendar"), NamedColor::Red, tr("No calendars yet"), hint, QString(), this);
         m_layout->addWidget(m_empty);
         return;
     }
@@ -102,6 +106,10 @@ void CalendarList::rebuild() {
         m_switches << toggle;
     }
     syncSwitches();
+}
+
+void CalendarList::accessChanged() {
+    if (m_calendars.isEmpty()) rebuild();
 }
 
 void CalendarList::syncSwitches() {

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 class SimpleRow;
@@ -26,13 +27,19 @@ protected:
 
 // The Calendar pane's list of event calendars, each with a switch that shows or hides its events.
 // The choice is kept in "calendar.hidden" as calendar ids joined with ",". The calendars are loaded
-// each time the list comes on screen, on a worker.
+// each time the list comes on screen, on a worker. With none, it says what to do as the permission
+// row above it reads: allowed, add a calendar; not allowed, allow access first.
 class CalendarList : public QWidget {
     Q_OBJECT
 public:
     using Calendars = QList<CalendarStore::Calendar>;
     using Loader = std::function<void(QObject* context, std::function<void(const Calendars&)> done)>;
-    explicit CalendarList(Loader load, QWidget* parent = nullptr, Defaults& store = Defaults::shared());
+    // Whether calendar access is allowed; none while it is not known yet.
+    using Access = std::function<std::optional<bool>()>;
+    explicit CalendarList(Loader load, QWidget* parent = nullptr, Defaults& store = Defaults::shared(),
+                          Access access = {});
+    // Reads the access again (the composition root calls it when the permissions change).
+    void accessChanged();
 
     const Calendars& calendars() const { return m_calendars; }
     QList<CalendarSwitch*> switches() const { return m_switches; }
@@ -53,6 +60,7 @@ private:
     void syncSwitches();
 
     Loader m_load;
+    Access m_access;
     Defaults& m_store;
     QVBoxLayout* m_layout;
     Calendars m_calendars;

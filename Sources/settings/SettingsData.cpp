@@ -375,6 +375,25 @@ const Pane* paneByID(const QString& id) {
     return index.value(id, nullptr);
 }
 
+std::optional<SettingPlace> tabSwitchPlace(Tab tab) {
+    const QString key = Tabs::shownByKey(tab);
+    if (key.isEmpty()) return std::nullopt;
+    std::optional<SettingPlace> found, tile;
+    for (const Pane& pane : panes()) {
+        for (const Section& section : pane.sections)
+            for (const Row& row : section.rows) {
+                if (row.key != key) continue;
+                const SettingPlace place{pane.id, QStringLiteral("Settings \u203A ") + pane.title +
+                                                      QStringLiteral(" \u203A ") + row.title};
+                if (pane.id == QLatin1String("tabs")) return place;
+                // All Tools mostly repeats the switches as tiles: named only when no pane has one.
+                std::optional<SettingPlace>& slot = pane.id == QLatin1String("allTools") ? tile : found;
+                if (!slot) slot = place;
+            }
+    }
+    return found ? found : tile;
+}
+
 // MARK: Defaults
 
 QVariantMap fixedSettingDefaults() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NamedColor.h"
+#include "core/Tab.h"
 #include "platform/files/Defaults.h"
 
 #include <QList>
@@ -130,6 +131,15 @@ const QList<CatalogItem>& menuBarItems();
 const QList<CatalogItem>& tabCatalog();
 const QSet<QString>& minimalTabsOn();
 const QSet<QString>& minimalButtonsOn();
+// Where a switch lives, as the user finds it: the pane and "Settings › Tabs › Timer".
+struct SettingPlace {
+    QString pane;
+    QString text;
+};
+// The switch that shows a panel tab (Tabs::shownByKey): its row in the Tabs pane when there is one,
+// else its feature's own row. None for All Tools, which always shows.
+std::optional<SettingPlace> tabSwitchPlace(Tab tab);
+
 // The shared "Restore Defaults" section (a fresh copy with new ids each call).
 Section restoreDefaults();
 // The Behavior pane's "Keyboard Shortcuts" rows.

@@ -11,7 +11,12 @@
 #include "platform/files/Defaults.h"
 #include "support/FakePasteboard.h"
 #include "support/OffMain.h"
+#include "ui/TextBlock.h"
 #include "ui/TextLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -216,4 +221,57 @@ TEST(LimitCardLines, TheLastPartOfAJoinedLineStaysWhole) {
         }
         EXPECT_TRUE(tokensWhole) << width;
     }
+}
+
+// Every text the tab shows, hovers or reads out, and what Copy puts on the clipboard.
+static QStringList everyText(AIUsageTab& t) {
+    QStringList out;
+    for (QWidget* w : t.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&t)) continue;
+        if (auto* line = qobject_cast<TextLine*>(w)) out << line->text();
+        if (auto* block = qobject_cast<TextBlock*>(w)) out << block->text();
+        if (auto* label = qobject_cast<QLabel*>(w)) out << label->text();
+        out << w->toolTip() << w->accessibleName();
+    }
+    FakePasteboard board;
+    t.copySummary();
+    out << board.plainText().value_or(QString());
+    out.removeAll(QString());
+    return out;
+}
+
+// The user's transcripts name their project folders, paths and accounts; the tab shows figures
+// only, so none of that reaches it, with "Hide Personal Information" on (the default) or off.
+TEST_F(TabFixture, ShowsNoProjectPathOrAccountOfTheTranscripts) {
+    const QDateTime now = Clock::current().now();
+    const QString log = home.path() + "/.claude/projects/-home-alice-src-launch-codes/s.jsonl";
+    QDir().mkpath(QFileInfo(log).path());
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"type":"assistant","cwd":"/home/alice/src/launch-codes","gitBranch":"alice@example.org",)"
+            R"("requestId":"r1","timestamp":")" +
+            now.toUTC().toString(Qt::ISODateWithMs).toUtf8() +
+            R"(","message":{"id":"m1","model":"claude-sonnet-4","content":"mail alice@example.org",)"
+            R"("usage":{"input_tokens":1000}}})"
+            "\n");
+    f.close();
+    AIUsage working{home.path(), [] { return 1; }};
+    working.refresh(true);
+    working.waitForScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !working.agents().isEmpty(); }, 10000));
+    ASSERT_FALSE(working.agents().first().project.isEmpty()) << "the meter knows the project";
+
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "shown");
+        defaults.set("ai.hidePersonal", hide);
+        AIUsageTab t(working, limits, defaults);
+        t.resize(620, 1200);
+        t.show();
+        const QStringList texts = everyText(t);
+        EXPECT_TRUE(texts.contains("sonnet-4")) << texts.join(" | ").toStdString();
+        for (const QString& text : texts)
+            for (const char* personal : {"launch", "codes", "alice", "/home", "example.org"})
+                EXPECT_FALSE(text.contains(QLatin1String(personal))) << text.toStdString();
+    }
+    settle();
 }

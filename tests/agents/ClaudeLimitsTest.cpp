@@ -276,6 +276,30 @@ TEST(AgentCredentials, TrustedFolder) {
     EXPECT_FALSE(AgentCredentials::trustedFolder(h));
 }
 
+// A fake agent in the home h, trusted there: it notes how it was started, rewrites the sign-in
+// (token "new", an hour left) a second later and then sleeps with a child of its own, as a real
+// agent would stay running.
+void installAgent(const QString& h) {
+    QDir(h).mkpath("project");
+    write(h + "/.claude.json", R"({"projects":{")" + (h + "/project").toUtf8() +
+                                   R"(":{"hasTrustDialogAccepted":true},")" + h.toUtf8() +
+                                   R"(":{"hasTrustDialogAccepted":true}}})");
+    const QByteArray fresh = credentialsJson("new", kNow.addSecs(3600).toMSecsSinceEpoch());
+    const QString agent = h + "/.local/bin/claude";
+    write(agent,
+          "#!/bin/sh\n"
+          "{ echo \"args=$1|$2|$#\"; echo \"cwd=$(pwd)\"; echo \"term=$TERM\"; echo \"secret=${SECRET_OF_OURS:-}\";\n"
+          "  if [ -t 0 ]; then echo tty=yes; else echo tty=no; fi; } > \"$HOME/started\"\n"
+          "sleep 1\n"
+          "printf '%s' '" +
+              fresh +
+              "' > \"$HOME/.claude/.credentials.json\"\n"
+              "sleep 300 &\n"
+              "echo \"$$ $!\" > \"$HOME/pids\"\n"
+              "wait\n");
+    QFile::setPermissions(agent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // Refreshes of a model against the loopback stub, the sign-in in a temporary home.
 class ClaudeLimitsRefresh : public ::testing::Test {
 protected:
@@ -294,11 +318,11 @@ protected:
     void signIn(const QByteArray& json) { write(AgentCredentials::filePath(home.path()), json); }
     void answer(LoopbackHttpServer::Reply reply) { server.route("/api/oauth/usage", std::move(reply)); }
     // One refresh, waited for until the model changes.
-    bool refresh() {
+    bool refresh(int deadline = 10000) {
         bool changed = false;
         const auto c = QObject::connect(&limits, &ClaudeLimits::changed, [&] { changed = true; });
         limits.refreshIfStale(-1);
-        const bool ok = QTest::qWaitFor([&] { return changed; }, 10000);
+        const bool ok = QTest::qWaitFor([&] { return changed; }, deadline);
         QObject::disconnect(c);
         return ok;
     }
@@ -412,6 +436,52 @@ TEST_F(ClaudeLimitsRefresh, SignInProblems) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+// An expired sign-in with the agent at hand: the poller starts it, and the same refresh asks with
+// the sign-in the agent wrote. Switched off, or within half an hour of the last try, the agent is
+// not started and the user is asked to open it.
+TEST_F(ClaudeLimitsRefresh, AnExpiredSignInIsRenewedThroughTheAgent) {
+    ClaudeLimits::forgetRenewal();
+    installAgent(home.path());
+    answer(LoopbackHttpServer::Reply::json(kReply));
+    const QString kRenew = "Open Claude Code once to refresh its sign-in";
+    const auto expire = [&] {
+        signIn(credentialsJson(kToken, kNow.addSecs(-60).toMSecsSinceEpoch()));
+        ClaudeLimits::forgetSignIn();
+        QFile::remove(home.filePath("started"));
+    };
+
+    defaults.set("ai.renewClaudeSignIn", false);
+    expire();
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(limits.status(), kRenew);
+    EXPECT_FALSE(QFile::exists(home.filePath("started")));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    defaults.set("ai.renewClaudeSignIn", true);
+    ASSERT_TRUE(refresh(60000));
+    EXPECT_TRUE(QFile::exists(home.filePath("started")));
+    EXPECT_FALSE(limits.status());
+    ASSERT_TRUE(limits.session());
+    EXPECT_EQ(limits.session()->percent, 23.0);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().headers.value("authorization"), "Bearer new");
+
+    // The next poll uses the renewed sign-in without starting the agent again.
+    QFile::remove(home.filePath("started"));
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(server.requests().last().headers.value("authorization"), "Bearer new");
+    EXPECT_FALSE(QFile::exists(home.filePath("started")));
+
+    // Expired again ten minutes later: at most one start per half hour.
+    clock.clock.advance(600);
+    expire();
+    ASSERT_TRUE(refresh(60000));
+    EXPECT_EQ(limits.status(), kRenew);
+    EXPECT_FALSE(QFile::exists(home.filePath("started")));
+    EXPECT_EQ(server.requests().size(), 2);
+    ClaudeLimits::forgetRenewal();
+}
+
 TEST_F(ClaudeLimitsRefresh, SlowReplyTimesOutAndStaysFresh) {
     answer(LoopbackHttpServer::Reply::hanging());
     bool changed = false;
@@ -521,8 +591,6 @@ TEST_F(ClaudeLimitsCheck, Lines) {
     EXPECT_EQ(ClaudeLimits::diagnose(), "No Claude Code sign-in readable in ~/.claude/.credentials.json");
 }
 
-// A fake agent in a temporary home: it notes how it was started, rewrites the sign-in a second
-// later and then sleeps with a child of its own, as a real agent would stay running.
 class ClaudeLimitsRenewal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -530,26 +598,8 @@ protected:
         ClaudeLimits::forgetSignIn();
         ClaudeLimits::forgetRenewal();
         h = QDir(home.path()).canonicalPath();
-        QDir(h).mkpath("project");
-        write(h + "/.claude.json", R"({"projects":{")" + (h + "/project").toUtf8() +
-                                       R"(":{"hasTrustDialogAccepted":true},")" + h.toUtf8() +
-                                       R"(":{"hasTrustDialogAccepted":true}}})");
+        installAgent(h);
         write(AgentCredentials::filePath(h), credentialsJson("old", kNow.addSecs(-60).toMSecsSinceEpoch()));
-        const QByteArray fresh = credentialsJson("new", kNow.addSecs(3600).toMSecsSinceEpoch());
-        const QString agent = h + "/.local/bin/claude";
-        write(
-            agent,
-            "#!/bin/sh\n"
-            "{ echo \"args=$1|$2|$#\"; echo \"cwd=$(pwd)\"; echo \"term=$TERM\"; echo \"secret=${SECRET_OF_OURS:-}\";\n"
-            "  if [ -t 0 ]; then echo tty=yes; else echo tty=no; fi; } > \"$HOME/started\"\n"
-            "sleep 1\n"
-            "printf '%s' '" +
-                fresh +
-                "' > \"$HOME/.claude/.credentials.json\"\n"
-                "sleep 300 &\n"
-                "echo \"$$ $!\" > \"$HOME/pids\"\n"
-                "wait\n");
-        QFile::setPermissions(agent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("SECRET_OF_OURS", "leak");
     }
     void TearDown() override {

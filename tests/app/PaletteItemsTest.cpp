@@ -291,3 +291,47 @@ TEST_F(PaletteItemsTest, ApplicationsComeFromTheIndexByNameWithoutTheHiddenOnes)
     EXPECT_EQ(last.appIcon, "mini.xterm");
     EXPECT_EQ(titles(Palette::filter(items, "xterm")), QStringList{"XTerm"});
 }
+
+// On a fresh home Activity, Timer, Calendar and Terminal are off: asked to open one, the palette
+// names the switch that shows it and leads to its pane instead of finding nothing.
+TEST_F(PaletteItemsTest, ATabThatIsOffAnswersWithTheSwitchThatShowsIt) {
+    Defaults& d = Defaults::shared();
+    for (const char* key : {"activity.enabled", "tab.timer", "tab.calendar", "tab.terminal"}) d.remove(key);
+    const struct {
+        Tab tab;
+        const char* pane;
+        const char* title;
+    } cases[] = {
+        {Tab::Activity, "activity", "Open Activity \u2014 turn on Settings \u203A Activity \u203A Activity Tracking"},
+        {Tab::Timer, "tabs", "Open Timer \u2014 turn on Settings \u203A Tabs \u203A Timer"},
+        {Tab::Calendar, "tabs", "Open Calendar \u2014 turn on Settings \u203A Tabs \u203A Calendar"},
+        {Tab::Terminal, "terminal", "Open Terminal \u2014 turn on Settings \u203A Terminal \u203A Terminal Tab"},
+    };
+    State s;
+    s.offTabs = PaletteItems::offTabs();
+    const QList<PaletteItem> items = build(s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const PaletteItem* item = find(items, QString::fromUtf8(c.title));
+        ASSERT_NE(item, nullptr) << titles(items).filter("Open ").join(" | ").toStdString();
+        EXPECT_EQ(item->icon, Tabs::icon(c.tab));
+        recorder.ran.clear();
+        item->run();
+        EXPECT_EQ(recorder.ran, QStringList{QString("pane ") + c.pane});
+
+        // What the user types finds it.
+        PaletteModel model(items);
+        model.setQuery("Open " + Tabs::title(c.tab));
+        ASSERT_FALSE(model.shown().isEmpty());
+        EXPECT_EQ(model.shown().first().title, QString::fromUtf8(c.title));
+    }
+
+    // Switched on, the tab opens as any other and the answer is gone.
+    d.set("tab.timer", true);
+    d.set("activity.enabled", true);
+    s.offTabs = PaletteItems::offTabs();
+    for (const auto& [tab, place] : s.offTabs) EXPECT_NE(tab, Tab::Timer) << place.text.toStdString();
+    for (const auto& [tab, place] : s.offTabs) EXPECT_NE(tab, Tab::Activity) << place.text.toStdString();
+    d.remove("tab.timer");
+    d.remove("activity.enabled");
+}

@@ -10,8 +10,10 @@
 #include "platform/camera/FrameSource.h"
 #include "platform/files/Defaults.h"
 #include "support/OffMain.h"
+#include "ui/Look.h"
 
 #include "support/FacePrintSamples.h"
+#include "ui/WindowLook.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -61,13 +63,18 @@ struct FaceSetupTest : ::testing::Test {
     FakeSource* source = nullptr;
 
     void SetUp() override {
+        // The stand-in source below is this computer's camera.
+        FaceSetup::setCameraCheck([] { return true; });
         face.setFrameSource([this] {
             auto s = std::make_unique<FakeSource>();
             source = s.get();
             return CameraFeed::shared().wrap(std::move(s));
         });
     }
-    void TearDown() override { face.stopCamera(); }
+    void TearDown() override {
+        face.stopCamera();
+        FaceSetup::setCameraCheck({});
+    }
     void setPrints(bool on) {
         if (on) {
             ASSERT_TRUE(FacePrints::store(QList<Print>(12, kUser)));
@@ -335,4 +342,48 @@ TEST_F(FaceSetupTest, TheWindowsPreviewShowsTheScan) {
     FaceSetup::window()->close();
     EXPECT_EQ(face.mode(), Mode::Idle) << "closing ends the scan";
     EXPECT_FALSE(view->preview()->viewing());
+}
+
+// The window wears our windows' dark look, and its preview says "No camera" on a computer without
+// one, with the scan and the test off; a camera that comes later turns them back on.
+TEST_F(FaceSetupTest, TheWindowIsDarkAndSaysNoCameraWhereThereIsNone) {
+    bool camera = false;
+    FaceSetup::setCameraCheck([&] { return camera; });
+    setPrints(true);
+    FaceSetup::show();
+    QWidget* window = FaceSetup::window();
+    auto* view = window->findChild<FaceSetupView*>();
+    ASSERT_NE(view, nullptr);
+    view->understood()->setChecked(true);
+    window->layout()->activate();
+
+    const QImage shot = window->grab().toImage();
+    const QColor background = shot.pixelColor(4, shot.height() - 4);
+    EXPECT_EQ(background.rgb(), WindowLook::background().rgb()) << background.name().toStdString();
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisibleTo(view)) continue;
+        EXPECT_GT(label->palette().color(QPalette::WindowText).lightnessF(), 0.5) << label->text().toStdString();
+    }
+
+    FaceCameraPreview* preview = view->preview();
+    EXPECT_EQ(preview->emptyText(), "No camera");
+    EXPECT_FALSE(view->scan()->isEnabled());
+    EXPECT_FALSE(view->test()->isEnabled());
+    // The words are drawn in the middle of the black box, and nothing else is.
+    const QImage box = preview->grab().toImage();
+    const QRect middle(box.width() / 2 - 60, box.height() / 2 - 12, 120, 24);
+    int lit = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x) lit += box.pixelColor(x, y).lightness() > 60;
+    EXPECT_GT(lit, 20) << "no text in the preview";
+    EXPECT_EQ(box.pixelColor(20, 20), QColor(Qt::black));
+
+    window->close();
+    camera = true;
+    FaceSetup::show();
+    EXPECT_EQ(preview->emptyText(), "");
+    EXPECT_TRUE(view->scan()->isEnabled());
+    EXPECT_TRUE(view->test()->isEnabled());
+    window->close();
+    setPrints(false);
 }

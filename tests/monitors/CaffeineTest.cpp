@@ -172,6 +172,7 @@ TEST_F(KeepAwakePeers, TimedKeepAwakeEndsAtItsTickAndLeavesTheWishAlone) {
 
     c.keepAwake(30);
     EXPECT_TRUE(c.active());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return k->held(); }, 5000));
     EXPECT_FALSE(d.boolValue("caffeine.on"));
     ASSERT_TRUE(c.until());
     EXPECT_EQ(now().secsTo(*c.until()), 1800);
@@ -207,12 +208,23 @@ TEST_F(KeepAwakePeers, StopWhenInactiveReleasesNothingButClearsTheWish) {
     EXPECT_TRUE(saverCalls("UnInhibit").isEmpty());
 }
 
+// Released while the request still looks at the buses, nothing is asked for; released while the
+// screen saver's answer is out (it takes a while), the cookie it gives is handed back.
 TEST_F(KeepAwakePeers, AReleaseBeforeTheAnswerReleasesWhenItComes) {
-    startSaver();
+    startSaver("import time; time.sleep(0.3); ret = 7");
     auto k = keepAwake();
+    QSignalSpy looked(k.get(), &KeepAwake::probeDone);
     k->hold();
     k->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked.count() == 1; }, 5000));
+    EXPECT_TRUE(saverCalls("Inhibit").isEmpty());
+    EXPECT_FALSE(k->held());
+
+    k->hold();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked.count() == 2; }, 5000));
+    k->release(); // the Inhibit went out with the look's answer
     ASSERT_TRUE(QTest::qWaitFor([&] { return saverCalls("UnInhibit").size() == 1; }, 5000));
+    EXPECT_EQ(saverCalls("Inhibit").size(), 1);
     EXPECT_EQ(saverCalls("UnInhibit").first(), QVariantList{7u});
     EXPECT_FALSE(k->held());
 }
@@ -252,6 +264,8 @@ TEST_F(KeepAwakePeers, NoServiceMeansInactiveAndSaidSo) {
     // A start without effect does not record the wish.
     EXPECT_FALSE(d.boolValue("caffeine.on"));
     EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(c.available());
+    EXPECT_EQ(c.statusText(), "Unavailable");
 }
 
 // A service that comes after the last look serves the very next request, the screen saver and
@@ -290,6 +304,35 @@ TEST_F(KeepAwakePeers, AServiceThatAppearsAfterTheLastLookServesTheFirstRequest)
         const QString gone = viaSaver ? kSaver : kLogind;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.interface()->isServiceRegistered(gone).value(); }, 10000));
     }
+}
+
+// What the last look found is not what the next request uses: with logind there, a screen saver
+// that comes afterwards takes the very next request, and once it has gone again logind does.
+TEST_F(KeepAwakePeers, EveryRequestUsesTheInhibitorThatIsThereNow) {
+    startLogind();
+    KeepAwake k(KeepAwake::Buses{conn, conn});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return k.probed(); }, 5000));
+    ASSERT_TRUE(k.available());
+    startSaver();
+    Caffeine c(d, k);
+    QSignalSpy failed(&k, &KeepAwake::failed);
+    c.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return k.held(); }, 5000));
+    EXPECT_EQ(saverCalls("Inhibit").size(), 1);
+    EXPECT_TRUE(inhibitors().isEmpty());
+    c.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saverCalls("UnInhibit").size() == 1; }, 5000));
+
+    mocks.back()->terminate();
+    mocks.back()->waitForFinished(3000);
+    mocks.pop_back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.interface()->isServiceRegistered(kSaver).value(); }, 10000));
+    c.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return k.held(); }, 5000));
+    EXPECT_EQ(inhibitors(), QStringList{"idle Lumbra Lumbra Caffeine block"});
+    EXPECT_TRUE(c.active());
+    EXPECT_EQ(failed.count(), 0);
+    c.stop();
 }
 
 // A service that was there at the last look but has gone since: the request looks again and uses
@@ -335,6 +378,7 @@ TEST_F(KeepAwakePeers, AHoldThatFailsTurnsInactiveAgain) {
         EXPECT_EQ(changes.count(), 2);
         EXPECT_FALSE(d.boolValue("caffeine.on"));
         EXPECT_FALSE(k.held());
+        EXPECT_EQ(caffeine.statusText(), "Unavailable") << "the rows say why nothing happened";
     }
 }
 

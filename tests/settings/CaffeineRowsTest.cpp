@@ -12,9 +12,11 @@
 #include "ui/IslandButton.h"
 #include "ui/TextBlock.h"
 
+#include <QDBusConnection>
 #include <QLocale>
 #include <QTimeEdit>
 #include <QTimeZone>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +82,42 @@ TEST_F(Rows, StatusFollowsTheButtons) {
     clock->clock.advance(1800);
     caffeine->tick();
     EXPECT_EQ(status.value()->text(), "Inactive") << "the model ends it and the row follows";
+}
+
+// Where nothing can hold the display awake the rows say so and offer no start; a keep-awake that
+// runs can still be stopped. On an inhibitor the same rows are live.
+TEST(CaffeineRowsUnavailable, SaySoAndOfferNoStart) {
+    registerSettingDefaults();
+    KeepAwake nothing(KeepAwake::Buses{QDBusConnection(QString()), QDBusConnection(QString())});
+    ASSERT_FALSE(nothing.available());
+    Caffeine caffeine(Defaults::shared(), nothing);
+    CaffeineRowsSource source(caffeine);
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* status = new CaffeineStatusRow(source, &page);
+    auto* rows = new CaffeineDurationRows(source, &page);
+    column->addWidget(status);
+    column->addWidget(rows);
+    page.resize(600, page.sizeHint().height());
+    page.show();
+    EXPECT_EQ(status->value()->text(), "Unavailable");
+    EXPECT_TRUE(status->value()->isVisible());
+    EXPECT_FALSE(rows->timePicker()->isEnabled());
+    for (IslandButton* b : rows->buttons()) {
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->isVisible());
+    }
+    rows->buttons().first()->click();
+    EXPECT_FALSE(caffeine.active());
+
+    // The stand-in holds anything: the same rows on it are all live.
+    const auto holds = KeepAwake::standIn();
+    Caffeine live(Defaults::shared(), *holds);
+    CaffeineRowsSource liveSource(live);
+    CaffeineStatusRow liveStatus(liveSource);
+    CaffeineDurationRows liveRows(liveSource);
+    EXPECT_EQ(liveStatus.value()->text(), "Inactive");
+    for (IslandButton* b : liveRows.buttons()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 TEST_F(Rows, ThePickerMovesTheTimeOfDay) {

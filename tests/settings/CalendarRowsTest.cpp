@@ -78,6 +78,41 @@ TEST(CalendarList, ListsTheLoadedCalendarsWithSwitchesBoundToTheHiddenSet) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.loads() == 2; }, 3000));
 }
 
+// With no calendars the list says what to do as the permission row reads: never "allow access"
+// beside "Allowed". It reads again when the permissions change.
+TEST(CalendarList, AnEmptyListAgreesWithThePermissionRow) {
+    Defaults store(QString{});
+    std::optional<bool> allowed;
+    const auto none = [](QObject* context, std::function<void(const CalendarList::Calendars&)> done) {
+        QMetaObject::invokeMethod(
+            context, [done] { done({}); }, Qt::QueuedConnection);
+    };
+    CalendarList list(none, nullptr, store, [&] { return allowed; });
+    list.resize(560, 80);
+    const auto subtitle = [&] {
+        TextBlock* s = list.emptyRow() ? list.emptyRow()->header()->subtitle() : nullptr;
+        return s && s->isVisibleTo(&list) ? s->text() : QString();
+    };
+    const std::pair<std::optional<bool>, QString> cases[] = {
+        {std::nullopt, ""},
+        {true, "Add one in your calendar app, or connect a link above"},
+        {false, "Allow Calendar access above to list them"},
+    };
+    list.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.loads() == 1; }, 3000));
+    for (const auto& [access, text] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        allowed = access;
+        list.accessChanged();
+        ASSERT_TRUE(list.emptyRow());
+        // A row made in a shown list comes on screen with the next turn of the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.emptyRow()->isVisible(); }, 3000));
+        EXPECT_EQ(list.emptyRow()->header()->title()->text(), "No calendars yet");
+        EXPECT_EQ(subtitle(), text);
+        EXPECT_FALSE(subtitle().contains("Grant"));
+    }
+}
+
 TEST(UpNextRow, FollowsTheEvents) {
     QString value = "Nothing scheduled";
     QObject source;

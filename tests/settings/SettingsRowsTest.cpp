@@ -480,3 +480,50 @@ TEST_F(SettingsRows, TheTabsOffLineCountsTheTabsThatAreOffNow) {
     d.remove("tab." + Tabs::rawName(b));
     delete row;
 }
+
+// A tab that follows another switch says so where the user looks for it: the Tabs pane's Activity
+// row names Activity Tracking, shows whether it is on, and leads to it. Every tab's switch has a row
+// the palette can name.
+TEST(TabSwitchRows, TheActivityRowNamesTheSwitchThatShowsTheTab) {
+    registerSettingDefaults();
+    Defaults& d = Defaults::shared();
+    d.remove("activity.enabled");
+    for (Tab tab : Tabs::allCases()) {
+        SCOPED_TRACE(Tabs::rawName(tab).toStdString());
+        const std::optional<SettingPlace> place = tabSwitchPlace(tab);
+        ASSERT_EQ(place.has_value(), tab != Tab::AllTools) << Tabs::rawName(tab).toStdString();
+        if (!place) continue;
+        const Pane* pane = paneByID(place->pane);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(place->text.startsWith(QString::fromUtf8("Settings › ") + pane->title + QString::fromUtf8(" › ")))
+            << place->text.toStdString();
+    }
+    EXPECT_EQ(tabSwitchPlace(Tab::Activity)->text, QString::fromUtf8("Settings › Activity › Activity Tracking"));
+    EXPECT_EQ(tabSwitchPlace(Tab::Timer)->text, QString::fromUtf8("Settings › Tabs › Timer"));
+
+    const Row* activity = nullptr;
+    for (const Section& s : paneByID("tabs")->sections)
+        for (const Row& r : s.rows)
+            if (r.title == "Activity") activity = &r;
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(activity->kind.type, RowKind::Type::Navigate);
+    EXPECT_EQ(activity->kind.text, "activity");
+    EXPECT_EQ(activity->subtitle, "Shown while " + tabSwitchPlace(Tab::Activity)->text + " is on");
+
+    SettingsState state;
+    auto* view = shown(new RowView(*activity, false, "tabs", nullptr, d, &state));
+    TextBlock* subtitle = view->header()->subtitle();
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->text(), *activity->subtitle);
+    EXPECT_GE(subtitle->height(), subtitle->heightForWidth(subtitle->width())) << "cut off";
+    auto* status = static_cast<NavigateTrailing*>(view->trailing())->status();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "Off");
+    d.set("activity.enabled", true);
+    EXPECT_EQ(status->text(), "On");
+    EXPECT_TRUE(Tabs::enabled(Tab::Activity));
+    clickAt(view, QPoint(view->width() / 2, view->height() / 2));
+    EXPECT_EQ(state.pane(), "activity");
+    d.remove("activity.enabled");
+    delete view;
+}

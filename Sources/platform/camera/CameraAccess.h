@@ -10,6 +10,8 @@ enum class Status { Authorised, Denied };
 
 // The first /dev/videoN under `devRoot`, opened and closed again (opening starts no capture).
 Status status(const QString& devRoot = QStringLiteral("/dev"));
+// Whether there is any camera device (/dev/videoN) under `devRoot`, usable or not.
+bool present(const QString& devRoot = QStringLiteral("/dev"));
 // The rule: a device that exists but refuses this user (EACCES, EPERM) is denied.
 Status fromOpen(bool exists, int error);
 

@@ -1,5 +1,8 @@
 #include "platform/session/KeepAwake.h"
 
+#include "platform/x11/ScreenSaverTimers.h"
+
+#include <QCoreApplication>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -47,7 +50,15 @@ KeepAwake& KeepAwake::shared() {
     return *instance;
 }
 
-KeepAwake::KeepAwake(QObject* parent) : QObject(parent) {}
+KeepAwake::KeepAwake(QObject* parent) : QObject(parent) { releaseAtQuit(); }
+
+// The X server's DPMS switch outlives us; the other holds end with the process anyway.
+void KeepAwake::releaseAtQuit() {
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (held()) release();
+        });
+}
 
 std::unique_ptr<KeepAwake> KeepAwake::standIn(QObject* parent) {
     std::unique_ptr<KeepAwake> k(new KeepAwake(parent));
@@ -56,7 +67,10 @@ std::unique_ptr<KeepAwake> KeepAwake::standIn(QObject* parent) {
     return k;
 }
 
-KeepAwake::KeepAwake(const Buses& buses, QObject* parent) : QObject(parent) { setBuses(buses); }
+KeepAwake::KeepAwake(const Buses& buses, QObject* parent) : QObject(parent) {
+    releaseAtQuit();
+    setBuses(buses);
+}
 
 void KeepAwake::setBuses(const Buses& buses) {
     m_buses = buses;
@@ -94,25 +108,23 @@ void KeepAwake::answerProbe(bool saver, bool logind) {
     m_probed = true;
     m_saverThere = saver;
     m_logindThere = logind;
+    m_x11There = ScreenSaverTimers::available();
     emit probeDone(available());
+    if (!m_looking) return;
+    m_looking = false;
     if (m_wanted) inhibit();
 }
 
 void KeepAwake::hold() {
     m_wanted = true;
-    if (m_asking || held()) return;
-    m_rechecked = false;
-    m_sawGone = false;
-    // Nothing was there at the last look: a service may have come since, so look again first.
-    if (m_probed && !available()) {
-        recheck();
+    if (m_looking || m_asking || held()) return;
+    if (m_standIn) {
+        inhibit();
         return;
     }
-    inhibit();
-}
-
-void KeepAwake::recheck() {
-    m_rechecked = true;
+    // Services come and go: every request looks at the buses first and holds with what is there
+    // now. A probe already out (the first one) holds when it answers.
+    m_looking = true;
     probe();
 }
 
@@ -139,21 +151,18 @@ void KeepAwake::inhibit() {
     whenAnswered(m_buses->screensaver.asyncCall(m, kCallTimeoutMs), this, [this](QDBusPendingCallWatcher& w) {
         const QDBusPendingReply<uint> reply = w;
         if (reply.isError()) {
-            if (absent(reply.error())) {
-                m_saverThere = false;
-                m_sawGone = true;
-            }
+            if (absent(reply.error())) m_saverThere = false;
             inhibitWithLogind();
             return;
         }
         m_cookie = reply.value();
-        setHeld(true);
+        setHeld(Held::Saver);
     });
 }
 
 void KeepAwake::inhibitWithLogind() {
     if (!m_logindThere) {
-        fail();
+        inhibitWithX11();
         return;
     }
     m_asking = true;
@@ -164,33 +173,38 @@ void KeepAwake::inhibitWithLogind() {
     whenAnswered(m_buses->logind.asyncCall(m, kCallTimeoutMs), this, [this](QDBusPendingCallWatcher& w) {
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = w;
         if (reply.isError() || !reply.value().isValid()) {
-            if (reply.isError() && absent(reply.error())) {
-                m_logindThere = false;
-                m_sawGone = true;
-            }
-            fail();
+            if (reply.isError() && absent(reply.error())) m_logindThere = false;
+            inhibitWithX11();
             return;
         }
         m_fd = reply.value();
-        setHeld(false);
+        setHeld(Held::Logind);
     });
+}
+
+// Last: the X server's own timers, where no desktop service took the request.
+void KeepAwake::inhibitWithX11() {
+    if (!m_x11There || !m_wanted) {
+        fail();
+        return;
+    }
+    if (!ScreenSaverTimers::suspend()) {
+        fail();
+        return;
+    }
+    setHeld(Held::X11);
 }
 
 void KeepAwake::fail() {
     m_asking = false;
     if (!m_wanted) return;
-    // A service this request counted on went away; another may have come since the last look.
-    if (m_sawGone && !m_rechecked) {
-        recheck();
-        return;
-    }
     m_wanted = false;
     emit failed();
 }
 
-void KeepAwake::setHeld(bool viaSaver) {
+void KeepAwake::setHeld(Held how) {
     m_asking = false;
-    m_held = viaSaver ? Held::Saver : Held::Logind;
+    m_held = how;
     // Released while the call was out.
     if (!m_wanted) {
         releaseHeld();
@@ -209,6 +223,8 @@ bool KeepAwake::releaseHeld() {
         m_cookie = 0;
     } else if (was == Held::Logind) {
         m_fd = QDBusUnixFileDescriptor(); // closing the last copy ends the inhibitor
+    } else if (was == Held::X11) {
+        ScreenSaverTimers::resume();
     }
     return was != Held::None;
 }

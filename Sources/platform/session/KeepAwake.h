@@ -8,9 +8,11 @@
 #include <optional>
 
 // The desktop's "no idle display sleep" inhibition: the screen saver's Inhibit on the session bus,
-// else logind's "idle" inhibitor on the system bus. Every call is asynchronous; the process ending
-// releases what is held (the screen saver drops the cookies of a peer that leaves the bus, and the
-// logind descriptor closes with the process).
+// else logind's "idle" inhibitor on the system bus, else the X server's own saver and DPMS timers
+// held back. Every request looks again which of them is there. Every call is asynchronous; the
+// process ending releases what is held (the screen saver drops the cookies of a peer that leaves
+// the bus, the logind descriptor closes with the process, the X server resumes the timers of a
+// client that left), and quitting releases it first.
 class KeepAwake : public QObject {
     Q_OBJECT
 public:
@@ -26,15 +28,15 @@ public:
     // the keep-awake rules neither touches the user's inhibitor nor needs a desktop to run on.
     static std::unique_ptr<KeepAwake> standIn(QObject* parent = nullptr);
 
-    // False once a probe found neither service; true while the first probe is out, since a hold
+    // False once a probe found none of the three; true while the first probe is out, since a hold
     // asked for meanwhile waits for it. Reads the cached answer only.
-    bool available() const { return !m_probed || m_saverThere || m_logindThere || m_standIn; }
+    bool available() const { return !m_probed || m_saverThere || m_logindThere || m_x11There || m_standIn; }
     bool probed() const { return m_probed; }
     // Asks the buses again which service is there, in the background.
     void probe();
 
-    // One inhibition however often it is asked for; the answer comes later. A request made while
-    // the last look found no service looks again before it gives up.
+    // One inhibition however often it is asked for; the answer comes later, after a fresh look at
+    // which inhibitor is there.
     void hold();
     // A release before the answer releases as soon as the answer comes.
     void release();
@@ -51,12 +53,13 @@ private:
     explicit KeepAwake(QObject* parent);
     void setBuses(const Buses& buses);
     void answerProbe(bool saver, bool logind);
+    enum class Held { None, Saver, Logind, X11, StandIn };
+    void releaseAtQuit();
     void inhibit();
-    // Asks the buses again within the same request, once.
-    void recheck();
     void inhibitWithLogind();
+    void inhibitWithX11();
     void fail();
-    void setHeld(bool viaSaver);
+    void setHeld(Held how);
     // Whether something was held.
     bool releaseHeld();
 
@@ -65,13 +68,12 @@ private:
     bool m_probing = false;
     bool m_saverThere = false;
     bool m_logindThere = false;
+    bool m_x11There = false;
 
     bool m_wanted = false;
+    bool m_looking = false; // a request waits for the probe's answer
     bool m_asking = false;
-    bool m_rechecked = false;
-    bool m_sawGone = false; // a call of this request found its service gone
     bool m_standIn = false;
-    enum class Held { None, Saver, Logind, StandIn };
     Held m_held = Held::None;
     uint m_cookie = 0;
     QDBusUnixFileDescriptor m_fd;

@@ -83,8 +83,10 @@ QList<Section> SettingsPanes::tabsSections() {
                 tabRow("homekit", Orange, "Home Controls", "Run Home scenes and accessories from the notch", "homeKit",
                        false),
                 tabRow("moon.fill", Purple, "Focus", "Switch Focus modes like Do Not Disturb and Work", "focus", false),
-                tabRow("figure.walk", Green, "Activity", "Live desk activity, calorie burn & XP level", "activity",
-                       false),
+                // The tab follows Activity Tracking: this row names that switch and leads to it.
+                makeRow("figure.walk", Green, "Activity",
+                        "Shown while Settings \u203A Activity \u203A Activity Tracking is on", "",
+                        RowKind::navigate("activity", "activity.enabled")),
                 tabRow("sparkles", Teal, "AI Usage", "Claude, Codex, Cursor & remote provider usage", "aiUsage", true),
                 tabRow("chart.xyaxis.line", Indigo, "Stocks", "Your watchlist, with the day's shape per stock",
                        "stocks", false),

@@ -28,7 +28,6 @@ QPalette fieldPalette(QPalette palette) {
 
 QColor accent() { return named(NamedColor::Blue); }
 
-
 QColor withOpacity(QColor color, double opacity) {
     const double o = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
     color.setAlphaF(float(color.alphaF() * o));

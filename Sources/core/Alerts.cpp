@@ -21,7 +21,13 @@ int Alerts::info(const QString& title, const QString& text, const QStringList& b
     box.setInformativeText(text);
     box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> added;
-    for (const QString& b : buttons) added << box.addButton(b, QMessageBox::AcceptRole);
+    for (const QString& b : buttons) {
+        QPushButton* button = box.addButton(b, QMessageBox::AcceptRole);
+        // Return answers with the first button wherever the focus went (a focused button would
+        // otherwise take Return over).
+        button->setAutoDefault(false);
+        added << button;
+    }
     if (!added.isEmpty()) {
         box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
         // Esc answers as the last button does: the one that leaves things as they are.
@@ -30,7 +36,9 @@ int Alerts::info(const QString& title, const QString& text, const QStringList& b
     // No stay-on-top hint: openbox leaves a modal window that asks to stay on top undrawn (a black
     // box) while our dock window is up. An accessory program still has to come forward for the
     // alert to take the keyboard, so it asks for that once the box is shown.
-    QTimer::singleShot(0, &box, [&box] { WindowActivation::activate(&box); });
+    QTimer::singleShot(0, &box, [&box] {
+        if (!box.isActiveWindow()) WindowActivation::activate(&box);
+    });
     box.exec();
     // Closed by the window's close button: the same as the last button.
     const int index = int(added.indexOf(box.clickedButton()));

@@ -33,9 +33,9 @@ int Alerts::info(const QString& title, const QString& text, const QStringList& b
         // Esc answers as the last button does: the one that leaves things as they are.
         box.setEscapeButton(added.last());
     }
-    // No stay-on-top hint: openbox leaves a modal window that asks to stay on top undrawn (a black
-    // box) while our dock window is up. An accessory program still has to come forward for the
-    // alert to take the keyboard, so it asks for that once the box is shown.
+    // An accessory program has to come forward for the alert to take the keyboard: it asks for
+    // that once the box is shown, with the time of the user's last press, rather than staying on
+    // top of every window.
     QTimer::singleShot(0, &box, [&box] {
         if (!box.isActiveWindow()) WindowActivation::activate(&box);
     });

@@ -1,5 +1,7 @@
 #include "platform/files/FolderWatch.h"
 
+#include "platform/files/InotifyEvents.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,20 +46,12 @@ void FolderWatch::arm() {
 
 void FolderWatch::onEvents() {
     bool rearm = false;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        for (ssize_t at = 0; at < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += ssize_t(sizeof(inotify_event) + e->len);
-            // A parent gained an entry (perhaps the way down), or the folder went away. Events of
-            // watches already replaced are old news.
-            if (e->wd == m_parentWatch ||
-                (e->wd == m_folderWatch && (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))))
-                rearm = true;
-        }
-    }
+    readInotifyEvents(m_fd, [&](const inotify_event& e) {
+        // A parent gained an entry (perhaps the way down), or the folder went away. Events of
+        // watches already replaced are old news.
+        if (e.wd == m_parentWatch || (e.wd == m_folderWatch && (e.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))))
+            rearm = true;
+    });
     if (rearm) {
         const bool before = m_folderWatch >= 0;
         arm();

@@ -208,7 +208,10 @@ TEST(TodoTabTest, AddTickClearAndThePlaceholder) {
 TEST(NotesTabTest, EditsStoreCountAndCopyUntrimmed) {
     Defaults store{QString()};
     QList<HUD> huds;
-    Notes notes(store, {{}, [&huds](const HUD& h, std::optional<double>) { huds << h; }});
+    // No notes program here, whatever session bus the machine offers the test (the real one is
+    // tried in the gnote peer test).
+    const auto noGnote = [](const QString&, QObject*, Notes::SaveDone done) { done(Gnote::Outcome::NotInstalled); };
+    Notes notes(store, {noGnote, [&huds](const HUD& h, std::optional<double>) { huds << h; }});
     NotesTab tab(notes);
     show(tab);
     EXPECT_EQ(tab.count()->text(), "0 words");

@@ -36,11 +36,16 @@ int Alerts::info(const QString& title, const QString& text, const QStringList& b
     // An accessory program has to come forward for the alert to take the keyboard: it asks for
     // that once the box is shown, with the time of the user's last press, rather than staying on
     // top of every window.
+    // The request may come late, after a quick answer has hidden the box: asking then would show
+    // it again.
     QTimer::singleShot(0, &box, [&box] {
-        if (!box.isActiveWindow()) WindowActivation::activate(&box);
+        if (box.isVisible() && !box.isActiveWindow()) WindowActivation::activate(&box);
     });
+    // The answer is kept as it is given: the box forgets its clicked button whenever it is shown.
+    QAbstractButton* answered = nullptr;
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&answered](QAbstractButton* b) { answered = b; });
     box.exec();
     // Closed by the window's close button: the same as the last button.
-    const int index = int(added.indexOf(box.clickedButton()));
+    const int index = int(added.indexOf(answered));
     return 1000 + int(index >= 0 ? index : std::max<qsizetype>(0, added.size() - 1));
 }

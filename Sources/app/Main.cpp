@@ -19,6 +19,7 @@
 #include "platform/files/Support.h"
 #include "platform/process/SingleInstance.h"
 #include "platform/process/UnixSignals.h"
+#include "platform/x11/ScreenColormap.h"
 #include "platform/x11/X11.h"
 #include "scenes/SceneLists.h"
 #include "settings/SettingsData.h"
@@ -237,6 +238,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     nameApplication();
     WindowLook::useForApplication();
+    ScreenColormap::watch();
     quitOnRequest(app);
     QApplication::setQuitOnLastWindowClosed(false);
 

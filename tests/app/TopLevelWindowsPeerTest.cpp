@@ -18,6 +18,7 @@
 #include "monitors/ScreenGlow.h"
 #include "platform/files/Defaults.h"
 #include "platform/x11/Compositing.h"
+#include "platform/x11/ScreenColormap.h"
 #include "platform/x11/X11.h"
 #include "settings/SettingsData.h"
 #include "support/X11Probe.h"
@@ -98,6 +99,9 @@ void expectDrawnOnly(X11Probe& probe, QWidget* w, const Look& look) {
     SCOPED_TRACE(look.what.toStdString());
     ASSERT_TRUE(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 15000)); // generous: a loaded machine maps slowly
+    // A colormap of its own makes screenshot tools that read window by window (xwd) show it black
+    // where it overlaps another window of that colormap, whatever it drew.
+    EXPECT_FALSE(X11::hasOwnColormap(w->winId())) << "the window keeps a colormap of its own";
     const QRect frame = w->geometry();
     // The window manager's frame of a managed window lies outside the client area; the window's
     // own shape is in device pixels of the client area (a scale of 1 here). Inside it: what the
@@ -178,6 +182,7 @@ QWidget* first(const QList<QWidget*>& list) { return list.isEmpty() ? nullptr : 
 TEST(PeerTopLevelWindowsX11, DISABLED_InsideX) {
     LUMBRA_REQUIRE_X11_CHILD();
     registerSettingDefaults();
+    ScreenColormap::watch(); // as the program does at its start
     X11Probe probe;
     ASSERT_TRUE(probe.ok());
     // The desktop's own window: desktop widgets stay above it, below every other window.

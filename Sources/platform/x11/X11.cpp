@@ -260,6 +260,14 @@ void useDefaultColormap(WId window) {
     xcb_flush(c);
 }
 
+bool hasOwnColormap(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return false;
+    xcb_screen_t* s = screenOf(c);
+    auto attrs = attributes(c, xcb_window_t(window));
+    return s && attrs && attrs->visual == s->root_visual && attrs->colormap != s->default_colormap;
+}
+
 int depth(WId window) {
     xcb_connection_t* c = connection();
     if (!c || !window) return 0;

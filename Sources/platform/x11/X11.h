@@ -71,6 +71,8 @@ QList<QRect> boundingShape(WId window);
 // by window (xwd) treat a window with a colormap of its own apart and copy its whole rectangle,
 // shape ignored. Windows of another visual are left alone.
 void useDefaultColormap(WId window);
+// Whether a window of the default visual has a colormap other than the screen's (tests).
+bool hasOwnColormap(WId window);
 // The window's depth in bits (32 with an alpha channel); 0 for none.
 int depth(WId window);
 // Asks compositing managers to draw no shadow of their own for the window (_COMPTON_SHADOW = 0,

@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -32,8 +33,13 @@ void applyInputShape(QWidget* w) {
 
 void setInput(QWidget* w, bool on) {
     unlocked = on;
-    w->setWindowFlag(Qt::WindowTransparentForInput, !on);
-    w->show(); // a changed flag takes effect on the next show
+    // Told to the window as it stands: QWidget::setWindowFlag would unmap and map it again, and a
+    // window manager that takes the window anew may cut its frame to the old, empty shape.
+    Qt::WindowFlags flags = w->windowFlags();
+    flags.setFlag(Qt::WindowTransparentForInput, !on);
+    w->overrideWindowFlags(flags);
+    if (QWindow* handle = w->windowHandle()) handle->setFlags(flags);
+    w->show();
     applyInputShape(w);
     // Without a compositor an unlocked panel shows whole, so there is something to drag.
     if (auto* translucent = TranslucentWindow::of(w)) translucent->updateShape();

@@ -334,7 +334,7 @@ QMenu* ClipboardTab::buildPauseMenu() {
 
 QMenu* ClipboardTab::buildClearMenu() {
     auto* menu = new QMenu(this);
-    for (const QString entry : {QStringLiteral("Clear Unpinned"), QStringLiteral("Clear All, Including Pinned")})
+    for (const QString& entry : {QStringLiteral("Clear Unpinned"), QStringLiteral("Clear All, Including Pinned")})
         menu->addAction(entry, this, [this, entry] { choose(entry); });
     return menu;
 }

@@ -86,7 +86,7 @@ IslandPill ActivityRings::islandPill() {
         return c;
     };
     pill.faceWatch = watchKeys({"activity.enabled", "activity.ringsInNotch"});
-    pill.trailingView = PillView{[](QWidget* parent) { return new ActivityRings(kPillRings, parent); }, {}};
+    pill.trailingView = PillView{[](QWidget* parent) { return new ActivityRings(kPillRings, parent); }, {}, 0, {}};
     pill.width = 60;
     return pill;
 }

@@ -148,12 +148,13 @@ QList<Process> between(const Readings& before, const Readings& after, double sec
         if (now.kernelThread) continue;
         // A process that started within the interval spent all of its time in it.
         quint64 base = 0;
-        std::optional<quint64> switchesBase = it->switches ? std::optional<quint64>(0) : std::nullopt;
+        bool counted = it->switches.has_value();
+        quint64 switchesBase = 0;
         if (const auto prev = before.constFind(it.key());
             prev != before.cend() && prev->stat.startTime == now.startTime) {
             base = std::min(prev->stat.ticks, now.ticks);
-            switchesBase =
-                prev->switches && it->switches ? std::optional(std::min(*prev->switches, *it->switches)) : std::nullopt;
+            counted = counted && prev->switches.has_value();
+            if (counted) switchesBase = std::min(*prev->switches, *it->switches);
         }
         const double busy = double(now.ticks - base) / double(ticksPerSecond());
         Process p{it.key(),
@@ -162,7 +163,7 @@ QList<Process> between(const Readings& before, const Readings& after, double sec
                   double(std::max<qint64>(0, now.rssPages)) * pageMB(),
                   now.startTime,
                   std::nullopt};
-        if (switchesBase) p.wakeups = double(*it->switches - *switchesBase) / seconds;
+        if (counted) p.wakeups = double(*it->switches - switchesBase) / seconds;
         out << p;
     }
     return out;

@@ -65,7 +65,7 @@ Calendar describe(const QFileInfo& info, const CalendarFilesTable::Parsed& parse
 
 } // namespace
 
-// A parsed calendar, released through the module that made it.
+// A parsed calendar, released through the module that made it; none for an empty list.
 struct Folder::File {
     const CalendarFilesTable* table = nullptr;
     void* root = nullptr;
@@ -126,10 +126,11 @@ std::shared_ptr<const Folder> fromSources(const QList<Source>& sources, const Bu
             if (!c.endsWith('\n')) data += "\r\n";
         }
         data += "END:VCALENDAR\r\n";
-        const CalendarFilesTable* table = files();
-        if (!table) break;
-        const CalendarFilesTable::Parsed parsed = table->parse(data);
-        if (!parsed.root) continue;
+        // An empty list is a calendar with nothing in it; only lists with entries need the module.
+        const CalendarFilesTable* table = source.components.isEmpty() ? nullptr : files();
+        if (!table && !source.components.isEmpty()) break;
+        const CalendarFilesTable::Parsed parsed = table ? table->parse(data) : CalendarFilesTable::Parsed{};
+        if (table && !parsed.root) continue;
         Calendar cal;
         cal.id = source.id;
         cal.title = source.title;
@@ -179,7 +180,8 @@ Folder::Expanded Folder::expand(const QDateTime& from, const QDateTime& to) cons
     for (size_t i = 0; i < m_files.size(); ++i) {
         const Calendar& cal = m_calendars[qsizetype(i)];
         const File& file = *m_files[i];
-        if (file.table->expand(file.root, cal.id, from, to, m_budget, result.list)) result.stopped << cal.id;
+        if (file.root && file.table->expand(file.root, cal.id, from, to, m_budget, result.list))
+            result.stopped << cal.id;
     }
     return result;
 }
@@ -187,7 +189,7 @@ Folder::Expanded Folder::expand(const QDateTime& from, const QDateTime& to) cons
 QList<Todo> Folder::todos() const {
     QList<Todo> out;
     for (size_t i = 0; i < m_files.size(); ++i)
-        out << m_files[i]->table->todos(m_files[i]->root, m_calendars[qsizetype(i)].id);
+        if (m_files[i]->root) out << m_files[i]->table->todos(m_files[i]->root, m_calendars[qsizetype(i)].id);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Start time and memory: exec → the closed island mapped with its input shape, against a bare Qt
-# translucent window started the same way in the same run, on a private X server with a window
+# Start time and memory: exec → the closed island mapped with its shape (input or bounding), against
+# a bare Qt translucent window started the same way in the same run, on a private X server with a window
 # manager and a private session bus, each start from a fresh home. Rounds alternate the two programs;
 # the medians are compared. Resident memory is the program's and its children's (the media helper)
 # after a few seconds of rest.

@@ -6,6 +6,7 @@
 #include "platform/files/ReadFile.h"
 #include "platform/files/SaveFile.h"
 #include "platform/files/Support.h"
+#include "platform/files/ZipArchive.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -24,7 +25,6 @@
 #include <QUuid>
 
 #include <cstdio>
-#include <zip.h>
 
 namespace {
 
@@ -40,12 +40,7 @@ std::optional<qint64> keepSeconds() {
     return std::nullopt;
 }
 
-// One entry of an archive: its name inside and the file or folder on disk.
-struct Entry {
-    QString name;
-    QString path;
-    bool folder = false;
-};
+using Entry = ZipArchive::Entry;
 
 void addTree(QList<Entry>& out, const QString& root, const QString& prefix) {
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -192,23 +187,7 @@ bool Shelf::writeArchive(const QList<QUrl>& urls, const QString& path) {
     // Written under a name of its own first, so an archive already there survives a failure.
     const QString partial =
         path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part");
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) return false;
-    bool ok = true;
-    for (const Entry& e : entries) {
-        const QByteArray name = e.name.toUtf8();
-        if (e.folder) {
-            ok = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8) >= 0;
-        } else {
-            zip_source_t* source = zip_source_file(archive, QFile::encodeName(e.path).constData(), 0, 0);
-            ok = source && zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) >= 0;
-            if (!ok && source) zip_source_free(source);
-        }
-        if (!ok) break;
-    }
-    if (!ok || zip_close(archive) != 0) {
-        zip_discard(archive);
+    if (!ZipArchive::write(partial, entries)) {
         QFile::remove(partial);
         return false;
     }

@@ -1,23 +1,11 @@
 #include "home/CameraPreview.h"
 
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include "platform/camera/LiveCamera.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <algorithm>
-
-// Only the newest frame is kept; it is turned into an image when painted. The session goes first,
-// before the camera and the sink it points at.
-struct CameraPreview::Session {
-    std::unique_ptr<QCamera> camera;
-    QVideoSink sink;
-    QMediaCaptureSession capture;
-    QVideoFrame frame;
-};
 
 CameraPreview::CameraPreview(double radius, QWidget* parent) : QWidget(parent), m_radius(radius) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -26,7 +14,7 @@ CameraPreview::CameraPreview(double radius, QWidget* parent) : QWidget(parent), 
 
 CameraPreview::~CameraPreview() { stop(); }
 
-bool CameraPreview::capturing() const { return m_session && m_session->camera && m_session->camera->isActive(); }
+bool CameraPreview::capturing() const { return m_camera && m_camera->active(); }
 
 QTransform CameraPreview::transform(QSize frame, QSizeF view) {
     if (frame.isEmpty() || view.isEmpty()) return {};
@@ -49,29 +37,13 @@ void CameraPreview::hideEvent(QHideEvent* event) {
 }
 
 void CameraPreview::start() {
-    if (m_session) return;
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) return;
-    m_session = std::make_unique<Session>();
-    m_session->camera = std::make_unique<QCamera>(device);
-    m_session->capture.setCamera(m_session->camera.get());
-    m_session->capture.setVideoSink(&m_session->sink);
-    connect(&m_session->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        if (!m_session) return;
-        m_session->frame = frame;
-        update();
-    });
-    // A camera that fails (refused, busy) leaves the frame empty.
-    connect(m_session->camera.get(), &QCamera::errorOccurred, this, [this] { update(); });
-    // The backend starts the device on its own threads; nothing here waits for it.
-    m_session->camera->start();
+    if (m_camera) return;
+    m_camera = LiveCamera::open(this, [this] { update(); });
 }
 
 void CameraPreview::stop() {
-    if (!m_session) return;
-    m_session->sink.disconnect(this);
-    if (m_session->camera) m_session->camera->stop();
-    m_session.reset();
+    if (!m_camera) return;
+    m_camera.reset();
     update();
 }
 
@@ -82,8 +54,8 @@ void CameraPreview::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.setClipPath(clip);
     p.fillPath(clip, QColor(255, 255, 255, 15));
-    if (!m_session || !m_session->frame.isValid()) return;
-    const QImage image = m_session->frame.toImage();
+    if (!m_camera) return;
+    const QImage image = m_camera->latest();
     if (image.isNull()) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setTransform(transform(image.size(), size()), true);

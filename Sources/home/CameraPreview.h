@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 
+class LiveCamera;
+
 // A live, mirror-image view of the default camera, filling its rounded frame (cropped at the
 // edges). The camera runs only while the view is on screen: it starts when shown and is released
 // when hidden, so the camera light goes out with it. Without a camera, or one that will not start,
@@ -32,7 +34,6 @@ private:
     void start();
     void stop();
 
-    struct Session;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<LiveCamera> m_camera;
     double m_radius;
 };

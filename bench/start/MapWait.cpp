@@ -1,6 +1,6 @@
 // Starts a program and reports, in milliseconds from just before its exec, when a window of its
-// process is first viewable on the X server (and, with --shaped, also has an input shape of its
-// own), then how much memory the process and its children hold once it has rested.
+// process is first viewable on the X server (and, with --shaped, also has a shape of its own), then
+// how much memory the process and its children hold once it has rested.
 //
 // Usage: lumbra_map_wait [--shaped] [--rest SECONDS] [--timeout SECONDS] -- PROGRAM [ARGS...]
 // Prints "mapped_ms=N rss_kb=M processes=K" on success; exits 1 when no such window appeared.
@@ -46,8 +46,13 @@ bool viewable(xcb_connection_t* c, xcb_window_t w) {
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-// An input shape narrower than the window itself (one rectangle covering it all is no shape).
-bool inputShaped(xcb_connection_t* c, xcb_window_t w) {
+// A shape the program set: an input shape narrower than the window itself (one rectangle covering it
+// all is no shape), or a bounding shape. A window fitted to its island takes input everywhere, so
+// without a compositor its shape shows only in the bounding one.
+bool shaped(xcb_connection_t* c, xcb_window_t w) {
+    std::unique_ptr<xcb_shape_query_extents_reply_t, decltype(&free)> extents(
+        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, w), nullptr), &free);
+    if (extents && extents->bounding_shaped) return true;
     std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&free)> r(
         xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_INPUT), nullptr), &free);
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> g(
@@ -60,15 +65,15 @@ bool inputShaped(xcb_connection_t* c, xcb_window_t w) {
 }
 
 // The window manager puts a managed window into a frame: look one level below the root's children.
-bool found(xcb_connection_t* c, xcb_window_t parent, int depth, xcb_atom_t pidAtom, pid_t pid, bool shaped) {
+bool found(xcb_connection_t* c, xcb_window_t parent, int depth, xcb_atom_t pidAtom, pid_t pid, bool needShape) {
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
         xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr), &free);
     if (!tree) return false;
     const xcb_window_t* kids = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        if (ownedBy(c, kids[i], pidAtom, pid) && viewable(c, kids[i]) && (!shaped || inputShaped(c, kids[i])))
+        if (ownedBy(c, kids[i], pidAtom, pid) && viewable(c, kids[i]) && (!needShape || shaped(c, kids[i])))
             return true;
-        if (depth > 0 && found(c, kids[i], depth - 1, pidAtom, pid, shaped)) return true;
+        if (depth > 0 && found(c, kids[i], depth - 1, pidAtom, pid, needShape)) return true;
     }
     return false;
 }
@@ -126,12 +131,12 @@ std::pair<long, int> treeRss(pid_t root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool shaped = false;
+    bool needShape = false;
     double rest = 3, timeout = 20;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (!std::strcmp(argv[i], "--shaped"))
-            shaped = true;
+            needShape = true;
         else if (!std::strcmp(argv[i], "--rest") && i + 1 < argc)
             rest = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc)
@@ -158,7 +163,7 @@ int main(int argc, char** argv) {
     bool seen = false;
     double mapped = 0;
     while (std::chrono::duration<double>(Clock::now() - start).count() < timeout) {
-        if (found(c, root, 1, pidAtom, pid, shaped)) {
+        if (found(c, root, 1, pidAtom, pid, needShape)) {
             mapped = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             seen = true;
             break;

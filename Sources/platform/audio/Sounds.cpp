@@ -1,11 +1,11 @@
 #include "platform/audio/Sounds.h"
 
+#include "platform/audio/SoundsModule.h"
+#include "platform/base/EngineModule.h"
 #include "platform/base/SerialQueue.h"
 #include <QHash>
 #include <QMutex>
 #include <QThreadPool>
-
-#include <canberra.h>
 
 namespace {
 
@@ -33,24 +33,12 @@ const QHash<QString, QString>& eventTable() {
 QMutex g_playerLock;
 Sounds::Player* g_player = nullptr;
 
-// Runs only on the one sound thread, so the context needs no lock.
+// The theme is played by its module, opened with the first sound on the sound thread; without it
+// every sound is silence.
 void playOnSoundThread(const QByteArray& eventId) {
-    static ca_context* context = nullptr;
-    if (!context) {
-        if (ca_context_create(&context) != CA_SUCCESS) {
-            context = nullptr;
-            return;
-        }
-        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Lumbra", CA_PROP_CANBERRA_XDG_THEME_NAME,
-                                "freedesktop", nullptr);
-        // No sound server now: silence, and a fresh try with the next sound.
-        if (ca_context_open(context) != CA_SUCCESS) {
-            ca_context_destroy(context);
-            context = nullptr;
-            return;
-        }
-    }
-    ca_context_play(context, 0, CA_PROP_EVENT_ID, eventId.constData(), nullptr);
+    const auto* theme =
+        static_cast<const SoundsTable*>(EngineModule::table(QStringLiteral("sounds"), SoundsTable::kVersion));
+    if (theme) theme->play(eventId.constData());
 }
 
 QThreadPool& soundThread() {

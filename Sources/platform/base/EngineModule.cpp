@@ -21,15 +21,17 @@ struct Loaded {
     QString failure;
 };
 
+// Neither is ever destroyed: a worker may still be opening a module (a sound playing as the program
+// quits) while the process exits.
 QMutex& lock() {
-    static QMutex m;
-    return m;
+    static QMutex* m = new QMutex;
+    return *m;
 }
 
 // Keyed by name; a failed attempt is kept too, so a missing module costs one look.
 QHash<QString, Loaded>& loaded() {
-    static QHash<QString, Loaded> all;
-    return all;
+    static auto* all = new QHash<QString, Loaded>;
+    return *all;
 }
 
 QString programFolder() {

@@ -1,6 +1,5 @@
-// The default camera's frames over Qt Multimedia. Built into the camera library with the mirror's
-// preview, the only other code that sees Qt Multimedia.
-#include "platform/camera/FrameSource.h"
+// The default camera's frames over Qt Multimedia. Built into the camera module.
+#include "platform/camera/CameraModule.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -127,4 +126,4 @@ private:
 
 } // namespace
 
-std::unique_ptr<FrameSource> FrameSource::camera() { return std::make_unique<QtFrameSource>(); }
+std::unique_ptr<FrameSource> qtFrameSource() { return std::make_unique<QtFrameSource>(); }

@@ -1,14 +1,11 @@
 #include "platform/engines/SpeechRecognizer.h"
 
+#include "platform/audio/MicrophoneInput.h"
 #include "platform/base/EngineModule.h"
 #include "platform/engines/SpeechRecognizerModule.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
@@ -106,19 +103,9 @@ public:
     ~Microphone() override { cancel(); }
 
     bool start() override {
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
-        if (device.isNull()) return false;
-        QAudioFormat format;
-        format.setSampleRate(16000);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (!device.isFormatSupported(format)) return false;
-        m_source = std::make_unique<QAudioSource>(device, format);
-        m_io = m_source->start();
-        if (!m_io || m_source->error() != QAudio::NoError) {
-            m_source.reset();
-            return false;
-        }
+        m_source = MicrophoneInput::open();
+        if (!m_source) return false;
+        m_io = m_source->audio();
         m_thread = std::make_unique<QThread>();
         m_worker = new Worker(m_model);
         m_worker->moveToThread(m_thread.get());
@@ -166,7 +153,7 @@ public:
 
 private:
     Model m_model;
-    std::unique_ptr<QAudioSource> m_source;
+    std::unique_ptr<MicrophoneInput> m_source;
     QIODevice* m_io = nullptr;
     std::unique_ptr<QThread> m_thread;
     Worker* m_worker = nullptr;
@@ -188,7 +175,7 @@ std::optional<Model> englishModel(const QString& modelFolder) {
 
 bool available() { return engine() != nullptr; }
 
-bool hasInput() { return !QMediaDevices::audioInputs().isEmpty(); }
+bool hasInput() { return MicrophoneInput::exists(); }
 
 bool englishMessages(const QByteArray& lcAll, const QByteArray& lcMessages, const QByteArray& lang) {
     const QByteArray value = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;

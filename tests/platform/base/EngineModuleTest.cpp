@@ -2,13 +2,23 @@
 // makes loads and answers its table's version.
 #include "platform/base/EngineModule.h"
 #include "lockscreen/FaceScanModule.h"
+#include "platform/audio/MicrophoneModule.h"
+#include "platform/audio/SoundsModule.h"
+#include "platform/camera/CameraModule.h"
 #include "platform/engines/BarcodesModule.h"
 #include "platform/engines/SpeechRecognizerModule.h"
 #include "platform/engines/TextRecognitionModule.h"
+#include "platform/files/CalendarFilesModule.h"
+#include "platform/files/ZipArchiveModule.h"
+#include "platform/session/KeychainModule.h"
 #include "settings/BatteryChartModule.h"
+#include "support/ProgramRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 TEST(EngineModule, LooksBesideTheProgramOnly) {
@@ -30,7 +40,13 @@ TEST(EngineModule, EveryBuiltModuleLoadsWithItsVersion) {
                    {"text", TextRecognitionTable::kVersion},
                    {"speech", SpeechTable::kVersion},
                    {"barcodes", BarcodesTable::kVersion},
-                   {"charts", BatteryChartTable::kVersion}};
+                   {"charts", BatteryChartTable::kVersion},
+                   {"sounds", SoundsTable::kVersion},
+                   {"zip", ZipArchiveTable::kVersion},
+                   {"keychain", KeychainTable::kVersion},
+                   {"camera", CameraTable::kVersion},
+                   {"microphone", MicrophoneTable::kVersion},
+                   {"calendar_files", CalendarFilesTable::kVersion}};
     for (const auto& m : modules) {
         EXPECT_NE(EngineModule::table(m.name, m.version), nullptr)
             << m.name << ": " << EngineModule::failure(m.name).toStdString();
@@ -47,4 +63,52 @@ TEST(EngineModule, AMissingModuleIsUnavailableWithAReason) {
     EXPECT_TRUE(EngineModule::failure("nosuchengine").contains("not installed"));
     EXPECT_EQ(EngineModule::table("../faces", 1), nullptr);
     EXPECT_FALSE(EngineModule::failure("../faces").isEmpty());
+}
+
+namespace {
+
+// The libraries the loader maps for a file, by their names without the version ("libzip.so").
+QSet<QString> librariesOf(const QString& file) {
+    const ProgramRun r = ProgramRun::of("/usr/bin/ldd", {file}, QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(r.status, 0) << file.toStdString() << ": " << r.err.toStdString();
+    QSet<QString> out;
+    static const QRegularExpression name(QStringLiteral("^\\s*(\\S+\\.so)"));
+    for (const QString& line : r.out.split('\n')) {
+        const QRegularExpressionMatch m = name.match(line);
+        if (m.hasMatch()) out.insert(m.captured(1));
+    }
+    return out;
+}
+
+} // namespace
+
+// What each module is there for: its library is mapped only once the module is opened, never at
+// the program's start.
+TEST(EngineModule, TheProgramStartsWithoutTheModulesLibraries) {
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("Lumbra");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    const QSet<QString> atStart = librariesOf(program);
+    ASSERT_TRUE(atStart.contains("libQt6Widgets.so")) << "ldd read nothing";
+    const struct {
+        const char* module;
+        QStringList libraries;
+    } modules[] = {{"faces", {"libopencv_objdetect.so", "libopencv_core.so"}},
+                   {"text", {"libtesseract.so"}},
+                   {"speech", {"libpocketsphinx.so"}},
+                   {"barcodes", {"libzbar.so"}},
+                   {"charts", {"libQt6Charts.so"}},
+                   {"calendars", {"libecal-2.0.so", "libcamel-1.2.so"}},
+                   {"sounds", {"libcanberra.so"}},
+                   {"zip", {"libzip.so", "libcrypto.so"}},
+                   {"keychain", {"libsecret-1.so"}},
+                   {"camera", {"libQt6Multimedia.so"}},
+                   {"microphone", {"libQt6Multimedia.so"}},
+                   {"calendar_files", {"libical.so"}}};
+    for (const auto& m : modules) {
+        const QSet<QString> own = librariesOf(EngineModule::path(m.module));
+        for (const QString& library : m.libraries) {
+            EXPECT_TRUE(own.contains(library)) << m.module << " does not bring " << library.toStdString();
+            EXPECT_FALSE(atStart.contains(library)) << "the program maps " << library.toStdString() << " at start";
+        }
+    }
 }

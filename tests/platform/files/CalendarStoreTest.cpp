@@ -372,3 +372,43 @@ TEST_F(CalendarStoreTest, AWalkOverItsBudgetStopsAndSaysSo) {
     EXPECT_EQ(cut->stopped, (QStringList{"Hidden.ics", "Rare.ics", "Work.ics", "holidays.ics"}));
     EXPECT_TRUE(cut->uids.isEmpty());
 }
+
+// The desktop's lists read like files: an empty list is still a calendar, with nothing in it.
+TEST(CalendarStoreSources, ListsAreCalendarsEmptyOrNot) {
+    const QList<CalendarStore::Source> sources = {
+        {"empty", "Birthdays", QColor(), {}},
+        {"work",
+         "Work",
+         QColor("#3478F6"),
+         {event("m", "Meeting", ":20260310T120000", ":20260310T130000"),
+          "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:File the report\r\nEND:VTODO\r\n"}},
+        {"todos", "Errands", QColor("#FF9500"), {"BEGIN:VTODO\r\nUID:e\r\nSUMMARY:Post the letter\r\nEND:VTODO"}},
+    };
+    const auto folder = CalendarStore::fromSources(sources);
+    const struct {
+        const char* id;
+        const char* title;
+        QColor color;
+        bool events;
+        bool todos;
+    } expected[] = {{"empty", "Birthdays", QColor(142, 142, 147), false, false},
+                    {"work", "Work", QColor("#3478F6"), true, true},
+                    {"todos", "Errands", QColor("#FF9500"), false, true}};
+    ASSERT_EQ(folder->calendars().size(), 3);
+    for (qsizetype i = 0; i < 3; ++i) {
+        const CalendarStore::Calendar& c = folder->calendars()[i];
+        EXPECT_EQ(c.id, expected[i].id);
+        EXPECT_EQ(c.title, expected[i].title);
+        EXPECT_EQ(c.color, expected[i].color) << c.id.toStdString();
+        EXPECT_EQ(c.hasEvents, expected[i].events) << c.id.toStdString();
+        EXPECT_EQ(c.hasTodos, expected[i].todos) << c.id.toStdString();
+        EXPECT_FALSE(c.writable) << "a list of another store is never written here";
+    }
+    const auto week = folder->occurrences(local(3, 9, 0), local(3, 16, 0), {});
+    ASSERT_EQ(week.size(), 1);
+    EXPECT_EQ(week[0].calendarId, "work");
+    EXPECT_EQ(week[0].start, local(3, 10, 12));
+    QStringList todos;
+    for (const auto& t : folder->todos()) todos << t.calendarId + ":" + t.title;
+    EXPECT_EQ(todos, QStringList({"work:File the report", "todos:Post the letter"}));
+}

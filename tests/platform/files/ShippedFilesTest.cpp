@@ -107,6 +107,13 @@ TEST_F(InstalledProgram, LaysOutTheProgramItsLibraryAndTheDesktopFiles) {
         EXPECT_LT(qAlpha(icon.pixel(0, 0)), 16) << size;
         EXPECT_GT(qAlpha(icon.pixel(size / 2, size / 2)), 200) << size;
     }
+    // Every module the build made, where the installed program looks for it.
+    const QStringList built = QDir(buildFolder() + "/lumbra-modules").entryList({"*.so"}, QDir::Files);
+    EXPECT_GE(built.size(), 12);
+    for (const QString& module : built) {
+        const QString installed = prefix() + "/" + ShippedFiles::kPrivateFolder + "/lumbra-modules/" + module;
+        EXPECT_TRUE(QFileInfo(installed).isFile()) << installed.toStdString();
+    }
     for (const QString& file :
          {prefix() + "/share/metainfo/org.lumbra.Lumbra.metainfo.xml", prefix() + "/share/man/man1/Lumbra.1.gz",
           prefix() + "/share/doc/lumbra/copyright", prefix() + "/share/doc/lumbra/changelog.gz"})

@@ -5,17 +5,20 @@
 # its bars following the sound. Measured from /proc over a number of seconds (default 30), the
 # program's children (the media helper) with it. The player and the sound server do not count.
 #
-# Usage: bench/music-cpu.sh [--settings FILE] [--shot FILE.png] [--pid-file FILE] PATH/TO/Lumbra [SECONDS]
+# Usage: bench/music-cpu.sh [--settings FILE] [--compositor] [--shot FILE.png] [--pid-file FILE] PATH/TO/Lumbra [SECONDS]
 #   --settings FILE  start with this settings file; default: a fresh home, default settings
+#   --compositor     run a compositor (xcompmgr): the island is then a translucent window
 #   --shot FILE      a screenshot of the screen at the end, to see the pill and its bars
 #   --pid-file FILE  the program's process id, written once it started (to profile this run)
 set -eu
 settings=
+compositor=
 shot=
 pidfile=
 while [ $# -gt 0 ]; do
     case $1 in
     --settings) settings=${2:?--settings needs a file}; shift 2 ;;
+    --compositor) compositor=1; shift ;;
     --shot) shot=${2:?--shot needs a file}; shift 2 ;;
     --pid-file) pidfile=${2:?--pid-file needs a file}; shift 2 ;;
     --) shift; break ;;
@@ -23,7 +26,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
     esac
 done
-program=${1:?usage: bench/music-cpu.sh [--settings FILE] [--shot FILE.png] [--pid-file FILE] PATH/TO/Lumbra [SECONDS]}
+program=${1:?usage: bench/music-cpu.sh [--settings FILE] [--compositor] [--shot FILE.png] [--pid-file FILE] PATH/TO/Lumbra [SECONDS]}
 seconds=${2:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/desktop.sh"
@@ -34,6 +37,7 @@ cleanup() {
     [ -n "${player:-}" ] && kill "$player" 2>/dev/null || true
     [ -n "${pulse:-}" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null || true
     [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null || true
+    [ -n "${composite:-}" ] && kill "$composite" 2>/dev/null || true
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -42,6 +46,10 @@ trap cleanup EXIT INT TERM
 mkdir -p "$work/run/pulse" "$work/.config/Lumbra" && chmod 700 "$work/run"
 [ -n "$settings" ] && cp "$settings" "$work/.config/Lumbra/Lumbra.conf"
 start_desktop
+if [ -n "$compositor" ]; then
+    DISPLAY=$display xcompmgr >/dev/null 2>&1 &
+    composite=$!
+fi
 
 # The sound server at the runtime folder's usual socket, where the program looks for it, with one
 # silent output that plays in real time.
@@ -79,7 +87,7 @@ with wave.open(sys.argv[1], "wb") as w:
     for _ in range(int(sys.argv[2]) // bar + 1):
         w.writeframes(frames)
 EOF
-PULSE_SERVER=$server paplay --client-name=Tune "$work/tune.wav" &
+PULSE_SERVER=$server paplay --client-name=Tune "$work/tune.wav" 2>"$work/tune.log" &
 tune=$!
 
 # The player on the bus, held open through a pipe so it lives until the end.
@@ -95,6 +103,8 @@ echo '{"set": {"PlaybackStatus": "Playing", "CanSeek": true, "Metadata": {"mpris
  "mpris:length": 600000000}}, "emit": true}' | tr -d '\n' >&7
 echo >&7
 
+# A grey desktop, so the black pill shows on the screenshot.
+[ -n "$shot" ] && DISPLAY=$display xsetroot -solid '#5f6f80'
 start_program "$program"
 [ -n "$pidfile" ] && echo "$app" >"$pidfile"
 measure "$seconds"
@@ -106,9 +116,9 @@ PULSE_SERVER=$server pactl list source-outputs 2>/dev/null | grep -q 'Lumbra Bar
 [ -n "$shot" ] && DISPLAY=$display import -window root "$shot"
 set -- $(memory)
 hz=$(getconf CLK_TCK)
-awk -v t="$ticks" -v hz="$hz" -v s="$seconds" -v n="$count" -v rss="$1" -v meter="$meter" \
+awk -v t="$ticks" -v hz="$hz" -v s="$seconds" -v n="$count" -v rss="$1" -v meter="$meter" -v composited="$([ -n "$compositor" ] && echo yes || echo no)" \
     -v settings="${settings:-defaults}" 'BEGIN {
-        printf "settings: %s, the bars'\'' meter recording: %s\n", settings, meter
+        printf "settings: %s, compositor: %s, the bars'\'' meter recording: %s\n", settings, composited, meter
         printf "music CPU: %d ticks of 1/%d s over %d s = %.3f %% of one core (program and %d children)\n", t, hz, s, 100 * t / hz / s, n
         printf "resident memory: %.1f MB, program and children\n", rss / 1024
     }'

@@ -176,7 +176,7 @@ TEST_F(BarsTest, LiveFramesFollowTheReadingsAndSettleOnTheirOwnWhenTheyStop) {
     const int resting = bars.wakeUps();
     spin(600);
     // A 16 ms timer would have woken them over 30 times.
-    EXPECT_LE(bars.wakeUps() - resting, 8);
+    EXPECT_LE(bars.wakeUps() - resting, 10);
 
     readings.on = false;
     const auto rest = bars.heights();

@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: bootstrap configure build run test test-asan bench bench-idle snapshot format check-format layers clean install uninstall deb
+.PHONY: bootstrap configure build run test test-asan bench bench-idle bench-music snapshot format check-format layers clean install uninstall deb
 
 bootstrap:
 	@bash tools/bootstrap $(BUILD)
@@ -54,6 +54,10 @@ bench: build
 # The running program's idle cost under a private X server (takes about a minute).
 bench-idle: build
 	sh bench/idle-cpu.sh $(BUILD)/Lumbra
+
+# Its cost while music plays, the closed pill's bars following it (takes under a minute).
+bench-music: build
+	sh bench/music-cpu.sh $(BUILD)/Lumbra
 
 snapshot: build
 	@rm -rf $(BUILD)/snapshots

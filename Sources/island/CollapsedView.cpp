@@ -88,8 +88,10 @@ double CollapsedView::rowHeight() const { return m_model.pillHeight(); }
 
 QRectF CollapsedView::rowRect() const { return {0, 0, double(width()), rowHeight()}; }
 
-QRectF CollapsedView::leadingRect() const {
-    const double pad = padding(m_model.showsLyric());
+QRectF CollapsedView::leadingRect() const { return leadingRect(m_model.showsLyric()); }
+
+QRectF CollapsedView::leadingRect(bool line) const {
+    const double pad = padding(line);
     const double side = std::max(0.0, (width() - 2 * pad - m_model.notch().width()) / 2);
     return {pad, 0, side, rowHeight()};
 }
@@ -205,7 +207,18 @@ double CollapsedView::shownLevel() const {
 
 void CollapsedView::resizeEvent(QResizeEvent*) { refresh(); }
 
-void CollapsedView::paintEvent(QPaintEvent*) {
+void CollapsedView::paintEvent(QPaintEvent* event) {
+    // A live view's own frame (the bars, the sung line) needs nothing of ours beneath it, unless
+    // the leading item's glow or a long text reaches into it.
+    const QRect dirty = event->rect();
+    for (const Slot* slot : {&m_trailing, &m_line})
+        if (slot->widget && slot->widget->isVisible() && slot->widget->geometry().contains(dirty)) {
+            const double glow = 2 * kGlowRadius + 1;
+            if (!m_shown.longText &&
+                !leadingRect(m_shown.showsLine).adjusted(-glow, -glow, glow, glow).intersects(dirty))
+                return;
+            break;
+        }
     const PillFace c = content();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -72,6 +72,7 @@ private:
     void paintTrailing(QPainter& p, const PillFace& c) const;
     void paintLongText(QPainter& p, const QString& text) const;
     QRectF lineRect(const PillFace& c) const;
+    QRectF leadingRect(bool line) const;
     double rowHeight() const;
     double shownLevel() const;
     double padding(bool line) const { return line ? 18 : 10; }

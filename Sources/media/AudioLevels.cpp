@@ -38,7 +38,19 @@ std::array<float, AudioLevels::kBands> AudioLevels::levels() const {
 
 void AudioLevels::retain() {
     // A tap that could not be built is tried again only after every user has left.
-    if (m_users++ == 0) m_meter = MeterTap::start(m_pulse, m_bands);
+    if (m_users++ == 0) m_meter = MeterTap::start(m_pulse, m_bands, [this] { analysed(); });
+}
+
+void AudioLevels::analysed() {
+    // One call on its way at a time: a main thread that lags behind draws the newest levels once.
+    if (m_posted.exchange(true, std::memory_order_acq_rel)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_posted.store(false, std::memory_order_release);
+            emit read();
+        },
+        Qt::QueuedConnection);
 }
 
 void AudioLevels::release() {

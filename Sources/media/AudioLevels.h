@@ -2,6 +2,8 @@
 
 #include "media/MeterTap.h"
 
+#include <QObject>
+
 #include <array>
 #include <atomic>
 #include <memory>
@@ -10,9 +12,10 @@ class PulseAudio;
 
 // The spectrum meter: five band levels from 0 to 1 of what the computer plays, for the
 // visualizer bars and the hardware report. It runs only while somebody holds it: the first
-// `retain` starts the tap on the default output's monitor, the last `release` stops it. Readers
-// poll the levels; the tap's thread writes them.
-class AudioLevels {
+// `retain` starts the tap on the default output's monitor, the last `release` stops it. The tap's
+// thread writes the levels; readers read them when `read` says there are new ones, or poll them.
+class AudioLevels : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kBands = 5;
     // Band edges in Hz: five bands between six edges.
@@ -20,9 +23,7 @@ public:
 
     static AudioLevels& shared();
     explicit AudioLevels(PulseAudio& pulse);
-    ~AudioLevels();
-    AudioLevels(const AudioLevels&) = delete;
-    AudioLevels& operator=(const AudioLevels&) = delete;
+    ~AudioLevels() override;
 
     // Main thread.
     void retain();
@@ -54,9 +55,18 @@ public:
     static float peak(int band);
     static void resetPeaks();
 
+signals:
+    // New levels, on the main thread, once per analysed block of the tap (readings that come
+    // faster than the main thread takes them make one signal).
+    void read();
+
 private:
+    // The tap's thread, after each analysis.
+    void analysed();
+
     PulseAudio& m_pulse;
     MeterTap::Bands m_bands{};
     int m_users = 0;
     std::unique_ptr<MeterTap> m_meter;
+    std::atomic<bool> m_posted{false};
 };

@@ -23,6 +23,9 @@ public:
     void release() override { AudioLevels::shared().release(); }
     bool running() const override { return AudioLevels::shared().running(); }
     double band(int i) const override { return AudioLevels::shared().band(i); }
+    QMetaObject::Connection onRead(QObject* context, const std::function<void()>& read) override {
+        return QObject::connect(&AudioLevels::shared(), &AudioLevels::read, context, read);
+    }
 };
 
 SystemMeter systemMeter;
@@ -30,6 +33,11 @@ Bars::Meter* installed = &systemMeter;
 constexpr double kFlat = 3;
 constexpr int kFrameMs = 16; // at most 60 frames a second
 constexpr int kStepMs = 300;
+// Frames that follow readings: after this long without one (a suspended output, a meter that
+// stopped) the bars go on on their own timer until they have settled.
+constexpr int kQuietMs = 64;
+// Settled without readings, they look this often whether the meter still runs.
+constexpr int kRestMs = 250;
 // Seconds from 1970 to 1 January 2001.
 constexpr double kReferenceDate = 978307200;
 
@@ -42,12 +50,11 @@ Bars::Bars(bool playing, bool tall, bool always, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    connect(&m_timer, &QTimer::timeout, this, &Bars::tick);
+    m_quiet.setSingleShot(true);
+    connect(&m_quiet, &QTimer::timeout, this, [this] {
         ++m_wakeUps;
-        if (face() == Face::Live)
-            frame();
-        else
-            step();
+        m_timer.start(kFrameMs);
     });
     m_ease.setDuration(kStepMs);
     m_ease.setEasingCurve(QEasingCurve::InOutQuad);
@@ -59,7 +66,11 @@ Bars::Bars(bool playing, bool tall, bool always, QWidget* parent)
         update();
     });
     watchSettings(this, {"visualizer.enabled", "visualizer.audioReactive", "motion.reduce"}, [this] { refresh(); });
-    connect(&NowPlaying::shared(), &NowPlaying::artworkChanged, this, qOverload<>(&QWidget::update));
+    connect(&NowPlaying::shared(), &NowPlaying::artworkChanged, this, [this] {
+        m_tint = ArtTint::color(NowPlaying::shared().artwork());
+        update();
+    });
+    m_tint = ArtTint::color(NowPlaying::shared().artwork());
     setFixedSize(sizeHint());
     m_face = face();
 }
@@ -86,9 +97,11 @@ Bars::Face Bars::face() const {
     return Face::Live;
 }
 
-QColor Bars::tint() const { return ArtTint::color(NowPlaying::shared().artwork()); }
+QColor Bars::tint() const { return m_tint; }
 
-bool Bars::animating() const { return m_timer.isActive() || m_ease.state() == QAbstractAnimation::Running; }
+bool Bars::animating() const {
+    return m_timer.isActive() || m_quiet.isActive() || m_ease.state() == QAbstractAnimation::Running;
+}
 
 double Bars::target(int bar, bool tall, std::optional<double> band, double seconds) {
     if (band) return (tall ? 15 : 12) * *band + 3;
@@ -101,9 +114,9 @@ double Bars::smoothed(double height, double target) {
 
 double Bars::waveTime() { return Clock::current().msecsSinceEpoch() / 1000.0 - kReferenceDate; }
 
-void Bars::frame() {
+bool Bars::frame() {
     const bool live = installed && installed->running();
-    const double t = waveTime();
+    const double t = live ? 0 : waveTime();
     bool moved = false;
     for (int i = 0; i < 5; ++i) {
         const double h =
@@ -113,6 +126,28 @@ void Bars::frame() {
         m_heights[i] = h;
     }
     if (moved) update();
+    return moved;
+}
+
+void Bars::tick() {
+    ++m_wakeUps;
+    if (m_face != Face::Live) {
+        step();
+        return;
+    }
+    // Waiting for readings, at rest: sleep until the next one, looking now and then whether the
+    // meter still runs (without it the wave moves on).
+    if (!frame() && paced() && installed->running()) {
+        m_timer.stop();
+        m_quiet.start(kRestMs);
+    }
+}
+
+void Bars::reading() {
+    ++m_wakeUps;
+    m_timer.stop();
+    frame();
+    m_quiet.start(kQuietMs);
 }
 
 void Bars::step() {
@@ -127,10 +162,14 @@ void Bars::hold(bool on) {
     if (on == m_holding) return;
     m_holding = on;
     if (!installed) return;
-    if (on)
+    if (on) {
         installed->retain();
-    else
+        m_reading = installed->onRead(this, [this] { reading(); });
+    } else {
+        disconnect(m_reading);
+        m_reading = {};
         installed->release();
+    }
 }
 
 void Bars::refresh() {
@@ -141,9 +180,16 @@ void Bars::refresh() {
     hold(visible && f == Face::Live);
     if (!visible || f == Face::Note || (f == Face::Stepped && still)) {
         m_timer.stop();
+        m_quiet.stop();
         m_ease.stop();
         if (f == Face::Stepped) m_heights = {kFlat, kFlat, kFlat, kFlat, kFlat};
+    } else if (f == Face::Live && paced()) {
+        // The next reading draws the next frame; without one soon the bars time their own.
+        if (m_timer.interval() != kFrameMs) m_timer.stop();
+        m_ease.stop();
+        if (!m_timer.isActive() && !m_quiet.isActive()) m_quiet.start(kQuietMs);
     } else {
+        m_quiet.stop();
         const int interval = f == Face::Live ? kFrameMs : kStepMs;
         if (!m_timer.isActive() || m_timer.interval() != interval) {
             m_ease.stop();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,16 +18,18 @@ class MeterTap {
 public:
     static constexpr int kSize = 1024;
     using Bands = std::array<std::atomic<float>, 5>;
+    // Runs on the feeding thread after each analysis has stored its levels.
+    using Analysed = std::function<void()>;
 
     // The analysis alone, fed by hand (tests, benchmarks).
-    MeterTap(double sampleRate, Bands& bands);
+    MeterTap(double sampleRate, Bands& bands, Analysed analysed = {});
     ~MeterTap();
     MeterTap(const MeterTap&) = delete;
     MeterTap& operator=(const MeterTap&) = delete;
 
     // Builds the analysis and records the monitor of the server's default output as "Lumbra
     // Bars"; none when there is no default output or the server refuses the stream.
-    static std::unique_ptr<MeterTap> start(PulseAudio& pulse, Bands& bands);
+    static std::unique_ptr<MeterTap> start(PulseAudio& pulse, Bands& bands, Analysed analysed = {});
 
     // Interleaved frames: the mean of each frame's channels is gathered, and every 1024 samples
     // (blocks do not overlap) make one analysis.
@@ -40,6 +43,7 @@ private:
 
     double m_rate;
     Bands& m_bands;
+    Analysed m_analysed;
     kiss_fftr_state* m_fft = nullptr;
     std::vector<float> m_samples; // gathered mono samples, then windowed in place
     std::vector<float> m_window;

@@ -16,6 +16,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QRegion>
+#include <QScreen>
+#include <QTest>
 
 using Leading = CollapsedView::Leading;
 using Trailing = CollapsedView::Trailing;
@@ -282,4 +285,44 @@ TEST_F(CollapsedViewTest, MusicShowsArtworkAndBarsGrowingWithTheLyricRow) {
     EXPECT_TRUE(pill.lineTicking());
     pill.hide();
     EXPECT_FALSE(pill.lineTicking());
+}
+
+// The frames of the live views (the bars, the sung line) repaint only what they cover, and what the
+// pill draws around them stays whole: the window shows what a full drawing of the pill shows.
+TEST_F(CollapsedViewTest, LiveViewFramesLeaveThePillsOwnDrawingWhole) {
+    make(Busy::Music);
+    QImage art(64, 64, QImage::Format_ARGB32_Premultiplied);
+    art.fill(QColor(220, 40, 90));
+    NowPlaying::shared().setArtwork(art);
+    set("lyrics.enabled", true);
+    set("lyrics.onPill", true);
+    const LyricLine line{10, "Sing along with me", {}, {}, {}, {}};
+    singing(line);
+    ASSERT_TRUE(shown().showsLine);
+    ASSERT_TRUE(shown().glow.isValid());
+    ASSERT_TRUE(bars() && lyricView());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pill));
+    const auto onScreen = [&] {
+        return pill.screen()->grabWindow(pill.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage whole = onScreen();
+    ASSERT_EQ(whole, pill.grab().toImage().convertToFormat(QImage::Format_ARGB32));
+
+    for (double position : {10.8, 11.4, 12.0}) {
+        bars()->frame();
+        // The line as the model sings it: a full drawing brings the line view up to the model.
+        NowPlaying::shared().setPosition(position);
+        lyricView()->setSung(NowPlaying::shared().sung(::now()));
+        QCoreApplication::processEvents();
+        const QImage framed = onScreen();
+        EXPECT_EQ(framed, pill.grab().toImage().convertToFormat(QImage::Format_ARGB32)) << position;
+        // Only the live views' own areas changed.
+        const QRegion live = QRegion(bars()->geometry()) + lyricView()->geometry();
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (!live.contains(QPoint(x, y)) && whole.pixel(x, y) != framed.pixel(x, y)) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " changed outside the live views at " << position;
+                    return;
+                }
+    }
 }

@@ -3,7 +3,10 @@
 #include "platform/audio/PulseAudio.h"
 #include "support/PulseSession.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -245,4 +248,35 @@ TEST_F(PeerAudioLevels, AToneLightsItsBandAndSilenceLeavesEveryBandAtZero) {
         tone->waitForFinished();
         EXPECT_TRUE(waitUntil([&] { return levels.band(c.band) < 0.01f; })) << c.hertz << " Hz falls back";
     }
+}
+
+// The tap's readings are told on the main thread, one each; a main thread that lags behind hears
+// of the newest levels once rather than of every block it missed.
+TEST_F(PeerAudioLevels, ReadingsAreToldOnTheMainThreadOnceForAllThatCameWhileItWasBusy) {
+    AudioLevels levels(pulse);
+    int told = 0;
+    bool onMain = true;
+    QObject::connect(&levels, &AudioLevels::read, [&] {
+        ++told;
+        onMain = onMain && QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    AudioLevels::Hold hold(levels);
+    ASSERT_TRUE(levels.running());
+    std::atomic<int> frames{0};
+    auto probe = pulse.record("one.monitor", "probe", 1, 0, [&](const float*, size_t n, int) { frames += int(n); });
+    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return told >= 5; }, 8000)) << "readings are told";
+    EXPECT_TRUE(onMain);
+
+    // Busy, not taking events, while the tap reads four blocks or more.
+    QCoreApplication::sendPostedEvents();
+    const int heard = frames.load();
+    const int before = told;
+    QDeadlineTimer deadline(8000);
+    while (frames.load() - heard < 4 * MeterTap::kSize && !deadline.hasExpired()) QThread::msleep(5);
+    ASSERT_GE(frames.load() - heard, 4 * MeterTap::kSize);
+    QCoreApplication::sendPostedEvents();
+    // One, or two when a block ended just while the first was told.
+    EXPECT_GE(told - before, 1);
+    EXPECT_LE(told - before, 2) << (frames.load() - heard) / MeterTap::kSize << " blocks came meanwhile";
 }

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 struct FakeMeter : Bars::Meter {
@@ -19,6 +22,17 @@ struct FakeMeter : Bars::Meter {
     int holders = 0;
     bool on = true;
     double bands[5] = {1, 0, 0.5, 0, 0};
+};
+
+// A meter that tells of its readings; the test makes them.
+class ReadingMeter : public QObject, public FakeMeter {
+    Q_OBJECT
+public:
+    QMetaObject::Connection onRead(QObject* context, const std::function<void()>& read) override {
+        return connect(this, &ReadingMeter::read, context, read);
+    }
+signals:
+    void read();
 };
 
 class BarsTest : public IslandTest {
@@ -133,6 +147,49 @@ TEST_F(BarsTest, NoTimerWakesWhileHiddenOrPausedAndTheMeterIsHeldOnlyOnScreen) {
     EXPECT_LE(bars.wakeUps() - stepped, 2);
 }
 
+// While the meter tells of its readings, each one is one frame with the smoothing applied once and
+// nothing else wakes the bars; when they stop coming the bars settle on their own and then sleep but
+// for a look now and then, which finds a meter that stopped and lets the wave move them again.
+TEST_F(BarsTest, LiveFramesFollowTheReadingsAndSettleOnTheirOwnWhenTheyStop) {
+    ReadingMeter readings;
+    Bars::setMeter(&readings);
+    Bars bars(true, true, false);
+    bars.show();
+    ASSERT_TRUE(bars.paced());
+    EXPECT_EQ(readings.holders, 1);
+    const auto target = [&](int i) { return Bars::target(i, true, readings.bands[i], 0); };
+    std::array<double, 5> expected{3, 3, 3, 3, 3};
+    const int before = bars.wakeUps();
+    for (int n = 0; n < 3; ++n) {
+        emit readings.read();
+        for (int i = 0; i < 5; ++i) expected[i] = Bars::smoothed(expected[i], target(i));
+    }
+    EXPECT_EQ(bars.wakeUps() - before, 3);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(bars.heights()[i], expected[i], 1e-9) << "bar " << i;
+
+    const auto settled = [&] {
+        for (int i = 0; i < 5; ++i)
+            if (std::abs(bars.heights()[i] - target(i)) > 0.05) return false;
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 5000)) << "the bars settle without readings";
+    const int resting = bars.wakeUps();
+    spin(600);
+    // A 16 ms timer would have woken them over 30 times.
+    EXPECT_LE(bars.wakeUps() - resting, 10);
+
+    readings.on = false;
+    const auto rest = bars.heights();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bars.heights() != rest; }, 5000)) << "the wave takes over";
+
+    bars.hide();
+    EXPECT_FALSE(bars.paced());
+    EXPECT_EQ(readings.holders, 0);
+    const int hidden = bars.wakeUps();
+    emit readings.read();
+    EXPECT_EQ(bars.wakeUps(), hidden);
+}
+
 } // namespace
 
 // Silence leaves the bars at rest: once they have settled, a live frame asks for no repaint, and
@@ -160,3 +217,5 @@ TEST_F(BarsTest, BarsAtRestAreNotRepainted) {
     bars.frame();
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "sound moves them";
 }
+
+#include "BarsTest.moc"

@@ -714,7 +714,8 @@ quint32 PulseAudio::recordingRate(const QString& source) const {
 }
 
 std::unique_ptr<PulseAudio::Recording> PulseAudio::record(const QString& source, const QString& streamName,
-                                                          int channels, quint32 rate, Samples samples) {
+                                                          int channels, quint32 rate, Samples samples,
+                                                          quint32 fragmentFrames) {
     if (!m_loop || channels < 1 || channels > int(PA_CHANNELS_MAX)) return nullptr;
     pa_threaded_mainloop_lock(m_loop);
     const auto unlock = qScopeGuard([this] { pa_threaded_mainloop_unlock(m_loop); });
@@ -735,7 +736,8 @@ std::unique_ptr<PulseAudio::Recording> PulseAudio::record(const QString& source,
     attr.tlength = quint32(-1);
     attr.prebuf = quint32(-1);
     attr.minreq = quint32(-1);
-    attr.fragsize = quint32(pa_usec_to_bytes(20 * PA_USEC_PER_MSEC, &spec));
+    attr.fragsize = fragmentFrames > 0 ? quint32(fragmentFrames * pa_frame_size(&spec))
+                                       : quint32(pa_usec_to_bytes(20 * PA_USEC_PER_MSEC, &spec));
     // Stays on this source: moved elsewhere it could end up recording a microphone.
     const auto flags =
         pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND | PA_STREAM_DONT_MOVE);

@@ -190,10 +190,10 @@ public:
         int m_channels = 0;
     };
     // Records `source` at `rate` (0: the source's own rate), mixed to `channels`, in fragments of
-    // about 20 ms. The stream stays on that source and never keeps it from suspending. None
-    // while not connected or when the server refuses the stream.
+    // `fragmentFrames` frames (0: about 20 ms). The stream stays on that source and never keeps it
+    // from suspending. None while not connected or when the server refuses the stream.
     std::unique_ptr<Recording> record(const QString& source, const QString& streamName, int channels, quint32 rate,
-                                      Samples samples);
+                                      Samples samples, quint32 fragmentFrames = 0);
     // The rate a recording of `source` at rate 0 gets: its own, or 48000 when unknown.
     quint32 recordingRate(const QString& source) const;
 

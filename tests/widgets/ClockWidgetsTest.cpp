@@ -1,6 +1,7 @@
 #include "widgets/ClockWidgets.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "support/ScopedZone.h"
 #include "ui/TextLine.h"
 #include "widgets/ClockTimeline.h"
 #include "widgets/WorldClockWidget.h"
@@ -139,6 +140,45 @@ TEST(WorldClockWidget, DayAndNightDials) {
     EXPECT_TRUE(WorldClockWidget::isDay(utc(17, 59, 0), QTimeZone::utc()));
     EXPECT_FALSE(WorldClockWidget::isDay(utc(18, 0, 0), QTimeZone::utc()));
     EXPECT_FALSE(WorldClockWidget::isDay(utc(5, 59, 0), QTimeZone::utc()));
+}
+
+// Each beat moves the hands; the day or night face and the offsets follow the minute they change
+// in and this machine's own zone, also within a minute.
+TEST(WorldClockWidget, EveryBeatShowsItsMoment) {
+    Defaults::shared().set(WorldClockWidget::kKey, "Europe/London,Asia/Kolkata");
+    WorldClockWidget w;
+    ASSERT_EQ(w.columns().size(), 2);
+    const WorldClockWidget::Column& london = w.columns()[0];
+    const WorldClockWidget::Column& kolkata = w.columns()[1];
+    const QDate winter(2025, 1, 15);
+    struct Step {
+        const char* name;
+        const char* here;
+        QDateTime at;
+        bool londonDay;
+        const char* londonOffset;
+        const char* kolkataOffset;
+    };
+    const Step steps[] = {
+        {"before six", "UTC", utc(17, 59, 58, winter), true, "Today", "Today, +5:30H"},
+        {"a second later", "UTC", utc(17, 59, 59, winter), true, "Today", "Today, +5:30H"},
+        {"six in London", "UTC", utc(18, 0, 0, winter), false, "Today", "Today, +5:30H"},
+        {"this machine moved east", "Asia/Tokyo", utc(18, 0, 1, winter), false, "Yesterday, \u22129H",
+         "Yesterday, \u22123:30H"},
+        {"and back", "UTC", utc(18, 0, 2, winter), false, "Today", "Today, +5:30H"},
+        {"back in time", "UTC", utc(17, 59, 59, winter), true, "Today", "Today, +5:30H"},
+    };
+    for (const Step& s : steps) {
+        ScopedZone zone(s.here);
+        w.render(s.at);
+        EXPECT_EQ(london.dial->date(), s.at) << s.name;
+        EXPECT_EQ(kolkata.dial->date(), s.at) << s.name;
+        EXPECT_EQ(london.dial->face(), s.londonDay ? QColor(Qt::white) : QColor::fromRgbF(0.12f, 0.12f, 0.12f))
+            << s.name;
+        EXPECT_EQ(london.offset->text(), QString::fromUtf8(s.londonOffset)) << s.name;
+        EXPECT_EQ(kolkata.offset->text(), QString::fromUtf8(s.kolkataOffset)) << s.name;
+    }
+    Defaults::shared().remove(WorldClockWidget::kKey);
 }
 
 TEST(WorldClockWidget, FollowsTheStoredList) {

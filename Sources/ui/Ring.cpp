@@ -10,10 +10,22 @@
 Ring::Ring(double progress, const QColor& color, double width, QWidget* parent)
     : QWidget(parent), m_progress(progress), m_color(color), m_width(width) {}
 
+namespace {
+// What paint draws for a progress: nothing, a full circle, or an arc of whole sixteenths of a
+// degree. Two progresses with the same value here give the same pixels.
+int drawnArc(double progress) {
+    const double share = Ring::drawn(progress);
+    if (share <= 0) return -1;
+    if (share >= 1) return 360 * 16 + 1;
+    return int(std::lround(share * 360 * 16));
+}
+} // namespace
+
 void Ring::setProgress(double progress) {
-    if (progress == m_progress) return;
+    const bool same = drawnArc(progress) == drawnArc(m_progress);
     m_progress = progress;
-    update();
+    // A sample that moves the arc by less than its drawing step repaints nothing.
+    if (!same) update();
 }
 
 double Ring::drawn(double progress) {

@@ -182,7 +182,8 @@ Services::Services(Sources sources, QObject* parent) : QObject(parent), m_source
         {"MeetingAlert.check", always, [] { MeetingAlert::check(); }},
         {"Battery.poll", [this] { return (every(5) && batteryPolled()) || open(); }, [] { Battery::shared().poll(); }},
         {"SystemStats.poll", [this] { return open() || (every(2) && m_sources.systemWidgetShown()); },
-         [] { SystemStats::shared().poll(); }},
+         // The desktop widget alone shows no drives and no graphics load.
+         [this] { SystemStats::shared().poll(open()); }},
         {"Breaks.tick", always, [] { Breaks::tick(); }},
         {"Net.poll", [this] { return open() && every(3); }, [] { Net::shared().poll(); }},
         {"Net.sample", [this] { return every(60); }, [] { Net::shared().sample(); }},

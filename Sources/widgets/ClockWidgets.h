@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QRegion>
 #include <QTimeZone>
 #include <QWidget>
 
@@ -33,6 +34,8 @@ public:
     // The two layers of `paint` in the dial's square: what stays, then the hands.
     static void paintFace(QPainter& painter, const QRectF& dial, bool numbers, const QColor& face, const QColor& ink);
     static void paintHands(QPainter& painter, const QRectF& dial, const Angles& angles, const QColor& ink);
+    // Where paintHands draws, rounded out to whole pixels.
+    static QRegion handsArea(const QRectF& dial, const Angles& angles);
 
     AnalogClock(bool numbers, QColor face, QColor ink, QWidget* parent = nullptr);
     void show(const QDateTime& date, const QTimeZone& zone, QColor face, QColor ink);
@@ -46,6 +49,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showAt(const QDateTime& date, const std::optional<QTimeZone>& zone, QColor face, QColor ink);
+    Angles shownAngles() const;
+
     bool m_numbers;
     QColor m_face;
     QColor m_ink;

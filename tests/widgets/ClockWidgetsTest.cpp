@@ -8,6 +8,8 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <QtMath>
 
 #include <cmath>
@@ -276,6 +278,42 @@ TEST(AnalogClock, TheWidgetShowsWhatTheDrawingGives) {
     for (const Step& s : steps) {
         w.show(s.at, QTimeZone::utc(), s.face, s.ink);
         EXPECT_EQ(shown(), drawn(s.at, s.face, s.ink)) << s.name;
+    }
+}
+
+// From one second to the next the dial repaints only where its hands were and are: what reaches
+// the screen must still be the whole drawing of the new moment.
+TEST(AnalogClock, TheScreenShowsTheWholeDrawingAfterEachChange) {
+    QWidget window;
+    window.resize(170, 170);
+    auto* dial = new AnalogClock(true, Qt::black, Qt::white, &window);
+    dial->setGeometry(12, 12, 146, 146);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct Step {
+        const char* name;
+        QDateTime at;
+        QColor face, ink;
+    };
+    const Step steps[] = {
+        {"first", utc(10, 8, 29), Qt::black, Qt::white},
+        {"a second later", utc(10, 8, 30), Qt::black, Qt::white},
+        {"the minute turns", utc(10, 9, 0), Qt::black, Qt::white},
+        {"the hour turns", utc(10, 59, 59), Qt::black, Qt::white},
+        {"", utc(11, 0, 0), Qt::black, Qt::white},
+        {"far back", utc(3, 17, 42), Qt::black, Qt::white},
+        {"the same moment", utc(3, 17, 42), Qt::black, Qt::white},
+        {"colours swapped", utc(3, 17, 43), Qt::white, Qt::black},
+        {"a second later", utc(3, 17, 44), Qt::white, Qt::black},
+    };
+    for (const Step& s : steps) {
+        dial->show(s.at, QTimeZone::utc(), s.face, s.ink);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QImage screen =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(screen == whole) << s.name << " " << s.at.toString().toStdString();
     }
 }
 

@@ -149,6 +149,9 @@ Services::Sources Services::Sources::standard() {
     const QString program = QCoreApplication::applicationFilePath();
     s.writeLoginItem = [program](bool on) { return LoginItem::apply(on, program); };
     s.capsLock = [] { return CapsLock::shared().state(); };
+    s.capsLockChanged = [](QObject* context, std::function<void()> changed) {
+        QObject::connect(&CapsLock::shared(), &CapsLock::stateChanged, context, [changed](bool) { changed(); });
+    };
     s.batteryPolled = [] { return Battery::shared().needsPolling(); };
     return s;
 }
@@ -179,7 +182,8 @@ Services::Services(Sources sources, QObject* parent) : QObject(parent), m_source
         {"MeetingAlert.check", always, [] { MeetingAlert::check(); }},
         {"Battery.poll", [this] { return (every(5) && batteryPolled()) || open(); }, [] { Battery::shared().poll(); }},
         {"SystemStats.poll", [this] { return open() || (every(2) && m_sources.systemWidgetShown()); },
-         [] { SystemStats::shared().poll(); }},
+         // The desktop widget alone shows no drives and no graphics load.
+         [this] { SystemStats::shared().poll(open()); }},
         {"Breaks.tick", always, [] { Breaks::tick(); }},
         {"Net.poll", [this] { return open() && every(3); }, [] { Net::shared().poll(); }},
         {"Net.sample", [this] { return every(60); }, [] { Net::shared().sample(); }},
@@ -256,6 +260,24 @@ void Services::checkCapsLock() {
     NotchModel::shared().flash(hud, 1.5);
 }
 
+void Services::followCapsLock() {
+    if (m_capsTimer) return;
+    m_capsTimer = new QTimer(this);
+    m_capsTimer->setInterval(kCapsIntervalMs);
+    connect(m_capsTimer, &QTimer::timeout, this, &Services::checkCapsLock);
+    if (!m_sources.capsLockChanged) {
+        m_capsTimer->start();
+        return;
+    }
+    // The state is kept current by the server's events: look once after a change, as the poll
+    // would have within its interval, and never while nothing changes.
+    m_capsTimer->setSingleShot(true);
+    m_sources.capsLockChanged(this, [this] {
+        if (!m_capsTimer->isActive()) m_capsTimer->start();
+    });
+    checkCapsLock();
+}
+
 void Services::start() {
     if (std::exchange(m_started, true)) return;
     // The installed applications, read off the main thread and kept fresh, for everything that
@@ -313,10 +335,7 @@ void Services::start() {
                                 return app ? std::optional(app->name) : std::nullopt;
                             }});
 
-    m_capsTimer = new QTimer(this);
-    m_capsTimer->setInterval(kCapsIntervalMs);
-    connect(m_capsTimer, &QTimer::timeout, this, &Services::checkCapsLock);
-    m_capsTimer->start();
+    followCapsLock();
 
     settingsChanged();
 

@@ -30,6 +30,8 @@ public:
         std::function<bool(bool on)> writeLoginItem;
         // Caps Lock now; none when unknown.
         std::function<std::optional<bool>()> capsLock;
+        // Calls `changed` in `context` whenever Caps Lock may have changed (unset: it is polled).
+        std::function<void(QObject* context, std::function<void()> changed)> capsLockChanged;
         // The battery's changes are not all reported, so the tick polls it (unset: polled).
         std::function<bool()> batteryPolled;
         static Sources standard();
@@ -45,6 +47,9 @@ public:
     void settingsChanged();
     // One look of the caps-lock watcher, which runs every kCapsIntervalMs once started.
     void checkCapsLock();
+    // Starts the looks: one kCapsIntervalMs after each reported change, or every kCapsIntervalMs
+    // without reports. Two presses within one interval leave the state as it was and show nothing.
+    void followCapsLock();
 
     // The tick's steps in order; their conditions read seconds().
     const QList<Step>& tickSteps() const { return m_tickSteps; }

@@ -51,23 +51,24 @@ int SystemStats::processIntervalMs() { return g_processIntervalMs; }
 
 void SystemStats::setProcessIntervalMs(int ms) { g_processIntervalMs = std::max(1, ms); }
 
-void SystemStats::poll() {
+void SystemStats::poll(bool drivesAndGPU) {
     // A slow sample (a drive that takes long to answer) is not queued behind: one more follows it.
     if (m_polling) {
         m_pollAgain = true;
+        m_againDrives |= drivesAndGPU;
         return;
     }
     m_polling = true;
     const quint64 run = m_polls.begin();
-    QtConcurrent::run(&sampleQueue(), [sampler = m_sampler] {
-        return sampler->take();
+    QtConcurrent::run(&sampleQueue(), [sampler = m_sampler, drivesAndGPU] {
+        return sampler->take(drivesAndGPU);
     }).then(this, [this, run](const SystemSampler::Sample& s) {
         m_polling = false;
         if (m_polls.publish(run)) {
             apply(s);
             emit sampled();
         }
-        if (std::exchange(m_pollAgain, false)) poll();
+        if (std::exchange(m_pollAgain, false)) poll(std::exchange(m_againDrives, false));
     });
 }
 
@@ -81,7 +82,7 @@ template <class Sample> void SystemStats::apply(const Sample& s) {
     if (s.cpu) moved |= assign(m_cpu, *s.cpu);
     if (s.memory) moved |= assign(m_memory, *s.memory);
     if (s.memoryUsed) moved |= assign(m_memoryUsed, *s.memoryUsed);
-    moved |= assign(m_volumes, s.volumes);
+    if (s.drivesRead) moved |= assign(m_volumes, s.volumes);
     if (s.gpu) {
         moved |= assign(m_gpu, *s.gpu);
         moved |= assign(m_hasGPU, true);

@@ -50,8 +50,9 @@ public:
     QList<Proc> processes() const { return m_processes; }
 
     // One sample of everything but the processes, taken on a worker; returns at once. `sampled`
-    // follows once it is published.
-    void poll();
+    // follows once it is published. Without `drivesAndGPU` the drives and the graphics load keep
+    // their last values.
+    void poll(bool drivesAndGPU = true);
     // The temperature and fan sensors the samples read.
     const SMC& sensors() const { return m_sampler->sensors(); }
     // Lists the busiest processes on a worker and publishes the first eight; returns at once.
@@ -91,7 +92,7 @@ private:
     QString m_procRoot;
     std::shared_ptr<SystemSampler> m_sampler;
     LoadGeneration m_polls, m_loads;
-    bool m_polling = false, m_pollAgain = false;
+    bool m_polling = false, m_pollAgain = false, m_againDrives = false;
     double m_cpu = 0, m_memory = 0, m_memoryUsed = 0, m_gpu = 0, m_disk = 0, m_netDown = 0, m_netUp = 0;
     bool m_hasGPU = false;
     std::optional<double> m_cpuTemp, m_gpuTemp;

@@ -1,5 +1,6 @@
 #include "trackers/ActivityTracker.h"
 
+#include "platform/apps/AppIndex.h"
 #include "platform/apps/RunningApps.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
@@ -32,26 +33,22 @@ const QString kScreenTime = QStringLiteral("screenTime.enabled");
 constexpr double kChangedSeconds = 0.25;
 // Ninety days of every app used: well under this.
 constexpr qint64 kMaxFileBytes = 16 << 20;
-// The front application is looked up again at least this often, as a window closing leaves no
-// activation behind.
-constexpr int kFrontRefreshCalls = 5;
-
 // The front application's name, kept between look-ups: the listing waits on the X server and reads
-// desktop entries, so it runs on a worker after each activation and every few seconds.
+// desktop entries, so it runs on a worker, and only when what it reads changed: the active window
+// (also to none), the managed windows (the front one's siblings decide its name) or the installed
+// applications.
 class FrontApp : public QObject {
 public:
     explicit FrontApp(QObject* parent) : QObject(parent), m_watch(new ActiveWindowWatch(this)) {
-        connect(m_watch, &ActiveWindowWatch::activated, this, [this](WId) { lookUp(); });
+        connect(m_watch, &ActiveWindowWatch::activeChanged, this, [this](WId) { lookUp(); });
+        connect(m_watch, &ActiveWindowWatch::clientsChanged, this, [this] { lookUp(); });
+        connect(&AppIndex::shared(), &AppIndex::changed, this, [this] { lookUp(); });
         lookUp();
     }
-    std::optional<QString> name() {
-        if (++m_calls >= kFrontRefreshCalls) lookUp();
-        return m_name;
-    }
+    std::optional<QString> name() const { return m_name; }
 
 private:
     void lookUp() {
-        m_calls = 0;
         if (!m_watch->available()) return;
         if (m_busy) {
             m_again = true;
@@ -77,7 +74,6 @@ private:
 
     ActiveWindowWatch* m_watch;
     std::optional<QString> m_name;
-    int m_calls = 0;
     bool m_busy = false;
     bool m_again = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PaintCache.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
@@ -28,4 +30,5 @@ private:
     double m_progress;
     QColor m_color;
     double m_width;
+    PaintCache m_track; // the faint full circle, the same whatever the progress
 };

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QTransform>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,7 +36,10 @@ void capsule(QPainter& p, const QPointF& centre, double width, double length, do
 } // namespace
 
 AnalogClock::Angles AnalogClock::angles(const QDateTime& date, const QTimeZone& zone) {
-    const QTime t = date.toTimeZone(zone).time();
+    return angles(date.toTimeZone(zone).time());
+}
+
+AnalogClock::Angles AnalogClock::angles(const QTime& t) {
     const double hour = t.hour(), minute = t.minute(), second = t.second();
     return {(std::fmod(hour, 12) + (minute + second / 60) / 60) * 30, (minute + second / 60) * 6, second * 6};
 }
@@ -71,13 +76,11 @@ void AnalogClock::paintFace(QPainter& p, const QRectF& sq, bool numbers, const Q
     p.restore();
 }
 
-void AnalogClock::paintHands(QPainter& p, const QRectF& sq, const QDateTime& date, const QTimeZone& zone,
-                             const QColor& ink) {
+void AnalogClock::paintHands(QPainter& p, const QRectF& sq, const Angles& a, const QColor& ink) {
     const double s = sq.width(), r = s / 2;
     const QPointF c = sq.center();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const Angles a = angles(date, zone);
     capsule(p, c, 0.045 * s, 0.5 * r, 0, a.hour, ink);
     capsule(p, c, 0.035 * s, 0.78 * r, 0, a.minute, ink);
     capsule(p, c, 0.012 * s, 0.86 * r, 0, a.second, orange());
@@ -91,18 +94,52 @@ void AnalogClock::paint(QPainter& p, const QRectF& space, const QDateTime& date,
                         const QColor& face, const QColor& ink) {
     const QRectF sq = dial(space);
     paintFace(p, sq, numbers, face, ink);
-    paintHands(p, sq, date, zone, ink);
+    paintHands(p, sq, angles(date, zone), ink);
 }
 
 AnalogClock::AnalogClock(bool numbers, QColor face, QColor ink, QWidget* parent)
     : QWidget(parent), m_numbers(numbers), m_face(face), m_ink(ink), m_date(QDateTime::currentDateTime()) {}
 
 void AnalogClock::show(const QDateTime& date, const QTimeZone& zone, QColor face, QColor ink) {
+    showAt(date, zone, face, ink);
+}
+
+void AnalogClock::showLocal(const QDateTime& date, QColor face, QColor ink) { showAt(date, std::nullopt, face, ink); }
+
+AnalogClock::Angles AnalogClock::shownAngles() const {
+    // A local instant already holds its wall-clock time; the system zone is not looked up.
+    return angles(m_zone ? m_date.toTimeZone(*m_zone).time() : m_date.toLocalTime().time());
+}
+
+QRegion AnalogClock::handsArea(const QRectF& sq, const Angles& a) {
+    const double s = sq.width(), r = s / 2;
+    const QPointF c = sq.center();
+    // Each hand's box turned about the centre, with room for the smoothed edges.
+    const auto box = [&](double width, double length, double angle) {
+        const QRectF hand(-width / 2, -length, width, length);
+        return QTransform().translate(c.x(), c.y()).rotate(angle).mapRect(hand).adjusted(-2, -2, 2, 2).toAlignedRect();
+    };
+    QRegion area;
+    area += box(0.045 * s, 0.5 * r, a.hour);
+    area += box(0.035 * s, 0.78 * r, a.minute);
+    area += box(0.012 * s, 0.86 * r, a.second);
+    const double dot = 0.03 * s + 2;
+    area += QRectF(c.x() - dot, c.y() - dot, 2 * dot, 2 * dot).toAlignedRect();
+    return area;
+}
+
+void AnalogClock::showAt(const QDateTime& date, const std::optional<QTimeZone>& zone, QColor face, QColor ink) {
+    const bool sameFace = face == m_face && ink == m_ink;
+    const QRectF sq = dial(rect());
+    const Angles before = shownAngles();
     m_date = date;
     m_zone = zone;
     m_face = face;
     m_ink = ink;
-    update();
+    const Angles after = shownAngles();
+    if (!sameFace) return update();
+    // From one second to the next only the hands move: repaint where they were and where they are.
+    if (after != before) update(handsArea(sq, before) + handsArea(sq, after));
 }
 
 void AnalogClock::paintEvent(QPaintEvent*) {
@@ -111,15 +148,15 @@ void AnalogClock::paintEvent(QPaintEvent*) {
     // Only the hands move from one second to the next.
     const quint64 key = quint64(m_face.rgba()) << 32 | m_ink.rgba(); // numerals or ticks stay as made
     m_faceCache.draw(p, rect(), key, [&](QPainter& q) { paintFace(q, sq, m_numbers, m_face, m_ink); });
-    paintHands(p, sq, m_date, m_zone, m_ink);
+    paintHands(p, sq, shownAngles(), m_ink);
 }
 
 ClockWidget::ClockWidget(QWidget* parent) : QWidget(parent), m_dial(new AnalogClock(true, Qt::black, Qt::white, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(m_dial);
-    ClockTimeline::shared().follow(
-        this, [this](const QDateTime& now) { m_dial->show(now, QTimeZone::systemTimeZone(), Qt::black, Qt::white); });
+    ClockTimeline::shared().follow(this,
+                                   [this](const QDateTime& now) { m_dial->showLocal(now, Qt::black, Qt::white); });
 }
 
 void ClockWidget::paintEvent(QPaintEvent*) {

@@ -4,8 +4,11 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QRegion>
 #include <QTimeZone>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class WidgetHeading;
@@ -23,17 +26,21 @@ public:
     };
     // Degrees clockwise from twelve; the second hand jumps.
     static Angles angles(const QDateTime& date, const QTimeZone& zone);
+    static Angles angles(const QTime& wallClock);
     // The square the dial fills inside `space`.
     static QRectF dial(const QRectF& space);
     static void paint(QPainter& painter, const QRectF& space, const QDateTime& date, const QTimeZone& zone,
                       bool numbers, const QColor& face, const QColor& ink);
     // The two layers of `paint` in the dial's square: what stays, then the hands.
     static void paintFace(QPainter& painter, const QRectF& dial, bool numbers, const QColor& face, const QColor& ink);
-    static void paintHands(QPainter& painter, const QRectF& dial, const QDateTime& date, const QTimeZone& zone,
-                           const QColor& ink);
+    static void paintHands(QPainter& painter, const QRectF& dial, const Angles& angles, const QColor& ink);
+    // Where paintHands draws, rounded out to whole pixels.
+    static QRegion handsArea(const QRectF& dial, const Angles& angles);
 
     AnalogClock(bool numbers, QColor face, QColor ink, QWidget* parent = nullptr);
     void show(const QDateTime& date, const QTimeZone& zone, QColor face, QColor ink);
+    // The same in this machine's local time.
+    void showLocal(const QDateTime& date, QColor face, QColor ink);
     QDateTime date() const { return m_date; }
     QColor face() const { return m_face; }
     QColor ink() const { return m_ink; }
@@ -42,11 +49,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showAt(const QDateTime& date, const std::optional<QTimeZone>& zone, QColor face, QColor ink);
+    Angles shownAngles() const;
+
     bool m_numbers;
     QColor m_face;
     QColor m_ink;
     QDateTime m_date;
-    QTimeZone m_zone = QTimeZone::systemTimeZone();
+    std::optional<QTimeZone> m_zone; // none: local time
     PaintCache m_faceCache;
 };
 

@@ -121,8 +121,10 @@ SunWidget::SunWidget(SunFeed feed, QWidget* parent)
     if (m_feed.subscribe) m_feed.subscribe(this, [this] { render(now()); });
     // The shared beat is a second; this view only needs a new minute.
     ClockTimeline::shared().follow(this, [this](const QDateTime& t) {
-        if (!m_lastBeat.isValid() || m_lastBeat.secsTo(t) >= 60 || t < m_lastBeat) {
-            m_lastBeat = t;
+        // One conversion of the local instant a beat, not one for each comparison.
+        const qint64 secs = t.toSecsSinceEpoch();
+        if (!m_lastBeat || secs - *m_lastBeat >= 60 || secs < *m_lastBeat) {
+            m_lastBeat = secs;
             render(t);
         }
     });

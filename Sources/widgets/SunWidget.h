@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class WidgetHeading;
 
@@ -61,5 +63,5 @@ private:
     QLabel* m_time;
     SunArc* m_arc;
     QLabel* m_other;
-    QDateTime m_lastBeat;
+    std::optional<qint64> m_lastBeat; // seconds since 1970 of the last render by the beat
 };

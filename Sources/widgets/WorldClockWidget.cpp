@@ -73,6 +73,7 @@ void WorldClockWidget::rebuild() {
     auto* row = static_cast<QHBoxLayout*>(m_row->layout());
     for (const Column& c : m_columns) delete c.dial->parentWidget();
     m_columns.clear();
+    m_minute.reset();
     const QString text = Defaults::shared().stringOr(QLatin1String(kKey), QLatin1String(kDefault));
     for (const QTimeZone& zone : zones(text)) {
         auto* column = new QWidget(m_row);
@@ -97,11 +98,27 @@ void WorldClockWidget::rebuild() {
 }
 
 void WorldClockWidget::render(const QDateTime& now) {
-    const QTimeZone here = QTimeZone::systemTimeZone();
-    for (const Column& c : m_columns) {
-        const bool day = isDay(now, c.zone);
-        c.dial->show(now, c.zone, day ? Qt::white : QColor::fromRgbF(0.12f, 0.12f, 0.12f), day ? Qt::black : Qt::white);
-        c.offset->setText(offset(c.zone, now, here));
+    // Each conversion out of local time has the C library check the system's zone: one each way.
+    const int here = now.toLocalTime().offsetFromUtc();
+    const QDateTime at = now.toUTC();
+    const qint64 secs = at.toSecsSinceEpoch();
+    const Minute minute{secs / 60 - (secs % 60 < 0 ? 1 : 0), here};
+    if (minute != m_minute) {
+        m_minute = minute;
+        renderMinute(at, here);
+    }
+    for (const Column& c : m_columns) c.dial->show(at, c.zone, c.face, c.ink);
+}
+
+void WorldClockWidget::renderMinute(const QDateTime& at, int here) {
+    // The offsets and days depend on this machine's zone only through its offset now.
+    const QTimeZone fixed(here);
+    const QTimeZone zone = fixed.isValid() ? fixed : QTimeZone::systemTimeZone();
+    for (Column& c : m_columns) {
+        const bool day = isDay(at, c.zone);
+        c.face = day ? Qt::white : QColor::fromRgbF(0.12f, 0.12f, 0.12f);
+        c.ink = day ? Qt::black : Qt::white;
+        c.offset->setText(offset(c.zone, at, zone));
     }
 }
 

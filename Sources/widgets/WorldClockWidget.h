@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QTimeZone>
 #include <QWidget>
+
+#include <optional>
 
 class AnalogClock;
 class TextLine;
@@ -36,6 +39,8 @@ public:
         TextLine* city;
         TextLine* offset;
         QTimeZone zone;
+        QColor face = Qt::white;
+        QColor ink = Qt::black;
     };
     const QList<Column>& columns() const { return m_columns; }
 
@@ -44,6 +49,15 @@ protected:
 
 private:
     void rebuild();
+    // The zones' day or night and their offsets change on whole minutes, or with this machine's
+    // offset: worked out then, while the hands follow every second.
+    struct Minute {
+        qint64 minute = 0;
+        int here = 0; // this machine's offset from UTC, seconds
+        bool operator==(const Minute&) const = default;
+    };
+    void renderMinute(const QDateTime& at, int here);
     QList<Column> m_columns;
+    std::optional<Minute> m_minute;
     QWidget* m_row;
 };

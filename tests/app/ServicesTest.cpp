@@ -4,6 +4,7 @@
 #include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
 #include "settings/SettingsData.h"
+#include "support/OffMain.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -329,6 +330,48 @@ TEST(ServicesHub, ManyChangesInOneTurnMakeOnePassAndShortcutKeysReloadOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(r.hub.passes(), before + 2);
     EXPECT_EQ(r.names.count("HotKeys.reload"), 0);
+}
+
+// Followed through its reports, Caps Lock is read once an interval after each report and never
+// while nothing is reported; two presses within the interval show nothing, as between two looks.
+TEST(ServicesCaps, LooksOnlyAfterAReportedChange) {
+    registerSettingDefaults();
+    Defaults::shared().set("hud.capsLock", true);
+    std::optional<bool> caps;
+    int reads = 0;
+    std::function<void()> report;
+    Services::Sources s;
+    s.run = [](const Services::Step&) {};
+    s.capsLock = [&] {
+        ++reads;
+        return caps;
+    };
+    s.capsLockChanged = [&](QObject*, std::function<void()> changed) { report = std::move(changed); };
+    Services hub(s);
+    NotchModel& m = NotchModel::shared();
+    m.setHUD(std::nullopt);
+    const auto text = [&]() -> QString { return m.hud() && m.hud()->text ? *m.hud()->text : QString(); };
+
+    hub.followCapsLock();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(reads, 1); // the state known at the start (none yet)
+    caps = true;
+    report();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 2; }, 5000)); // learnt
+    EXPECT_FALSE(m.hud());
+    caps = false;
+    report();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text() == "Caps Lock Off"; }, 5000));
+    const QUuid shown = m.hud()->id;
+    caps = true;
+    report();
+    caps = false;
+    report();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 4; }, 5000));
+    EXPECT_EQ(m.hud()->id, shown);
+    ASSERT_TRUE(settleQueued());
+    EXPECT_EQ(reads, 4);
+    m.setHUD(std::nullopt);
 }
 
 TEST(ServicesCaps, AnnouncesChangesOnlyBetweenLooks) {

@@ -37,6 +37,20 @@ TEST(SystemStats, PollPublishesARealSample) {
     EXPECT_LE(s.cpu(), 1);
 }
 
+// A sample for the gauges alone moves them and keeps the drives as the last full one read them.
+TEST(SystemStats, AGaugeSampleKeepsTheDrives) {
+    SystemStats s;
+    QSignalSpy sampled(&s, &SystemStats::sampled);
+    s.poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampled.count() == 1; }, 5000));
+    const auto drives = s.volumes();
+    ASSERT_FALSE(drives.isEmpty());
+    s.poll(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampled.count() == 2; }, 5000));
+    EXPECT_EQ(s.volumes(), drives);
+    EXPECT_GT(s.memory(), 0);
+}
+
 TEST(SystemStats, RankingKeepsTheEightBusiestInListingOrderOnTies) {
     QList<SystemStats::Proc> all;
     for (int i = 1; i <= 10; ++i) all << SystemStats::Proc{i, QString::number(i), double(i % 4), 1, 0};

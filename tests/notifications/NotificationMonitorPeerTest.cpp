@@ -88,6 +88,42 @@ TEST_F(NotificationPeer, SeesEveryNotifyAndTheSenderStillGetsItsAnswer) {
     EXPECT_FALSE(monitor.running());
 }
 
+// The worker sleeps on the bus socket: what arrives is still seen, and a bus that goes away is
+// reported once.
+TEST_F(NotificationPeer, TheEndOfTheBusIsReportedOnce) {
+    NotificationMonitor monitor;
+    QSignalSpy started(&monitor, &NotificationMonitor::started);
+    QSignalSpy failed(&monitor, &NotificationMonitor::failed);
+    QStringList posted;
+    QObject::connect(&monitor, &NotificationMonitor::posted,
+                     [&posted](const NotificationMonitor::Posted& p) { posted << p.summary; });
+    monitor.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 10000));
+    ASSERT_TRUE(failed.isEmpty()) << failed.first().first().toString().toStdString();
+    ASSERT_EQ(notifySend({"-a", "Mail", "one"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }, 10000));
+    EXPECT_EQ(posted, QStringList{"one"});
+
+    bus.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 10000));
+    EXPECT_EQ(failed.first().first().toString(), QString("The session bus dropped notification monitoring"));
+    QTest::qWait(200);
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_FALSE(monitor.running());
+}
+
+TEST_F(NotificationPeer, AStopEndsTheIdleWorker) {
+    NotificationMonitor monitor;
+    QSignalSpy started(&monitor, &NotificationMonitor::started);
+    monitor.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 10000));
+    // Returns only once the worker has ended, which no message wakes here.
+    monitor.stop();
+    EXPECT_FALSE(monitor.running());
+    monitor.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.size() == 2; }, 10000));
+}
+
 TEST_F(NotificationPeer, TheMirrorKeepsOtherProgramsNotificationsAsPlainText) {
     Defaults::shared().set("notifications.mirror", true);
     BannerMirror mirror;

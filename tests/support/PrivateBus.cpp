@@ -3,17 +3,21 @@
 #include <QStandardPaths>
 
 PrivateBus::~PrivateBus() {
-    if (m_daemon) {
-        m_daemon->terminate();
-        if (!m_daemon->waitForFinished(2000)) m_daemon->kill();
-        m_daemon->waitForFinished(1000);
-    }
+    stop();
     if (!m_address.isEmpty()) {
         if (m_hadPrevious)
             qputenv("DBUS_SESSION_BUS_ADDRESS", m_previous);
         else
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
+}
+
+void PrivateBus::stop() {
+    if (!m_daemon) return;
+    m_daemon->terminate();
+    if (!m_daemon->waitForFinished(2000)) m_daemon->kill();
+    m_daemon->waitForFinished(1000);
+    m_daemon.reset();
 }
 
 bool PrivateBus::start(QString* why, const QString& configFile) {

@@ -17,6 +17,8 @@ public:
     // session configuration (for example one without service activation).
     bool start(QString* why, const QString& configFile = {});
     QString address() const { return m_address; }
+    // Ends the daemon now, as a bus that goes away under its clients.
+    void stop();
 
 private:
     std::unique_ptr<QProcess> m_daemon;

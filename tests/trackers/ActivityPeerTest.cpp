@@ -115,9 +115,25 @@ TEST(ActivityX11, DISABLED_XtermInsideX) {
             return tracker.today().apps.value("XTerm") >= 2;
         },
         15000);
+    const auto seconds = [&] { return tracker.today().apps.value("XTerm"); };
+    if (!counted) term.kill();
+    ASSERT_TRUE(counted) << QStringList(tracker.today().apps.keys()).join(',').toStdString();
+    // Closed, it leaves no window in front: the name it had is not counted on and on.
     term.kill();
     term.waitForFinished();
-    ASSERT_TRUE(counted) << QStringList(tracker.today().apps.keys()).join(',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const double before = seconds();
+            tracker.tick();
+            return seconds() == before;
+        },
+        15000));
+    const double closed = seconds();
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(settleQueued());
+        tracker.tick();
+    }
+    EXPECT_EQ(seconds(), closed);
     tracker.save();
     EXPECT_EQ(ActivityTracker(dir.filePath("days.json"), d, {}).today().apps.contains("XTerm"), true);
 }

@@ -1,12 +1,15 @@
 #include "widgets/ClockWidgets.h"
 #include "platform/base/Clock.h"
 #include "platform/files/Defaults.h"
+#include "support/ScopedZone.h"
 #include "ui/TextLine.h"
 #include "widgets/ClockTimeline.h"
 #include "widgets/WorldClockWidget.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <QtMath>
 
 #include <cmath>
@@ -141,6 +144,45 @@ TEST(WorldClockWidget, DayAndNightDials) {
     EXPECT_FALSE(WorldClockWidget::isDay(utc(5, 59, 0), QTimeZone::utc()));
 }
 
+// Each beat moves the hands; the day or night face and the offsets follow the minute they change
+// in and this machine's own zone, also within a minute.
+TEST(WorldClockWidget, EveryBeatShowsItsMoment) {
+    Defaults::shared().set(WorldClockWidget::kKey, "Europe/London,Asia/Kolkata");
+    WorldClockWidget w;
+    ASSERT_EQ(w.columns().size(), 2);
+    const WorldClockWidget::Column& london = w.columns()[0];
+    const WorldClockWidget::Column& kolkata = w.columns()[1];
+    const QDate winter(2025, 1, 15);
+    struct Step {
+        const char* name;
+        const char* here;
+        QDateTime at;
+        bool londonDay;
+        const char* londonOffset;
+        const char* kolkataOffset;
+    };
+    const Step steps[] = {
+        {"before six", "UTC", utc(17, 59, 58, winter), true, "Today", "Today, +5:30H"},
+        {"a second later", "UTC", utc(17, 59, 59, winter), true, "Today", "Today, +5:30H"},
+        {"six in London", "UTC", utc(18, 0, 0, winter), false, "Today", "Today, +5:30H"},
+        {"this machine moved east", "Asia/Tokyo", utc(18, 0, 1, winter), false, "Yesterday, \u22129H",
+         "Yesterday, \u22123:30H"},
+        {"and back", "UTC", utc(18, 0, 2, winter), false, "Today", "Today, +5:30H"},
+        {"back in time", "UTC", utc(17, 59, 59, winter), true, "Today", "Today, +5:30H"},
+    };
+    for (const Step& s : steps) {
+        ScopedZone zone(s.here);
+        w.render(s.at);
+        EXPECT_EQ(london.dial->date(), s.at) << s.name;
+        EXPECT_EQ(kolkata.dial->date(), s.at) << s.name;
+        EXPECT_EQ(london.dial->face(), s.londonDay ? QColor(Qt::white) : QColor::fromRgbF(0.12f, 0.12f, 0.12f))
+            << s.name;
+        EXPECT_EQ(london.offset->text(), QString::fromUtf8(s.londonOffset)) << s.name;
+        EXPECT_EQ(kolkata.offset->text(), QString::fromUtf8(s.kolkataOffset)) << s.name;
+    }
+    Defaults::shared().remove(WorldClockWidget::kKey);
+}
+
 TEST(WorldClockWidget, FollowsTheStoredList) {
     WorldClockWidget w;
     Defaults::shared().set(WorldClockWidget::kKey, "Asia/Kolkata,Mars/Base");
@@ -236,6 +278,42 @@ TEST(AnalogClock, TheWidgetShowsWhatTheDrawingGives) {
     for (const Step& s : steps) {
         w.show(s.at, QTimeZone::utc(), s.face, s.ink);
         EXPECT_EQ(shown(), drawn(s.at, s.face, s.ink)) << s.name;
+    }
+}
+
+// From one second to the next the dial repaints only where its hands were and are: what reaches
+// the screen must still be the whole drawing of the new moment.
+TEST(AnalogClock, TheScreenShowsTheWholeDrawingAfterEachChange) {
+    QWidget window;
+    window.resize(170, 170);
+    auto* dial = new AnalogClock(true, Qt::black, Qt::white, &window);
+    dial->setGeometry(12, 12, 146, 146);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct Step {
+        const char* name;
+        QDateTime at;
+        QColor face, ink;
+    };
+    const Step steps[] = {
+        {"first", utc(10, 8, 29), Qt::black, Qt::white},
+        {"a second later", utc(10, 8, 30), Qt::black, Qt::white},
+        {"the minute turns", utc(10, 9, 0), Qt::black, Qt::white},
+        {"the hour turns", utc(10, 59, 59), Qt::black, Qt::white},
+        {"", utc(11, 0, 0), Qt::black, Qt::white},
+        {"far back", utc(3, 17, 42), Qt::black, Qt::white},
+        {"the same moment", utc(3, 17, 42), Qt::black, Qt::white},
+        {"colours swapped", utc(3, 17, 43), Qt::white, Qt::black},
+        {"a second later", utc(3, 17, 44), Qt::white, Qt::black},
+    };
+    for (const Step& s : steps) {
+        dial->show(s.at, QTimeZone::utc(), s.face, s.ink);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QImage screen =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(screen == whole) << s.name << " " << s.at.toString().toStdString();
     }
 }
 

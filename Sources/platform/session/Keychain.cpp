@@ -57,7 +57,9 @@ struct Call {
             g_dbus_connection_set_exit_on_close(bus, FALSE);
             g_object_unref(bus);
         }
-        service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+        // No session yet: a look-up that finds nothing (the common case of a poll) needs none, and
+        // opening one costs a key exchange. The first secret read or stored opens it.
+        service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
     }
     ~Call() {
         if (attributes) g_hash_table_unref(attributes);
@@ -93,7 +95,7 @@ std::optional<Secret> search(Call& call, const SecretSchema* itemSchema, bool in
         if (!call.error) t_lastStatus = Unavailable;
         return std::nullopt;
     }
-    int flags = SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS;
+    int flags = SECRET_SEARCH_ALL;
     if (interactive) flags |= SECRET_SEARCH_UNLOCK;
     GList* items = secret_service_search_sync(call.service, itemSchema, call.attributes, SecretSearchFlags(flags),
                                               nullptr, &call.error);
@@ -115,6 +117,8 @@ std::optional<Secret> search(Call& call, const SecretSchema* itemSchema, bool in
         t_lastStatus = NotFound;
     } else if (!found) {
         t_lastStatus = InteractionNeeded;
+    } else if (!secret_item_load_secret_sync(found, nullptr, &call.error)) {
+        if (!call.failed(Failed)) t_lastStatus = Failed;
     } else if (SecretValue* value = secret_item_get_secret(found)) {
         gsize length = 0;
         const gchar* data = secret_value_get(value, &length);

@@ -146,7 +146,7 @@ QList<SystemSampler::Drive> SystemSampler::readVolumes(const QString& procRoot, 
     return out;
 }
 
-SystemSampler::Sample SystemSampler::take() {
+SystemSampler::Sample SystemSampler::take(bool drivesAndGPU) {
     Sample s;
     const Sensors sensors = readSensors(*m_sensors);
     s.cpuTemp = sensors.cpuTemp;
@@ -175,8 +175,11 @@ SystemSampler::Sample SystemSampler::take() {
         s.memoryUsed = mem->used;
     }
 
-    s.volumes = readVolumes(m_roots.proc, m_roots.sys);
-    s.gpu = readGPUBusy(m_roots.sys);
+    if (drivesAndGPU) {
+        s.volumes = readVolumes(m_roots.proc, m_roots.sys);
+        s.gpu = readGPUBusy(m_roots.sys);
+        s.drivesRead = true;
+    }
     if (const auto root = space(QStringLiteral("/")); root && root->total >= 1) s.disk = 1 - root->free / root->total;
     return s;
 }

@@ -40,12 +40,14 @@ public:
         QList<double> fans;
         std::optional<double> netDown, netUp;
         QList<Drive> volumes;
+        bool drivesRead = false; // false: volumes and gpu were not read
     };
 
     SystemSampler();
     explicit SystemSampler(Roots roots);
-    // Blocking.
-    Sample take();
+    // Blocking. Without `drivesAndGPU` the mounted file systems and the graphics card's load are
+    // left out (the slowest reads: every mount is asked for its space and label).
+    Sample take(bool drivesAndGPU = true);
 
     struct CpuTicks {
         quint64 busy = 0;

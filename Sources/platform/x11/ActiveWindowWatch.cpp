@@ -17,6 +17,7 @@ ActiveWindowWatch::ActiveWindowWatch(QObject* parent) : QObject(parent) {
     if (!X11::connection()) return;
     m_x11 = true;
     m_property = X11::atom("_NET_ACTIVE_WINDOW");
+    m_clients = X11::atom("_NET_CLIENT_LIST");
     // The window manager writes the property on the root; add property changes to our mask there
     // without replacing what Qt selected.
     X11::selectRootEvents(XCB_EVENT_MASK_PROPERTY_CHANGE);
@@ -45,6 +46,7 @@ void ActiveWindowWatch::reread() {
     const WId now = active();
     if (now == m_last) return;
     m_last = now;
+    emit activeChanged(now);
     if (now) emit activated(now);
 }
 
@@ -55,9 +57,20 @@ bool ActiveWindowWatch::nativeEventFilter(const QByteArray& type, void* message,
     auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
     // Read after the event is handled: no round trip inside Qt's event dispatch, and a burst of
     // changes reads once.
-    if (p->atom == m_property && p->window == X11::rootWindow() && !m_queued) {
+    if (p->window != X11::rootWindow()) return false;
+    if (p->atom == m_property && !m_queued) {
         m_queued = true;
         QMetaObject::invokeMethod(this, &ActiveWindowWatch::reread, Qt::QueuedConnection);
+    }
+    if (p->atom == m_clients && m_clients && !m_clientsQueued) {
+        m_clientsQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_clientsQueued = false;
+                emit clientsChanged();
+            },
+            Qt::QueuedConnection);
     }
     return false;
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // Follows the window manager's active window: each change of _NET_ACTIVE_WINDOW on the root window
-// is one activation. Without X11 nothing is followed and available() is false.
+// is one activation. Also tells when the list of managed windows changes. Without X11 nothing is
+// followed and available() is false.
 class ActiveWindowWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -26,6 +27,10 @@ public:
 signals:
     // Another window became the active one (never 0).
     void activated(WId window);
+    // The active window changed, also to none (0) when the last one closed.
+    void activeChanged(WId window);
+    // A window was mapped or withdrawn (_NET_CLIENT_LIST changed).
+    void clientsChanged();
 
 protected:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
@@ -35,6 +40,8 @@ private:
 
     bool m_x11 = false;
     uint32_t m_property = 0;
+    uint32_t m_clients = 0;
+    bool m_clientsQueued = false;
     WId m_last = 0;
     bool m_queued = false;
 };

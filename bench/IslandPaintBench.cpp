@@ -1,6 +1,8 @@
 // One full repaint of the island offscreen, as the panel's backing store would ask for it: the
-// closed pill with a level HUD, the open panel frame with glass and shadow, and one frame of the
-// open animation (outline step, face placement and the repaint of the island's area only).
+// closed pill with a level HUD, the open panel frame with glass and shadow over the home tab's
+// real cards, and one frame of the open animation (outline step, face placement and the repaint of
+// the island's area only).
+#include "app/HomeCards.h"
 #include "core/Motion.h"
 #include "island/NotchView.h"
 #include "platform/files/Defaults.h"
@@ -26,10 +28,11 @@ struct Island {
         view.setCompositing(true);
     }
 
-    // Paints the island's area (with its shadow) as one repaint.
+    // Paints the island's area (with its shadow) as one repaint, cleared first as a translucent
+    // window's backing store clears it.
     void repaint(const QRect& area) {
         QPainter p(&target);
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(area, Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         view.render(&p, area.topLeft(), QRegion(area), QWidget::DrawChildren);
@@ -41,6 +44,7 @@ Island& island() {
     benchApplication();
     static Island* i = [] {
         registerSettingDefaults();
+        registerHomeCards();
         Defaults::shared().set("glass.enabled", true);
         return new Island;
     }();

@@ -3,6 +3,7 @@
 #include "app/Services.h"
 #include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
+#include "platform/net/UrlLoader.h"
 #include "settings/SettingsData.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ void prepare() {
     static char name[] = "lumbra_bench";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+    // The public-address and weather requests go nowhere beyond this machine.
+    UrlLoader::keepToThisMachine();
     registerSettingDefaults();
     auto& d = Defaults::shared();
     // Every conditional step gets its chance: camera guard on, a price alert present.

@@ -4,12 +4,12 @@
 
 #include "core/Motion.h"
 #include "core/NotchModel.h"
+#include "ui/Capsule.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -50,9 +50,7 @@ void BatteryCapsule::paintEvent(QPaintEvent*) {
     const Battery& b = Battery::shared();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    p.fillPath(capsule, Look::white(m_model.page() == HeaderPage::Battery ? 0.18 : 0.07));
+    Capsule::fill(p, QRectF(rect()), Look::white(m_model.page() == HeaderPage::Battery ? 0.18 : 0.07));
     const QRectF r = QRectF(rect()).adjusted(kInset, 0, -kInset, 0);
     const QColor symbolColor = b.available() && b.plugged() ? Look::named(NamedColor::Green) : QColor(Qt::white);
     Symbols::draw(p, b.available() ? b.symbol() : QStringLiteral("battery.0percent"),

@@ -17,11 +17,11 @@
 #include "tools/CameraGuard.h"
 #include "tools/Dictation.h"
 #include "tools/PinnedApps.h"
+#include "ui/Capsule.h"
 #include "ui/HoverCard.h"
 #include "ui/Look.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,10 +59,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.fillPath(path, Look::white(0.07));
+        Capsule::fill(p, QRectF(rect()), Look::white(0.07));
     }
 };
 

@@ -372,7 +372,11 @@ void NotchView::paintEvent(QPaintEvent*) {
         const QRectF area = m_compositing ? IslandShadow::area(island) : island;
         const quint64 key = qHashMulti(0, island.x(), island.y(), island.width(), island.height(), state.shape.top,
                                        state.shape.bottom, state.shadowOpacity, background.rgba(), m_compositing);
-        m_frame.draw(p, area.toAlignedRect(), key, paintFrame);
+        // Inside the outline, clear of its soft edge and of the shadow, the island is its fill alone.
+        const QRect inside(QPoint(int(std::ceil(island.left() + state.shape.top)) + 1, int(std::ceil(island.top()))),
+                           QPoint(int(std::floor(island.right() - state.shape.top)) - 2,
+                                  int(std::floor(island.bottom() - state.shape.bottom)) - 2));
+        m_frame.draw(p, area.toAlignedRect(), key, paintFrame, inside, background);
     } else {
         paintFrame(p);
     }

@@ -5,6 +5,7 @@
 #include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
 #include "tools/PinnedApps.h"
+#include "ui/Capsule.h"
 #include "ui/Look.h"
 #include "ui/StyledButton.h"
 #include "ui/Symbols.h"
@@ -13,7 +14,6 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -21,13 +21,6 @@ namespace {
 
 constexpr int kHeight = 28;
 constexpr int kSymbolBox = 16;
-
-void fillCapsule(QPainter& p, const QRectF& r, const QColor& c) {
-    if (c.alpha() == 0) return;
-    QPainterPath path;
-    path.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    p.fillPath(path, c);
-}
 
 QFont tabFont(const QFont& base) { return Look::sized(base, 12, QFont::DemiBold); }
 
@@ -53,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        fillCapsule(p, QRectF(rect()), m_selected ? Look::white(0.18) : QColor(Qt::transparent));
+        Capsule::fill(p, QRectF(rect()), m_selected ? Look::white(0.18) : QColor(Qt::transparent));
         const QColor color = Look::primaryText();
         if (!m_labeled) {
             Symbols::draw(p, Tabs::icon(m_tab), QRectF(rect()), 14, color);
@@ -88,7 +81,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (hovering()) fillCapsule(p, QRectF(rect()), Look::white(0.07));
+        if (hovering()) Capsule::fill(p, QRectF(rect()), Look::white(0.07));
         const QRectF box(QPointF(4, 4), QSizeF(20, 20));
         const QIcon icon = PinnedApps::shared().icon(m_id);
         if (!icon.isNull())
@@ -121,7 +114,7 @@ protected:
         const bool on = m_model.page() == HeaderPage::Add;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        fillCapsule(p, QRectF(rect()), on ? Look::white(0.18) : QColor(Qt::transparent));
+        Capsule::fill(p, QRectF(rect()), on ? Look::white(0.18) : QColor(Qt::transparent));
         Symbols::draw(p, "plus", QRectF(rect()), 14, on ? Look::primaryText() : Look::secondaryText());
     }
 
@@ -250,9 +243,9 @@ void TabStrip::resizeEvent(QResizeEvent*) { layoutButtons(); }
 void TabStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    fillCapsule(p, QRectF(QPointF(0, 0), QSizeF(sizeHint())), Look::white(0.07));
+    Capsule::fill(p, QRectF(QPointF(0, 0), QSizeF(sizeHint())), Look::white(0.07));
     if (m_pinButtons.isEmpty()) return;
     const int left = m_pinButtons.first()->x() - kSpacing - kSeparatorWidth;
     QRectF bar(left + 3, (height() - 16) / 2.0, 1, 16);
-    fillCapsule(p, bar, Look::white(0.18));
+    Capsule::fill(p, bar, Look::white(0.18));
 }

@@ -44,6 +44,7 @@ Net::Sources Net::Sources::standard() {
     Sources s;
     s.counters = [] { return NetCounters::read(); };
     s.localIP = [] { return NetCounters::firstIPv4(NetCounters::hardwareInterfaces()); };
+    s.localIPOnWorker = true;
     s.wirelessLevels = [] { return NetCounters::wirelessLevels(); };
     s.wifi = &NetworkManager::shared();
     return s;
@@ -118,12 +119,25 @@ void Net::readWifi() {
 
 void Net::poll() {
     readWifi();
-    const std::optional<QString> local = m_sources.localIP ? m_sources.localIP() : std::nullopt;
-    if (local != m_localIP) {
-        m_localIP = local;
-        emit changed();
+    if (!m_sources.localIP) {
+        setLocalIP(std::nullopt);
+    } else if (!m_sources.localIPOnWorker) {
+        setLocalIP(m_sources.localIP());
+    } else if (!m_readingLocalIP) {
+        // One read at a time; a poll while it runs adds none.
+        m_readingLocalIP = true;
+        QtConcurrent::run(m_sources.localIP).then(this, [this](const std::optional<QString>& local) {
+            m_readingLocalIP = false;
+            setLocalIP(local);
+        });
     }
     if (!m_publicIP) fetchPublicIP();
+}
+
+void Net::setLocalIP(const std::optional<QString>& local) {
+    if (local == m_localIP) return;
+    m_localIP = local;
+    emit changed();
 }
 
 QString Net::echoText(bool ok, const QByteArray& body) {

@@ -26,6 +26,9 @@ public:
     struct Sources {
         std::function<std::optional<NetCounters::Counters>()> counters;
         std::function<std::optional<QString>()> localIP;
+        // Whether localIP is read on a worker: the system's listing of interfaces can block the
+        // main thread for milliseconds (the first read builds its netlink tables).
+        bool localIPOnWorker = false;
         // dBm by interface
         std::function<QHash<QString, int>()> wirelessLevels;
         NetworkManager* wifi = nullptr; // none: no Wi-Fi facts
@@ -97,6 +100,7 @@ signals:
 
 private:
     void readWifi();
+    void setLocalIP(const std::optional<QString>& local);
     Defaults& store() const;
 
     Sources m_sources;
@@ -112,5 +116,6 @@ private:
     std::optional<NetCounters::Counters> m_lastCounters;
     Days m_days;
     quint64 m_fetch = 0; // the newest public-address request
+    bool m_readingLocalIP = false;
     bool m_samplePublicIP = false;
 };

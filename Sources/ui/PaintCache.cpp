@@ -11,7 +11,8 @@ bool PaintCache::lands(const QPainter& p) {
     return t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
-void PaintCache::draw(QPainter& p, const QRect& area, quint64 key, const std::function<void(QPainter&)>& paint) {
+void PaintCache::draw(QPainter& p, const QRect& area, quint64 key, const std::function<void(QPainter&)>& paint,
+                      const QRect& solid, const QColor& solidColor) {
     if (area.isEmpty()) return;
     if (!lands(p)) {
         paint(p);
@@ -28,5 +29,22 @@ void PaintCache::draw(QPainter& p, const QRect& area, quint64 key, const std::fu
         m_area = area;
         m_key = key;
     }
-    p.drawPixmap(area.topLeft(), m_pixmap);
+    const QRect fill = solid & area;
+    if (fill.isEmpty() || !solidColor.isValid() || solidColor.alpha() != 255 || dpr != std::floor(dpr)) {
+        p.drawPixmap(area.topLeft(), m_pixmap);
+        return;
+    }
+    p.fillRect(fill, solidColor);
+    // The rest of the picture in up to four bands around the filled part.
+    const QRect bands[] = {
+        {area.left(), area.top(), area.width(), fill.top() - area.top()},
+        {area.left(), fill.bottom() + 1, area.width(), area.bottom() - fill.bottom()},
+        {area.left(), fill.top(), fill.left() - area.left(), fill.height()},
+        {fill.right() + 1, fill.top(), area.right() - fill.right(), fill.height()},
+    };
+    for (const QRect& band : bands) {
+        if (band.isEmpty()) continue;
+        const QRectF source(QPointF(band.topLeft() - area.topLeft()) * dpr, QSizeF(band.size()) * dpr);
+        p.drawPixmap(QPointF(band.topLeft()), m_pixmap, source);
+    }
 }

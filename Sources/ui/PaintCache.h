@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QRect>
 
@@ -14,8 +15,11 @@ class QPainter;
 class PaintCache {
 public:
     // Paints what `paint` draws within `area` (in the painter's coordinates); `key` stands for
-    // everything else that changes the picture.
-    void draw(QPainter& p, const QRect& area, quint64 key, const std::function<void(QPainter&)>& paint);
+    // everything else that changes the picture. Where the caller knows the picture is one opaque
+    // colour (`solid`, within the area), that part is filled rather than copied: a fill only
+    // writes the pixels, a copy reads both pictures as well.
+    void draw(QPainter& p, const QRect& area, quint64 key, const std::function<void(QPainter&)>& paint,
+              const QRect& solid = {}, const QColor& solidColor = {});
     void clear() { m_pixmap = QPixmap(); }
 
     // Whether the painter only moves by whole device pixels, so a kept picture lands exactly.

@@ -11,12 +11,14 @@
 #include "island/CollapsedView.h"
 #include "island/ExpandedView.h"
 #include "island/FaceEffect.h"
+#include "island/IslandShadow.h"
 #include "island/PeekView.h"
 #include "island/ScaledPanel.h"
 #include "notifications/BannerMirror.h"
 #include "notifications/BannerView.h"
 #include "platform/files/Defaults.h"
 #include "support/IslandFixture.h"
+#include "support/PixelDistance.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -312,6 +314,34 @@ TEST_F(NotchViewTest, GlassOnlyOnTheOpenIslandWithACompositor) {
     view.setCompositing(false);
     EXPECT_EQ(alphaAt(body), 255);
     EXPECT_EQ(alphaAt(QPointF(view.islandRect().center().x(), view.islandRect().bottom() + 4)), 0);
+}
+
+// The resting open island is drawn from its kept picture, its opaque inside filled rather than
+// copied: along its edges, corners and shadow it is the shadow and fill as painted straight.
+TEST_F(NotchViewTest, TheRestingOpenIslandIsItsShadowAndFillAsPaintedStraight) {
+    set("glass.enabled", true);
+    view.setCompositing(true);
+    model.open(Tab::Home);
+    for (const double translucency : {0.0, 60.0}) {
+        set("glass.translucency", translucency);
+        const QImage drawn = render();
+        const QRectF island = view.islandRect();
+        QImage straight(view.size(), QImage::Format_ARGB32_Premultiplied);
+        straight.fill(Qt::transparent);
+        {
+            QPainter p(&straight);
+            p.setRenderHint(QPainter::Antialiasing);
+            const NotchShape shape = NotchView::outlineFor(true, false, "Notch", model.notch().height(), 0).shape;
+            IslandShadow::paint(p, island, shape, 0.45);
+            p.fillPath(shape.path(island), Look::black(NotchView::glassBlack(translucency)));
+        }
+        // The panel's own content keeps clear of this ring along the sides and the bottom.
+        const QRect ring = IslandShadow::area(island).toAlignedRect();
+        const QRect content = island.adjusted(24, 30, -24, -16).toAlignedRect();
+        QPoint where;
+        EXPECT_LE(farthest(drawn, straight, ring, content, &where), 1)
+            << "translucency " << translucency << " at " << where.x() << "," << where.y();
+    }
 }
 
 TEST_F(NotchViewTest, HiddenKeepsTheLayoutButShowsNothing) {

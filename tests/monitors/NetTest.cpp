@@ -9,10 +9,15 @@
 #include "support/OffMain.h"
 #include "support/TestFiles.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -278,6 +283,37 @@ TEST_F(NetFixture, ThePublicAddressComesFromTheEchoHostOnce) {
     net.fetchPublicIP();
     ASSERT_TRUE(QTest::qWaitFor([&] { return net.publicIP() != QString::fromUtf8("…"); }, 5000));
     EXPECT_EQ(net.publicIP(), QString::fromUtf8("—"));
+}
+
+// The system's address listing is read on a worker: a poll returns while the read still waits, a
+// poll meanwhile starts no second read, and the address shows once the read is done.
+TEST_F(NetFixture, TheLocalAddressIsReadOffTheMainThreadOneReadAtATime) {
+    QSemaphore release;
+    std::atomic<int> reads = 0;
+    std::atomic<bool> onMain = false;
+    QThread* main = QThread::currentThread();
+    Net::Sources s = sources();
+    s.localIPOnWorker = true;
+    s.localIP = [&] {
+        ++reads;
+        if (QThread::currentThread() == main) onMain = true;
+        release.tryAcquire(1, 10000);
+        return std::optional<QString>("10.0.0.7");
+    };
+    Net net(s);
+    net.showSamplePublicIP("203.0.113.24"); // no echo request
+    net.poll();
+    net.poll();
+    EXPECT_FALSE(net.localIP().has_value()) << "not waited for";
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return net.localIP().has_value(); }, 10000));
+    EXPECT_EQ(net.localIP(), "10.0.0.7");
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_FALSE(onMain.load());
+    net.poll(); // the next poll reads again
+    release.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reads.load() == 2; }, 10000));
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 // The diagnostic modes' sample address stands, and the echo host is never asked for another.

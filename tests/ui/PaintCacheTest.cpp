@@ -4,13 +4,12 @@
 #include "ui/PaintCache.h"
 #include "ui/Symbols.h"
 
+#include "support/PixelDistance.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -21,19 +20,6 @@ QImage ground() {
     QPainter p(&image);
     for (int x = 0; x < 120; x += 10) p.fillRect(x, 0, 5, 90, QColor(40, 80, 200, 180));
     return image;
-}
-
-// The largest difference of any channel of any pixel: copying a kept picture composes the same
-// layers in another order, so a channel may round one step apart.
-int farthest(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return most;
 }
 
 void shape(QPainter& p) {
@@ -93,6 +79,57 @@ TEST(PaintCache, AScalingOrHalfPixelPainterPaintsStraight) {
                 shape(q);
             });
         EXPECT_EQ(painted, 2);
+    }
+}
+
+// Where the picture is known to be one opaque colour it is filled and the rest copied around it:
+// the same pixels as copying it whole, wherever the part lies, on a display of twice the pixels too;
+// a part that is not opaque is copied with the rest.
+TEST(PaintCache, AKnownSolidPartIsFilledAndTheRestCopiedAroundIt) {
+    const auto frame = [](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(QRect(0, 0, 100, 70), QColor(0, 0, 0, 60)); // a soft margin
+        QPainterPath path;
+        path.addRoundedRect(QRectF(6, 0, 88, 60), 14, 14);
+        p.fillPath(path, Qt::black);
+    };
+    struct Case {
+        QRect solid;
+        QColor color;
+        qreal dpr;
+    };
+    const Case cases[] = {
+        {{20, 0, 60, 44}, Qt::black, 1},            // touching the top
+        {{20, 5, 60, 40}, Qt::black, 1},            // inside
+        {{8, 14, 84, 30}, Qt::black, 2},            // twice the pixels
+        {{20, 0, 60, 44}, QColor(0, 0, 0, 200), 1}, // not opaque: copied
+        {{-10, -10, 400, 400}, Qt::black, 1},       // beyond the area: the whole area is filled
+    };
+    for (const Case& c : cases) {
+        QImage whole(QSize(120, 90) * c.dpr, QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(c.dpr);
+        whole.fill(QColor(200, 40, 40, 255));
+        QImage parts = whole;
+        PaintCache a, b;
+        {
+            QPainter p(&whole);
+            p.translate(7, 5);
+            a.draw(p, QRect(0, 0, 100, 70), 1, frame);
+            a.draw(p, QRect(0, 0, 100, 70), 1, frame);
+        }
+        {
+            QPainter p(&parts);
+            p.translate(7, 5);
+            b.draw(p, QRect(0, 0, 100, 70), 1, frame, c.solid, c.color);
+            b.draw(p, QRect(0, 0, 100, 70), 1, frame, c.solid, c.color);
+        }
+        if (c.solid.contains(QRect(0, 0, 100, 70))) {
+            // The whole area is the colour now; outside it nothing changed.
+            EXPECT_EQ(parts.pixel(QPoint(50, 40) * c.dpr), qRgba(0, 0, 0, 255));
+            EXPECT_EQ(parts.pixel(QPoint(110, 80) * c.dpr), whole.pixel(QPoint(110, 80) * c.dpr));
+            continue;
+        }
+        EXPECT_EQ(parts, whole) << c.solid.x() << "," << c.solid.y() << " dpr " << c.dpr;
     }
 }
 

@@ -243,7 +243,10 @@ void TabStrip::resizeEvent(QResizeEvent*) { layoutButtons(); }
 void TabStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    Capsule::fill(p, QRectF(QPointF(0, 0), QSizeF(sizeHint())), Look::white(0.07));
+    // As wide as the laid-out buttons reach (what sizeHint works out, without measuring the
+    // labels again on every frame).
+    const int reach = m_add->geometry().right() + 1 + kInset;
+    Capsule::fill(p, QRectF(0, 0, reach, kHeight + 2 * kInset), Look::white(0.07));
     if (m_pinButtons.isEmpty()) return;
     const int left = m_pinButtons.first()->x() - kSpacing - kSeparatorWidth;
     QRectF bar(left + 3, (height() - 16) / 2.0, 1, 16);

@@ -9,7 +9,7 @@
 #include "platform/base/Clock.h"
 #include "platform/camera/FrameSource.h"
 #include "platform/files/Defaults.h"
-#include "platform/session/Keychain.h"
+#include "platform/session/Keyring.h"
 #include "platform/session/LoginPassword.h"
 #include "platform/session/ScreenLock.h"
 #include "platform/session/SystemSleep.h"
@@ -41,9 +41,9 @@ constexpr int kRejectedAfterMs = 3000;
 constexpr int kRestoreAfterMs = 1000;
 constexpr int kSecondPassMs = 400;
 
-std::optional<Secret> keychainRead(bool interactive, int* status) {
-    std::optional<Secret> value = Keychain::getSecret(kPasswordItem, interactive);
-    *status = Keychain::lastStatus();
+std::optional<Secret> keyringRead(bool interactive, int* status) {
+    std::optional<Secret> value = Keyring::getSecret(kPasswordItem, interactive);
+    *status = Keyring::lastStatus();
     return value;
 }
 
@@ -66,7 +66,7 @@ FaceUnlock& FaceUnlock::shared() {
     return *instance;
 }
 
-FaceUnlock::FaceUnlock() : m_makeSource([] { return FrameSource::camera(); }), m_readPassword(keychainRead) {
+FaceUnlock::FaceUnlock() : m_makeSource([] { return FrameSource::camera(); }), m_readPassword(keyringRead) {
     m_worker.setObjectName(QStringLiteral("zorbel.faceunlock"));
 }
 
@@ -80,7 +80,7 @@ void FaceUnlock::setFrameSource(std::function<std::unique_ptr<FrameSource>()> ma
 
 void FaceUnlock::setTyper(std::function<void(const QString&)> type) { m_type = std::move(type); }
 
-void FaceUnlock::setPasswordReader(PasswordReader read) { m_readPassword = read ? std::move(read) : keychainRead; }
+void FaceUnlock::setPasswordReader(PasswordReader read) { m_readPassword = read ? std::move(read) : keyringRead; }
 
 void FaceUnlock::setInputProbes(std::function<double()> idle, std::function<std::optional<bool>()> displaysOff) {
     m_idle = std::move(idle);
@@ -132,9 +132,9 @@ void FaceUnlock::savePassword(const QString& password, std::function<void(SaveRe
         case LoginPassword::Verdict::Unavailable: result = SaveResult::Unchecked; break;
         case LoginPassword::Verdict::Accepted: {
             // Stored only counts once it reads back the same: that is what the lock screen will read.
-            bool kept = Keychain::setSecret(kPasswordItem, *secret);
+            bool kept = Keyring::setSecret(kPasswordItem, *secret);
             if (kept) {
-                const std::optional<Secret> back = Keychain::getSecret(kPasswordItem, false);
+                const std::optional<Secret> back = Keyring::getSecret(kPasswordItem, false);
                 kept = back && back->size() == secret->size() &&
                        std::memcmp(back->data(), secret->data(), secret->size()) == 0;
             }
@@ -504,8 +504,8 @@ void FaceUnlock::learn() {
 
 void FaceUnlock::remove() {
     stopCamera();
-    // The keychain blocks on its service: never on the main thread.
-    (void)QtConcurrent::run([] { Keychain::set(kPasswordItem, QString()); });
+    // The keyring blocks on its service: never on the main thread.
+    (void)QtConcurrent::run([] { Keyring::set(kPasswordItem, QString()); });
     QFile::remove(FacePrints::defaultPath());
     m_references.clear();
     Defaults& d = Defaults::shared();

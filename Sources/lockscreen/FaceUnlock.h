@@ -18,7 +18,7 @@ class ScreenLock;
 class SystemSleep;
 
 // Unlocks the screen for an enrolled face, typing the stored login password. Its state lives in
-// "faceUnlock.enabled", "faceUnlock.hasPassword", "faceUnlock.threshold" and the keychain, outside
+// "faceUnlock.enabled", "faceUnlock.hasPassword", "faceUnlock.threshold" and the keyring, outside
 // the settings table. The engine owns the one camera session: frames come at most four a second,
 // are analysed on its own worker and acted on here, on the main thread, by the current mode.
 class FaceUnlock : public QObject {
@@ -37,8 +37,8 @@ public:
     void setTyper(std::function<void(const QString& password)> type);
     // The lock source and logind's sleep word to follow instead of the system's (before start).
     void observe(ScreenLock& lock, SystemSleep& sleep);
-    // Where the stored password is read from (the keychain by default); called on a worker, it
-    // gives the bytes or none with the keychain's status.
+    // Where the stored password is read from (the keyring by default); called on a worker, it
+    // gives the bytes or none with the keyring's status.
     using PasswordReader = std::function<std::optional<Secret>(bool interactive, int* status)>;
     void setPasswordReader(PasswordReader read);
     // What the poll while locked reads: seconds since the last input, and whether the displays are
@@ -53,11 +53,11 @@ public:
     enum class SaveResult {
         Saved,     // checked, stored and read back
         Rejected,  // not the login password
-        NotStored, // the right password, but the keychain could not keep it; the earlier item stays
+        NotStored, // the right password, but the keyring could not keep it; the earlier item stays
         Unchecked, // the login password could not be checked at all
     };
     // Checks the text as the login password off the main thread (PAM waits after a wrong one), then
-    // stores it in the keychain and reads it back. "faceUnlock.hasPassword" is set only when all
+    // stores it in the keyring and reads it back. "faceUnlock.hasPassword" is set only when all
     // of that worked. `done` runs on the main thread.
     void savePassword(const QString& password, std::function<void(SaveResult)> done);
     static QString saveNote(SaveResult result);

@@ -3,7 +3,7 @@
 #include "core/NamedColor.h"
 #include "core/NotchModel.h"
 #include "platform/base/SerialQueue.h"
-#include "platform/session/Keychain.h"
+#include "platform/session/Keyring.h"
 #include "settings/SettingsHooks.h"
 #include "settings/SettingsLook.h"
 #include "ui/IslandButton.h"
@@ -79,7 +79,7 @@ void FieldRow::load() {
     const quint64 shown = m_shown;
     const QString key = m_key;
     keyringQueue()->start([self, shown, key] {
-        const std::optional<QString> text = Keychain::get(key, true);
+        const std::optional<QString> text = Keyring::get(key, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, shown, text] {
@@ -97,7 +97,7 @@ void FieldRow::save() {
     const QString key = m_key;
     const QString text = m_field->text();
     keyringQueue()->start([self, key, text] {
-        const bool ok = Keychain::set(key, text);
+        const bool ok = Keyring::set(key, text);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, ok] {

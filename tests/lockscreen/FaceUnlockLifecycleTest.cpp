@@ -7,7 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/camera/FrameSource.h"
 #include "platform/files/Defaults.h"
-#include "platform/session/Keychain.h"
+#include "platform/session/Keyring.h"
 #include "platform/session/ScreenLock.h"
 #include "platform/session/SystemSleep.h"
 #include "platform/x11/KeyTyper.h"
@@ -143,7 +143,7 @@ struct FaceLifecycle : ::testing::Test {
         return QTest::qWaitFor([&] { return logText().contains(line); }, ms);
     }
     void storePassword(const QString& p) {
-        ASSERT_TRUE(offMain([p] { return Keychain::set("faceUnlock.password", p); }));
+        ASSERT_TRUE(offMain([p] { return Keyring::set("faceUnlock.password", p); }));
     }
     // Enrolled, switched on, with a stored password: face unlock is ready.
     void makeReady() {

@@ -3,7 +3,7 @@
 #include "lockscreen/FaceUnlock.h"
 
 #include "platform/files/Defaults.h"
-#include "platform/session/Keychain.h"
+#include "platform/session/Keyring.h"
 #include "platform/session/LoginPassword.h"
 #include "support/KeyringDaemon.h"
 #include "support/OffMain.h"
@@ -21,7 +21,7 @@ namespace {
 QString noActivationConfig() { return QStringLiteral(LUMBRA_SOURCE_DIR "/tests/peers/session-bus-no-activation.conf"); }
 
 std::optional<QString> stored() {
-    return offMain([] { return Keychain::get("faceUnlock.password", false); });
+    return offMain([] { return Keyring::get("faceUnlock.password", false); });
 }
 
 struct SavedPassword : ::testing::Test {
@@ -59,7 +59,7 @@ struct SavedPassword : ::testing::Test {
 
 TEST_F(SavedPassword, TheRightOneIsStoredAndReadBackTheWrongOneChangesNothing) {
     start(true);
-    ASSERT_TRUE(offMain([] { return Keychain::set("faceUnlock.password", "earlier"); }));
+    ASSERT_TRUE(offMain([] { return Keyring::set("faceUnlock.password", "earlier"); }));
     Defaults& d = Defaults::shared();
 
     int changes = 0;

@@ -2,7 +2,7 @@
 // real Secret Service (gnome-keyring on a private bus) and never in the settings.
 #include "core/NotchModel.h"
 #include "platform/files/Defaults.h"
-#include "platform/session/Keychain.h"
+#include "platform/session/Keyring.h"
 #include "settings/FieldRow.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsHooks.h"
@@ -23,7 +23,7 @@ const QString kKey = QStringLiteral("todoist.token");
 QString noActivationConfig() { return QStringLiteral(LUMBRA_SOURCE_DIR "/tests/peers/session-bus-no-activation.conf"); }
 
 std::optional<QString> stored() {
-    return offMain([] { return Keychain::get(kKey, false); });
+    return offMain([] { return Keyring::get(kKey, false); });
 }
 
 // Shows the row and waits for its keyring read.
@@ -98,7 +98,7 @@ TEST_F(PeerTokenField, TheSecretGoesToTheKeyringOnlyOnSave) {
 }
 
 TEST_F(PeerTokenField, DiagnosticRunsNeverReadTheSecret) {
-    ASSERT_TRUE(offMain([] { return Keychain::set(kKey, "s3cret"); }));
+    ASSERT_TRUE(offMain([] { return Keyring::set(kKey, "s3cret"); }));
     SettingsHooks::setSecretsReadable(false);
     FieldRow row(kKey, "API token", nullptr, d);
     show(row);

@@ -10,7 +10,7 @@
 #include "platform/engines/TextRecognitionModule.h"
 #include "platform/files/CalendarFilesModule.h"
 #include "platform/files/ZipArchiveModule.h"
-#include "platform/session/KeychainModule.h"
+#include "platform/session/KeyringModule.h"
 #include "settings/BatteryChartModule.h"
 #include "support/ProgramRun.h"
 
@@ -43,7 +43,7 @@ TEST(EngineModule, EveryBuiltModuleLoadsWithItsVersion) {
                    {"charts", BatteryChartTable::kVersion},
                    {"sounds", SoundsTable::kVersion},
                    {"zip", ZipArchiveTable::kVersion},
-                   {"keychain", KeychainTable::kVersion},
+                   {"keyring", KeyringTable::kVersion},
                    {"camera", CameraTable::kVersion},
                    {"microphone", MicrophoneTable::kVersion},
                    {"calendar_files", CalendarFilesTable::kVersion}};
@@ -100,7 +100,7 @@ TEST(EngineModule, TheProgramStartsWithoutTheModulesLibraries) {
                    {"calendars", {"libecal-2.0.so", "libcamel-1.2.so"}},
                    {"sounds", {"libcanberra.so"}},
                    {"zip", {"libzip.so", "libcrypto.so"}},
-                   {"keychain", {"libsecret-1.so"}},
+                   {"keyring", {"libsecret-1.so"}},
                    {"camera", {"libQt6Multimedia.so"}},
                    {"microphone", {"libQt6Multimedia.so"}},
                    {"calendar_files", {"libical.so"}}};

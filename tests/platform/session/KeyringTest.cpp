@@ -1,4 +1,4 @@
-#include "platform/session/Keychain.h"
+#include "platform/session/Keyring.h"
 #include "platform/files/AgentCredentials.h"
 
 #include <QDBusArgument>
@@ -57,18 +57,18 @@ struct Got {
 };
 Got getOff(const QString& key, bool interactive = false) {
     return offMain([=] {
-        auto v = Keychain::get(key, interactive);
-        return Got{v, Keychain::lastStatus()};
+        auto v = Keyring::get(key, interactive);
+        return Got{v, Keyring::lastStatus()};
     });
 }
 std::pair<bool, int> setOff(const QString& key, const QString& value) {
     return offMain([=] {
-        const bool ok = Keychain::set(key, value);
-        return std::pair(ok, Keychain::lastStatus());
+        const bool ok = Keyring::set(key, value);
+        return std::pair(ok, Keyring::lastStatus());
     });
 }
 
-class PeerKeychain : public ::testing::Test {
+class PeerKeyring : public ::testing::Test {
 protected:
     void SetUp() override {
         qDBusRegisterMetaType<StringMap>();
@@ -118,16 +118,16 @@ protected:
 
 } // namespace
 
-TEST_F(PeerKeychain, StoreReadReplaceAndRemove) {
+TEST_F(PeerKeyring, StoreReadReplaceAndRemove) {
     auto got = getOff("ai.token");
     EXPECT_FALSE(got.value.has_value());
-    EXPECT_EQ(got.status, Keychain::NotFound);
+    EXPECT_EQ(got.status, Keyring::NotFound);
 
     const QString secret = QString::fromUtf8("s3cret ✓ ünï \"quoted\"");
-    EXPECT_EQ(setOff("ai.token", secret), std::pair(true, int(Keychain::Success)));
+    EXPECT_EQ(setOff("ai.token", secret), std::pair(true, int(Keyring::Success)));
     got = getOff("ai.token");
     EXPECT_EQ(got.value, secret);
-    EXPECT_EQ(got.status, Keychain::Success);
+    EXPECT_EQ(got.status, Keyring::Success);
 
     // A second store replaces the item instead of adding one beside it.
     EXPECT_TRUE(setOff("ai.token", "second").first);
@@ -135,10 +135,10 @@ TEST_F(PeerKeychain, StoreReadReplaceAndRemove) {
     EXPECT_EQ(itemCount("ai.token"), 1);
 
     EXPECT_TRUE(setOff("other.token", "keep").first);
-    EXPECT_EQ(setOff("ai.token", ""), std::pair(true, int(Keychain::Success)));
+    EXPECT_EQ(setOff("ai.token", ""), std::pair(true, int(Keyring::Success)));
     got = getOff("ai.token");
     EXPECT_FALSE(got.value.has_value());
-    EXPECT_EQ(got.status, Keychain::NotFound);
+    EXPECT_EQ(got.status, Keyring::NotFound);
     EXPECT_EQ(itemCount("ai.token"), 0);
     EXPECT_EQ(getOff("other.token").value, "keep");
 
@@ -146,7 +146,7 @@ TEST_F(PeerKeychain, StoreReadReplaceAndRemove) {
     EXPECT_TRUE(setOff("never.stored", "").first);
 }
 
-TEST_F(PeerKeychain, LockedKeyringIsNeitherOpenedNorReportedAsCleared) {
+TEST_F(PeerKeyring, LockedKeyringIsNeitherOpenedNorReportedAsCleared) {
     ASSERT_TRUE(setOff("faceUnlock.password", "pw").first);
     ASSERT_TRUE(lockLogin());
     QElapsedTimer t;
@@ -154,32 +154,32 @@ TEST_F(PeerKeychain, LockedKeyringIsNeitherOpenedNorReportedAsCleared) {
     const auto got = getOff("faceUnlock.password");
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_FALSE(got.value.has_value());
-    EXPECT_EQ(got.status, Keychain::InteractionNeeded);
+    EXPECT_EQ(got.status, Keyring::InteractionNeeded);
     // The item cannot be removed while locked, so removal must not claim it worked.
-    EXPECT_EQ(setOff("faceUnlock.password", ""), std::pair(false, int(Keychain::InteractionNeeded)));
+    EXPECT_EQ(setOff("faceUnlock.password", ""), std::pair(false, int(Keyring::InteractionNeeded)));
     EXPECT_EQ(itemCount("faceUnlock.password"), 1);
 }
 
-TEST_F(PeerKeychain, ReadsOnlyItsOwnTextItems) {
+TEST_F(PeerKeyring, ReadsOnlyItsOwnTextItems) {
     ASSERT_TRUE(storeRaw({{"xdg:schema", "org.lumbra.Password"}, {"service", "Zorbel"}, {"account", "bad.token"}},
                          QByteArray("\xff\xfe not text", 11)));
     auto got = getOff("bad.token");
     EXPECT_FALSE(got.value.has_value());
-    EXPECT_EQ(got.status, Keychain::InvalidData);
+    EXPECT_EQ(got.status, Keyring::InvalidData);
 
     // Same service and account filed by another program under its own schema.
     ASSERT_TRUE(
         storeRaw({{"xdg:schema", "org.example.Other"}, {"service", "Zorbel"}, {"account", "foreign.token"}}, "theirs"));
     got = getOff("foreign.token");
     EXPECT_FALSE(got.value.has_value());
-    EXPECT_EQ(got.status, Keychain::NotFound);
+    EXPECT_EQ(got.status, Keyring::NotFound);
 
     ASSERT_TRUE(storeRaw({{"xdg:schema", "org.lumbra.Password"}, {"service", "Zorbel"}, {"account", "raw.token"}},
                          "plain text"));
     EXPECT_EQ(getOff("raw.token").value, "plain text");
 }
 
-TEST_F(PeerKeychain, ReadsTheAgentsOwnSignInItem) {
+TEST_F(PeerKeyring, ReadsTheAgentsOwnSignInItem) {
     const auto read = [] { return offMain([] { return AgentCredentials::readSecretService(); }); };
     EXPECT_FALSE(read());
     ASSERT_TRUE(storeRaw({{"xdg:schema", "org.example.Agent"}, {"service", "Claude Code-credentials"}},
@@ -190,25 +190,25 @@ TEST_F(PeerKeychain, ReadsTheAgentsOwnSignInItem) {
     EXPECT_EQ(signIn->token, "agent-token");
     EXPECT_EQ(signIn->plan, "max");
     // Our own items stay out of it.
-    EXPECT_EQ(offMain([] { return Keychain::foreign("Zorbel"); }), std::nullopt);
+    EXPECT_EQ(offMain([] { return Keyring::foreign("Zorbel"); }), std::nullopt);
 }
 
-TEST(PeerKeychainNoService, BusWithoutSecretServiceIsUnavailable) {
+TEST(PeerKeyringNoService, BusWithoutSecretServiceIsUnavailable) {
     PrivateBus bus;
     QString why;
     if (!bus.start(&why, noActivationConfig())) GTEST_SKIP() << "no private session bus: " << why.toStdString();
     const auto got = getOff("ai.token");
     EXPECT_FALSE(got.value.has_value());
-    EXPECT_EQ(got.status, Keychain::Unavailable);
-    EXPECT_EQ(setOff("ai.token", "x"), std::pair(false, int(Keychain::Unavailable)));
-    EXPECT_EQ(setOff("ai.token", ""), std::pair(false, int(Keychain::Unavailable)));
+    EXPECT_EQ(got.status, Keyring::Unavailable);
+    EXPECT_EQ(setOff("ai.token", "x"), std::pair(false, int(Keyring::Unavailable)));
+    EXPECT_EQ(setOff("ai.token", ""), std::pair(false, int(Keyring::Unavailable)));
 }
 
-TEST(Keychain, NoSessionBusIsUnavailableAndStatusStaysPerThread) {
+TEST(Keyring, NoSessionBusIsUnavailableAndStatusStaysPerThread) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumbra-test-bus");
     const auto got = getOff("ai.token");
     EXPECT_FALSE(got.value.has_value());
-    EXPECT_EQ(got.status, Keychain::Unavailable);
-    EXPECT_EQ(setOff("ai.token", "x"), std::pair(false, int(Keychain::Unavailable)));
-    EXPECT_EQ(Keychain::lastStatus(), Keychain::Success);
+    EXPECT_EQ(got.status, Keyring::Unavailable);
+    EXPECT_EQ(setOff("ai.token", "x"), std::pair(false, int(Keyring::Unavailable)));
+    EXPECT_EQ(Keyring::lastStatus(), Keyring::Success);
 }
